@@ -1,0 +1,56 @@
+// Linux implementation of the file layer.
+#include "platform/FileIo.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+int64_t readFileAt(const std::string& path, uint64_t byteOffset, void* destination, size_t n) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    auto* out = static_cast<char*>(destination);
+    size_t done = 0;
+    int64_t result = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(byteOffset + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            result = done > 0 ? 0 : -1;
+            break;
+        }
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    return result < 0 ? -1 : static_cast<int64_t>(done);
+}
+
+int64_t writeFileAt(const std::string& path, uint64_t byteOffset, const void* source, size_t n) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    const auto* in = static_cast<const char*>(source);
+    size_t done = 0;
+    bool failed = false;
+    while (done < n) {
+        const ssize_t put = ::pwrite(fd, in + done, n - done, static_cast<off_t>(byteOffset + done));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            failed = true;
+            break;
+        }
+        done += static_cast<size_t>(put);
+    }
+    if (::close(fd) != 0) failed = true;
+    return failed ? -1 : static_cast<int64_t>(done);
+}
+
+int64_t fileSizeBytes(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// Raw access to the numbered drives of the recorder-disk viewer. Drive N is
+// the N-th path of QUILLON_DRIVES when it is set, else /dev/sda, /dev/sdb, ...
+// A disk image file works wherever a block device does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The path of drive N, or "" when there is no such drive.
+std::string drivePath(int drive);
+
+// Reads up to n bytes at a byte offset. The drive is opened read-only for the
+// one call. Returns the bytes read (short at the end of the drive), or -1 when
+// the drive cannot be opened or the read fails.
+int64_t readDrive(int drive, uint64_t byteOffset, void* destination, size_t n);
+
+// Writes n bytes at a byte offset: opens read-write only for this call, syncs
+// and closes. Returns the bytes written, or -1 on failure.
+int64_t writeDrive(int drive, uint64_t byteOffset, const void* source, size_t n);
+
+// The size of the drive in bytes, -1 when it cannot be opened.
+int64_t driveSizeBytes(int drive);
+
+// The geometry a fixed disk reports: 512-byte sectors, 63 sectors per track,
+// 255 tracks per cylinder, whole cylinders only.
+struct DriveGeometry {
+    uint64_t cylinders = 0;
+    uint32_t tracksPerCylinder = 0;
+    uint32_t sectorsPerTrack = 0;
+    uint32_t bytesPerSector = 0;
+};
+
+// False when the drive cannot be opened; the geometry is then all zero.
+bool driveGeometry(int drive, DriveGeometry& geometry);
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// Bounds-checked reads of little-endian fields from a byte span. A read out
+// of range touches no memory and reports failure, so a corrupt record can
+// only ever give a wrong value that the caller checks, never a stray read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "storage/records/Le.h"
+
+namespace records {
+
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+    size_t size() const { return bytes_.size(); }
+
+    // True when n bytes starting at offset lie inside the span; written so that
+    // it cannot overflow.
+    bool has(size_t offset, size_t n) const {
+        return offset <= bytes_.size() && n <= bytes_.size() - offset;
+    }
+
+    std::optional<uint8_t> u8(size_t offset) const {
+        if (!has(offset, 1)) return std::nullopt;
+        return bytes_[offset];
+    }
+    std::optional<uint16_t> u16le(size_t offset) const {
+        if (!has(offset, 2)) return std::nullopt;
+        return le16(bytes_.data() + offset);
+    }
+    std::optional<uint32_t> u32le(size_t offset) const {
+        if (!has(offset, 4)) return std::nullopt;
+        return le32(bytes_.data() + offset);
+    }
+    std::optional<uint64_t> u64le(size_t offset) const {
+        if (!has(offset, 8)) return std::nullopt;
+        return le64(bytes_.data() + offset);
+    }
+    std::optional<std::span<const uint8_t>> bytes(size_t offset, size_t n) const {
+        if (!has(offset, n)) return std::nullopt;
+        return bytes_.subspan(offset, n);
+    }
+
+private:
+    std::span<const uint8_t> bytes_;
+};
+
+}  // namespace records

@@ -1,0 +1,70 @@
+// The recorders' two packed 8-byte times: TRecTime (full year) on default and
+// wide disks, in block headers, picture records and recording files, and
+// TRecTime2000 (year counted from 2000) in the entries of 5802 disks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "storage/records/Le.h"
+
+struct TRecTime {
+    uint16_t Year;
+    uint8_t Day;
+    uint8_t Month;
+    uint8_t Minute;
+    uint8_t Hour;
+    uint8_t Type;  // in entry rows the recording type minus one; elsewhere unused
+    uint8_t Second;
+
+    static TRecTime read(const uint8_t* p) {
+        return {records::le16(p), p[2], p[3], p[4], p[5], p[6], p[7]};
+    }
+    void write(uint8_t* p) const {
+        records::putLe16(p, Year);
+        p[2] = Day; p[3] = Month; p[4] = Minute; p[5] = Hour; p[6] = Type; p[7] = Second;
+    }
+    // The two little-endian halves by which the formatting methods take a time.
+    uint32_t dateHalf() const { return Year | (uint32_t(Day) << 16) | (uint32_t(Month) << 24); }
+    uint32_t timeHalf() const {
+        return Minute | (uint32_t(Hour) << 8) | (uint32_t(Type) << 16) | (uint32_t(Second) << 24);
+    }
+    static TRecTime fromHalves(uint32_t date, uint32_t time) {
+        uint8_t bytes[8];
+        records::putLe32(bytes, date);
+        records::putLe32(bytes + 4, time);
+        return read(bytes);
+    }
+};
+static_assert(sizeof(TRecTime) == 8);
+static_assert(offsetof(TRecTime, Second) == 7);
+
+struct TRecTime2000 {
+    uint8_t Year;  // minus 2000
+    uint8_t Month;
+    uint8_t Day;
+    uint8_t Unused3;
+    uint8_t Hour;
+    uint8_t Minute;
+    uint8_t Second;
+    uint8_t Unused7;
+
+    static TRecTime2000 read(const uint8_t* p) { return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]}; }
+    void write(uint8_t* p) const {
+        p[0] = Year; p[1] = Month; p[2] = Day; p[3] = Unused3;
+        p[4] = Hour; p[5] = Minute; p[6] = Second; p[7] = Unused7;
+    }
+    uint32_t firstHalf() const {
+        return Year | (uint32_t(Month) << 8) | (uint32_t(Day) << 16) | (uint32_t(Unused3) << 24);
+    }
+    uint32_t secondHalf() const {
+        return Hour | (uint32_t(Minute) << 8) | (uint32_t(Second) << 16) | (uint32_t(Unused7) << 24);
+    }
+    static TRecTime2000 fromHalves(uint32_t first, uint32_t second) {
+        uint8_t bytes[8];
+        records::putLe32(bytes, first);
+        records::putLe32(bytes + 4, second);
+        return read(bytes);
+    }
+};
+static_assert(sizeof(TRecTime2000) == 8);
