@@ -99,14 +99,20 @@ int64_t driveSizeBytes(int drive) {
     return static_cast<int64_t>(st.st_size);
 }
 
+DriveGeometry fixedDiskGeometry(uint64_t sizeBytes) {
+    DriveGeometry geometry;
+    geometry.cylinders = sizeBytes / kBytesPerCylinder;
+    geometry.tracksPerCylinder = 255;
+    geometry.sectorsPerTrack = 63;
+    geometry.bytesPerSector = 512;
+    return geometry;
+}
+
 bool driveGeometry(int drive, DriveGeometry& geometry) {
     geometry = {};
     const int64_t bytes = driveSizeBytes(drive);
     if (bytes < 0) return false;
-    geometry.cylinders = static_cast<uint64_t>(bytes) / kBytesPerCylinder;
-    geometry.tracksPerCylinder = 255;
-    geometry.sectorsPerTrack = 63;
-    geometry.bytesPerSector = 512;
+    geometry = fixedDiskGeometry(static_cast<uint64_t>(bytes));
     return true;
 }
 

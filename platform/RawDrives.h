@@ -33,6 +33,9 @@ struct DriveGeometry {
     uint32_t bytesPerSector = 0;
 };
 
+// The geometry reported for a fixed disk of the given size.
+DriveGeometry fixedDiskGeometry(uint64_t sizeBytes);
+
 // False when the drive cannot be opened; the geometry is then all zero.
 bool driveGeometry(int drive, DriveGeometry& geometry);
 

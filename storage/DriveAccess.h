@@ -1,0 +1,25 @@
+// The device layer under the disk access object: byte transfers on numbered
+// drives. The raw-drive implementation sits on platform/; tests put an
+// in-memory or failing device in its place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/RawDrives.h"
+
+class DriveAccess {
+public:
+    virtual ~DriveAccess() = default;
+    // Bytes read (short at the end of the drive), -1 when the drive cannot be opened or read.
+    virtual int64_t read(int drive, uint64_t byteOffset, void* destination, size_t n) = 0;
+    // Bytes written, -1 when the drive cannot be opened or written.
+    virtual int64_t write(int drive, uint64_t byteOffset, const void* source, size_t n) = 0;
+    // Size in bytes, -1 when the drive cannot be opened.
+    virtual int64_t sizeBytes(int drive) = 0;
+    // The drive's geometry as a fixed disk reports it; false when it cannot be had.
+    virtual bool geometry(int drive, platform::DriveGeometry& geometry) = 0;
+};
+
+// The process's raw drives (QUILLON_DRIVES or /dev/sdX).
+DriveAccess& rawDriveAccess();

@@ -1,0 +1,4 @@
+// The program's one disk access object, alive from start-up to exit.
+#include "storage/TNoxTool.h"
+
+TNoxTool NoxTool;
