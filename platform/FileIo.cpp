@@ -2,14 +2,33 @@
 #include "platform/FileIo.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
+namespace {
+
+// Opens without blocking and keeps only regular files: a FIFO or device that
+// carries a recording's name must not stall or feed the reader.
+int openRegular(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    const int fileFlags = ::fcntl(fd, F_GETFL);
+    if (fileFlags >= 0) ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
 
 int64_t readFileAt(const std::string& path, uint64_t byteOffset, void* destination, size_t n) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegular(path, O_RDONLY);
     if (fd < 0) return -1;
     auto* out = static_cast<char*>(destination);
     size_t done = 0;
@@ -29,7 +48,7 @@ int64_t readFileAt(const std::string& path, uint64_t byteOffset, void* destinati
 }
 
 int64_t writeFileAt(const std::string& path, uint64_t byteOffset, const void* source, size_t n) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = openRegular(path, O_WRONLY | O_CREAT);
     if (fd < 0) return -1;
     const auto* in = static_cast<const char*>(source);
     size_t done = 0;
@@ -45,6 +64,20 @@ int64_t writeFileAt(const std::string& path, uint64_t byteOffset, const void* so
     }
     if (::close(fd) != 0) failed = true;
     return failed ? -1 : static_cast<int64_t>(done);
+}
+
+std::vector<std::string> listRegularFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (::stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 int64_t fileSizeBytes(const std::string& path) {
