@@ -1,0 +1,52 @@
+// Codes stamped on a picture survive a JPEG encode at quality 90 and a decode:
+// the readers' limits leave room for the ringing and smoothing of the codec.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "JpegRoundTrip.h"
+#include "MuxTestPictures.h"
+#include "display/MuxReaders.h"
+
+using namespace display;
+using namespace muxtest;
+
+namespace {
+
+// A recorded scene below the code band, so the encoder has more than flat white to work on.
+QImage pictureWithScene(int width) {
+    QImage picture = whitePicture(width, 96);
+    for (int row = 40; row < picture.height(); ++row) {
+        for (int column = 0; column < width; ++column) {
+            picture.setPixelColor(column, row, QColor((column * 3) % 256, (row * 7) % 256, (column + row) % 256));
+        }
+    }
+    return picture;
+}
+
+struct RoundTripCase {
+    int muxType;
+    int code;
+    int channel;
+};
+
+TEST(MuxJpegRoundTrip, StampedCodesReadBackAfterEncodeAndDecode) {
+    const RoundTripCase cases[] = {{1, 11, 2},  {2, 5, 5},   {4, 8, 15},  {6, 10, 10}, {11, 9, 9},
+                                   {13, 2, 2},  {15, 3, 3},  {18, 243, 5}, {22, 12, 12}, {29, 6, 6}};
+    for (const int width : {720, 704, 352}) {
+        for (const RoundTripCase& c : cases) {
+            SCOPED_TRACE("type " + std::to_string(c.muxType) + " width " + std::to_string(width));
+            QImage picture = pictureWithScene(width);
+            paintMuxCode(picture, c.muxType, firstSearchRow(c.muxType, width) + 2, c.code);
+            const QImage decoded = decodeJpeg(encodeJpeg(picture, 90));
+            ASSERT_EQ(decoded.width(), width);
+            for (const MuxReaderProfile& profile : {kMainFormMuxProfile, kExportMuxProfile}) {
+                int channel = kUntouched;
+                DecodeMuxChannel(c.muxType, decoded, profile, channel);
+                EXPECT_EQ(channel, c.channel) << "dark limit " << profile.DarkLimit;
+            }
+        }
+    }
+}
+
+}  // namespace
