@@ -1,7 +1,9 @@
-// Lays an encoded group out as a recorder's MPEG-4 record, writing every
-// field little-endian at its fixed offset.
+// Lays an encoded group out as a recorder's MPEG-4 record: the fixed header
+// is filled field by field, little-endian, while the parts are appended
+// behind it.
 #include "tools/mpeg4fixtures/Mpeg4BlockPacker.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -12,71 +14,82 @@ namespace {
 
 using namespace mpeg4block;
 
-void checkGroup(const EncodedGroup& group) {
+void checkGroup(const EncodedGroup& group, const Mpeg4BlockFields& fields) {
     if (group.frames.empty() || group.frames.size() > size_t(kMaxFrames))
         throw std::invalid_argument("an MPEG-4 record holds 1 to 32 frames");
     if (group.width < 0 || group.width > 0xFFFF || group.height < 0 || group.height > 0xFFFF)
         throw std::invalid_argument("picture size does not fit the record's 16-bit fields");
-}
-
-size_t recordBytes(const EncodedGroup& group, const Mpeg4BlockFields& fields) {
-    size_t bytes = kHeaderBytes + group.sequenceHeader.size() + fields.audio.size() + fields.gpsText.size();
-    for (const auto& frame : group.frames) bytes += frame.size();
-    if (bytes > kMaxRecordBytes) throw std::invalid_argument("an MPEG-4 record is at most 1 MB");
     if (fields.gpsText.size() > 0xFFFF) throw std::invalid_argument("GPS text longer than its 16-bit length");
-    return bytes;
 }
 
-// Appends bytes at `end` and returns the offset they start at.
-uint32_t append(std::vector<uint8_t>& record, size_t& end, const std::vector<uint8_t>& bytes) {
-    const size_t start = end;
-    if (!bytes.empty()) std::memcpy(record.data() + start, bytes.data(), bytes.size());
-    end += bytes.size();
-    return uint32_t(start);
-}
+class RecordBuilder {
+public:
+    RecordBuilder() : record_(kHeaderBytes) {}
 
-void writeEntries(std::vector<uint8_t>& record, size_t& end, const EncodedGroup& group) {
-    records::putLe32(record.data() + kEntryOffsets, append(record, end, group.sequenceHeader));
+    void put8(size_t at, uint8_t value) { header_[at] = value; }
+    void put16(size_t at, uint16_t value) { records::putLe16(header_.data() + at, value); }
+    void put32(size_t at, uint32_t value) { records::putLe32(header_.data() + at, value); }
+    void putBytes(size_t at, const uint8_t* bytes, size_t n) { std::memcpy(header_.data() + at, bytes, n); }
+
+    // Appends bytes behind the header and returns the offset they start at.
+    uint32_t append(const std::vector<uint8_t>& bytes) {
+        const size_t start = record_.size();
+        record_.insert(record_.end(), bytes.begin(), bytes.end());
+        if (record_.size() > kMaxRecordBytes) throw std::invalid_argument("an MPEG-4 record is at most 1 MB");
+        return uint32_t(start);
+    }
+    uint32_t end() const { return uint32_t(record_.size()); }
+
+    std::vector<uint8_t> finish() {
+        put32(kRecordSize, end());
+        std::copy(header_.begin(), header_.end(), record_.begin());
+        return std::move(record_);
+    }
+
+private:
+    std::array<uint8_t, kHeaderBytes> header_{};
+    std::vector<uint8_t> record_;
+};
+
+void writeEntries(RecordBuilder& record, const EncodedGroup& group) {
+    record.put32(kEntryOffsets, record.append(group.sequenceHeader));
     for (size_t i = 0; i < group.frames.size(); ++i)
-        records::putLe32(record.data() + kEntryOffsets + 4 * (i + 1), append(record, end, group.frames[i]));
+        record.put32(kEntryOffsets + 4 * (i + 1), record.append(group.frames[i]));
     // The offset after the last entry closes it; for 32 frames that slot is the
     // audio offset itself.
-    records::putLe32(record.data() + kEntryOffsets + 4 * (group.frames.size() + 1), uint32_t(end));
+    record.put32(kEntryOffsets + 4 * (group.frames.size() + 1), record.end());
 }
 
-void writeParts(std::vector<uint8_t>& record, size_t& end, const EncodedGroup& group,
-                const Mpeg4BlockFields& fields) {
+void writeParts(RecordBuilder& record, const EncodedGroup& group, const Mpeg4BlockFields& fields) {
     const bool audioSlotClosesLastFrame = group.frames.size() == size_t(kMaxFrames);
     if (!fields.audio.empty() || audioSlotClosesLastFrame) {
-        records::putLe32(record.data() + kAudioOffset, append(record, end, fields.audio));
-        records::putLe32(record.data() + kAudioLength, uint32_t(fields.audio.size()));
+        record.put32(kAudioOffset, record.append(fields.audio));
+        record.put32(kAudioLength, uint32_t(fields.audio.size()));
     }
     if (!fields.gpsText.empty()) {
-        const std::vector<uint8_t> text(fields.gpsText.begin(), fields.gpsText.end());
-        records::putLe32(record.data() + kGpsTextOffset, append(record, end, text));
-        records::putLe16(record.data() + kGpsTextLength, uint16_t(text.size()));
+        record.put32(kGpsTextOffset, record.append({fields.gpsText.begin(), fields.gpsText.end()}));
+        record.put16(kGpsTextLength, uint16_t(fields.gpsText.size()));
     }
 }
 
 }  // namespace
 
 std::vector<uint8_t> packMpeg4Block(const EncodedGroup& group, const Mpeg4BlockFields& fields) {
-    checkGroup(group);
-    std::vector<uint8_t> record(recordBytes(group, fields), 0);
-    std::memcpy(record.data() + kTag, "MPG4", 4);
-    records::putLe32(record.data() + kRecordSize, uint32_t(record.size()));
-    fields.time.write(record.data() + kTime);
-    record[kStandardCode] = fields.standardCode;
-    record[kFramesPerSecond] = fields.framesPerSecond;
-    records::putLe16(record.data() + kFrameCount, uint16_t(group.frames.size()));
-    records::putLe16(record.data() + kWidth, uint16_t(group.width));
-    records::putLe16(record.data() + kHeight, uint16_t(group.height));
-    std::memcpy(record.data() + kVehicleSignals, fields.vehicleSignals.data(), kVehicleSignalBytes);
-
-    size_t end = kHeaderBytes;
-    writeEntries(record, end, group);
-    writeParts(record, end, group, fields);
-    return record;
+    checkGroup(group, fields);
+    RecordBuilder record;
+    record.putBytes(kTag, reinterpret_cast<const uint8_t*>("MPG4"), 4);
+    uint8_t time[8];
+    fields.time.write(time);
+    record.putBytes(kTime, time, sizeof time);
+    record.put8(kStandardCode, fields.standardCode);
+    record.put8(kFramesPerSecond, fields.framesPerSecond);
+    record.put16(kFrameCount, uint16_t(group.frames.size()));
+    record.put16(kWidth, uint16_t(group.width));
+    record.put16(kHeight, uint16_t(group.height));
+    record.putBytes(kVehicleSignals, fields.vehicleSignals.data(), kVehicleSignalBytes);
+    writeEntries(record, group);
+    writeParts(record, group, fields);
+    return record.finish();
 }
 
 }  // namespace mpeg4fixtures
