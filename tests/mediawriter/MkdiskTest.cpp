@@ -1,0 +1,48 @@
+// The sample-disk tool writes the disk and the recording files that the run
+// script shows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "tests/mediawriter/TestFiles.h"
+
+namespace {
+
+using namespace mediawriter_test;
+
+TEST(SampleDiskTool, WritesADiskWithEveryTypeAndRecordingFiles) {
+    TempDir scratch;
+    const std::string command = std::string(QUILLON_MKDISK) + " --out '" + scratch.path() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    const std::string disk = scratch.file("disk0.img");
+    EXPECT_EQ(textAt(readSectors(disk, 8192), 0, 9), std::string("ZUMRA2.1\0", 9));
+    const auto header = readSectors(disk, 8201);
+    const uint32_t rows = u32At(header, 4) - u32At(header, 8);
+    EXPECT_GE(rows, 8u);
+    std::set<uint8_t> types;
+    bool audio = false;
+    const auto ring = readSectors(disk, 8202, (rows + 3) / 4);
+    for (uint32_t k = 0; k < rows; ++k) {
+        types.insert(ring[k * 128 + 6]);
+        const auto block = readSectors(disk, u32At(ring, k * 128 + 16), 4);
+        EXPECT_EQ(block[3], 'S');
+        audio = audio || block[24] == 1;
+    }
+    EXPECT_EQ(types, (std::set<uint8_t>{0, 1, 2, 3}));
+    EXPECT_TRUE(audio);
+
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.file("vod"))) {
+        EXPECT_EQ(entry.path().extension(), ".VOD");
+        EXPECT_GT(entry.file_size(), 0u);
+        EXPECT_EQ(entry.file_size() % 2097152, 0u);
+        ++files;
+    }
+    EXPECT_GE(files, 2u);
+    EXPECT_LE(files, 3u);
+}
+
+}  // namespace

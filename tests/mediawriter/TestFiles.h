@@ -1,0 +1,48 @@
+// Helpers of the media-writer tests: a scratch folder, raw reads of the
+// written files, little-endian fields read by hand (not through the record
+// structs, so a wrong offset cannot pass on both sides) and djpeg as the
+// outside judge of every JPEG.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mediawriter_test {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::vector<uint8_t> readBytes(const std::string& path, uint64_t offset, size_t n);
+std::vector<uint8_t> readSectors(const std::string& path, uint32_t sector, uint32_t count = 1);
+
+inline uint16_t u16At(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b.at(at) | b.at(at + 1) << 8); }
+inline uint32_t u32At(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 |
+           uint32_t(b.at(at + 3)) << 24;
+}
+inline std::string textAt(const std::vector<uint8_t>& b, size_t at, size_t n) {
+    return std::string(b.begin() + at, b.begin() + at + n);
+}
+
+struct DjpegResult {
+    bool clean = false;  // djpeg ended with status 0: decoded without error or warning
+    int width = 0;
+    int height = 0;
+};
+
+// Decodes the bytes with the djpeg program (libjpeg-turbo-progs).
+DjpegResult decodeWithDjpeg(const std::vector<uint8_t>& jpeg, const TempDir& scratch);
+
+}  // namespace mediawriter_test

@@ -1,0 +1,94 @@
+#include "tools/mediawriter/PictureSource.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "storage/records/PictureRecord.h"
+#include "tools/mediawriter/JpegEncoder.h"
+#include "tools/mediawriter/PictureRecordBuilder.h"
+#include "tools/mediawriter/RecTimeMath.h"
+#include "tools/mediawriter/SparseImage.h"
+#include "tools/mediawriter/SyntheticPicture.h"
+
+namespace mediawriter {
+namespace {
+
+// Picture intervals in milliseconds by rate index, as the players use them.
+constexpr int kNtscFieldIntervals[11] = {16, 33, 50, 83, 183, 416, 816, 1416, 4016, 6016, 8016};
+constexpr int kPalFieldIntervals[11] = {20, 40, 80, 100, 180, 340, 660, 1140, 4020, 6020, 8020};
+constexpr int kNtscFrameIntervals[11] = {33, 66, 100, 166, 366, 833, 1633, 2833, 8033, 12033, 16033};
+constexpr int kPalFrameIntervals[11] = {40, 80, 120, 200, 360, 680, 1320, 2280, 8040, 12040, 16040};
+
+bool isPalHeight(uint16_t height) { return height % 288 == 0 || height % 272 == 0; }
+bool isFrameHeight(uint16_t height) { return height >= 448; }
+
+std::vector<uint8_t> recordedChannels(const Recording& r) {
+    std::vector<uint8_t> channels;
+    for (uint8_t c = 0; c < 8; ++c)
+        if (r.channelMask & (1u << c)) channels.push_back(static_cast<uint8_t>(c + 1));
+    if (channels.empty()) channels.push_back(r.channel);
+    return channels;
+}
+
+}  // namespace
+
+uint32_t SourcePicture::sectors() const {
+    return static_cast<uint32_t>((record.size() + kSectorBytes - 1) / kSectorBytes);
+}
+
+uint32_t defaultRecordingKey(const Recording& recording) {
+    return static_cast<uint32_t>(secondsSince2000(recording.start)) ^ 0x5A5A0000u;
+}
+
+uint8_t pictureRateIndexFor(uint32_t fps, uint16_t height) {
+    const int* table = isFrameHeight(height) ? (isPalHeight(height) ? kPalFrameIntervals : kNtscFrameIntervals)
+                                             : (isPalHeight(height) ? kPalFieldIntervals : kNtscFieldIntervals);
+    const int interval = 1000 / static_cast<int>(fps == 0 ? 1 : fps);
+    uint8_t best = 0;
+    for (uint8_t i = 1; i < 11; ++i)
+        if (std::abs(table[i] - interval) < std::abs(table[best] - interval)) best = i;
+    return best;
+}
+
+PictureSource::PictureSource(const Recording& recording)
+    : recording_(recording), channels_(recordedChannels(recording)) {
+    if (recording_.fps == 0) throw std::invalid_argument("a recording needs a picture rate");
+    recording_.start.Type = static_cast<uint8_t>(static_cast<uint8_t>(recording_.type) - 1);
+    key_ = recording_.recordingKey != 0 ? recording_.recordingKey : defaultRecordingKey(recording_);
+}
+
+TRecTime PictureSource::timeOf(uint32_t index) const {
+    const uint32_t frame = index / static_cast<uint32_t>(channels_.size());
+    return addSeconds(recording_.start, frame / recording_.fps);
+}
+
+SourcePicture PictureSource::make(uint32_t index) const {
+    SourcePicture picture;
+    const uint32_t frame = index / static_cast<uint32_t>(channels_.size());
+    picture.channel = channels_[index % channels_.size()];
+    picture.time = timeOf(index);
+    picture.timeMs = static_cast<int32_t>(uint64_t(frame) * 1000 / recording_.fps);
+
+    PictureFields fields;
+    fields.time = picture.time;
+    fields.recordingKey = key_;
+    fields.pictureRateIndex = pictureRateIndexFor(recording_.fps, recording_.height);
+    fields.flags = isFrameHeight(recording_.height) ? 0 : records::kFieldPictureFlag;
+    fields.width = recording_.width;
+    fields.height = recording_.height;
+    fields.audioChannelCode = 1;
+
+    const auto pixels = movingPicture(recording_.width, recording_.height, frame, picture.channel);
+    // A busy full-size picture may not fit the largest record at the first
+    // quality: lower it until the record fits.
+    for (int quality = 80;; quality -= 15) {
+        try {
+            picture.record = buildPictureRecord(fields, encodeJpeg(pixels, recording_.width, recording_.height, quality));
+            return picture;
+        } catch (const std::length_error&) {
+            if (quality <= 20) throw;
+        }
+    }
+}
+
+}  // namespace mediawriter

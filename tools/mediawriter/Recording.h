@@ -1,0 +1,74 @@
+// The plain description of a recording that a test or the sample-disk tool
+// asks the writer for, and the account of where the writer put it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "storage/records/RecTime.h"
+
+namespace mediawriter {
+
+// The recording types of the recorder's menus; entry rows store them minus one.
+enum class RecordingType : uint8_t { Manual = 1, AlarmMotion = 2, RecIn = 3, Timer = 4 };
+
+struct Recording {
+    RecordingType type = RecordingType::Manual;
+    // Year, Day, Month, Minute, Hour, (type byte, filled in), Second.
+    TRecTime start{2006, 7, 3, 5, 9, 0, 3};
+    uint32_t pictures = 10;
+    uint16_t width = 352;
+    uint16_t height = 288;
+    uint32_t fps = 25;
+    bool audio = false;
+    // Camera 1..16, drawn into the pictures; on wide disks the recorded
+    // channel unless channelMask names several (bit i = channel i + 1).
+    uint8_t channel = 1;
+    uint8_t channelMask = 0;
+    uint8_t recordFormat = 0;
+    uint32_t blockChannelLayout = 0;
+    // 0: as many pictures in a block as fit. A small cap gives recordings of
+    // several blocks from a handful of pictures.
+    uint32_t picturesPerBlock = 0;
+    // The recorder stopped while writing the last block: its header stays 'X'
+    // and lists only the first openBlockListedPictures pictures, though all
+    // of them are on the disk; the entry row's last sector equals its first.
+    bool openLastBlock = false;
+    uint32_t openBlockListedPictures = 0;
+    // 0: derived from the start time.
+    uint32_t recordingKey = 0;
+};
+
+struct WrittenPicture {
+    uint32_t sector;
+    uint32_t lengthBytes;
+    uint16_t width;
+    uint16_t height;
+    uint8_t channel;  // 1-based
+    TRecTime time;
+};
+
+struct WrittenBlock {
+    uint32_t sector;
+    bool open = false;
+    std::optional<uint32_t> audioSector;  // the audio part's (or wide audio record's) first sector
+    uint32_t audioDataSectors = 0;
+    std::vector<WrittenPicture> pictures;
+    uint32_t endOffset = 0;  // sector offset right after the block's last record
+};
+
+// Sectors are where the records lie in the image (absolute, also in area 2).
+struct WrittenRecording {
+    std::vector<WrittenBlock> blocks;
+    uint32_t recordingKey = 0;
+    TRecTime start{};
+    TRecTime end{};
+
+    uint32_t firstSector() const { return blocks.front().sector; }
+    // The sector right after the last record: where a closed entry ends.
+    uint32_t endSector() const { return blocks.back().sector + blocks.back().endOffset; }
+    size_t pictureCount() const;
+};
+
+}  // namespace mediawriter

@@ -1,0 +1,71 @@
+// Recordings spread over two days, each type twice, full-size (720 x 576 and
+// 720 x 480) and quarter-size (352 x 288) pictures at several rates, most
+// with sound, one running past midnight.
+#include "tools/mkdisk/SampleMedia.h"
+
+#include <filesystem>
+
+#include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/VodWriter.h"
+
+namespace mkdisk {
+namespace {
+
+using mediawriter::Recording;
+using mediawriter::RecordingType;
+
+Recording recording(RecordingType type, TRecTime start, uint32_t pictures, uint16_t width, uint16_t height,
+                    uint32_t fps, bool audio, uint8_t channel) {
+    Recording r;
+    r.type = type;
+    r.start = start;
+    r.pictures = pictures;
+    r.width = width;
+    r.height = height;
+    r.fps = fps;
+    r.audio = audio;
+    r.channel = channel;
+    return r;
+}
+
+// TRecTime fields: Year, Day, Month, Minute, Hour, type byte, Second.
+TRecTime at(uint8_t day, uint8_t hour, uint8_t minute, uint8_t second) {
+    return {2006, day, 3, minute, hour, 0, second};
+}
+
+void writeDisk(const std::string& path) {
+    mediawriter::DefaultDiskWriter disk(path);
+    const Recording recordings[] = {
+        recording(RecordingType::Manual, at(7, 9, 5, 3), 90, 720, 576, 25, true, 1),
+        recording(RecordingType::AlarmMotion, at(7, 9, 12, 40), 60, 352, 288, 12, true, 2),
+        recording(RecordingType::RecIn, at(7, 10, 1, 15), 75, 720, 576, 25, false, 3),
+        recording(RecordingType::Timer, at(7, 11, 30, 0), 120, 352, 288, 25, true, 4),
+        recording(RecordingType::Manual, at(8, 8, 0, 0), 40, 720, 480, 30, true, 1),
+        recording(RecordingType::AlarmMotion, at(8, 8, 45, 30), 80, 720, 576, 12, false, 2),
+        recording(RecordingType::RecIn, at(8, 13, 20, 10), 100, 352, 288, 25, true, 3),
+        recording(RecordingType::Timer, at(8, 23, 59, 50), 150, 720, 576, 5, true, 4),
+    };
+    for (const auto& r : recordings) disk.area1().addRecording(r);
+    disk.finish();
+}
+
+void writeRecordingFiles(const std::string& folder) {
+    mediawriter::writeVodFile(folder + "/20060307_140000.VOD",
+                              recording(RecordingType::Manual, at(7, 14, 0, 0), 100, 720, 576, 25, true, 1));
+    mediawriter::writeVodFile(folder + "/20060307_151500.VOD",
+                              recording(RecordingType::AlarmMotion, at(7, 15, 15, 0), 60, 352, 288, 12, true, 2));
+    Recording wide = recording(RecordingType::Timer, at(8, 17, 0, 0), 96, 360, 288, 6, true, 1);
+    wide.channelMask = 0x0F;
+    mediawriter::writeVodFile(folder + "/20060308_170000.VOD", wide, {.nvr = true});
+}
+
+}  // namespace
+
+void writeSampleMedia(const std::string& folder) {
+    writeDisk(folder + "/disk0.img");
+    const std::string vod = folder + "/vod";
+    std::filesystem::create_directories(vod);
+    writeRecordingFiles(vod);
+}
+
+}  // namespace mkdisk
