@@ -32,6 +32,8 @@ bool holdsTerminatedTag(const uint8_t* bytes, const char* tag) {
 
 bool TNoxTool::DetectDisk(int drive) {
     if (drive < 0 || drive >= kDriveCount) return false;
+    // The disk in the drive may have changed since its header was cached.
+    DropHeaderCache();
     DiskFamily = kNoRecorderDisk;
     DriveArea[drive] = {};
     WideDiskFlags[drive] = 0;

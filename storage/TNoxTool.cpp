@@ -7,6 +7,7 @@
 
 #include "platform/FileIo.h"
 #include "platform/Trace.h"
+#include "storage/gorsel/Gorsel.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ TNoxTool::TNoxTool(DriveAccess& drives)
       BlockBuffer(kBlockBufferBytes),
       RecordBuffer(kRecordBufferBytes),
       Alarm5802Records(kAlarmRecordBytes),
+      ListFrom5802(&GetQuillonListFrom5802),
       drives_(drives) {}
 
 TNoxTool::~TNoxTool() = default;
@@ -46,7 +48,7 @@ bool TNoxTool::ReadSectors(void* destination, int drive, uint32_t byteCount, uin
     const int64_t got = drives_.read(drive, sectorOffset(lba), target, rounded);
     if (got <= 0) return false;
     const uint32_t usable = static_cast<uint32_t>(std::min<int64_t>(got, byteCount));
-    if (!direct) std::memcpy(destination, bounce.data(), usable);
+    if (!direct && usable > 0) std::memcpy(destination, bounce.data(), usable);
     if (usable < byteCount) std::memset(static_cast<uint8_t*>(destination) + usable, 0, byteCount - usable);
     if (transferred) *transferred = usable;
     return true;
@@ -54,6 +56,8 @@ bool TNoxTool::ReadSectors(void* destination, int drive, uint32_t byteCount, uin
 
 bool TNoxTool::WriteSectors(const void* source, int drive, uint32_t byteCount, uint32_t lba) {
     if (!validDrive(drive)) return false;
+    // A write may change the header the cache stands for.
+    DropHeaderCache();
     const uint32_t rounded = roundToSectors(byteCount);
     if (rounded == byteCount) return drives_.write(drive, sectorOffset(lba), source, rounded) > 0;
     // A partial last sector keeps what the drive holds behind the caller's bytes.

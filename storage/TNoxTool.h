@@ -7,12 +7,23 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "storage/DriveAccess.h"
 
 struct TAreaLabel;
+struct TRecTime;
+class MemoryStream;
+
+// The outside 5802 library's one call (see storage/gorsel/Gorsel.h); Load5802List
+// calls it through this pointer so that tests can stand in for the library.
+using ListFrom5802Function = int (*)(int drive, void* rows, unsigned int* rowBytes, void* alarms,
+                                     unsigned int* alarmBytes, int layout, int options);
+
+// Which copy of an area's slot table to read.
+enum class SlotCopy { Primary, Mirror };
 
 // Where the index areas of one drive lie, in sectors.
 struct TDriveArea {
@@ -96,13 +107,90 @@ public:
     bool DetectDisk(int drive);
     uint32_t DriveSectors(int drive);
 
+    // --- Entry index ----------------------------------------------------------------------
+    // Tables are the caller's row buffers (the main form's EntryTable: 4000 rows of 128
+    // bytes, EntryTableWide: 4000 of 256, EntryTable5802: 4000 of 184); rows beyond the
+    // table's room are dropped with a trace line. Rows keep the on-disk layout.
+    static constexpr uint32_t kEntryTableRows = 4000;
+    static constexpr uint32_t kMaxAlarmRecords = 8000;
+    // Areas 1 and 2 of a default-format disk into the table from row 0; may close the
+    // open block of each area's newest recording on the disk. Always true.
+    bool LoadEntryTable(int drive, std::span<uint8_t> table, uint32_t& count);
+    // The wide ring; false when it is empty.
+    bool LoadWideEntryTable(int drive, std::span<uint8_t> table, uint32_t& count);
+    // Rows and alarm records from the 5802 library; true when the library reported success.
+    bool Load5802List(int drive, std::span<uint8_t> table, uint32_t& count);
+    ListFrom5802Function ListFrom5802;
+
+    // The slot-table form: 0 with the oldest and newest slot, -2 no valid slot, -1 unusable.
+    int LoadEntrySlots(int drive, int area, uint32_t& oldest, uint32_t& newest);
+    // One copy (751 sectors) into the buffer; false when the read failed or came back short.
+    bool ReadSlotTable(int drive, int area, SlotCopy copy, std::span<uint8_t> buffer);
+    // 1 valid, 0 no valid slot, -1 a slot between oldest and newest is bad.
+    static int ScanSlotTable(std::span<const uint8_t> buffer, uint32_t& oldest, uint32_t& newest);
+
+    // Closes the block that the recorder left open at the end of the recording of a
+    // default-format row (128 bytes, updated in place). Writes only inside the area
+    // [areaStart, areaEnd) and only after every read it relies on succeeded. 1 when the
+    // row's last sector was set, else 0.
+    int RepairOpenBlock(int drive, std::span<uint8_t> row, uint32_t areaStart, uint32_t areaEnd);
+    // The first sector of the last block of the recording whose first pictures carry the key.
+    uint32_t FindLastBlock(int drive, const TRecTime& startTime, uint32_t lastSector, uint32_t recordingKey,
+                           uint32_t areaEnd);
+    // 0 with an ordering count of seconds (every month 31 days), -1 for a time out of range.
+    static int TimeToSeconds(const TRecTime& time, int64_t& seconds);
+    // Writes a recording file (whole 2 MB blocks) to area 1 from the sector and appends
+    // its entry to the ring. False, with nothing written, when the drive or file cannot
+    // be opened, the area keeps a slot table, the ring is full, or the file does not fit.
+    bool CopyFileToDisk(int drive, const std::string& path, uint32_t firstSector);
+
+    // --- Block headers, pictures and records -------------------------------------------------
+    // Headers go into the caller's buffer (the main form's BlockHeader, at least 2048
+    // bytes; WideBlockHeader, 2048 bytes); blocks into a 2 MB buffer.
+    bool ReadBlockHeader(std::span<uint8_t> header, int drive, uint32_t lba);
+    bool ReadFileBlockHeader(std::span<uint8_t> header, const std::string& path, uint32_t byteCount,
+                             uint64_t byteOffset);
+    int ReadBlockHeaderNvr(std::span<uint8_t> header, int drive, uint32_t lba);
+    int ReadFileBlockHeaderNvr(std::span<uint8_t> header, const std::string& path, uint32_t byteCount,
+                               uint64_t byteOffset);
+    // True when the block could be read (an unreadable block is left all zeros).
+    bool ReadBlock(std::span<uint8_t> block, int drive, uint32_t lba);
+    // 1 when the block could be read, 0 otherwise; "NVR" is written into bytes 1..3 either way.
+    int ReadBlockAsNvr(std::span<uint8_t> block, int drive, uint32_t lba);
+    // The picture's size code, -1 on failure.
+    int ReadPicture(int drive, uint32_t lba, MemoryStream& stream);
+    int ReadFilePicture(MemoryStream& stream, const std::string& path, uint64_t byteOffset);
+    // The size code of a w x h picture by the rules of the flags and formats.
+    int PictureSizeCode(uint32_t width, uint32_t height, bool wide, bool format5802) const;
+    int ReadRecord(int drive, uint32_t lba, MemoryStream& stream);
+    int ReadFileRecord(MemoryStream& stream, const std::string& path, uint64_t byteOffset);
+    int ReadRecordPartToStream(int drive, uint32_t lba, MemoryStream& stream, uint32_t parts, uint32_t part);
+    int ReadFileRecordPartToStream(const std::string& path, MemoryStream& stream, uint64_t byteOffset,
+                                   uint32_t parts, uint32_t part);
+    int ReadRecordToStream(int drive, uint32_t lba, MemoryStream& stream, uint32_t& stamp);
+    int ReadSectorsToStream(int drive, uint32_t lba, MemoryStream& stream, uint32_t sectorCount);
+    int ReadSectorToStream(int drive, uint32_t lba, MemoryStream& stream);
+    int ReadFileSectorToStream(MemoryStream& stream, const std::string& path, uint64_t byteOffset);
+    uint8_t* GetPictureBuffer() { return PictureBuffer.data(); }
+
+    // Forgets the cached block header; done after every write and at every probe of a drive.
+    void DropHeaderCache();
+
     DriveAccess& Drives() { return drives_; }
 
 private:
     static bool validDrive(int drive) { return drive >= 0 && drive <= kMaxDrive; }
     void probeAreaLabel(int drive, const TAreaLabel& label);
+    void takeBlockFormat(uint8_t formatByte);
+    void capturePictureFields(const uint8_t* record);
+    bool readWhole(std::span<uint8_t> destination, int drive, uint32_t lba);
+    bool readFileWhole(std::span<uint8_t> destination, const std::string& path, uint64_t byteOffset);
+    bool readUntilCountFits(std::span<uint8_t> destination, int drive, uint32_t lba, uint32_t maxItems);
+    static void fillStream(MemoryStream& stream, const uint8_t* bytes, uint32_t length, size_t slack);
 
     DriveAccess& drives_;
+    // The buffer that holds the cached header: the cache serves only reads into it.
+    const uint8_t* headerCacheBuffer_ = nullptr;
 };
 
 // The one disk access object of the program.

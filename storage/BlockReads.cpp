@@ -1,0 +1,141 @@
+// Block headers and whole blocks. The default header read keeps a one-entry
+// cache (drive, sector, and the buffer that holds it) so that the picture
+// fetch, which asks for the same header picture after picture, reads it once.
+// Every reader leaves in NoxTool what the header said about the recording.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Trace.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
+#include "storage/records/Le.h"
+
+namespace {
+
+constexpr uint32_t kHeaderBytes = records::kBlockHeaderBytes;
+constexpr uint32_t kBlockBytes = records::kBlockSectors * TNoxTool::kSectorBytes;
+constexpr size_t kItemCountOffset = offsetof(TBlockHeader, ItemCount);
+constexpr size_t kFormatOffset = offsetof(TBlockHeader, RecordFormat);
+constexpr uint8_t kWideRecordFormat = 9;
+constexpr int32_t kMpeg4RecordFormat = 8;
+// A recorder caught mid-write can show a torn item count; reading again a few
+// times lets it settle. After the last attempt the block counts as empty.
+constexpr int kReadAttempts = 3;
+
+uint32_t itemCount(std::span<const uint8_t> header) { return records::le32(header.data() + kItemCountOffset); }
+void setItemCount(std::span<uint8_t> header, uint32_t count) {
+    records::putLe32(header.data() + kItemCountOffset, count);
+}
+bool validItemCount(uint32_t count) { return count >= 1 && count <= records::kMaxBlockItems; }
+bool hasNvrMarker(std::span<const uint8_t> header) {
+    return std::memcmp(header.data() + 1, records::kNvrMarker, sizeof records::kNvrMarker) == 0;
+}
+
+}  // namespace
+
+void TNoxTool::DropHeaderCache() {
+    HeaderCacheDrive = -1;
+    HeaderCacheLba = -1;
+    headerCacheBuffer_ = nullptr;
+}
+
+void TNoxTool::takeBlockFormat(uint8_t formatByte) {
+    const bool wide = formatByte == kWideRecordFormat;
+    RecordFormat = wide ? kMpeg4RecordFormat : formatByte;
+    WideMode = wide ? kWideRecordFormat : 0;
+}
+
+// Reads whole sectors into the buffer; a read that fails or comes back short
+// leaves the buffer all zeros, so nothing stale passes for disk content.
+bool TNoxTool::readWhole(std::span<uint8_t> destination, int drive, uint32_t lba) {
+    uint32_t got = 0;
+    const uint32_t bytes = static_cast<uint32_t>(destination.size());
+    if (ReadSectors(destination.data(), drive, bytes, lba, &got) && got == bytes) return true;
+    std::fill(destination.begin(), destination.end(), 0);
+    return false;
+}
+
+bool TNoxTool::readFileWhole(std::span<uint8_t> destination, const std::string& path, uint64_t byteOffset) {
+    uint32_t got = 0;
+    const uint32_t bytes = static_cast<uint32_t>(destination.size());
+    if (ReadFileAt(destination.data(), path, bytes, byteOffset, &got) && got == bytes) return true;
+    // What the file held is kept; only bytes it did not have read as zeros.
+    if (got == 0) std::fill(destination.begin(), destination.end(), 0);
+    return false;
+}
+
+bool TNoxTool::ReadBlockHeader(std::span<uint8_t> header, int drive, uint32_t lba) {
+    if (header.size() < kHeaderBytes) return false;
+    const std::span<uint8_t> bytes = header.first(kHeaderBytes);
+    const bool cached = HeaderCacheDrive != -1 && drive == HeaderCacheDrive &&
+                        static_cast<int32_t>(lba) == HeaderCacheLba && headerCacheBuffer_ == header.data() &&
+                        itemCount(bytes) != 0;
+    if (!cached) {
+        if (readWhole(bytes, drive, lba)) {
+            HeaderCacheDrive = drive;
+            HeaderCacheLba = static_cast<int32_t>(lba);
+            headerCacheBuffer_ = header.data();
+        } else {
+            DropHeaderCache();
+        }
+    }
+    takeBlockFormat(bytes[kFormatOffset]);
+    if (validItemCount(itemCount(bytes))) return true;
+    setItemCount(bytes, 0);
+    return false;
+}
+
+bool TNoxTool::ReadFileBlockHeader(std::span<uint8_t> header, const std::string& path, uint32_t byteCount,
+                                   uint64_t byteOffset) {
+    const uint32_t bytes = std::min<uint32_t>(byteCount, static_cast<uint32_t>(header.size()));
+    if (bytes < kHeaderBytes) return false;
+    // The buffer no longer holds the cached disk header.
+    if (header.data() == headerCacheBuffer_) DropHeaderCache();
+    readFileWhole(header.first(bytes), path, byteOffset);
+    takeBlockFormat(header[kFormatOffset]);
+    return validItemCount(itemCount(header));
+}
+
+int TNoxTool::ReadBlockHeaderNvr(std::span<uint8_t> header, int drive, uint32_t lba) {
+    if (header.size() < kHeaderBytes) return 1;
+    const std::span<uint8_t> bytes = header.first(kHeaderBytes);
+    if (header.data() == headerCacheBuffer_) DropHeaderCache();
+    readUntilCountFits(bytes, drive, lba, records::kMaxWideBlockItems);
+    WideDiskFlags[kNvrFlag] = hasNvrMarker(bytes) ? 1 : 0;
+    return WideDiskFlags[kNvrFlag] ? 2 : 1;
+}
+
+int TNoxTool::ReadFileBlockHeaderNvr(std::span<uint8_t> header, const std::string& path, uint32_t byteCount,
+                                     uint64_t byteOffset) {
+    const uint32_t bytes = std::min<uint32_t>(byteCount, static_cast<uint32_t>(header.size()));
+    if (bytes < kHeaderBytes) return 1;
+    if (header.data() == headerCacheBuffer_) DropHeaderCache();
+    readFileWhole(header.first(bytes), path, byteOffset);
+    WideDiskFlags[kNvrFlag] = hasNvrMarker(header) ? 1 : 0;
+    if (WideDiskFlags[kNvrFlag]) platform::trace("NVR\n");
+    return WideDiskFlags[kNvrFlag] ? 2 : 1;
+}
+
+bool TNoxTool::readUntilCountFits(std::span<uint8_t> destination, int drive, uint32_t lba, uint32_t maxItems) {
+    bool read = false;
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        read = readWhole(destination, drive, lba);
+        if (itemCount(destination) <= maxItems) return read;
+    }
+    setItemCount(destination, 0);
+    return read;
+}
+
+bool TNoxTool::ReadBlock(std::span<uint8_t> block, int drive, uint32_t lba) {
+    if (block.size() < kBlockBytes) return false;
+    if (block.data() == headerCacheBuffer_) DropHeaderCache();
+    return readUntilCountFits(block.first(kBlockBytes), drive, lba, records::kMaxBlockItems);
+}
+
+int TNoxTool::ReadBlockAsNvr(std::span<uint8_t> block, int drive, uint32_t lba) {
+    if (block.size() < kBlockBytes) return 0;
+    if (block.data() == headerCacheBuffer_) DropHeaderCache();
+    const bool read = readUntilCountFits(block.first(kBlockBytes), drive, lba, records::kMaxWideBlockItems);
+    std::memcpy(block.data() + 1, records::kNvrMarker, sizeof records::kNvrMarker);
+    return read ? 1 : 0;
+}

@@ -1,0 +1,53 @@
+// Bulk reads of ring slots.
+#include "storage/EntryRing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "storage/TNoxTool.h"
+#include "storage/records/IndexRecords.h"
+
+namespace entryring {
+namespace {
+
+constexpr uint32_t kSlots = records::kEntryRingSlots;
+
+// Copies the contiguous slots [first, first + n) and returns the rows delivered.
+uint32_t readRun(TNoxTool& tool, int drive, uint32_t ringStart, uint32_t rowBytes, uint32_t first, uint32_t n,
+                 uint8_t* out) {
+    const uint32_t rowsPerSector = TNoxTool::kSectorBytes / rowBytes;
+    const uint32_t firstSector = first / rowsPerSector;
+    const uint32_t lastSector = (first + n - 1) / rowsPerSector;
+    const uint64_t lba = uint64_t(ringStart) + firstSector;
+    if (lba > UINT32_MAX) return 0;
+    const uint32_t bytes = (lastSector - firstSector + 1) * TNoxTool::kSectorBytes;
+    std::vector<uint8_t> sectors(bytes);
+    uint32_t transferred = 0;
+    if (!tool.ReadSectors(sectors.data(), drive, bytes, static_cast<uint32_t>(lba), &transferred)) return 0;
+    const uint32_t skip = (first % rowsPerSector) * rowBytes;
+    const uint32_t whole = transferred > skip ? (transferred - skip) / rowBytes : 0;
+    const uint32_t delivered = std::min(n, whole);
+    std::copy_n(sectors.data() + skip, size_t(delivered) * rowBytes, out);
+    return delivered;
+}
+
+}  // namespace
+
+RingRows rowsBetween(uint32_t head, uint32_t tail) {
+    if (head > kSlots || tail > kSlots || head == tail) return {};
+    // A tail of 3001 stands where slot 0 follows slot 3000.
+    const uint32_t start = tail % kSlots;
+    if (tail < head) return {start, head - tail};
+    return {start, kSlots - (tail - head)};
+}
+
+uint32_t readRows(TNoxTool& tool, int drive, uint32_t ringStart, uint32_t rowBytes, RingRows rows, uint8_t* out) {
+    if (rows.count == 0 || rows.tail >= kSlots) return 0;
+    const uint32_t count = std::min(rows.count, kSlots);
+    const uint32_t firstRun = std::min(count, kSlots - rows.tail);
+    const uint32_t got = readRun(tool, drive, ringStart, rowBytes, rows.tail, firstRun, out);
+    if (got < firstRun || firstRun == count) return got;
+    return got + readRun(tool, drive, ringStart, rowBytes, 0, count - firstRun, out + size_t(got) * rowBytes);
+}
+
+}  // namespace entryring

@@ -1,0 +1,230 @@
+// The entry searches. A search first looks one block before the interpolated
+// one, steps block by block until a block's start and end enclose the moment,
+// then interpolates the picture inside it and steps picture by picture. Every
+// way out is bounded: the block index stays inside the recording, a moment
+// that falls between two blocks or two pictures ends at the later one, spans
+// of zero are never divided by, and the whole search has a step limit.
+#include "storage/EntryTimeSearch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/FileIo.h"
+#include "storage/MemoryStream.h"
+#include "storage/Mpeg4FrameDecoder.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
+#include "storage/records/Le.h"
+
+namespace {
+
+constexpr uint32_t kPositionsPerBlock = 300;
+constexpr uint64_t kBlockBytes = uint64_t(records::kBlockSectors) * TNoxTool::kSectorBytes;
+constexpr uint32_t kFileHeaderBytes = 2060;
+constexpr int kMaxSteps = 4096;
+
+// Where the blocks and pictures of one recording are read from.
+class EntrySource {
+public:
+    virtual ~EntrySource() = default;
+    virtual void readHeader(uint32_t block) = 0;
+    virtual uint64_t pictureSector(uint32_t block, uint16_t itemOffset) const = 0;
+    virtual int readPicture(uint64_t sector) = 0;
+    virtual uint32_t lastBlock(uint32_t maxpos) const { return maxpos / kPositionsPerBlock; }
+};
+
+class DiskEntry final : public EntrySource {
+public:
+    DiskEntry(const EntrySearchContext& c, int drive, bool isJpeg, uint32_t firstSector)
+        : c_(c), drive_(drive), isJpeg_(isJpeg), firstSector_(firstSector) {}
+
+    void readHeader(uint32_t block) override {
+        const uint64_t lba = firstSector_ + uint64_t(block) * records::kBlockSectors;
+        if (lba > UINT32_MAX) std::fill(c_.BlockHeader.begin(), c_.BlockHeader.end(), 0);
+        else c_.Tool.ReadBlockHeader(c_.BlockHeader, drive_, static_cast<uint32_t>(lba));
+    }
+    uint64_t pictureSector(uint32_t block, uint16_t itemOffset) const override {
+        return firstSector_ + uint64_t(block) * records::kBlockSectors + itemOffset;
+    }
+    int readPicture(uint64_t sector) override {
+        if (sector > UINT32_MAX) return -1;
+        if (isJpeg_) return c_.Tool.ReadPicture(drive_, static_cast<uint32_t>(sector), stream_);
+        return c_.Mpeg4 ? c_.Mpeg4->DecodeDiskMpeg4(drive_, static_cast<uint32_t>(sector), 0) : -1;
+    }
+
+private:
+    const EntrySearchContext& c_;
+    int drive_;
+    bool isJpeg_;
+    uint32_t firstSector_;
+    MemoryStream stream_;
+};
+
+class FileEntry final : public EntrySource {
+public:
+    FileEntry(const EntrySearchContext& c, int entry, bool isJpeg, const std::string& path)
+        : c_(c), entry_(entry), isJpeg_(isJpeg), path_(path), fileBlocks_(fileBlocks(path)) {}
+
+    void readHeader(uint32_t block) override {
+        c_.Tool.ReadFileBlockHeader(c_.BlockHeader, path_, kFileHeaderBytes, block * kBlockBytes);
+    }
+    uint64_t pictureSector(uint32_t block, uint16_t itemOffset) const override {
+        return uint64_t(block) * records::kBlockSectors + itemOffset;
+    }
+    int readPicture(uint64_t sector) override {
+        const uint64_t offset = sector * TNoxTool::kSectorBytes;
+        if (isJpeg_) return c_.Tool.ReadFilePicture(stream_, path_, offset);
+        if (!c_.Mpeg4 || sector > UINT32_MAX) return -1;
+        c_.Tool.ReadFileRecord(stream_, path_, offset);
+        return c_.Mpeg4->DecodeFileMpeg4(entry_, static_cast<uint32_t>(sector), 0);
+    }
+    // The file's last block, not the block just past its end that maxpos names
+    // for a file of whole blocks.
+    uint32_t lastBlock(uint32_t maxpos) const override {
+        const uint32_t byPositions = maxpos / kPositionsPerBlock;
+        return fileBlocks_ == 0 ? 0 : std::min<uint32_t>(byPositions, fileBlocks_ - 1);
+    }
+
+private:
+    static uint32_t fileBlocks(const std::string& path) {
+        const int64_t bytes = platform::fileSizeBytes(path);
+        if (bytes <= 0) return 0;
+        return static_cast<uint32_t>(std::min<uint64_t>((uint64_t(bytes) + kBlockBytes - 1) / kBlockBytes, UINT32_MAX));
+    }
+
+    const EntrySearchContext& c_;
+    int entry_;
+    bool isJpeg_;
+    std::string path_;
+    uint32_t fileBlocks_;
+    MemoryStream stream_;
+};
+
+class EntrySearch {
+public:
+    EntrySearch(const EntrySearchContext& c, EntrySource& source, bool isJpeg)
+        : c_(c), source_(source), isJpeg_(isJpeg) {}
+
+    EntrySearchResult run(uint32_t maxpos, TDateTime s, TDateTime e, TDateTime t) {
+        const uint32_t lastBlock = source_.lastBlock(maxpos);
+        uint32_t block = std::min(firstGuess(maxpos, s, e, t) / kPositionsPerBlock, lastBlock);
+        if (block > 0) --block;
+        std::optional<uint32_t> blockBeforeT;  // highest block seen to end before t
+        std::optional<uint32_t> blockAfterT;   // lowest block seen to start after t
+        for (int step = 0; step < kMaxSteps; ++step) {
+            source_.readHeader(block);
+            const std::optional<TDateTime> bS = headerMoment(4);
+            const std::optional<TDateTime> bE = headerMoment(12);
+            if (!bS || !bE) return {std::nullopt, true};
+            if (*bS <= t && t <= *bE) return pictureSearch(block, *bS, *bE, t);
+            if (t < *bS) {
+                blockAfterT = std::min(block, blockAfterT.value_or(block));
+                // Before block 0, or between this block and the one before: the
+                // first picture of this block is the first one after t.
+                if (block == 0 || blockBeforeT == block - 1) return finish(block, 1);
+                --block;
+                continue;
+            }
+            blockBeforeT = std::max(block, blockBeforeT.value_or(block));
+            // After the last block, or between this block and the next: land on
+            // this block's last pictures.
+            if (block >= lastBlock || blockAfterT == block + 1) {
+                if (*bE < *bS) return finish(block, 1);
+                t = *bE;
+                continue;
+            }
+            ++block;
+        }
+        return finish(block, 1);
+    }
+
+private:
+    static uint32_t firstGuess(uint32_t maxpos, TDateTime s, TDateTime e, TDateTime t) {
+        if (!(e > s)) return 0;
+        const double guess = std::trunc((t - s) * double(maxpos) / (e - s));
+        return guess <= 0 ? 0 : static_cast<uint32_t>(std::min<double>(guess, maxpos));
+    }
+
+    std::optional<TDateTime> headerMoment(size_t at) const {
+        return PackedToDateTime2(records::le32(c_.BlockHeader.data() + at), records::le32(c_.BlockHeader.data() + at + 4));
+    }
+
+    uint16_t itemOffset(uint32_t item) const {
+        return records::le16(c_.BlockHeader.data() + offsetof(TBlockHeader, Items) + 6 * size_t(item));
+    }
+
+    // The leading items with a sector offset, at most 300.
+    uint32_t listedItems() const {
+        uint32_t count = 0;
+        while (count < records::kMaxBlockItems && itemOffset(count) != 0) ++count;
+        return count;
+    }
+
+    EntrySearchResult pictureSearch(uint32_t block, TDateTime bS, TDateTime bE, TDateTime t) {
+        uint32_t count = listedItems();
+        uint32_t skip = 0;
+        if (c_.BlockHeader[offsetof(TBlockHeader, AudioPartFlag)] == 1) {
+            count = count > 0 ? count - 1 : 0;
+            skip = 1;
+        }
+        int64_t pic = bE > bS ? static_cast<int64_t>(std::trunc((t - bS) * count / (bE - bS))) : 1;
+        int lastMove = 0;
+        for (uint32_t step = 0; step <= 2 * records::kMaxBlockItems + 2; ++step) {
+            if (pic > int64_t(count)) return finish(block, count);
+            if (pic < 1) return finish(block, 1);
+            const uint64_t sector = source_.pictureSector(block, itemOffset(uint32_t(pic) + skip - 1));
+            if (source_.readPicture(sector) == -1) break;
+            uint32_t date = 0;
+            uint32_t time = 0;
+            GetPictureDate(c_.Tool, isJpeg_, date, time);
+            const std::optional<TDateTime> p = PackedToDateTime2(date, time);
+            if (!p) return {std::nullopt, true};
+            if (*p == t) break;
+            const int move = *p > t ? -1 : 1;
+            // t lies between this picture and the one the last step came from:
+            // stay on the later of the two.
+            if (lastMove != 0 && move != lastMove) {
+                if (move == 1) ++pic;
+                break;
+            }
+            pic += move;
+            lastMove = move;
+        }
+        return finish(block, static_cast<uint32_t>(std::clamp<int64_t>(pic, 0, count)));
+    }
+
+    EntrySearchResult finish(uint32_t block, uint32_t pic) const {
+        const uint32_t items = records::le32(c_.BlockHeader.data() + offsetof(TBlockHeader, ItemCount));
+        if (items == 0) return {};
+        return {pic * kPositionsPerBlock / items + block * kPositionsPerBlock, false};
+    }
+
+    const EntrySearchContext& c_;
+    EntrySource& source_;
+    bool isJpeg_;
+};
+
+bool usableHeaderBuffer(const EntrySearchContext& c) { return c.BlockHeader.size() >= records::kBlockHeaderBytes; }
+
+}  // namespace
+
+EntrySearchResult SearchDiskEntryTime(const EntrySearchContext& context, int drive, bool isJpeg, uint32_t maxpos,
+                                      uint32_t firstSector, TDateTime s, TDateTime e, TDateTime t) {
+    if (!usableHeaderBuffer(context)) return {};
+    DiskEntry source(context, drive, isJpeg, firstSector);
+    return EntrySearch(context, source, isJpeg).run(maxpos, s, e, t);
+}
+
+EntrySearchResult SearchFileEntryTime(const EntrySearchContext& context, int entry, bool isJpeg, uint32_t maxpos,
+                                      const std::string& path, TDateTime s, TDateTime e, TDateTime t) {
+    if (!usableHeaderBuffer(context)) return {};
+    FileEntry source(context, entry, isJpeg, path);
+    return EntrySearch(context, source, isJpeg).run(maxpos, s, e, t);
+}
+
+void GetPictureDate(const TNoxTool& tool, bool isJpeg, uint32_t& date, uint32_t& time) {
+    const uint8_t* record = isJpeg ? tool.PictureBuffer.data() : tool.BlockBuffer.data();
+    const uint8_t* at = record + 12;  // the record's TRecTime
+    date = uint32_t(records::le16(at)) | (uint32_t(at[2]) << 16) | (uint32_t(at[3]) << 24);
+    time = (time & 0x00FF0000u) | at[4] | (uint32_t(at[5]) << 8) | (uint32_t(at[7]) << 24);
+}

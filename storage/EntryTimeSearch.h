@@ -1,0 +1,42 @@
+// The position of the picture recorded at a moment inside one recording of a
+// default-format disk or of a recording file (300 positions a 2 MB block):
+// the block is found by interpolation and stepping, then the picture by
+// interpolation and stepping picture by picture. The search works in the main
+// form's BlockHeader and reads pictures through the disk access object, or
+// MPEG-4 blocks through the MPEG-4 view.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "storage/RecorderMoments.h"
+
+class TNoxTool;
+class Mpeg4FrameDecoder;
+
+struct EntrySearchContext {
+    TNoxTool& Tool;
+    std::span<uint8_t> BlockHeader;  // the main form's BlockHeader (2060 bytes)
+    Mpeg4FrameDecoder* Mpeg4;        // needed for MPEG-4 recordings only
+};
+
+struct EntrySearchResult {
+    // The scroll position to move to; none when the block found lists no items.
+    std::optional<uint32_t> Position;
+    // A header or picture time is no date: the caller raises the conversion error.
+    bool DateError = false;
+};
+
+// maxpos is the entry's last position; s and e its start and end moments.
+EntrySearchResult SearchDiskEntryTime(const EntrySearchContext& context, int drive, bool isJpeg, uint32_t maxpos,
+                                      uint32_t firstSector, TDateTime s, TDateTime e, TDateTime t);
+// The same inside the recording file at path, the File Mode row `entry`.
+EntrySearchResult SearchFileEntryTime(const EntrySearchContext& context, int entry, bool isJpeg, uint32_t maxpos,
+                                      const std::string& path, TDateTime s, TDateTime e, TDateTime t);
+
+// The recording time of the picture read last (isJpeg: PictureBuffer) or of the
+// MPEG-4 block read last (BlockBuffer), in the packing of PackedToDateTime2;
+// byte 2 of time keeps what it held.
+void GetPictureDate(const TNoxTool& tool, bool isJpeg, uint32_t& date, uint32_t& time);

@@ -1,0 +1,160 @@
+// Closing the block that a recorder left open when it stopped: the index says
+// the newest recording spans less than one block, so the recording's real last
+// block is searched for, and when that block (or the one after it) is still
+// marked 'X', its picture table is rebuilt from the pictures found on disk and
+// the block is marked 'S'. It is the only write a disk scan makes: it writes
+// the four header sectors of one block inside the area, once, and only after
+// every read it relies on succeeded.
+#include <array>
+#include <optional>
+
+#include "platform/Trace.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
+#include "storage/records/IndexRecords.h"
+#include "storage/records/PictureRecord.h"
+
+namespace {
+
+using records::kBlockSectors;
+constexpr uint32_t kMaxRebuiltItems = 250;
+constexpr uint32_t kLastPictureOffset = 4092;  // a picture must start inside the block
+constexpr uint32_t kFirstPictureOffset = records::kBlockHeaderSectors;
+constexpr uint32_t kMaxSearchProbes = 64;      // 2^32 sectors halve to one block in fewer
+
+using Sector = std::array<uint8_t, TNoxTool::kSectorBytes>;
+
+bool beginsPicture(const Sector& s) { return s[0] == 0xFF && s[1] == 0xD8; }
+
+bool listsPicture(const TBlockHeader& h) {
+    if (h.ItemCount > records::kMaxBlockItems) return false;
+    return h.AudioPartFlag ? h.ItemCount > 1 : h.ItemCount > 0;
+}
+
+uint16_t firstPictureItemOffset(const TBlockHeader& h) { return h.itemOffset(h.AudioPartFlag ? 1 : 0); }
+
+std::optional<Sector> readSector(TNoxTool& tool, int drive, uint64_t lba) {
+    if (lba > UINT32_MAX) return std::nullopt;
+    Sector s{};
+    uint32_t got = 0;
+    if (!tool.ReadSectors(s.data(), drive, TNoxTool::kSectorBytes, static_cast<uint32_t>(lba), &got) ||
+        got != s.size())
+        return std::nullopt;
+    return s;
+}
+
+// The whole four-sector header, or only its first sector (all the fields the
+// block search needs lie there; the rest reads as zeros).
+std::optional<TBlockHeader> readHeader(TNoxTool& tool, int drive, uint64_t lba, uint32_t bytes) {
+    if (lba > UINT32_MAX) return std::nullopt;
+    std::array<uint8_t, records::kBlockHeaderBytes> raw{};
+    uint32_t got = 0;
+    if (!tool.ReadSectors(raw.data(), drive, bytes, static_cast<uint32_t>(lba), &got) || got != bytes)
+        return std::nullopt;
+    return TBlockHeader::read(raw.data());
+}
+
+// The recording key of the block's first picture, when the block lists one and it can be read.
+std::optional<uint32_t> firstPictureKey(TNoxTool& tool, int drive, uint64_t blockLba, const TBlockHeader& h) {
+    if (!listsPicture(h)) return std::nullopt;
+    const std::optional<Sector> picture = readSector(tool, drive, blockLba + firstPictureItemOffset(h));
+    if (!picture) return std::nullopt;
+    return TPictureRecord::read(picture->data()).RecordingKey;
+}
+
+bool insideArea(uint64_t blockLba, uint32_t areaStart, uint32_t areaEnd) {
+    return blockLba >= areaStart && blockLba + kBlockSectors <= areaEnd;
+}
+
+// Rebuilds the picture table of the open block at lba from the pictures that
+// follow each other on disk. False when a read it needed failed.
+bool rebuildPictureTable(TNoxTool& tool, int drive, uint64_t lba, TBlockHeader& header, uint32_t& endOffset) {
+    uint32_t count = header.AudioPartFlag ? 1 : 0;
+    uint32_t offset = header.AudioPartFlag ? header.FirstPictureOffset : kFirstPictureOffset;
+    int64_t lastSeconds = INT64_MIN;
+    while (count < kMaxRebuiltItems && offset >= kFirstPictureOffset && offset <= kLastPictureOffset) {
+        const std::optional<Sector> sector = readSector(tool, drive, lba + offset);
+        if (!sector) return false;
+        if (!beginsPicture(*sector)) break;
+        const TPictureRecord picture = TPictureRecord::read(sector->data());
+        int64_t seconds = 0;
+        // A zero length would never move on, a length beyond the largest picture
+        // is no picture, and a picture older than the one before it belongs to
+        // no recording still being written.
+        if (picture.Length == 0 || picture.Length > records::kMaxPictureRecordBytes ||
+            TNoxTool::TimeToSeconds(picture.Time, seconds) != 0 || seconds < lastSeconds)
+            break;
+        lastSeconds = seconds;
+        header.setItemOffset(count, static_cast<uint16_t>(offset));
+        ++count;
+        header.EndTime = picture.Time;
+        offset += (picture.Length + 511) / 512;
+    }
+    header.ItemCount = count;
+    endOffset = offset;
+    return true;
+}
+
+}  // namespace
+
+uint32_t TNoxTool::FindLastBlock(int drive, const TRecTime& startTime, uint32_t lastSector, uint32_t recordingKey,
+                                 uint32_t areaEnd) {
+    int64_t t0 = 0;
+    if (TimeToSeconds(startTime, t0) != 0) return lastSector;
+    uint64_t lo = lastSector / kBlockSectors * kBlockSectors;
+    if (areaEnd == 0) return static_cast<uint32_t>(lo);
+    uint64_t hi = uint64_t(areaEnd - 1) / kBlockSectors * kBlockSectors;
+    int64_t lastMatchSeconds = t0;
+    for (uint32_t probe = 0; probe < kMaxSearchProbes && lo + kBlockSectors < hi; ++probe) {
+        const uint64_t mid = lo + (hi - lo) / 2 / kBlockSectors * kBlockSectors;
+        // An unreadable header lists no picture: it counts as no match.
+        const std::optional<TBlockHeader> h = readHeader(*this, drive, mid, kSectorBytes);
+        int64_t blockSeconds = 0;
+        const bool match = h && TimeToSeconds(h->StartTime, blockSeconds) == 0 &&
+                           firstPictureKey(*this, drive, mid, *h) == recordingKey && t0 <= blockSeconds;
+        if (!match) {
+            hi = mid;
+            continue;
+        }
+        // Blocks of one recording start later the further on they lie; one that
+        // does not is no part of it, and the search cannot trust its halving.
+        if (blockSeconds < lastMatchSeconds) break;
+        lastMatchSeconds = blockSeconds;
+        lo = mid;
+    }
+    return static_cast<uint32_t>(lo);
+}
+
+int TNoxTool::RepairOpenBlock(int drive, std::span<uint8_t> row, uint32_t areaStart, uint32_t areaEnd) {
+    if (row.size() < sizeof(TEntryRow)) return 0;
+    TEntryRow entry = TEntryRow::read(row.data());
+    if (uint64_t(entry.LastSector) >= uint64_t(entry.FirstSector) + kBlockSectors) return 0;
+
+    const std::optional<TBlockHeader> first = readHeader(*this, drive, entry.FirstSector, records::kBlockHeaderBytes);
+    if (!first) return 0;
+    const std::optional<uint32_t> key = firstPictureKey(*this, drive, entry.FirstSector, *first);
+    if (!key) return 0;
+
+    const uint32_t e = FindLastBlock(drive, first->StartTime, entry.LastSector, *key, areaEnd);
+    entry.LastSector = e;
+    entry.write(row.data());
+
+    const uint64_t cur = first->BlockState() == records::kBlockOpen ? uint64_t(e) : uint64_t(e) + kBlockSectors;
+    if (!insideArea(cur, areaStart, areaEnd)) return 1;
+    std::optional<TBlockHeader> work =
+        cur == entry.FirstSector ? first : readHeader(*this, drive, cur, records::kBlockHeaderBytes);
+    if (!work || work->BlockState() != records::kBlockOpen) return 1;
+
+    uint32_t endOffset = 0;
+    if (!rebuildPictureTable(*this, drive, cur, *work, endOffset) || work->ItemCount == 0) return 1;
+    work->setBlockState(records::kBlockClosed);
+    std::array<uint8_t, records::kBlockHeaderBytes> raw{};
+    work->write(raw.data());
+    if (!WriteSectors(raw.data(), drive, records::kBlockHeaderBytes, static_cast<uint32_t>(cur))) {
+        platform::trace("Error: open block at 0x%X not closed\n", static_cast<uint32_t>(cur));
+        return 1;
+    }
+    entry.LastSector = static_cast<uint32_t>(cur + endOffset);
+    entry.write(row.data());
+    return 1;
+}

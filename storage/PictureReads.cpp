@@ -1,0 +1,61 @@
+// Picture records from a disk or a recording file. A record is one JPEG
+// stream in whole sectors whose first sector gives its length; it goes into
+// PictureBuffer and, in whole sectors, into the caller's stream. The picture
+// fields that the shell's interval tables and the audio player depend on are
+// taken from it, except on 5802 disks, whose pictures do not carry them.
+#include "storage/MemoryStream.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/PictureRecord.h"
+
+namespace {
+
+bool beginsJpeg(const uint8_t* p) { return p[0] == 0xFF && p[1] == 0xD8; }
+
+// The record's length rounded up to whole sectors, 0 when the first sector is no picture record.
+uint32_t recordBytes(const uint8_t* firstSector) {
+    const uint32_t length = records::le32(firstSector + offsetof(TPictureRecord, Length));
+    if (length == 0 || length > records::kMaxPictureRecordBytes || !beginsJpeg(firstSector)) return 0;
+    return (length + TNoxTool::kSectorBytes - 1) / TNoxTool::kSectorBytes * TNoxTool::kSectorBytes;
+}
+
+}  // namespace
+
+void TNoxTool::capturePictureFields(const uint8_t* record) {
+    const TPictureRecord picture = TPictureRecord::read(record);
+    PictureRateIndex = picture.PictureRateIndex;
+    PictureRateTable = (picture.Flags & records::kPictureRateTableFlag) ? 1 : 0;
+    PictureModeFlag = (picture.Flags & records::kFieldPictureFlag) ? 0 : 1;
+    AudioRateCode = picture.AudioRateCode;
+    AudioChannelCode = picture.AudioChannelCode;
+}
+
+int TNoxTool::ReadPicture(int drive, uint32_t lba, MemoryStream& stream) {
+    if (!validDrive(drive)) return -1;
+    const std::span<uint8_t> buffer(PictureBuffer);
+    if (!readWhole(buffer.first(kSectorBytes), drive, lba)) return -1;
+    const uint32_t bytes = recordBytes(buffer.data());
+    if (bytes == 0) return -1;
+    if (bytes > kSectorBytes) {
+        if (lba == UINT32_MAX || !readWhole(buffer.subspan(kSectorBytes, bytes - kSectorBytes), drive, lba + 1))
+            return -1;
+    }
+    stream.replaceContent(buffer.data(), bytes);
+    const bool format5802 = Disk5802Flags[drive] == 1;
+    if (!format5802) capturePictureFields(buffer.data());
+    const TPictureRecord picture = TPictureRecord::read(buffer.data());
+    return PictureSizeCode(picture.Width, picture.Height, WideDiskFlags[drive] == 1, format5802);
+}
+
+int TNoxTool::ReadFilePicture(MemoryStream& stream, const std::string& path, uint64_t byteOffset) {
+    const std::span<uint8_t> buffer(PictureBuffer);
+    if (!readFileWhole(buffer.first(kSectorBytes), path, byteOffset)) return -1;
+    const uint32_t bytes = recordBytes(buffer.data());
+    if (bytes == 0) return -1;
+    if (bytes > kSectorBytes &&
+        !readFileWhole(buffer.subspan(kSectorBytes, bytes - kSectorBytes), path, byteOffset + kSectorBytes))
+        return -1;
+    stream.replaceContent(buffer.data(), bytes);
+    capturePictureFields(buffer.data());
+    const TPictureRecord picture = TPictureRecord::read(buffer.data());
+    return PictureSizeCode(picture.Width, picture.Height, WideDiskFlags[kNvrFlag] == 1, false);
+}

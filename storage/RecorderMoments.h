@@ -1,0 +1,22 @@
+// Recorder dates and times as moments: the class library's date-time value,
+// days since 30 December 1899 with the time of day as the fraction. Two
+// moments built from the same whole second compare equal. A packed value that
+// is no valid date or time gives no moment; the caller raises the class
+// library's conversion error with kDateEncodeErrorText.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+using TDateTime = double;
+
+inline constexpr const char* kDateEncodeErrorText = "Invalid argument to date encode";
+
+// Years 1..9999, months 1..12, days of the month, hours below 24, minutes and seconds below 60.
+std::optional<TDateTime> EncodeMoment(int year, int month, int day, int hour, int minute, int second);
+
+// TRecTime2000 and the 5802 stream header: date = year - 2000, month, day, a
+// spare byte (from the low end); time = hour, minute, second, a spare byte.
+std::optional<TDateTime> PackedToDateTime(uint32_t date, uint32_t time);
+// TRecTime: date = year (u16), day, month; time = minute, hour, a spare byte, second.
+std::optional<TDateTime> PackedToDateTime2(uint32_t date, uint32_t time);

@@ -1,0 +1,152 @@
+// The header search of the 5802 stream. A header is found by looking at the
+// sectors of a 4 MB window in order for the marker; when the window holds none
+// the next one is searched. Only sectors that were really read are looked at.
+// The moment search interpolates over sectors and moments between two bounds
+// that close in on the wanted moment; it ends after a fixed number of probes
+// even when the headers' times are out of order.
+#include "storage/StreamSeek.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+
+#include "platform/Trace.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/BlockHeader5802.h"
+
+namespace {
+
+constexpr uint32_t kSectorBytes = TNoxTool::kSectorBytes;
+constexpr uint32_t kWindowSectors = 8192;
+constexpr int kMaxProbes = 64;
+
+uint32_t windowSectors(const StreamSearchBuffers& buffers) {
+    return static_cast<uint32_t>(std::min<size_t>(buffers.HeaderSearchBuffer.size() / kSectorBytes, kWindowSectors));
+}
+
+// Reads a window at lba and returns the index of its first header sector.
+std::optional<uint32_t> findInWindow(TNoxTool& tool, int drive, const StreamSearchBuffers& buffers, uint64_t lba) {
+    const uint32_t sectors = windowSectors(buffers);
+    if (sectors == 0 || lba > UINT32_MAX) return std::nullopt;
+    uint32_t got = 0;
+    if (!tool.ReadSectors(buffers.HeaderSearchBuffer.data(), drive, sectors * kSectorBytes,
+                          static_cast<uint32_t>(lba), &got))
+        return std::nullopt;
+    for (uint32_t i = 0; i < got / kSectorBytes; ++i) {
+        if (records::isStreamHeader(buffers.HeaderSearchBuffer.data() + size_t(i) * kSectorBytes)) return i;
+    }
+    return std::nullopt;
+}
+
+const uint8_t* sectorOfWindow(const StreamSearchBuffers& buffers, uint32_t i) {
+    return buffers.HeaderSearchBuffer.data() + size_t(i) * kSectorBytes;
+}
+
+// The first header at or after lba within two windows: its sector, with its
+// bytes copied to out.
+std::optional<uint64_t> findHeader(TNoxTool& tool, int drive, const StreamSearchBuffers& buffers, uint64_t lba,
+                                   uint8_t* out) {
+    for (int window = 0; window < 2; ++window) {
+        const uint64_t start = lba + uint64_t(window) * windowSectors(buffers);
+        if (const std::optional<uint32_t> i = findInWindow(tool, drive, buffers, start)) {
+            std::memcpy(out, sectorOfWindow(buffers, *i), kSectorBytes);
+            return start + *i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TDateTime> headerMoment(const uint8_t* header) {
+    const TBlockHeader5802 h = TBlockHeader5802::read(header);
+    return PackedToDateTime(h.dateHalf(), h.timeHalf());
+}
+
+// The sector a probe looks from: interpolated between the bounds by moments,
+// halfway when the moments give no span, and never outside the bounds.
+uint64_t probeSector(uint32_t lo, uint32_t hi, TDateTime tS, TDateTime tE, TDateTime t) {
+    double fraction = tE > tS ? (t - tS) / (tE - tS) : 0.5;
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    const uint64_t probe = lo + static_cast<uint64_t>(fraction * double(hi - lo));
+    return std::clamp<uint64_t>(probe, lo, hi);
+}
+
+}  // namespace
+
+StreamBounds StreamBounds::fromRow5802(const uint8_t* row) {
+    return {records::le32(row + 12), records::le32(row + 8), records::le32(row + 4), records::le32(row)};
+}
+
+bool SeekBlockHeader(TNoxTool& tool, int drive, const StreamSearchBuffers& buffers, const StreamBounds& bounds,
+                     uint32_t position) {
+    if (buffers.StreamBlockHeader.size() < kSectorBytes) return false;
+    // Whole sectors per position, as the recorder lays the stream out; an entry
+    // of one position number has no span and is searched from its first sector.
+    const uint32_t positions = bounds.LastPosition - bounds.FirstPosition;
+    const uint32_t step = positions == 0 ? 0 : (bounds.LastSector - bounds.FirstSector) / positions;
+    const uint32_t sector = bounds.FirstSector + position * step;
+    std::array<uint8_t, kSectorBytes> header{};
+    if (!findHeader(tool, drive, buffers, sector, header.data())) {
+        platform::trace("error!! \n");
+        return false;
+    }
+    std::memcpy(buffers.StreamBlockHeader.data(), header.data(), kSectorBytes);
+    return true;
+}
+
+StreamTimeResult SearchDiskStreamTime(TNoxTool& tool, int drive, const StreamSearchBuffers& buffers, uint32_t lo,
+                                      uint32_t hi, TDateTime s, TDateTime e, TDateTime t) {
+    StreamTimeResult result;
+    if (windowSectors(buffers) == 0) return result;
+    // The sector at lo stands as the header found until a probe finds a better one.
+    std::array<uint8_t, kSectorBytes> header{};
+    tool.ReadSectors(header.data(), drive, kSectorBytes, lo);
+    TDateTime tS = s;
+    TDateTime tE = e;
+    for (int probe = 0; probe < kMaxProbes && lo < hi; ++probe) {
+        if (hi - lo < windowSectors(buffers)) {
+            // Short range: the first header in the window from lo that reaches t.
+            uint32_t got = 0;
+            tool.ReadSectors(buffers.HeaderSearchBuffer.data(), drive, windowSectors(buffers) * kSectorBytes, lo, &got);
+            bool found = false;
+            for (uint32_t i = 0; i < got / kSectorBytes && !found; ++i) {
+                const uint8_t* candidate = sectorOfWindow(buffers, i);
+                if (!records::isStreamHeader(candidate)) continue;
+                const std::optional<TDateTime> moment = headerMoment(candidate);
+                if (!moment) return {0, true};
+                if (*moment < t) continue;
+                std::memcpy(header.data(), candidate, kSectorBytes);
+                found = true;
+            }
+            if (!found) {
+                header.fill(0);
+                tool.ReadSectors(header.data(), drive, kSectorBytes, lo);
+            }
+            break;
+        }
+        const uint64_t from = probeSector(lo, hi, tS, tE, t);
+        std::array<uint8_t, kSectorBytes> probed{};
+        const std::optional<uint64_t> at = findHeader(tool, drive, buffers, from, probed.data());
+        if (!at) {
+            // The position number of the header found before stands.
+            platform::trace("error!! \n");
+            break;
+        }
+        header = probed;
+        const std::optional<TDateTime> moment = headerMoment(header.data());
+        if (!moment) return {0, true};
+        // A header at or past hi cannot narrow the range any further, and one at
+        // lo would not move it: either ends the search with that header.
+        if (*moment == t || *at >= hi) break;
+        if (*moment > t) {
+            hi = static_cast<uint32_t>(*at);
+            tE = *moment;
+        } else {
+            if (*at == lo) break;
+            lo = static_cast<uint32_t>(*at);
+            tS = *moment;
+        }
+    }
+    result.PositionNumber = TBlockHeader5802::read(header.data()).PositionNumber;
+    return result;
+}

@@ -1,0 +1,49 @@
+// Seeking in the stream of a 5802-family disk, whose pictures are found
+// through 512-byte stream headers at the start of sectors: the header at a
+// scroll position, and the position at a moment. Both work in the main form's
+// buffers, which the caller passes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "storage/RecorderMoments.h"
+
+class TNoxTool;
+
+// The main form's HeaderSearchBuffer (4 MB: a window of 8192 sectors; a smaller
+// buffer searches a smaller window) and StreamBlockHeader (512 bytes: the header
+// found last).
+struct StreamSearchBuffers {
+    std::span<uint8_t> HeaderSearchBuffer;
+    std::span<uint8_t> StreamBlockHeader;
+};
+
+// The bounds of one recording's stream, as a TEntryRow5802 (or the entry built
+// from an alarm record) gives them.
+struct StreamBounds {
+    uint32_t FirstPosition;
+    uint32_t LastPosition;
+    uint32_t FirstSector;
+    uint32_t LastSector;
+
+    // From the first 16 bytes of a TEntryRow5802.
+    static StreamBounds fromRow5802(const uint8_t* row);
+};
+
+// Copies the first stream header at or after the sector interpolated for the
+// position (counted from the first position number) into StreamBlockHeader,
+// searching two windows. False, with StreamBlockHeader unchanged, when neither
+// holds a header.
+bool SeekBlockHeader(TNoxTool& tool, int drive, const StreamSearchBuffers& buffers, const StreamBounds& bounds,
+                     uint32_t position);
+
+struct StreamTimeResult {
+    uint32_t PositionNumber = 0;  // of the header found for the moment
+    bool DateError = false;       // a header time is no date: the caller raises the conversion error
+};
+
+// The position number of the stream header found for moment t between the
+// sectors lo and hi, with s and e the recording's start and end moments.
+StreamTimeResult SearchDiskStreamTime(TNoxTool& tool, int drive, const StreamSearchBuffers& buffers, uint32_t lo,
+                                      uint32_t hi, TDateTime s, TDateTime e, TDateTime t);

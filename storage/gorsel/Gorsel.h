@@ -1,0 +1,57 @@
+/* GORSEL: the library that lists the recordings and alarms of a 5802-family
+ * disk. It reads the drive itself, by drive number, and fills two buffers that
+ * the caller owns.
+ *
+ * How it finds them. Sector 0 of the disk carries the 5802 signature
+ * (03 12 11 11) and, in the u32 at byte 16, the sector of the oldest stream
+ * header. From there it follows the chain of 512-byte stream headers (marker
+ * 0x22222314 at byte 144) through their next-header sectors (u32 at 168). A
+ * recording is a run of headers whose position numbers (u32 at 152) rise by
+ * one from header to header and whose times (time of day at 128, date at 132)
+ * never go back and never jump ahead by more than a minute; a header that
+ * breaks either rule starts a new recording. The walk ends at a sector that is
+ * no header, an unreadable sector, a next-header sector of 0 or outside the
+ * disk, a header met before (a loop), or after 4,194,304 headers.
+ *
+ * Alarms. Byte 136 of a stream header is the alarm event (0 none, 1 "Sensor",
+ * 2 "V-Loss", 3 "Motion") and byte 137 the channel it concerns (1 to 16). An
+ * alarm is a run of consecutive headers of one recording that carry the same
+ * event for the same channel; it gives one alarm record from its first to its
+ * last header. A header with an event but a channel outside 1 to 16 carries no
+ * alarm. A recording that holds an alarm has the type flag 0 ("Alarm /
+ * Motion"), any other recording 1.
+ *
+ * Rows (184 bytes each): last and first header sector at 0 and 4, last and
+ * first position number at 8 and 12, the number of positions at 16, end and
+ * start time (year - 2000, month, day, -, hour, minute, second, -) at 28 and
+ * 36, the sector offset of the first picture from the first header at 50
+ * (i16), the duration in milliseconds at 172, the type flag at 176 and the
+ * channel mask (bit n - 1 for channel n) at 180; other bytes are 0.
+ * Alarm records (40 bytes each): the alarm's last and first header sector,
+ * last and first position number and number of positions at 0 to 16, the time
+ * of its last header at 20, of its first header at 28, the channel mask at 36,
+ * the channel at 38 and the event at 39.
+ *
+ * GetQuillonListFrom5802(drive, rows, rowBytes, alarms, alarmBytes, layout,
+ * options): *rowBytes and *alarmBytes give the room of the two buffers and
+ * receive the bytes delivered (whole rows and records; what does not fit is
+ * left out). layout must be 1 (the layouts above) and options 0. The result
+ * is 1 on success, also for a disk without recordings; 0 when the drive cannot
+ * be read or holds no 5802 disk (both byte counts 0); -1 for a bad argument.
+ */
+#ifndef QUILLON_GORSEL_H
+#define QUILLON_GORSEL_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+__attribute__((visibility("default"))) int GetQuillonListFrom5802(int drive, void* rows, unsigned int* rowBytes,
+                                                                  void* alarms, unsigned int* alarmBytes,
+                                                                  int layout, int options);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

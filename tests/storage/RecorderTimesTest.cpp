@@ -1,0 +1,95 @@
+// Recorder times as moments, the ordering count of seconds, and the picture
+// date read back from the buffers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "storage/EntryTimeSearch.h"
+#include "storage/RecorderMoments.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/RecTime.h"
+#include "tests/storage/MemoryDrives.h"
+
+namespace {
+
+TEST(RecorderMoments, PackTheTwoRecorderLayoutsToTheSameMoment) {
+    // 7 March 2006, 09:05:03 in both packings.
+    const TRecTime2000 t2000{6, 3, 7, 0, 9, 5, 3, 0};
+    const TRecTime t{2006, 7, 3, 5, 9, 2, 3};
+    const auto a = PackedToDateTime(t2000.firstHalf(), t2000.secondHalf());
+    const auto b = PackedToDateTime2(t.dateHalf(), t.timeHalf());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(*a, *b);  // the type byte of a TRecTime plays no part
+    EXPECT_EQ(*EncodeMoment(1900, 1, 1, 0, 0, 0), 2.0);
+    EXPECT_EQ(*EncodeMoment(1899, 12, 30, 12, 0, 0), 0.5);
+    EXPECT_LT(*a, *EncodeMoment(2006, 3, 7, 9, 5, 4));
+}
+
+struct BadMoment {
+    int year, month, day, hour, minute, second;
+};
+
+class InvalidMoments : public ::testing::TestWithParam<BadMoment> {};
+
+TEST_P(InvalidMoments, GiveNoMoment) {
+    const BadMoment m = GetParam();
+    EXPECT_FALSE(EncodeMoment(m.year, m.month, m.day, m.hour, m.minute, m.second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InvalidMoments,
+                         ::testing::Values(BadMoment{0, 1, 1, 0, 0, 0}, BadMoment{2006, 0, 1, 0, 0, 0},
+                                           BadMoment{2006, 13, 1, 0, 0, 0}, BadMoment{2006, 2, 29, 0, 0, 0},
+                                           BadMoment{2006, 4, 31, 0, 0, 0}, BadMoment{2006, 1, 0, 0, 0, 0},
+                                           BadMoment{2006, 1, 1, 24, 0, 0}, BadMoment{2006, 1, 1, 0, 60, 0},
+                                           BadMoment{2006, 1, 1, 0, 0, 60}));
+
+struct SecondsCase {
+    TRecTime time;
+    int result;
+    int64_t seconds;
+};
+
+class TimeToSecondsCases : public ::testing::TestWithParam<SecondsCase> {};
+
+TEST_P(TimeToSecondsCases, CountOrLimits) {
+    const SecondsCase c = GetParam();
+    int64_t seconds = -7;
+    EXPECT_EQ(TNoxTool::TimeToSeconds(c.time, seconds), c.result);
+    if (c.result == 0) {
+        EXPECT_EQ(seconds, c.seconds);
+    }
+}
+
+// TRecTime fields: year, day, month, minute, hour, type, second.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimeToSecondsCases,
+    ::testing::Values(SecondsCase{{2005, 32, 13, 59, 23, 0, 59}, 0,
+                                  5 * 32140800LL + 13 * 2678400 + 32 * 86400 + 23 * 3600 + 59 * 60 + 59},
+                      SecondsCase{{2000, 0, 0, 0, 0, 0, 0}, 0, 0},
+                      SecondsCase{{1999, 1, 1, 0, 0, 0, 0}, -1, 0},
+                      SecondsCase{{2005, 33, 1, 0, 0, 0, 0}, -1, 0},
+                      SecondsCase{{2005, 1, 14, 0, 0, 0, 0}, -1, 0},
+                      SecondsCase{{2005, 1, 1, 0, 24, 0, 0}, -1, 0},
+                      SecondsCase{{2005, 1, 1, 60, 0, 0, 0}, -1, 0},
+                      SecondsCase{{2005, 1, 1, 0, 0, 0, 60}, -1, 0},
+                      // From 2067 on the count passes 2^31; it must not wrap.
+                      SecondsCase{{2070, 1, 1, 0, 0, 0, 0}, 0, 70 * 32140800LL + 2678400 + 86400}));
+
+TEST(GetPictureDate, ReadsThePictureOrTheMpeg4BlockAndKeepsByteTwoOfTheTime) {
+    MemoryDrives drives;
+    TNoxTool tool(drives);
+    const TRecTime picture{2006, 7, 3, 5, 9, 0xEE, 3};
+    const TRecTime block{2010, 1, 2, 3, 4, 0xEE, 5};
+    picture.write(tool.PictureBuffer.data() + 12);
+    block.write(tool.BlockBuffer.data() + 12);
+    uint32_t date = 0;
+    uint32_t time = 0x00AB0000;
+    GetPictureDate(tool, true, date, time);
+    EXPECT_EQ(date, picture.dateHalf());
+    EXPECT_EQ(time, (picture.timeHalf() & 0xFF00FFFF) | 0x00AB0000);
+    GetPictureDate(tool, false, date, time);
+    EXPECT_EQ(date, block.dateHalf());
+    EXPECT_EQ(time & 0xFF00FFFF, block.timeHalf() & 0xFF00FFFF);
+}
+
+}  // namespace
