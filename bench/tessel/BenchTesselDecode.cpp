@@ -223,11 +223,11 @@ public:
 };
 
 // Other work on the machine shifts single runs by more than the few per cent
-// being compared, so by default each benchmark runs five times, the runs of
+// being compared, so by default each benchmark runs ten times, the runs of
 // the three are interleaved, and medians are compared. Flags given on the
 // command line come later and win.
 std::vector<char*> withDefaultFlags(int argc, char** argv) {
-    static char repetitions[] = "--benchmark_repetitions=5";
+    static char repetitions[] = "--benchmark_repetitions=10";
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";
     static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
     std::vector<char*> args = {argv[0], repetitions, interleaving, aggregatesOnly};
