@@ -22,8 +22,10 @@ struct Recording {
     uint16_t height = 288;
     uint32_t fps = 25;
     bool audio = false;
-    // Camera 1..16, drawn into the pictures; on wide disks the recorded
-    // channel unless channelMask names several (bit i = channel i + 1).
+    // Camera 1..16, drawn into the pictures. channelMask, when not 0, names
+    // cameras 1..8 that take turns picture by picture (bit i = channel i + 1),
+    // as the eight channels of a wide disk do; wide items list each picture's
+    // channel.
     uint8_t channel = 1;
     uint8_t channelMask = 0;
     uint8_t recordFormat = 0;
