@@ -37,13 +37,6 @@ void copyTag(char (&field)[9], const std::string& tag) {
 
 }  // namespace
 
-void writeFormatTag(SparseImage& image, uint32_t sector, const std::string& tag) {
-    std::vector<uint8_t> bytes(kSectorBytes, 0);
-    if (tag.size() >= kSectorBytes) throw std::invalid_argument("tag too long");
-    std::memcpy(bytes.data(), tag.data(), tag.size());
-    image.writeSectors(sector, bytes);
-}
-
 DiskArea::DiskArea(SparseImage& image, uint32_t base, uint32_t indexSector, uint32_t dataStart, uint32_t end)
     : image_(image), base_(base), indexSector_(indexSector) {
     cursor_.dataStart = dataStart;

@@ -18,6 +18,7 @@
 #include "storage/records/IndexRecords.h"
 #include "tools/mediawriter/BlockCursor.h"
 #include "tools/mediawriter/EntryIndexWriter.h"
+#include "tools/mediawriter/FormatTag.h"
 #include "tools/mediawriter/Recording.h"
 #include "tools/mediawriter/SparseImage.h"
 
@@ -94,11 +95,5 @@ private:
     std::unique_ptr<DiskArea> area1_;
     std::unique_ptr<DiskArea> area2_;
 };
-
-// The sector that holds the tag of tag-form default and wide disks.
-inline constexpr uint32_t kTagSector = 8192;
-
-// Writes the tag and a terminating zero at the start of the sector.
-void writeFormatTag(SparseImage& image, uint32_t sector, const std::string& tag);
 
 }  // namespace mediawriter

@@ -1,5 +1,6 @@
 #include "tools/mediawriter/PictureRecordBuilder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace mediawriter {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "storage/records/BlockRecords.h"
-#include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/FormatTag.h"
 #include "tools/mediawriter/WideBlockWriter.h"
 
 namespace mediawriter {
