@@ -1,5 +1,6 @@
 #include "tools/mediawriter/DefaultDiskWriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
