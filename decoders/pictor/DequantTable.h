@@ -1,0 +1,20 @@
+// One quantisation table as a DQT segment defines it, kept both as sent and
+// in the natural order that the inverse transform multiplies with.
+#pragma once
+
+#include <cstdint>
+
+namespace pictor {
+
+class CDequantTable {
+public:
+    // tableByte carries the id in its low nibble; entries are in the order of
+    // the segment (zig-zag). Always succeeds.
+    int32_t Init(uint8_t tableByte, const uint8_t (&entries)[64]);
+
+    int id = 0;
+    alignas(32) uint8_t raw[64] = {};
+    alignas(32) uint16_t prepared[64] = {};
+};
+
+}  // namespace pictor

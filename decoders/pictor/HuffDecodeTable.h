@@ -1,0 +1,39 @@
+// One Huffman table as a DHT segment defines it, with the lookup tables that
+// turn the next bits of the stream into a symbol.
+#pragma once
+
+#include <cstdint>
+
+namespace pictor {
+
+class CHuffDecodeTable {
+public:
+    static constexpr int kLookaheadBits = 9;
+    static constexpr int kLookaheadSize = 1 << kLookaheadBits;
+    // Run value of an acLookup entry that stands for the end of the block.
+    static constexpr int kEndOfBlockRun = 0x80;
+
+    // Builds the decode tables from the 16 code-length counts and the symbols
+    // in order of increasing code length. Returns kInternalFailure when the
+    // counts describe more codes than their lengths can hold.
+    int32_t Init(int tableId, int classOfTable, const uint8_t (&bits)[16], const uint8_t (&values)[256]);
+
+    int id = 0;
+    int tableClass = 0;
+    uint8_t BITS[16] = {};
+    uint8_t HUFFVAL[256] = {};
+
+    // Indexed by the next kLookaheadBits bits: code length << 8 | symbol, or 0
+    // when the code is longer than the look-ahead.
+    uint16_t symbolLookup[kLookaheadSize] = {};
+    // For sequential AC decoding: when a code and the value bits behind it
+    // fit in the look-ahead, value << 16 | run << 8 | bits used (end of block:
+    // run kEndOfBlockRun; a run of 16 zeros: run 15 with value 0); else 0.
+    int32_t acLookup[kLookaheadSize] = {};
+    // Longer codes: the largest code of each length (-1 when there is none)
+    // and the offset that turns a code of that length into a HUFFVAL index.
+    int32_t maxCode[17] = {};
+    int32_t valueOffset[17] = {};
+};
+
+}  // namespace pictor

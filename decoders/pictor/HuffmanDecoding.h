@@ -1,0 +1,213 @@
+// Entropy decoding of 8 x 8 blocks: the sequential block (DC difference and
+// AC run-lengths) and the four kinds of progressive scan (DC first and
+// refinement, AC first and refinement with end-of-band runs). Every routine
+// returns false when the stream holds a code that the table does not have or
+// a run that leaves the block; the caller then treats the data as damaged.
+#pragma once
+
+#include <cstdint>
+
+#include "BitReader.h"
+#include "HuffDecodeTable.h"
+#include "ZigZag.h"
+
+namespace pictor {
+
+// Decodes one symbol; -1 for a code the table does not have. Needs 16 bits
+// in the reader.
+inline int decodeSymbol(BitReader& reader, const CHuffDecodeTable& table)
+{
+    const uint16_t entry = table.symbolLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
+    if (entry != 0) {
+        reader.skip(entry >> 8);
+        return entry & 0xFF;
+    }
+    const uint32_t code16 = reader.peek(16);
+    for (int length = CHuffDecodeTable::kLookaheadBits + 1; length <= 16; ++length) {
+        const int32_t code = static_cast<int32_t>(code16 >> (16 - length));
+        if (code <= table.maxCode[length]) {
+            const int32_t index = table.valueOffset[length] + code;
+            if (index < 0 || index > 255) return -1;
+            reader.skip(length);
+            return table.HUFFVAL[index];
+        }
+    }
+    return -1;
+}
+
+// A DC difference: its size category then that many bits. Categories above
+// 15 do not occur in 8-bit pictures and count as a bad code.
+inline bool decodeDcDifference(BitReader& reader, const CHuffDecodeTable& table, int32_t& difference)
+{
+    reader.fill();
+    const int size = decodeSymbol(reader, table);
+    if (size < 0 || size > 15) return false;
+    difference = size != 0 ? reader.takeValue(size) : 0;
+    return true;
+}
+
+// One block of a sequential scan into a zeroed block of 64 coefficients in
+// natural order.
+inline bool decodeSequentialBlock(BitReader& reader, const CHuffDecodeTable& dcTable,
+                                  const CHuffDecodeTable& acTable, int16_t& predictor, int16_t* block)
+{
+    int32_t difference;
+    if (!decodeDcDifference(reader, dcTable, difference)) return false;
+    const int32_t dc = predictor + difference;
+    predictor = static_cast<int16_t>(dc);
+    block[0] = static_cast<int16_t>(dc);
+
+    for (int k = 1; k < 64;) {
+        reader.fill();
+        const int32_t fast = acTable.acLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
+        if (fast != 0) {
+            reader.skip(fast & 0xFF);
+            k += (fast >> 8) & 0xFF;
+            // Only the end of block and a run of zeros carry no value; either
+            // may close the block, a value beyond it is corrupt.
+            if (k > 63) return (fast >> 16) == 0;
+            block[kNaturalOrder[k]] = static_cast<int16_t>(fast >> 16);
+            ++k;
+            continue;
+        }
+        const int symbol = decodeSymbol(reader, acTable);
+        if (symbol < 0) return false;
+        const int run = symbol >> 4;
+        const int size = symbol & 0x0F;
+        if (size == 0) {
+            if (run != 15) return true;
+            k += 16;
+            continue;
+        }
+        k += run;
+        if (k > 63) return false;
+        block[kNaturalOrder[k]] = static_cast<int16_t>(reader.takeValue(size));
+        ++k;
+    }
+    return true;
+}
+
+// State that runs across the blocks of a progressive AC scan.
+struct ProgressiveScanState {
+    uint32_t endOfBandRun = 0;
+};
+
+inline int16_t shiftedValue(int32_t value, int al)
+{
+    return static_cast<int16_t>(static_cast<uint32_t>(value) << al);
+}
+
+inline bool decodeDcFirst(BitReader& reader, const CHuffDecodeTable& table, int16_t& predictor, int al,
+                          int16_t* block)
+{
+    int32_t difference;
+    if (!decodeDcDifference(reader, table, difference)) return false;
+    const int32_t dc = predictor + difference;
+    predictor = static_cast<int16_t>(dc);
+    block[0] = shiftedValue(dc, al);
+    return true;
+}
+
+inline void decodeDcRefine(BitReader& reader, int al, int16_t* block)
+{
+    reader.fill();
+    if (reader.takeBit()) block[0] = static_cast<int16_t>(block[0] | (1 << al));
+}
+
+// Reads the length of an end-of-band run of 2^r + r more bits blocks.
+inline uint32_t decodeEndOfBandRun(BitReader& reader, int r)
+{
+    uint32_t run = 1u << r;
+    if (r != 0) {
+        reader.fill();
+        run += reader.take(r);
+    }
+    return run;
+}
+
+inline bool decodeAcFirst(BitReader& reader, const CHuffDecodeTable& table, ProgressiveScanState& state, int ss,
+                          int se, int al, int16_t* block)
+{
+    if (state.endOfBandRun > 0) {
+        --state.endOfBandRun;
+        return true;
+    }
+    for (int k = ss; k <= se; ++k) {
+        reader.fill();
+        const int symbol = decodeSymbol(reader, table);
+        if (symbol < 0) return false;
+        const int run = symbol >> 4;
+        const int size = symbol & 0x0F;
+        if (size != 0) {
+            k += run;
+            if (k > se) return false;
+            block[kNaturalOrder[k]] = shiftedValue(reader.takeValue(size), al);
+        } else if (run == 15) {
+            k += 15;
+        } else {
+            state.endOfBandRun = decodeEndOfBandRun(reader, run) - 1;
+            break;
+        }
+    }
+    return true;
+}
+
+// Adds one correction bit to a coefficient that is already non-zero.
+inline void refineNonZero(BitReader& reader, int16_t& coefficient, int al)
+{
+    reader.fill();
+    if (reader.takeBit() == 0) return;
+    const int32_t bit = 1 << al;
+    if ((coefficient & bit) != 0) return;
+    coefficient = static_cast<int16_t>(coefficient >= 0 ? coefficient + bit : coefficient - bit);
+}
+
+inline bool decodeAcRefine(BitReader& reader, const CHuffDecodeTable& table, ProgressiveScanState& state, int ss,
+                           int se, int al, int16_t* block)
+{
+    int k = ss;
+    if (state.endOfBandRun == 0) {
+        for (; k <= se; ++k) {
+            reader.fill();
+            const int symbol = decodeSymbol(reader, table);
+            if (symbol < 0) return false;
+            int run = symbol >> 4;
+            const int size = symbol & 0x0F;
+            int32_t newValue = 0;
+            if (size != 0) {
+                // Newly non-zero coefficients are always one bit at this
+                // position; another size means the data is corrupt.
+                if (size != 1) return false;
+                reader.fill();
+                newValue = reader.takeBit() ? (1 << al) : -(1 << al);
+            } else if (run != 15) {
+                state.endOfBandRun = decodeEndOfBandRun(reader, run);
+                break;
+            }
+            // Walk over the coefficients that already have a value, refining
+            // each, until run zero ones have been skipped.
+            for (; k <= se; ++k) {
+                int16_t& coefficient = block[kNaturalOrder[k]];
+                if (coefficient != 0) {
+                    refineNonZero(reader, coefficient, al);
+                } else if (--run < 0) {
+                    break;
+                }
+            }
+            if (newValue != 0) {
+                if (k > se) return false;
+                block[kNaturalOrder[k]] = static_cast<int16_t>(newValue);
+            }
+        }
+    }
+    if (state.endOfBandRun > 0) {
+        for (; k <= se; ++k) {
+            int16_t& coefficient = block[kNaturalOrder[k]];
+            if (coefficient != 0) refineNonZero(reader, coefficient, al);
+        }
+        --state.endOfBandRun;
+    }
+    return true;
+}
+
+}  // namespace pictor

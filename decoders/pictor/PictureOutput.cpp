@@ -1,0 +1,162 @@
+// From coefficients to the destination: dequantisation and inverse DCT of
+// one MCU row into the components' sample rows, then the rows of pixels.
+// 4:2:0 chroma is interpolated between stored rows, so the last pixel row of
+// an MCU row waits until the first chroma row of the next MCU row exists.
+#include <algorithm>
+#include <cstring>
+
+#include "JpegStreamDecoder.h"
+
+namespace pictor {
+
+int32_t CJpegStreamDecoder::InverseDctRow(int mcuRow, bool wholePictureGrid)
+{
+    for (int i = 0; i < info_.componentCount; ++i) {
+        CJpegComponent& c = components_[i];
+        const CDequantTable* table = quantTables_[c.quantTableId].get();
+        if (table == nullptr) return kBadQuantTable;
+        for (int v = 0; v < c.V; ++v) {
+            // Block rows wholly below the picture are never shown.
+            if (mcuRow * c.V + v >= c.heightInBlocks) break;
+            const int blockRow = (wholePictureGrid ? mcuRow * c.V : 0) + v;
+            const int16_t* block = c.coefficients + size_t(blockRow) * size_t(c.blocksPerLine) * 64;
+            uint8_t* out = c.samples + ptrdiff_t(v) * 8 * c.sampleStride;
+            for (int column = 0; column < c.widthInBlocks; ++column, block += 64, out += 8) {
+                if (hasOnlyDc(block)) {
+                    inverseDctDcOnly(block, table->prepared, out, c.sampleStride);
+                } else {
+                    inverseDct_(block, table->prepared, out, c.sampleStride);
+                }
+            }
+            if (c.horizontalScale == 2) {
+                // Margins repeat the first and last real samples, so the
+                // interpolation needs no special case at the edges.
+                for (int r = 0; r < 8; ++r) {
+                    uint8_t* row = c.samples + ptrdiff_t(v * 8 + r) * c.sampleStride;
+                    row[-1] = row[0];
+                    row[c.sampleWidth] = row[c.sampleWidth - 1];
+                }
+            }
+        }
+    }
+    emitMcuRow(mcuRow);
+    return kOk;
+}
+
+int32_t CJpegStreamDecoder::InverseDctPicture()
+{
+    scansSinceProduction_ = false;
+    for (int i = 0; i < info_.componentCount; ++i) {
+        if (!quantTables_[components_[i].quantTableId]) return kBadQuantTable;
+    }
+    pendingRow_ = -1;
+    for (int row = 0; row < info_.mcuRows; ++row) {
+        notifyObserver(row, true);
+        InverseDctRow(row, true);
+    }
+    finishOutput();
+    return kOk;
+}
+
+void CJpegStreamDecoder::emitRow(int row, const RowSources& sources)
+{
+    rowOutput_.emit(sources, destination_ + ptrdiff_t(row) * destinationStride_);
+    rowsWritten_ = std::max(rowsWritten_, row + 1);
+}
+
+void CJpegStreamDecoder::emitMcuRow(int mcuRow)
+{
+    if (!outputReady_) return;
+    const int outputHeight = std::min(destinationHeight_, info_.height);
+    const int firstRow = mcuRow * info_.mcuHeight;
+    const int count = info_.componentCount;
+    RowSources sources;
+
+    if (info_.samplingClass != kSampling420) {
+        for (int r = 0; r < info_.mcuHeight && firstRow + r < outputHeight; ++r) {
+            for (int i = 0; i < count; ++i) {
+                sources.near[i] = sources.far[i] = components_[i].samples + ptrdiff_t(r) * components_[i].sampleStride;
+            }
+            emitRow(firstRow + r, sources);
+        }
+        return;
+    }
+
+    if (pendingRow_ >= 0) {
+        // The previous MCU row's last pixel row: its chroma row lies below
+        // it in this MCU row's first stored row.
+        for (int i = 0; i < count; ++i) {
+            const CJpegComponent& c = components_[i];
+            sources.near[i] = c.previousRow;
+            sources.far[i] = c.verticalScale == 2 ? c.samples : c.previousRow;
+        }
+        emitRow(pendingRow_, sources);
+        pendingRow_ = -1;
+    }
+    for (int r = 0; r < info_.mcuHeight && firstRow + r < outputHeight; ++r) {
+        if (r == info_.mcuHeight - 1) {
+            pendingRow_ = firstRow + r;
+            keepLastRows();
+            break;
+        }
+        for (int i = 0; i < count; ++i) {
+            const CJpegComponent& c = components_[i];
+            if (c.verticalScale == 1) {
+                sources.near[i] = sources.far[i] = c.samples + ptrdiff_t(r) * c.sampleStride;
+                continue;
+            }
+            const int stored = r / 2;
+            const uint8_t* near = c.samples + ptrdiff_t(stored) * c.sampleStride;
+            const uint8_t* far;
+            if (r % 2 == 0) {
+                // Above: the previous MCU row's last chroma row, or at the
+                // top of the picture the row itself.
+                far = stored > 0 ? near - c.sampleStride : mcuRow > 0 ? c.previousRow : near;
+            } else {
+                // Below: the next stored row unless the picture ends here.
+                const int below = mcuRow * (info_.mcuHeight / 2) + stored + 1;
+                far = below < c.sampleHeight ? near + c.sampleStride : near;
+            }
+            sources.near[i] = near;
+            sources.far[i] = far;
+        }
+        emitRow(firstRow + r, sources);
+    }
+}
+
+void CJpegStreamDecoder::keepLastRows()
+{
+    for (int i = 0; i < info_.componentCount; ++i) {
+        CJpegComponent& c = components_[i];
+        const int lastRow = c.V * 8 - 1;
+        std::memcpy(c.previousRow - kRowLead, c.samples - kRowLead + ptrdiff_t(lastRow) * c.sampleStride,
+                    static_cast<size_t>(c.sampleStride));
+    }
+}
+
+void CJpegStreamDecoder::finishOutput()
+{
+    if (pendingRow_ < 0) return;
+    // The picture's last pixel row: nothing lies below its chroma row.
+    RowSources sources;
+    for (int i = 0; i < info_.componentCount; ++i) {
+        sources.near[i] = sources.far[i] = components_[i].previousRow;
+    }
+    emitRow(pendingRow_, sources);
+    pendingRow_ = -1;
+}
+
+void CJpegStreamDecoder::notifyObserver(int mcuRow, bool wholePictureGrid)
+{
+    if (observer_ == nullptr) return;
+    for (int i = 0; i < info_.componentCount; ++i) {
+        const CJpegComponent& c = components_[i];
+        for (int v = 0; v < c.V; ++v) {
+            const int blockRow = (wholePictureGrid ? mcuRow * c.V : 0) + v;
+            const int16_t* blocks = c.coefficients + size_t(blockRow) * size_t(c.blocksPerLine) * 64;
+            observer_->onBlockRow(i, mcuRow * c.V + v, blocks, c.blocksPerLine);
+        }
+    }
+}
+
+}  // namespace pictor

@@ -1,0 +1,80 @@
+// Choosing and running the row output path.
+#include "RowOutput.h"
+
+#include "Upsampling.h"
+#include "simd/Simd.h"
+
+namespace pictor {
+
+namespace {
+
+size_t upsampledRowBytes(int width) { return ((static_cast<size_t>(width) + 1 + RowOutput::kRowSlack) + 63) & ~size_t{63}; }
+
+}  // namespace
+
+size_t RowOutput::scratchBytes(int pictureWidth) { return kMaxComponents * upsampledRowBytes(pictureWidth); }
+
+int32_t RowOutput::setUp(const RowOutputSetup& setup, uint8_t* scratch)
+{
+    setup_ = setup;
+    conversion_ = ConvertRowColour(setup.pictureColour, setup.destinationColour, setup.components);
+    if (conversion_.routine == nullptr || conversion_.channels != setup.destinationChannels) return kNotSupported;
+    for (int c = 0; c < kMaxComponents; ++c) upsampled_[c] = scratch + c * upsampledRowBytes(setup.pictureWidth);
+
+    path_ = Path::plain;
+    const bool vectorsUsable = setup.allowSimd && simd::hasAvx2() && setup.components == 3 &&
+                               setup.pictureColour == kColourYCbCr && setup.destinationColour == kColourBgr;
+    if (!vectorsUsable) return kOk;
+    const bool chromaHalved = setup.horizontalScale[1] == 2 && setup.horizontalScale[2] == 2;
+    const bool chromaHalvedVertically = setup.verticalScale[1] == 2 && setup.verticalScale[2] == 2;
+    // Chroma only one or two samples wide is repeated, not interpolated.
+    const bool chromaWideEnough = setup.storedWidth[1] > 2 && setup.storedWidth[2] > 2;
+    if (setup.horizontalScale[1] == 1 && setup.horizontalScale[2] == 1) {
+        path_ = Path::ycc444Vector;
+    } else if (chromaHalved && chromaWideEnough) {
+        path_ = chromaHalvedVertically ? Path::ycc420Vector : Path::ycc422Vector;
+    }
+    return kOk;
+}
+
+void RowOutput::emit(const RowSources& sources, uint8_t* out) const
+{
+    switch (path_) {
+    case Path::ycc444Vector:
+        simd::yccToBgr444Avx2(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
+        return;
+    case Path::ycc422Vector:
+        simd::yccToBgr422Avx2(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
+        return;
+    case Path::ycc420Vector:
+        simd::yccToBgr420Avx2(sources.near[0], sources.near[1], sources.far[1], sources.near[2], sources.far[2], out,
+                              setup_.width);
+        return;
+    case Path::plain:
+        emitPlain(sources, out);
+        return;
+    }
+}
+
+void RowOutput::emitPlain(const RowSources& sources, uint8_t* out) const
+{
+    const uint8_t* planes[kMaxComponents] = {};
+    for (int c = 0; c < setup_.components; ++c) {
+        if (setup_.horizontalScale[c] == 1) {
+            planes[c] = sources.near[c];
+            continue;
+        }
+        const int stored = setup_.storedWidth[c];
+        if (stored <= 2) {
+            UpsampleRowByRepetition(sources.near[c], stored, upsampled_[c]);
+        } else if (setup_.verticalScale[c] == 2) {
+            UpsampleRowH2V2(sources.near[c], sources.far[c], stored, upsampled_[c]);
+        } else {
+            UpsampleRowH2V1(sources.near[c], stored, upsampled_[c]);
+        }
+        planes[c] = upsampled_[c];
+    }
+    conversion_.routine(planes, out, setup_.width);
+}
+
+}  // namespace pictor

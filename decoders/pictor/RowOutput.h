@@ -1,0 +1,64 @@
+// The last stage of decoding: one output row from the components' sample
+// rows, up-sampling the half-resolution chroma and converting the colour
+// into the destination's pixels. A fused vector routine serves the common
+// YCbCr pictures; every other picture takes the plain up-samplers and the
+// colour table. The choice is made once, when the scan's buffers are set up.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "ColourConversion.h"
+#include "ResultCode.h"
+
+namespace pictor {
+
+// Where the samples of one output row come from, per component: the stored
+// row the output row lies in (near) and, for components halved vertically,
+// the stored row on its other side (far). Rows carry the margins described
+// in JpegComponent.h and may be read up to kRowSlack bytes past their end.
+struct RowSources {
+    const uint8_t* near[kMaxComponents] = {};
+    const uint8_t* far[kMaxComponents] = {};
+};
+
+struct RowOutputSetup {
+    int components = 0;
+    int horizontalScale[kMaxComponents] = {};
+    int verticalScale[kMaxComponents] = {};
+    int storedWidth[kMaxComponents] = {};  // real samples in each stored row
+    int pictureColour = 0;
+    int destinationColour = 0;
+    int destinationChannels = 0;
+    int pictureWidth = 0;  // pixels in a row of the picture
+    int width = 0;         // pixels written per row, at most pictureWidth
+    bool allowSimd = true;
+};
+
+class RowOutput {
+public:
+    static constexpr size_t kRowSlack = 64;
+
+    // Bytes of scratch that setUp needs for a picture that many pixels wide.
+    static size_t scratchBytes(int pictureWidth);
+
+    // kNotSupported when the colour pair has no conversion or the destination
+    // does not take the conversion's pixels.
+    int32_t setUp(const RowOutputSetup& setup, uint8_t* scratch);
+
+    void emit(const RowSources& sources, uint8_t* out) const;
+
+    bool usesVectorPath() const { return path_ != Path::plain; }
+
+private:
+    enum class Path { plain, ycc444Vector, ycc422Vector, ycc420Vector };
+
+    void emitPlain(const RowSources& sources, uint8_t* out) const;
+
+    Path path_ = Path::plain;
+    RowOutputSetup setup_;
+    ColourConversion conversion_;
+    uint8_t* upsampled_[kMaxComponents] = {};
+};
+
+}  // namespace pictor

@@ -1,0 +1,289 @@
+// The decode pass at each scan header: buffer set-up, the sequential
+// picture decoded MCU row by MCU row straight into the destination, and the
+// progressive scans decoded into the whole picture's coefficients.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "JpegStreamDecoder.h"
+
+namespace pictor {
+
+namespace {
+
+// Work buffers beyond this are refused: no picture the library accepts
+// comes near it.
+constexpr uint64_t kMaxArenaBytes = uint64_t{512} << 20;
+constexpr size_t kBlockBytes = 64 * sizeof(int16_t);
+
+uint64_t alignUp(uint64_t value) { return (value + 63) & ~uint64_t{63}; }
+
+int divideRoundingUp(int64_t value, int64_t divisor) { return static_cast<int>((value + divisor - 1) / divisor); }
+
+}  // namespace
+
+void CJpegStreamDecoder::ArenaDeleter::operator()(uint8_t* p) const { std::free(p); }
+
+int32_t CJpegStreamDecoder::runScan()
+{
+    if (scansDecoded_ >= kMaxScans) return kBadScan;
+    ++scansDecoded_;
+    if (const int32_t code = AllocateBuffers(); code != kOk) return code;
+    if (const int32_t code = checkScanTables(); code != kOk) return code;
+    if (info_.progressive == 0) return DecodeSequential();
+    // A failed progressive scan is not the end: the scans decoded so far
+    // still make a picture, and parsing goes on at the next marker.
+    if (DecodeProgressiveScan() != kOk) damaged_ = true;
+    scansSinceProduction_ = true;
+    acDoneCount_ = 0;
+    for (int i = 0; i < info_.componentCount; ++i) acDoneCount_ += components_[i].acDone;
+    return kOk;
+}
+
+int32_t CJpegStreamDecoder::AllocateBuffers()
+{
+    if (info_.samplingClass == kSamplingOther) return kNotSupported;
+    if (arena_) return kOk;
+    computeGeometry();
+    const int count = info_.componentCount;
+    int maxH = 1;
+    int maxV = 1;
+    for (int i = 0; i < count; ++i) {
+        maxH = std::max(maxH, components_[i].H);
+        maxV = std::max(maxV, components_[i].V);
+    }
+
+    // Sizes first, in 64 bits, then one allocation for everything.
+    uint64_t coefficientBytes[kMaxComponents] = {};
+    uint64_t sampleRowBytes[kMaxComponents] = {};
+    uint64_t total = 0;
+    for (int i = 0; i < count; ++i) {
+        CJpegComponent& c = components_[i];
+        c.sampleWidth = divideRoundingUp(int64_t{info_.width} * c.H, maxH);
+        c.sampleHeight = divideRoundingUp(int64_t{info_.height} * c.V, maxV);
+        c.widthInBlocks = divideRoundingUp(c.sampleWidth, 8);
+        c.heightInBlocks = divideRoundingUp(c.sampleHeight, 8);
+        c.blocksPerLine = info_.mcusPerRow * c.H;
+        const uint64_t gridRows = uint64_t(info_.progressive != 0 ? info_.mcuRows : 1) * uint64_t(c.V);
+        coefficientBytes[i] = alignUp(uint64_t(c.blocksPerLine) * gridRows * kBlockBytes);
+        sampleRowBytes[i] = alignUp(uint64_t(c.blocksPerLine) * 8 + kRowLead + RowOutput::kRowSlack);
+        // The MCU row's sample rows and the kept last row of the one before.
+        total += coefficientBytes[i] + sampleRowBytes[i] * (uint64_t(c.V) * 8 + 1);
+    }
+    const uint64_t scratchBytes = alignUp(RowOutput::scratchBytes(info_.width));
+    total += scratchBytes;
+    if (total > kMaxArenaBytes) return kInternalFailure;
+
+    uint8_t* arena = static_cast<uint8_t*>(std::aligned_alloc(64, std::max<uint64_t>(total, 64)));
+    if (arena == nullptr) return kInternalFailure;
+    std::memset(arena, 0, total);
+    arena_.reset(arena);
+
+    uint8_t* next = arena;
+    for (int i = 0; i < count; ++i) {
+        CJpegComponent& c = components_[i];
+        c.coefficients = reinterpret_cast<int16_t*>(next);
+        next += coefficientBytes[i];
+        c.sampleStride = static_cast<ptrdiff_t>(sampleRowBytes[i]);
+        c.samples = next + kRowLead;
+        next += sampleRowBytes[i] * uint64_t(c.V) * 8;
+        c.previousRow = next + kRowLead;
+        next += sampleRowBytes[i];
+    }
+    inverseDct_ = chooseInverseDct(vectorRoutinesAllowed_);
+    return setUpOutput(next);
+}
+
+int32_t CJpegStreamDecoder::setUpOutput(uint8_t* scratch)
+{
+    outputReady_ = false;
+    const int count = info_.componentCount;
+    if (info_.colour == kColourUndetermined && destinationColour_ == kColourUndetermined && count != 1 &&
+        count != 3 && count != 4) {
+        return kNotSupported;
+    }
+    if (destination_ == nullptr || destinationWidth_ == 0 || destinationHeight_ == 0) return kOk;
+    RowOutputSetup setup;
+    setup.components = count;
+    for (int i = 0; i < count; ++i) {
+        setup.horizontalScale[i] = components_[i].horizontalScale;
+        setup.verticalScale[i] = components_[i].verticalScale;
+        setup.storedWidth[i] = components_[i].sampleWidth;
+    }
+    setup.pictureColour = info_.colour;
+    setup.destinationColour = destinationColour_;
+    setup.destinationChannels = destinationChannels_;
+    setup.pictureWidth = info_.width;
+    setup.width = std::min(destinationWidth_, info_.width);
+    setup.allowSimd = vectorRoutinesAllowed_;
+    // A colour pair without a conversion writes nothing.
+    outputReady_ = rowOutput_.setUp(setup, scratch) == kOk;
+    return kOk;
+}
+
+int32_t CJpegStreamDecoder::checkScanTables() const
+{
+    const bool progressive = info_.progressive != 0;
+    const bool acScan = Ss_ != 0 && Se_ != 0;
+    for (int j = 0; j < (progressive ? scanComponentCount_ : info_.componentCount); ++j) {
+        const CJpegComponent& c = components_[progressive ? scanComponents_[j] : j];
+        const bool needsDc = !progressive || (!acScan && Ah_ == 0);
+        const bool needsAc = !progressive || acScan;
+        if (needsDc && !dcTables_[c.dcTableId]) return kBadHuffmanTable;
+        if (needsAc && !acTables_[c.acTableId]) return kBadHuffmanTable;
+        if (!progressive && !quantTables_[c.quantTableId]) return kBadQuantTable;
+    }
+    return kOk;
+}
+
+void CJpegStreamDecoder::startEntropyData()
+{
+    reader_.start(data_, size_, position_);
+    marker_ = 0;
+    for (CJpegComponent& component : components_) component.dcPredictor = 0;
+    progressiveState_ = {};
+}
+
+void CJpegStreamDecoder::endEntropyData()
+{
+    if (reader_.usedMissingData()) damaged_ = true;
+    position_ = reader_.position();
+    marker_ = reader_.marker();
+}
+
+int32_t CJpegStreamDecoder::DecodeSequential()
+{
+    startEntropyData();
+    pendingRow_ = -1;
+    for (int row = 0; row < info_.mcuRows; ++row) {
+        // A row whose data fails part-way is still shown; the next row
+        // goes on from where the decoding stopped.
+        DecodeHuffmanRow();
+        notifyObserver(row, false);
+        InverseDctRow(row, false);
+    }
+    finishOutput();
+    endEntropyData();
+    return kOk;
+}
+
+int32_t CJpegStreamDecoder::DecodeHuffmanRow()
+{
+    const int count = info_.componentCount;
+    // Blocks that the data does not reach stay zero (flat grey), never
+    // the previous row's coefficients.
+    for (int i = 0; i < count; ++i) {
+        const CJpegComponent& c = components_[i];
+        std::memset(c.coefficients, 0, size_t(c.blocksPerLine) * size_t(c.V) * kBlockBytes);
+    }
+    BitReader reader = reader_;
+    for (int x = 0; x < info_.mcusPerRow; ++x) {
+        if (restartDue()) {
+            reader_ = reader;
+            ResetScanState();
+            reader = reader_;
+        }
+        for (int i = 0; i < count; ++i) {
+            CJpegComponent& c = components_[i];
+            const CHuffDecodeTable& dc = *dcTables_[c.dcTableId];
+            const CHuffDecodeTable& ac = *acTables_[c.acTableId];
+            int16_t* mcuBlocks = c.coefficients + size_t(x) * size_t(c.H) * 64;
+            for (int v = 0; v < c.V; ++v) {
+                int16_t* block = mcuBlocks + size_t(v) * size_t(c.blocksPerLine) * 64;
+                for (int h = 0; h < c.H; ++h, block += 64) {
+                    if (!decodeSequentialBlock(reader, dc, ac, c.dcPredictor, block)) {
+                        reader_ = reader;
+                        damaged_ = true;
+                        return kInternalFailure;
+                    }
+                }
+            }
+        }
+        countMcu();
+    }
+    reader_ = reader;
+    return kOk;
+}
+
+int32_t CJpegStreamDecoder::DecodeProgressiveScan()
+{
+    if (Al_ > 13 || Ah_ > 13) return kBadScan;
+    startEntropyData();
+    const bool acScan = Ss_ != 0 && Se_ != 0;
+    int32_t code;
+    if (acScan) {
+        code = Ss_ <= Se_ && Se_ <= 63 ? decodeProgressiveAc() : kBadScan;
+    } else {
+        code = decodeProgressiveDc();
+    }
+    endEntropyData();
+    return code;
+}
+
+int32_t CJpegStreamDecoder::decodeProgressiveDc()
+{
+    auto blockAt = [](CJpegComponent& c, int column, int row) {
+        return c.coefficients + (size_t(row) * size_t(c.blocksPerLine) + size_t(column)) * 64;
+    };
+    auto decode = [&](CJpegComponent& c, int16_t* block) {
+        if (Ah_ == 0) return decodeDcFirst(reader_, *dcTables_[c.dcTableId], c.dcPredictor, Al_, block);
+        decodeDcRefine(reader_, Al_, block);
+        return true;
+    };
+    if (scanComponentCount_ == 1) {
+        // One component: its blocks one by one, each its own MCU.
+        CJpegComponent& c = components_[scanComponents_[0]];
+        for (int row = 0; row < c.heightInBlocks; ++row) {
+            for (int column = 0; column < c.widthInBlocks; ++column) {
+                if (restartDue()) ResetScanState();
+                if (!decode(c, blockAt(c, column, row))) return kInternalFailure;
+                countMcu();
+            }
+        }
+    } else {
+        for (int y = 0; y < info_.mcuRows; ++y) {
+            for (int x = 0; x < info_.mcusPerRow; ++x) {
+                if (restartDue()) ResetScanState();
+                for (int j = 0; j < scanComponentCount_; ++j) {
+                    CJpegComponent& c = components_[scanComponents_[j]];
+                    for (int v = 0; v < c.V; ++v) {
+                        for (int h = 0; h < c.H; ++h) {
+                            if (!decode(c, blockAt(c, x * c.H + h, y * c.V + v))) return kInternalFailure;
+                        }
+                    }
+                }
+                countMcu();
+            }
+        }
+    }
+    if (Al_ == 0) {
+        for (int j = 0; j < scanComponentCount_; ++j) dcDoneOf_[scanComponents_[j]] = true;
+        bool all = true;
+        for (int i = 0; i < info_.componentCount; ++i) all = all && dcDoneOf_[i];
+        dcDone_ = all ? 1 : 0;
+    }
+    return kOk;
+}
+
+int32_t CJpegStreamDecoder::decodeProgressiveAc()
+{
+    CJpegComponent& c = components_[scanComponentIndex_];
+    const CHuffDecodeTable& table = *acTables_[c.acTableId];
+    for (int row = 0; row < c.heightInBlocks; ++row) {
+        int16_t* block = c.coefficients + size_t(row) * size_t(c.blocksPerLine) * 64;
+        for (int column = 0; column < c.widthInBlocks; ++column, block += 64) {
+            // In a scan of one component every block is an MCU, also for
+            // the restart count.
+            if (restartDue()) ResetScanState();
+            const bool decoded = Ah_ == 0 ? decodeAcFirst(reader_, table, progressiveState_, Ss_, Se_, Al_, block)
+                                          : decodeAcRefine(reader_, table, progressiveState_, Ss_, Se_, Al_, block);
+            if (!decoded) return kInternalFailure;
+            countMcu();
+        }
+    }
+    if (Al_ == 0) c.acDone = 1;
+    return kOk;
+}
+
+}  // namespace pictor

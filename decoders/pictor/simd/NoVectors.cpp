@@ -1,0 +1,18 @@
+// Processors without AVX2 builds of the vector routines: never chosen, since
+// hasAvx2() says false; they exist only so that the library links.
+#include "Simd.h"
+
+#include "../InverseDct.h"
+
+namespace pictor::simd {
+
+void inverseDctAvx2(const int16_t* coefficients, const uint16_t* quant, uint8_t* out, ptrdiff_t stride)
+{
+    inverseDctPlain(coefficients, quant, out, stride);
+}
+
+void yccToBgr444Avx2(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
+void yccToBgr422Avx2(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
+void yccToBgr420Avx2(const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
+
+}  // namespace pictor::simd

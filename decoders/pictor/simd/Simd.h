@@ -1,0 +1,26 @@
+// Vector versions of the hot stages, for processors with AVX2. Each gives
+// exactly the samples of its plain counterpart; the decoder picks them once
+// at set-up, and PICTOR_FORCE_PLAIN=1 in the environment forces the plain
+// routines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pictor::simd {
+
+// True when the processor runs AVX2 and the vector routines were built.
+bool hasAvx2();
+
+void inverseDctAvx2(const int16_t* coefficients, const uint16_t* quant, uint8_t* out, ptrdiff_t stride);
+
+// YCbCr to B, G, R for one output row of width pixels. luma is at full
+// resolution; each chroma component gives its sample row (near) and, for
+// 4:2:0, the neighbouring row (far) with the margins described in
+// JpegComponent.h. Chroma rows hold ceil(width / 2) real samples.
+void yccToBgr444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
+void yccToBgr422Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
+void yccToBgr420Avx2(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
+                     const uint8_t* crFar, uint8_t* out, int width);
+
+}  // namespace pictor::simd

@@ -1,0 +1,93 @@
+// The strongest check of the decoder: every coefficient block that PICTOR's
+// entropy decoding produces equals libjpeg's, for baseline, restart-interval
+// and progressive (successive approximation) pictures.
+#include <gtest/gtest.h>
+
+#include "DecoderHarness.h"
+#include "PictureMaker.h"
+
+namespace pictor_test {
+namespace {
+
+struct CoefficientCase {
+    const char* name;
+    int width;
+    int height;
+    int components;
+    EncodeOptions options;
+};
+
+EncodeOptions with(int quality, int h, int v, bool progressive = false, int restart = 0, bool optimise = false,
+                   JpegColour colour = JpegColour::automatic)
+{
+    EncodeOptions o;
+    o.quality = quality;
+    o.lumaH = h;
+    o.lumaV = v;
+    o.progressive = progressive;
+    o.restartInterval = restart;
+    o.optimizeHuffman = optimise;
+    o.colour = colour;
+    return o;
+}
+
+const CoefficientCase kCoefficientCases[] = {
+    {"baseline420", 720, 576, 3, with(75, 2, 2)},
+    {"baseline422q90", 720, 576, 3, with(90, 2, 1)},
+    {"baseline444", 352, 288, 3, with(75, 1, 1)},
+    {"grey", 352, 288, 1, with(75, 1, 1)},
+    {"oddSize420", 721, 17, 3, with(75, 2, 2)},
+    {"tiny420", 5, 3, 3, with(50, 2, 2)},
+    {"optimisedTables", 704, 480, 3, with(60, 2, 2, false, 0, true)},
+    {"restartEveryMcu", 352, 288, 3, with(75, 2, 2, false, 1)},
+    {"restartEvery7", 353, 289, 3, with(75, 2, 1, false, 7)},
+    {"greyRestarts", 200, 120, 1, with(90, 1, 1, false, 3)},
+    {"progressive420", 720, 576, 3, with(75, 2, 2, true)},
+    {"progressive422", 401, 203, 3, with(90, 2, 1, true)},
+    {"progressiveGrey", 352, 288, 1, with(75, 1, 1, true)},
+    {"progressiveRestarts", 352, 288, 3, with(75, 2, 2, true, 5)},
+    {"progressiveHighQuality", 176, 144, 3, with(98, 2, 2, true, 0, true)},
+    {"cmyk", 120, 80, 4, with(75, 1, 1, false, 0, false, JpegColour::cmyk)},
+    {"ycck420", 120, 80, 4, with(75, 2, 2, false, 0, false, JpegColour::ycck)},
+    {"ycck422Progressive", 120, 80, 4, with(75, 2, 1, true, 0, false, JpegColour::ycck)},
+};
+
+class EntropyDecoding : public ::testing::TestWithParam<CoefficientCase> {};
+
+TEST_P(EntropyDecoding, CoefficientBlocksEqualLibjpegs)
+{
+    const CoefficientCase& c = GetParam();
+    const std::vector<uint8_t> jpeg = encodeJpeg(makeScene(c.width, c.height, c.components, 7), c.options);
+    ASSERT_FALSE(jpeg.empty());
+    const std::vector<ComponentCoefficients> reference = readCoefficientsWithLibjpeg(jpeg);
+    ASSERT_EQ(reference.size(), static_cast<size_t>(c.components));
+
+    CoefficientCollector collector;
+    const HarnessResult result = decodeWithPictor(jpeg, true, &collector);
+    ASSERT_EQ(result.headerCode, pictor::kOk);
+    EXPECT_EQ(result.dataCode, pictor::kOk);
+    EXPECT_FALSE(result.damaged);
+
+    for (int component = 0; component < c.components; ++component) {
+        const ComponentCoefficients& expected = reference[component];
+        for (int row = 0; row < expected.heightInBlocks; ++row) {
+            const auto found = collector.rows.find({component, row});
+            ASSERT_NE(found, collector.rows.end()) << "component " << component << " block row " << row;
+            const std::vector<int16_t>& ours = found->second;
+            ASSERT_GE(ours.size(), static_cast<size_t>(expected.widthInBlocks) * 64);
+            for (int column = 0; column < expected.widthInBlocks; ++column) {
+                for (int k = 0; k < 64; ++k) {
+                    const int16_t want = expected.blocks[(static_cast<size_t>(row) * expected.widthInBlocks + column) * 64 + k];
+                    ASSERT_EQ(ours[static_cast<size_t>(column) * 64 + k], want)
+                        << "component " << component << " block (" << column << ", " << row << ") coefficient " << k;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, EntropyDecoding, ::testing::ValuesIn(kCoefficientCases),
+                         [](const ::testing::TestParamInfo<CoefficientCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pictor_test

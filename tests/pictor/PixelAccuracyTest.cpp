@@ -1,0 +1,120 @@
+// Pixels against libjpeg-turbo's accurate decoding (islow inverse DCT, fancy
+// up-sampling) of the same bytes. We hold PICTOR to exact equality, stricter
+// than the ±2 (grey, 4:4:4) and 45 dB (4:2:0, 4:2:2) that a display needs,
+// through the plain routines and through the vector routines alike.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "DecoderHarness.h"
+#include "PictureMaker.h"
+
+namespace pictor_test {
+namespace {
+
+constexpr int kMaxSampleDifference = 0;
+
+struct PixelCase {
+    const char* name;
+    int width;
+    int height;
+    int components;
+    EncodeOptions options;
+};
+
+EncodeOptions with(int quality, int h, int v, bool progressive = false, int restart = 0,
+                   JpegColour colour = JpegColour::automatic)
+{
+    EncodeOptions o;
+    o.quality = quality;
+    o.lumaH = h;
+    o.lumaV = v;
+    o.progressive = progressive;
+    o.restartInterval = restart;
+    o.colour = colour;
+    return o;
+}
+
+const PixelCase kPixelCases[] = {
+    {"recorder420q75", 720, 576, 3, with(75, 2, 2)},
+    {"recorder422q90", 720, 576, 3, with(90, 2, 1)},
+    {"ntsc420", 704, 480, 3, with(75, 2, 2)},
+    {"cif420", 352, 288, 3, with(75, 2, 2)},
+    {"full444", 352, 288, 3, with(85, 1, 1)},
+    {"grey", 352, 288, 1, with(75, 1, 1)},
+    {"progressive420", 720, 576, 3, with(75, 2, 2, true)},
+    {"progressive422Restarts", 353, 211, 3, with(80, 2, 1, true, 3)},
+    {"odd420", 721, 17, 3, with(75, 2, 2)},
+    {"odd422", 401, 33, 3, with(75, 2, 1)},
+    {"narrow420", 3, 40, 3, with(75, 2, 2)},
+    {"narrow422", 4, 9, 3, with(75, 2, 1)},
+    {"fiveWide420", 5, 5, 3, with(75, 2, 2)},
+    {"oneByOne", 1, 1, 3, with(75, 2, 2)},
+    {"evenHeight420", 66, 18, 3, with(95, 2, 2)},
+    {"restarts420", 160, 120, 3, with(75, 2, 2, false, 2)},
+    {"adobeRgb", 96, 64, 3, with(75, 1, 1, false, 0, JpegColour::rgb)},
+};
+
+struct Comparison {
+    int maxDifference = 0;
+    double psnr = INFINITY;
+};
+
+Comparison compare(const std::vector<uint8_t>& ours, const std::vector<uint8_t>& reference)
+{
+    Comparison result;
+    double squares = 0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const int difference = std::abs(int(ours[i]) - int(reference[i]));
+        result.maxDifference = std::max(result.maxDifference, difference);
+        squares += double(difference) * difference;
+    }
+    if (squares > 0) result.psnr = 10 * std::log10(255.0 * 255.0 * ours.size() / squares);
+    return result;
+}
+
+class PixelAccuracy : public ::testing::TestWithParam<std::tuple<PixelCase, bool>> {};
+
+TEST_P(PixelAccuracy, MatchesLibjpegTurbo)
+{
+    const auto& [c, vectors] = GetParam();
+    const std::vector<uint8_t> jpeg = encodeJpeg(makeScene(c.width, c.height, c.components, 11), c.options);
+    const Decoded reference = decodeWithLibjpeg(jpeg);
+    ASSERT_TRUE(reference.ok);
+    const HarnessResult ours = decodeWithPictor(jpeg, vectors);
+    ASSERT_EQ(ours.headerCode, pictor::kOk);
+    ASSERT_EQ(ours.width, reference.width);
+    ASSERT_EQ(ours.height, reference.height);
+    EXPECT_EQ(ours.rowsWritten, ours.height);
+    EXPECT_FALSE(ours.damaged);
+    ASSERT_EQ(ours.pixels.size(), reference.pixels.size());
+    const Comparison comparison = compare(ours.pixels, reference.pixels);
+    EXPECT_LE(comparison.maxDifference, kMaxSampleDifference) << "PSNR " << comparison.psnr << " dB";
+    EXPECT_GE(comparison.psnr, 45.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PixelAccuracy,
+                         ::testing::Combine(::testing::ValuesIn(kPixelCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<PixelCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_vector" : "_plain");
+                         });
+
+// The vector path really runs for the common pictures, so that the
+// comparison above covers it.
+TEST(PixelAccuracyPaths, RecorderPicturesTakeTheVectorPathWhenAvailable)
+{
+    if (std::getenv("PICTOR_FORCE_PLAIN") != nullptr || !__builtin_cpu_supports("avx2")) GTEST_SKIP();
+    for (const int h : {1, 2}) {
+        for (const int v : {1, 2}) {
+            if (h == 1 && v == 2) continue;
+            const std::vector<uint8_t> jpeg = encodeJpeg(makeScene(64, 48, 3, 3), with(75, h, v));
+            EXPECT_TRUE(decodeWithPictor(jpeg, true).vectorOutput) << h << "x" << v;
+            EXPECT_FALSE(decodeWithPictor(jpeg, false).vectorOutput) << h << "x" << v;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pictor_test
