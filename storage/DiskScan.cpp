@@ -1,0 +1,135 @@
+// The drive scan: recognition, loading with the family's loader, repair of
+// unreadable end times, entry sizes and the drive list.
+#include "storage/DiskScan.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Trace.h"
+#include "storage/records/IndexRecords.h"
+#include "storage/records/Le.h"
+
+namespace {
+
+constexpr size_t kHeaderEndTime = 12;
+
+std::span<uint8_t> tableOf(TDiskFamily family, const DiskScanTables& tables) {
+    switch (family) {
+    case kWideFormat: return tables.EntryTableWide;
+    case kFormat5802: return tables.EntryTable5802;
+    default: return tables.EntryTable;
+    }
+}
+
+size_t rowBytes(TDiskFamily family) {
+    switch (family) {
+    case kWideFormat: return sizeof(TEntryRowWide);
+    case kFormat5802: return sizeof(TEntryRow5802);
+    default: return sizeof(TEntryRow);
+    }
+}
+
+uint32_t loadEntries(TNoxTool& tool, int drive, TDiskFamily family, std::span<uint8_t> table) {
+    uint32_t count = 0;
+    switch (family) {
+    case kWideFormat: tool.LoadWideEntryTable(drive, table, count); break;
+    case kFormat5802: tool.Load5802List(drive, table, count); break;
+    default: tool.LoadEntryTable(drive, table, count); break;
+    }
+    return std::min<uint32_t>(count, static_cast<uint32_t>(table.size() / rowBytes(family)));
+}
+
+// A disk listed after the current one is loaded only to count its entries;
+// the 5802 loader would replace the current disk's alarm records, so they are
+// put back afterwards.
+uint32_t countEntries(TNoxTool& tool, int drive, TDiskFamily family) {
+    std::vector<uint8_t> scratch(size_t(TNoxTool::kEntryTableRows) * rowBytes(family));
+    const int32_t alarmCount = tool.Alarm5802Count;
+    const std::vector<uint8_t> alarms = family == kFormat5802 ? tool.Alarm5802Records : std::vector<uint8_t>{};
+    const uint32_t count = loadEntries(tool, drive, family, scratch);
+    if (family == kFormat5802) {
+        tool.Alarm5802Count = alarmCount;
+        tool.Alarm5802Records = alarms;
+    }
+    return count;
+}
+
+}  // namespace
+
+std::string DriveListText(const ScannedDisk& disk) {
+    return "DISK " + std::to_string(disk.number) + " - " + std::to_string(disk.capacityGB) + "GB";
+}
+
+uint64_t DiskCapacityGB(TNoxTool& tool, int drive) {
+    platform::DriveGeometry geometry;
+    if (!tool.Drives().geometry(drive, geometry)) return 0;
+    const uint64_t bytes = geometry.cylinders * geometry.tracksPerCylinder * geometry.sectorsPerTrack *
+                           geometry.bytesPerSector;
+    return bytes / 1000000000ull;
+}
+
+uint32_t RepairDefaultEndTimes(TNoxTool& tool, int drive, std::span<uint8_t> table, uint32_t count,
+                               std::span<uint8_t> blockHeader) {
+    uint32_t repairedEnd = 0;
+    const uint32_t rows = static_cast<uint32_t>(std::min<size_t>(count, table.size() / sizeof(TEntryRow)));
+    for (uint32_t i = 0; i < rows; ++i) {
+        uint8_t* row = table.data() + size_t(i) * sizeof(TEntryRow);
+        const TEntryRow entry = TEntryRow::read(row);
+        if (entry.EndTime.Year >= 1900 && entry.EndTime.Year <= 2100) continue;
+        platform::trace("Error\r\n");
+        repairedEnd = entry.LastSector;
+        if (!tool.ReadBlockHeader(blockHeader, drive, entry.LastSector)) continue;
+        TRecTime end = TRecTime::read(blockHeader.data() + kHeaderEndTime);
+        end.Type = entry.EndTime.Type;  // the row's own type byte stays
+        end.write(row + 8);
+    }
+    return repairedEnd;
+}
+
+void StoreEntrySizes(TDiskFamily family, std::span<uint8_t> table, uint32_t count, const TDriveArea& area) {
+    if (family != kDefaultFormat && family != kWideFormat) return;
+    const size_t bytes = rowBytes(family);
+    const size_t sizeOffset = family == kWideFormat ? offsetof(TEntryRowWide, EntrySize) : offsetof(TEntryRow, EntrySize);
+    const uint32_t rows = static_cast<uint32_t>(std::min<size_t>(count, table.size() / bytes));
+    for (uint32_t i = 0; i < rows; ++i) {
+        uint8_t* row = table.data() + size_t(i) * bytes;
+        records::putLe32(row + sizeOffset, EntrySizeUnits(records::le32(row + 16), records::le32(row + 20), area));
+    }
+}
+
+DiskScanResult ScanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
+                                 const std::function<void(int diskNumber)>& noRecords) {
+    DiskScanResult result;
+    tables.DiskIndexCounts.fill(0);
+    int number = 1;
+    for (int drive = 0; drive <= kLastScannedDrive; ++drive) {
+        if (!tool.DetectDisk(drive)) continue;
+        const auto family = static_cast<TDiskFamily>(tool.DiskFamily);
+        const bool current = result.currentDisk == -1;
+        uint32_t rows = 0;
+        if (current) {
+            const std::span<uint8_t> table = tableOf(family, tables);
+            rows = loadEntries(tool, drive, family, table);
+            if (family == kDefaultFormat) {
+                result.lastRepairedEnd = RepairDefaultEndTimes(tool, drive, table, rows, tables.BlockHeader);
+            }
+        } else {
+            rows = countEntries(tool, drive, family);
+        }
+        if (rows == 0) {
+            if (noRecords) noRecords(number);
+            continue;
+        }
+        if (current) {
+            const std::span<uint8_t> table = tableOf(family, tables);
+            SortDiskRowsByType(family, table, rows, tables.DiskIndexLists, tables.DiskIndexCounts);
+            StoreEntrySizes(family, table, rows, tool.DriveArea[drive]);
+            result.currentDisk = drive;
+            result.currentFamily = family;
+            result.currentRows = rows;
+        }
+        result.disks.push_back({drive, number, DiskCapacityGB(tool, drive), family, rows});
+        ++number;
+    }
+    return result;
+}

@@ -1,0 +1,63 @@
+// The scan of drives 0 to 18 for recorder disks. Every recognised disk with
+// entries is listed; only the first one, which becomes the current disk, is
+// kept in the entry tables and index lists, so a later disk can never
+// overwrite the rows of the disk on show.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "storage/TNoxTool.h"
+#include "storage/TypeIndex.h"
+
+inline constexpr int kLastScannedDrive = 18;
+
+// The main form's tables that the scan fills for the current disk.
+struct DiskScanTables {
+    std::span<uint8_t> EntryTable;      // 4000 rows of 128 bytes
+    std::span<uint8_t> EntryTableWide;  // 4000 rows of 256 bytes
+    std::span<uint8_t> EntryTable5802;  // 4000 rows of 184 bytes
+    std::span<uint8_t> BlockHeader;     // the header buffer of the end-time repair
+    TIndexListArrays& DiskIndexLists;
+    TIndexCounts& DiskIndexCounts;
+};
+
+struct ScannedDisk {
+    int drive = -1;
+    int number = 0;           // 1, 2, ... in the order found
+    uint64_t capacityGB = 0;  // decimal gigabytes from the drive's geometry
+    TDiskFamily family = kNoRecorderDisk;
+    uint32_t rows = 0;
+};
+
+struct DiskScanResult {
+    std::vector<ScannedDisk> disks;  // disks with entries; the first is the current one
+    int currentDisk = -1;
+    TDiskFamily currentFamily = kNoRecorderDisk;
+    uint32_t currentRows = 0;
+    uint32_t lastRepairedEnd = 0;  // last sector of the last row whose end time was repaired
+    bool found() const { return !disks.empty(); }
+};
+
+// "DISK n - GGB"
+std::string DriveListText(const ScannedDisk& disk);
+
+// Probes the drives, loads and files the current disk. noRecords receives the
+// number n of a recognised disk without entries ("No record exists in Disk n").
+DiskScanResult ScanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
+                                 const std::function<void(int diskNumber)>& noRecords);
+
+// Default rows whose end year lies outside 1900..2100 take the end time of the
+// block header at their last sector (type byte kept), when that header reads
+// valid. Returns the last sector of the last row repaired, 0 when none was.
+uint32_t RepairDefaultEndTimes(TNoxTool& tool, int drive, std::span<uint8_t> table, uint32_t count,
+                               std::span<uint8_t> blockHeader);
+
+// Stores each row's size in 4 KB units (default and wide rows).
+void StoreEntrySizes(TDiskFamily family, std::span<uint8_t> table, uint32_t count, const TDriveArea& area);
+
+// Capacity in decimal gigabytes, 0 when the geometry cannot be had.
+uint64_t DiskCapacityGB(TNoxTool& tool, int drive);

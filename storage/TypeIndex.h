@@ -1,0 +1,39 @@
+// The per-type index lists: for each recording type 0 "All", 1 "Manual",
+// 2 "Alarm / Motion", 3 "Rec in", 4 "Timer", the table rows the list of that
+// type shows, in table order. Disk Mode and File Mode keep one set each.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "storage/TNoxTool.h"
+#include "storage/VodFileRow.h"
+
+inline constexpr int kRecTypeCount = 5;
+inline constexpr int32_t kIndexListCapacity = 4000;
+
+using TIndexListArrays = std::array<std::unique_ptr<int32_t[]>, kRecTypeCount>;
+using TIndexCounts = std::array<int32_t, kRecTypeCount>;
+
+// Bit t (1..4) set for each type the row carries; every row is also of type 0.
+uint32_t DefaultRowTypes(const uint8_t* row);
+uint32_t WideRowTypes(const uint8_t* row);
+uint32_t Row5802Types(const uint8_t* row);
+uint32_t VodRowTypes(const TVodFileRow& row);
+
+// Appends the row number to list 0 and to the list of each type in the mask.
+// A full list drops the row with a trace line.
+void AppendRowByType(TIndexListArrays& lists, TIndexCounts& counts, int32_t row, uint32_t typeMask);
+
+// Files rows 0..count-1 of a disk's entry table of the given family.
+void SortDiskRowsByType(TDiskFamily family, std::span<const uint8_t> table, uint32_t count,
+                        TIndexListArrays& lists, TIndexCounts& counts);
+
+// Empties the lists and files every row of the File Mode table.
+void SortFileRowsByType(std::span<const TVodFileRow> rows, TIndexListArrays& lists, TIndexCounts& counts);
+
+// An entry's size in 4 KB units (8 sectors); an entry whose last sector is not
+// above its first runs over the end of area 1.
+uint32_t EntrySizeUnits(uint32_t firstSector, uint32_t lastSector, const TDriveArea& area);
