@@ -1,0 +1,34 @@
+#include "automation/AutomationModule.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "shell/common/MessageBoxes.h"
+
+namespace automation {
+
+AutomationModule::AutomationModule(const AutomationSwitches& switches, std::function<void()> endProgram)
+    : switches_(switches), endProgram_(std::move(endProgram)) {}
+
+int AutomationModule::Lock() { return ++lockCount_; }
+
+int AutomationModule::Unlock() {
+    --lockCount_;
+    if (lockCount_ == 0 && switches_.automation && endProgram_) {
+        QTimer::singleShot(0, QCoreApplication::instance(), endProgram_);
+    }
+    return lockCount_;
+}
+
+bool AutomationModule::closeCheck() const {
+    if (lockCount_ <= 0) return true;
+    const QString text = QStringLiteral(
+        "There are still active COM objects in this application.  One or more clients may have references to "
+        "these objects, so manually closing this application may cause those client application(s) to "
+        "fail.\r\n\r\nAre you sure you want to close this application?");
+    const shell::MessageButton answer = shell::showMessage(
+        {QStringLiteral("COM Server Warning"), text, shell::MessageIcon::Warning, shell::Yes | shell::No, shell::No});
+    return answer == shell::Yes;
+}
+
+}  // namespace automation

@@ -1,0 +1,25 @@
+// The automation object on the session bus: the name Quillon.QRT_AI with the
+// object /QRT_AI. Its methods (play, stop, time search, folder, state) come
+// with the automation interface; here it is registered and unregistered.
+#pragma once
+
+#include <QObject>
+
+namespace automation {
+
+class TQRT_AIImpl : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "Quillon.IQRT_AI")
+public:
+    using QObject::QObject;
+};
+
+// Registers the object and takes the name on the session bus. False, with a
+// trace line, when there is no session bus or the name is taken; the program
+// then runs on without automation.
+bool registerOnSessionBus(TQRT_AIImpl& object);
+
+// Gives the name and the object up again.
+void unregisterFromSessionBus();
+
+}  // namespace automation

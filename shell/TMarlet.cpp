@@ -1,0 +1,79 @@
+// The main form's life cycle: construction (controls, settings, state),
+// show, close and destruction.
+#include "shell/TMarlet.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QResizeEvent>
+
+#include "shell/QuillonApplication.h"
+
+TMarlet* Marlet = nullptr;
+
+namespace {
+
+shell::SettingsLocation defaultSettingsLocation() {
+    return shell::settingsLocationOfProgram(QCoreApplication::applicationFilePath());
+}
+
+}  // namespace
+
+// The form variable is set before the form's own start-up runs, because that
+// start-up (the view set-up and the scans it starts) reaches the form through it.
+TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings)
+    : QWidget(Owner), settingsLocation_(settings ? *settings : defaultSettingsLocation()) {
+    Marlet = this;
+    createControls();
+    bindWindowHandlers();
+    LoadSettings();
+    FormCreate(this);
+}
+
+TMarlet::~TMarlet() {
+    SaveSettingsAndRelease();
+    if (Marlet == this) Marlet = nullptr;
+}
+
+void TMarlet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow(this);
+}
+
+// The window comes forward through the toolkit alone; no system-wide
+// foreground rule is changed for it.
+void TMarlet::FormShow(QObject*) {
+    raise();
+    activateWindow();
+}
+
+// Closing the main form hides it and asks the application to end; the
+// application may refuse (live automation clients), and the program then
+// goes on with its window hidden.
+void TMarlet::closeEvent(QCloseEvent* event) {
+    FormClose(this);
+    event->accept();
+    if (auto* application = qobject_cast<shell::QuillonApplication*>(QCoreApplication::instance())) {
+        application->requestEnd();
+    }
+}
+
+void TMarlet::FormClose(QObject*) {
+    hide();
+    MarkFormClosed();
+}
+
+void TMarlet::MarkFormClosed() { StatusCode |= 1; }
+
+// A size the window system gives (the operator dragging the grip or a
+// border) passes the same minimum-size rule as the program's own changes.
+void TMarlet::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    int newWidth = event->size().width();
+    int newHeight = event->size().height();
+    if (windowIsNormal() && FormCanResize(this, newWidth, newHeight) && QSize(newWidth, newHeight) != event->size()) {
+        setFormSize(QSize(newWidth, newHeight));
+        return;
+    }
+    anchors_.follow(event->size());
+    FormResize(this);
+}

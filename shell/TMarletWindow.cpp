@@ -1,0 +1,247 @@
+// Window and panel handling of the skinned main form: moving and sizing by
+// the skin, the window buttons, help, the size rules and the list panel.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimeEdit>
+#include <QTreeView>
+#include <QUrl>
+#include <QWindow>
+
+#include "shell/TMarlet.h"
+#include "shell/WindowRules.h"
+#include "shell/common/HandlerGuard.h"
+#include "shell/common/MessageBoxes.h"
+#include "shell/common/RadioGroup.h"
+#include "shell/common/SkinImage.h"
+#include "shell/common/SkinLabel.h"
+#include "storage/TNoxTool.h"
+
+using shell::guarded;
+using shell::guardHandler;
+using shell::SkinImage;
+
+void TMarlet::bindWindowHandlers() {
+    for (SkinImage* background : {noxbk02_0, noxbk02_1, noxbk02_2, noxbk02_3}) {
+        connect(background, &SkinImage::mouseDown, this, [this, background](Qt::MouseButton button, QPoint) {
+            guardHandler([&] { FormMouseDown(background, button); });
+        });
+        connect(background, &SkinImage::mouseMove, this, [this](Qt::MouseButtons buttons, QPoint global) {
+            if (draggingByHand_ && (buttons & Qt::LeftButton)) move(global - dragOffset_);
+        });
+        connect(background, &SkinImage::mouseUp, this, [this] { draggingByHand_ = false; });
+    }
+    connect(Image1, &SkinImage::mouseDown, this, [this](Qt::MouseButton button, QPoint) {
+        guardHandler([&] { Image1MouseDown(Image1, button); });
+    });
+    connect(Image1, &SkinImage::mouseMove, this, [this](Qt::MouseButtons buttons, QPoint global) {
+        if (sizingByHand_ && (buttons & Qt::LeftButton)) {
+            setFormSize(QSize(global.x() - sizeOrigin_.x(), global.y() - sizeOrigin_.y()));
+        }
+    });
+    connect(Image1, &SkinImage::mouseUp, this, [this] { sizingByHand_ = false; });
+
+    connect(btnQuit, &SkinImage::clicked, this, guarded([this] { btnQuitBClick(btnQuit); }));
+    connect(btnQuit, &SkinImage::mouseDown, this, guarded([this] { btnQuitMouseDown(btnQuit); }));
+    connect(btnQuit, &SkinImage::mouseUp, this, guarded([this] { btnQuitMouseUp(btnQuit); }));
+    connect(Maximize, &SkinImage::clicked, this, guarded([this] { MaximizeClick(Maximize); }));
+    connect(Maximize, &SkinImage::mouseDown, this, guarded([this] { MaximizeMouseDown(Maximize); }));
+    connect(Maximize, &SkinImage::mouseUp, this, guarded([this] { MaximizeMouseUp(Maximize); }));
+    connect(min, &shell::SkinLabel::clicked, this, guarded([this] { minClick(min); }));
+    connect(min, &shell::SkinLabel::mouseDown, this, guarded([this] { minMouseDown(min); }));
+    connect(min, &shell::SkinLabel::mouseUp, this, guarded([this] { minMouseUp(min); }));
+    connect(Help, &shell::SkinLabel::clicked, this, guarded([this] { HelpClick(Help); }));
+    connect(Help, &shell::SkinLabel::mouseDown, this, guarded([this] { HelpMouseDown(Help); }));
+    connect(Help, &shell::SkinLabel::mouseUp, this, guarded([this] { HelpMouseUp(Help); }));
+    connect(btn_closeList, &SkinImage::clicked, this, guarded([this] { closeListClick(btn_closeList); }));
+    connect(MuxPopMenu, &SkinImage::doubleClicked, this, guarded([this] { closeListClick(MuxPopMenu); }));
+    connect(ReScan, &SkinImage::clicked, this, guarded([this] { ReScanClick(ReScan); }));
+}
+
+bool TMarlet::windowIsNormal() const {
+    return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
+// Every size the program asks for passes the minimum-size rule first, as a
+// size the operator drags does. The anchored controls follow at once, so
+// code that places controls right after the change sees the new layout.
+void TMarlet::setFormSize(QSize size) {
+    int newWidth = size.width();
+    int newHeight = size.height();
+    FormCanResize(this, newWidth, newHeight);
+    const QSize allowed(newWidth, newHeight);
+    resize(allowed);
+    anchors_.follow(allowed);
+    FormResize(this);
+}
+
+void TMarlet::setFormWidth(int width) { setFormSize(QSize(width, anchors_.laidOutFor().height())); }
+
+// The window moves by the system's move loop where there is one; where the
+// window system has none, the drag is followed by hand.
+void TMarlet::FormMouseDown(QObject*, Qt::MouseButton Button) {
+    if (Button != Qt::LeftButton) return;
+    QWindow* window = windowHandle();
+    if (window && window->startSystemMove()) return;
+    draggingByHand_ = true;
+    dragOffset_ = QCursor::pos() - pos();
+}
+
+void TMarlet::Image1MouseDown(QObject*, Qt::MouseButton Button) {
+    if (Button != Qt::LeftButton) return;
+    QWindow* window = windowHandle();
+    if (window && window->startSystemResize(Qt::RightEdge | Qt::BottomEdge)) return;
+    sizingByHand_ = true;
+    const QSize current = anchors_.laidOutFor();
+    sizeOrigin_ = QCursor::pos() - QPoint(current.width(), current.height());
+}
+
+void TMarlet::FormResize(QObject*) {
+    const QSize client = anchors_.laidOutFor();
+    Image1->move(client.width() - Image1->width() - 2, client.height() - Image1->height() - 2);
+}
+
+bool TMarlet::FormCanResize(QObject*, int& NewWidth, int& NewHeight) {
+    const QSize allowed = shell::constrainFormSize(QSize(NewWidth, NewHeight), ListPanelShrunk == 1);
+    NewWidth = allowed.width();
+    NewHeight = allowed.height();
+    return true;
+}
+
+void TMarlet::btnQuitBClick(QObject*) {
+    if (WaveOut != 0) ResetAudioDevice();
+    close();
+}
+
+void TMarlet::btnQuitMouseDown(QObject*) { btnQuit->loadFace(1059); }
+void TMarlet::btnQuitMouseUp(QObject*) { btnQuit->loadFace(1058); }
+
+void TMarlet::MaximizeClick(QObject*) {
+    if (!LayoutBitmaps[2].isNull()) {
+        QPainter painter(&LayoutBitmaps[2]);
+        painter.fillRect(QRect(QPoint(0, 0), SplitBitmap.size()), Qt::black);
+    }
+    if (!windowIsNormal()) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+        Image1->show();
+        setFormWidth(740);
+        ChangeWindowSize();
+        WindowNormal = 1;
+    } else {
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        WindowNormal = 0;
+    }
+}
+
+void TMarlet::MaximizeMouseDown(QObject*) { Maximize->loadFace(windowIsNormal() ? 1057 : 1056); }
+void TMarlet::MaximizeMouseUp(QObject*) { Maximize->loadFace(windowIsNormal() ? 1052 : 1051); }
+
+void TMarlet::minClick(QObject*) { setWindowState(windowState() | Qt::WindowMinimized); }
+
+void TMarlet::minMouseDown(QObject*) {
+    QFont font = min->font();
+    font.setFamily(QStringLiteral("Arial"));
+    min->setFont(font);
+}
+
+void TMarlet::minMouseUp(QObject*) {
+    QFont font = min->font();
+    font.setFamily(QStringLiteral("Arial Black"));
+    min->setFont(font);
+}
+
+// The help file is looked for in the folder that was current at start-up,
+// not beside the program.
+void TMarlet::HelpClick(QObject*) {
+    const QString path = StartDir + QStringLiteral("/Quillon.chm");
+    QFile test(path);
+    if (!test.open(QIODevice::ReadOnly)) {
+        shell::showPlainMessage(QStringLiteral("Couldn't find HELP file."));
+        return;
+    }
+    test.close();
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TMarlet::HelpMouseDown(QObject*) { Help->setStyleSheet(QStringLiteral("color: red")); }
+void TMarlet::HelpMouseUp(QObject*) { Help->setStyleSheet(QStringLiteral("color: navy")); }
+
+void TMarlet::ReScanClick(QObject*) { InitView(); }
+
+void TMarlet::ChangeWindowSize() {
+    if (!windowIsNormal()) return;
+    const int width = anchors_.laidOutFor().width();
+    const bool ntsc = ntsc_or_pal->text() == QStringLiteral("NTSC");
+    setFormSize(QSize(width, shell::heightForWidth(width, ListPanelShrunk == 1, ntsc)));
+}
+
+QTreeView* TMarlet::ActiveDiskList() const {
+    const bool disk5802 = CurDisk >= 0 && CurDisk <= TNoxTool::kMaxDrive && NoxTool.Disk5802Flags[CurDisk] == 1;
+    if (!disk5802) return DisklstvwRec;
+    return rgDiskRecType->ItemIndex() == 1 ? listView5802Alarm : listView5802All;
+}
+
+// The controls of the list panel, by mode; the panel toggle hides them all
+// and brings back those of the mode in use.
+void TMarlet::showListPanelControls(bool shown) {
+    const bool fileMode = FileMode->isChecked();
+    const std::initializer_list<QWidget*> diskControls = {cboDrive, rgDiskRecType, ActiveDiskList()};
+    const std::initializer_list<QWidget*> fileControls = {DirectoryListBox1, rgRecType, lstvwRec, DriveComboBox1,
+                                                          FileModePath};
+    const std::initializer_list<QWidget*> common = {Panel1, FileMode, DiskMode, ReScan, dtpDate, dtpTime, go_pic};
+    if (!shown) {
+        for (QWidget* control : diskControls) control->hide();
+        for (QWidget* control : fileControls) control->hide();
+        for (QWidget* control : common) control->hide();
+        ProgressBar1->hide();
+        return;
+    }
+    if (fileMode) {
+        for (QWidget* control : {static_cast<QWidget*>(cboDrive), static_cast<QWidget*>(rgDiskRecType),
+                                 static_cast<QWidget*>(DisklstvwRec)}) {
+            control->hide();
+        }
+        for (QWidget* control : fileControls) control->show();
+    } else {
+        for (QWidget* control : diskControls) control->show();
+        for (QWidget* control : fileControls) control->hide();
+    }
+    for (QWidget* control : common) control->show();
+    ProgressBar1->hide();
+}
+
+void TMarlet::closeListClick(QObject*) {
+    const bool shrink = ListPanelShrunk == 0;
+    if (shrink) {
+        showListPanelControls(false);
+        ListPanelShrunk = 1;
+        SidePanelWidth = shell::kSidePanelWidthShrunk;
+        if (windowIsNormal()) setFormWidth(anchors_.laidOutFor().width() - shell::kListPanelWidthChange);
+    } else {
+        if (windowIsNormal()) setFormWidth(anchors_.laidOutFor().width() + shell::kListPanelWidthChange);
+        showListPanelControls(true);
+        ListPanelShrunk = 0;
+        SidePanelWidth = shell::kSidePanelWidthShown;
+    }
+    const shell::PanelPlaces places = shell::panelPlaces(anchors_.laidOutFor().width(), shrink);
+    ntsc_or_pal->move(places.ntscOrPalLeft, ntsc_or_pal->y());
+    lblPicTime->move(places.picTimeLeft, lblPicTime->y());
+    for (QWidget* picture : {static_cast<QWidget*>(tbPicSel), static_cast<QWidget*>(MuxPopMenu),
+                             static_cast<QWidget*>(Shape1)}) {
+        picture->resize(places.pictureWidth, picture->height());
+    }
+    ChangeWindowSize();
+    btn_closeList->move(places.closeListLeft, btn_closeList->y());
+    btn_closeList->setToolTip(shrink ? QStringLiteral("Restore the Playlist panel")
+                                     : QStringLiteral("Shrink the Playlist panel"));
+    btn_closeList->loadFace(shrink ? 1104 : 1103);
+    if (!shrink) MuxPopMenu->repaint();
+}

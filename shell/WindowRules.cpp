@@ -1,0 +1,23 @@
+#include "shell/WindowRules.h"
+
+namespace shell {
+
+QSize constrainFormSize(QSize proposed, bool listPanelShrunk) {
+    QSize size = proposed;
+    if (size.width() < kMinimumWidth) size.setWidth(listPanelShrunk ? kMinimumWidthShrunk : kMinimumWidth);
+    if (size.height() < kMinimumHeight) size.setHeight(kMinimumHeight);
+    return size;
+}
+
+int heightForWidth(int formWidth, bool listPanelShrunk, bool ntsc) {
+    const int w = listPanelShrunk ? formWidth : formWidth - kListPanelWidthChange;
+    return ntsc ? w * 2 / 3 + 140 : w * 4 / 5 + 140;
+}
+
+PanelPlaces panelPlaces(int formWidth, bool listPanelShrunk) {
+    const int w = formWidth;
+    if (listPanelShrunk) return {w - 75, w - 152, w - 32, w - 22};
+    return {w - 370, w - 447, w - 327, w - 316};
+}
+
+}  // namespace shell

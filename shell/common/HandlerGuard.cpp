@@ -1,0 +1,15 @@
+#include "shell/common/HandlerGuard.h"
+
+#include "shell/common/MessageBoxes.h"
+
+namespace shell {
+
+void reportEscapedError(const char* text) noexcept {
+    try {
+        showQuillonBox(QString::fromUtf8(text), MessageIcon::Critical);
+    } catch (...) {
+        // Nothing is left to tell the operator with; the handler simply ends.
+    }
+}
+
+}  // namespace shell

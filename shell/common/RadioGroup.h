@@ -1,0 +1,32 @@
+// The radio group of the forms: a framed set of captions of which one (or
+// none, -1) is chosen. Setting the choice from code runs no handler; the
+// callers run the group's click handler themselves where the forms expect it.
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+#include <vector>
+
+class QRadioButton;
+
+namespace shell {
+
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    RadioGroup(QWidget* parent, const char* name, const QStringList& items, int columns);
+
+    int ItemIndex() const;
+    void setItemIndex(int index);
+    int count() const { return static_cast<int>(buttons_.size()); }
+    QRadioButton* button(int index) const;
+
+signals:
+    // The operator chose an item.
+    void clicked();
+
+private:
+    std::vector<QRadioButton*> buttons_;
+};
+
+}  // namespace shell

@@ -1,0 +1,87 @@
+// The program entry: the automation start step (switches read before any
+// window, registration), the application title, the four forms in order, the
+// automation object on the session bus, the message loop, and the shutdown
+// that writes the settings back. NoxTool, the disk access object, exists
+// before this runs and after it ends.
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+
+#include "automation/AutomationModule.h"
+#include "automation/AutomationSwitches.h"
+#include "automation/ServiceRegistration.h"
+#include "automation/TQRT_AIImpl.h"
+#include "platform/TerminationSignals.h"
+#include "platform/Trace.h"
+#include "shell/QuillonApplication.h"
+#include "shell/StartForms.h"
+#include "shell/common/HandlerGuard.h"
+
+namespace {
+
+QStringList argumentsAfterProgram(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// "REGSERVER" and "UNREGSERVER" do their work and end the program: 0 when it
+// succeeded, otherwise a message on standard error and a non-zero code.
+int runRegistrationSwitch(int argc, char** argv, bool registerServer) {
+    QCoreApplication application(argc, argv);
+    const int status = automation::UpdateRegistry(registerServer, QCoreApplication::applicationFilePath());
+    if (status != 0) {
+        std::fprintf(stderr, "Quillon: the automation server could not be %s.\n",
+                     registerServer ? "registered" : "unregistered");
+        return 1;
+    }
+    return 0;
+}
+
+// A request to end from outside closes the main form as the quit button
+// does, but without asking: the session is going away.
+void endOnTerminationSignals(shell::QuillonApplication& application) {
+    const int descriptor = platform::terminationSignalDescriptor();
+    if (descriptor < 0) return;
+    auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, &application);
+    QObject::connect(notifier, &QSocketNotifier::activated, &application, [&application] {
+        platform::drainTerminationSignals();
+        if (Marlet) Marlet->FormClose(nullptr);
+        application.quit();
+    });
+}
+
+}  // namespace
+
+int WinMain(int argc, char** argv) {
+    const automation::AutomationSwitches switches = automation::parseSwitches(argumentsAfterProgram(argc, argv));
+    if (switches.registerServer) return runRegistrationSwitch(argc, argv, true);
+    if (switches.unregisterServer) return runRegistrationSwitch(argc, argv, false);
+
+    shell::QuillonApplication application(argc, argv);
+    endOnTerminationSignals(application);
+    if (switches.startedByUser() &&
+        automation::UpdateRegistry(true, QCoreApplication::applicationFilePath()) != 0) {
+        platform::trace("automation server not registered\n");
+    }
+    automation::AutomationModule module(switches, [] { QCoreApplication::quit(); });
+    application.addTerminationCheck([&module] { return module.closeCheck(); });
+
+    // An error that escapes the forms' construction is shown as the class
+    // library shows it; the program then ends.
+    try {
+        shell::StartForms forms = shell::createStartForms();
+        forms.marlet->show();
+
+        automation::TQRT_AIImpl automationObject;
+        const bool onBus = automation::registerOnSessionBus(automationObject);
+        application.exec();
+        if (onBus) automation::unregisterFromSessionBus();
+    } catch (const std::exception& error) {
+        shell::reportEscapedError(error.what());
+    }
+    return 0;
+}
+
+int main(int argc, char** argv) { return WinMain(argc, argv); }

@@ -1,0 +1,124 @@
+// The automation start: the switches, the activation file of the session
+// bus, and the lock count that decides whether the program may end.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "automation/AutomationModule.h"
+#include "automation/AutomationSwitches.h"
+#include "automation/ServiceRegistration.h"
+#include "shell/common/MessageBoxScript.h"
+
+using automation::AutomationSwitches;
+using automation::parseSwitches;
+
+TEST(AutomationSwitches, AfterASlashOrAHyphenInAnyLetterCase) {
+    struct Case {
+        QStringList arguments;
+        bool registerServer, unregisterServer, automationStart, embedding;
+    };
+    const Case cases[] = {
+        {{"/REGSERVER"}, true, false, false, false},
+        {{"-regserver"}, true, false, false, false},
+        {{"/RegServer"}, true, false, false, false},
+        {{"-UnRegServer"}, false, true, false, false},
+        {{"/Automation"}, false, false, true, false},
+        {{"-EMBEDDING"}, false, false, false, true},
+        {{"regserver", "automation"}, false, false, false, false},
+        {{"--regserver", "/reg", "/regserverx"}, false, false, false, false},
+        {{"/disk.img", "/Embedding", "-Automation"}, false, false, true, true},
+        {{}, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const AutomationSwitches s = parseSwitches(c.arguments);
+        EXPECT_EQ(s.registerServer, c.registerServer) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(s.unregisterServer, c.unregisterServer) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(s.automation, c.automationStart) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(s.embedding, c.embedding) << c.arguments.join(' ').toStdString();
+    }
+    EXPECT_TRUE(parseSwitches({}).startedByUser());
+    EXPECT_FALSE(parseSwitches({"/embedding"}).startedByUser());
+}
+
+TEST(ServiceRegistration, ExecQuotesTheProgramPath) {
+    EXPECT_EQ(automation::serviceFileText("/opt/Quillon Viewer/quillon"),
+              "[D-BUS Service]\nName=Quillon.QRT_AI\nExec=\"/opt/Quillon Viewer/quillon\" /Automation\n");
+    EXPECT_EQ(automation::serviceFileText("/opt/a\"b$c\\d/quillon"),
+              "[D-BUS Service]\nName=Quillon.QRT_AI\nExec=\"/opt/a\\\"b\\$c\\\\d/quillon\" /Automation\n");
+}
+
+TEST(ServiceRegistration, RegisterWritesAndUnregisterRemovesTheFile) {
+    QTemporaryDir data;
+    const QString file = data.filePath("dbus-1/services/Quillon.QRT_AI.service");
+    EXPECT_EQ(automation::serviceFilePath(data.path()), file);
+    EXPECT_EQ(automation::UpdateRegistry(false, "/opt/q/quillon", data.path()), 0);  // nothing to remove
+    EXPECT_EQ(automation::UpdateRegistry(true, "/opt/q/quillon", data.path()), 0);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), automation::serviceFileText("/opt/q/quillon").toUtf8());
+    EXPECT_EQ(automation::UpdateRegistry(false, "/opt/q/quillon", data.path()), 0);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(ServiceRegistration, FailuresAreReported) {
+    QTemporaryDir data;
+    QFile blocker(data.filePath("dbus-1"));  // a file where the folder must go
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_NE(automation::UpdateRegistry(true, "/opt/q/quillon", data.path()), 0);
+    EXPECT_NE(automation::UpdateRegistry(true, "/opt/q/new\nline", QTemporaryDir().path()), 0);
+}
+
+TEST(AutomationModule, OnlyAnAutomationStartEndsWithItsLastObject) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    struct Case {
+        QStringList arguments;
+        bool ends;
+    };
+    const Case cases[] = {{{"/Automation"}, true}, {{"/Embedding"}, false}, {{}, false}};
+    for (const Case& c : cases) {
+        int ends = 0;
+        automation::AutomationModule module(parseSwitches(c.arguments), [&ends] {
+            ++ends;
+            QCoreApplication::exit(0);
+        });
+        EXPECT_EQ(module.Lock(), 1);
+        EXPECT_EQ(module.Lock(), 2);
+        EXPECT_EQ(module.Unlock(), 1);
+        EXPECT_EQ(module.Unlock(), 0);
+        // The end comes through the event loop; a timer ends a loop it never reaches.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(300);
+        EXPECT_EQ(QCoreApplication::exec() == 0, c.ends) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(ends, c.ends ? 1 : 0);
+    }
+}
+
+TEST(AutomationModule, CloseCheckAsksOnlyWhileObjectsLive) {
+    shell::MessageBoxScript boxes;
+    automation::AutomationModule module(parseSwitches({}), [] {});
+    EXPECT_TRUE(module.closeCheck());
+    EXPECT_TRUE(boxes.shown().empty());
+
+    module.Lock();
+    EXPECT_FALSE(module.closeCheck());  // the default answer is No
+    boxes.queueReply(shell::Yes);
+    EXPECT_TRUE(module.closeCheck());
+    const std::vector<shell::MessageRequest> shown = boxes.shown();
+    ASSERT_EQ(shown.size(), 2u);
+    const shell::MessageRequest& box = shown.front();
+    EXPECT_EQ(box.title, "COM Server Warning");
+    EXPECT_TRUE(box.text.startsWith("There are still active COM objects in this application.  One or more"));
+    EXPECT_TRUE(box.text.endsWith("fail.\r\n\r\nAre you sure you want to close this application?"));
+    EXPECT_EQ(box.icon, shell::MessageIcon::Warning);
+    EXPECT_EQ(box.buttons, shell::Yes | shell::No);
+    EXPECT_EQ(box.defaultButton, shell::No);
+}

@@ -1,0 +1,306 @@
+// The main form on the offscreen platform: its start-up state and settings,
+// the list panel toggle, the window rules, help, the exception boundary, the
+// skin faces, and a screenshot of the window for a person to look at.
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QComboBox>
+#include <QFrame>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
+#include <QTimer>
+#include <QProgressBar>
+#include <QListWidget>
+#include <QDateEdit>
+
+#include "shell/QuillonApplication.h"
+#include "shell/StartForms.h"
+#include "shell/common/ClassLibraryError.h"
+#include "shell/common/MessageBoxScript.h"
+#include "shell/common/SkinFaces.h"
+#include "shell/common/SkinImage.h"
+#include "shell/common/RadioGroup.h"
+#include "shell/common/SkinLabel.h"
+#include "shell/skin/SkinArtwork.h"
+
+namespace {
+
+class Thrower : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) throw shell::ClassLibraryError("JPEG error #53");
+        return QObject::event(event);
+    }
+};
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+}  // namespace
+
+class MarletFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder_;
+    QString startDir_;
+
+    shell::SettingsLocation settingsAt(const QString& name) const {
+        const QString path = folder_.filePath(name);
+        return {path, path};
+    }
+
+    shell::StartForms shownForms(const QString& settingsName) {
+        shell::StartForms forms = shell::createStartForms(settingsAt(settingsName));
+        forms.marlet->show();
+        QCoreApplication::processEvents();
+        return forms;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        startDir_ = folder_.filePath("start");
+        QVERIFY(QDir().mkpath(startDir_));
+        QVERIFY(QDir::setCurrent(startDir_));
+    }
+
+    void startUpCreatesTheFormsWithTheirStartState() {
+        const QString settingsPath = folder_.filePath("config/quillon/Quillon.ini");  // folder still missing
+        shell::StartForms forms = shell::createStartForms(shell::SettingsLocation{settingsPath, settingsPath});
+        QCOMPARE(Marlet, forms.marlet.get());
+        QCOMPARE(bar1, forms.progress.get());
+        QCOMPARE(GPS_setting, forms.gpsSetting.get());
+        QCOMPARE(TVehicleStatusForm, forms.vehicleStatus.get());
+        QVERIFY(!bar1->isVisible());
+        QVERIFY(!TVehicleStatusForm->isVisible());
+        QCOMPARE(bar1->windowTitle(), QStringLiteral("Loading entry list"));
+
+        TMarlet& m = *forms.marlet;
+        QCOMPARE(m.CurDisk, -1);
+        QCOMPARE(m.Shown5802Row, -1);
+        QCOMPARE(int(m.ShowNotFound), 1);
+        QCOMPARE(m.SidePanelWidth, 330);
+        QCOMPARE(int(m.ChannelPage), 1);
+        QCOMPARE(m.PlaySpeed, 1);
+        QCOMPARE(m.SlowFactor, 1);
+        QCOMPARE(m.PlayDirection, 1);
+        QCOMPARE(m.SlowDirection, 1);
+        QCOMPARE(m.ShotNumber, 1);
+        QCOMPARE(m.LastAudioBlock, -1);
+        QCOMPARE(m.Mpeg4Decoder, -1);
+        QCOMPARE(m.BmpStream.size(), 1244214);
+        QCOMPARE(m.HeaderSearchBuffer.size(), size_t(4194304));
+        QCOMPARE(m.EntryTable.size(), size_t(512000));
+        QCOMPARE(m.EntryTableWide.size(), size_t(1024000));
+        QCOMPARE(m.EntryTable5802.size(), size_t(736000));
+        for (int type = 0; type < kRecTypeCount; ++type) {
+            QVERIFY(m.DiskIndexLists[size_t(type)] != nullptr);
+            QVERIFY(m.FileIndexLists[size_t(type)] != nullptr);
+        }
+        QCOMPARE(m.ChannelButtons[0]->objectName(), QStringLiteral("BitBtn1"));
+        QCOMPARE(m.ChannelButtons[15]->objectName(), QStringLiteral("BitBtn16"));
+        QVERIFY(!m.tmrPlay->isActive());
+        QCOMPARE(m.ReScan->faceNumber(), 1079);
+        QVERIFY(m.ReScan->isEnabled());
+        // A first start: snapshots to the start folder, the other folders with a separator, overlay on.
+        QCOMPARE(m.StartDir, startDir_);
+        QCOMPARE(m.ShotDir, startDir_);
+        QCOMPARE(m.AviDir, startDir_ + "/");
+        QCOMPARE(int(m.OsdOn), 1);
+        QCOMPARE(m.WindowNormal, 1);
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("STOP"));
+
+        forms = {};
+        QCOMPARE(Marlet, static_cast<TMarlet*>(nullptr));
+        QFile written(settingsPath);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(written.readAll());
+        QVERIFY(text.contains("Viewer_Path=" + startDir_ + "\n"));
+        const QStringList keysInOrder = {"Quillon=", "Viewer_Path=", "Shot_Dir=", "Avi_Dir=", "Jpeg_Dir=",
+                                         "File_Dir=", "DATA_Dir=", "Avi_File_Name=AVI", "Jpeg_Path_Name=JPG",
+                                         "DATA_File_Name=RAW", "GPS_State=0", "GPS_SpeedUnit=0", "GPS_Comport=0",
+                                         "GPS_Rate=1", "Avi_Size=1", "Time_Stamp=1", "Avi-Jpeg=0",
+                                         "Window_State=1", "Debug=0"};
+        qsizetype from = 0;
+        for (const QString& key : keysInOrder) {
+            const qsizetype at = text.indexOf(key, from);
+            QVERIFY2(at >= 0, qPrintable(key));
+            from = at + key.size();
+        }
+    }
+
+    void aChangedSettingIsWrittenBackAtShutdown() {
+        QFile file(folder_.filePath("changed.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("; kept\n[State]\nTime_Stamp=5\nWindow_State=1\n[Mine]\nx=1\n");
+        file.close();
+        {
+            shell::StartForms forms = shell::createStartForms(settingsAt("changed.ini"));
+            QCOMPARE(int(Marlet->OsdOn), 1);
+            Marlet->OsdOn = 0;
+            Marlet->AviFileName = QStringLiteral("CASE17");
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.startsWith("; kept\n[State]\nTime_Stamp=0\nWindow_State=1\n"));
+        QVERIFY(text.contains("[Mine]\nx=1\n"));
+        QVERIFY(text.contains("Avi_File_Name=CASE17\n"));
+    }
+
+    void thePanelToggleShrinksAndRestoresTheListPanel() {
+        shell::StartForms forms = shownForms("panel.ini");
+        TMarlet& m = *forms.marlet;
+        QCOMPARE(m.ntsc_or_pal->text(), QStringLiteral("PAL"));
+        QCOMPARE(m.size(), QSize(823, 558));
+
+        m.closeListClick(m.btn_closeList);
+        QCOMPARE(int(m.ListPanelShrunk), 1);
+        QCOMPARE(m.SidePanelWidth, 36);
+        QCOMPARE(m.size(), QSize(500, 540));  // 523 is below the minimum, which gives 500 while shrunk
+        for (QWidget* control : std::initializer_list<QWidget*>{m.cboDrive, m.rgDiskRecType, m.DisklstvwRec,
+                                                                m.Panel1, m.DiskMode, m.FileMode, m.ReScan}) {
+            QVERIFY2(!control->isVisible(), qPrintable(control->objectName()));
+        }
+        QCOMPARE(m.ntsc_or_pal->x(), 425);
+        QCOMPARE(m.lblPicTime->x(), 348);
+        QCOMPARE(m.tbPicSel->width(), 468);
+        QCOMPARE(m.MuxPopMenu->width(), 468);
+        QCOMPARE(m.btn_closeList->x(), 478);
+        QCOMPARE(m.btn_closeList->faceNumber(), 1104);
+        QCOMPARE(m.btn_closeList->toolTip(), QStringLiteral("Restore the Playlist panel"));
+
+        // A double click on the picture is the same toggle.
+        QTest::mouseDClick(m.MuxPopMenu, Qt::LeftButton);
+        QCOMPARE(int(m.ListPanelShrunk), 0);
+        QCOMPARE(m.SidePanelWidth, 330);
+        QCOMPARE(m.size(), QSize(800, 540));
+        for (QWidget* control : std::initializer_list<QWidget*>{m.cboDrive, m.rgDiskRecType, m.DisklstvwRec,
+                                                                m.Panel1, m.DiskMode, m.FileMode, m.ReScan}) {
+            QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
+        }
+        for (QWidget* control : std::initializer_list<QWidget*>{m.lstvwRec, m.rgRecType, m.DirectoryListBox1,
+                                                                m.DriveComboBox1, m.ProgressBar1}) {
+            QVERIFY2(!control->isVisible(), qPrintable(control->objectName()));
+        }
+        QCOMPARE(m.ntsc_or_pal->x(), 430);
+        QCOMPARE(m.tbPicSel->width(), 473);
+        QCOMPARE(m.btn_closeList->x(), 484);
+        QCOMPARE(m.btn_closeList->faceNumber(), 1103);
+        QCOMPARE(m.btn_closeList->toolTip(), QStringLiteral("Shrink the Playlist panel"));
+        QCOMPARE(m.Image1->geometry(), QRect(800 - 17 - 2, 540 - 17 - 2, 17, 17));
+    }
+
+    void whileMaximizedThePanelToggleKeepsTheWindowSize() {
+        shell::StartForms forms = shownForms("maximized.ini");
+        TMarlet& m = *forms.marlet;
+        m.MaximizeClick(m.Maximize);
+        QCOMPARE(m.WindowNormal, 0);
+        QVERIFY(!m.windowIsNormal());
+        QCoreApplication::processEvents();
+        const QSize maximized = m.size();
+        m.closeListClick(nullptr);
+        QCOMPARE(m.size(), maximized);
+        QCOMPARE(m.btn_closeList->x(), maximized.width() - 22);
+        m.closeListClick(nullptr);
+        QCOMPARE(m.size(), maximized);
+
+        m.MaximizeClick(m.Maximize);
+        QCOMPARE(m.WindowNormal, 1);
+        QVERIFY(m.windowIsNormal());
+        QCOMPARE(m.size(), QSize(740, 492));
+    }
+
+    void theMinimumSizeHoldsForSizesTheWindowSystemGives() {
+        shell::StartForms forms = shownForms("minimum.ini");
+        forms.marlet->resize(600, 300);
+        QCoreApplication::processEvents();
+        QCOMPARE(forms.marlet->size(), QSize(678, 406));
+    }
+
+    void helpIsLookedForInTheStartFolder() {
+        shell::StartForms forms = shownForms("help.ini");
+        UrlRecorder opener;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+        shell::MessageBoxScript boxes;
+        QFile besideProgram(QCoreApplication::applicationDirPath() + "/Quillon.chm");
+        QVERIFY(besideProgram.open(QIODevice::WriteOnly));
+        besideProgram.close();
+
+        forms.marlet->HelpClick(forms.marlet->Help);
+        QCOMPARE(int(boxes.shown().size()), 1);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("Couldn't find HELP file."));
+        QVERIFY(opener.opened.isEmpty());
+
+        QFile inStartFolder(startDir_ + "/Quillon.chm");
+        QVERIFY(inStartFolder.open(QIODevice::WriteOnly));
+        inStartFolder.close();
+        forms.marlet->HelpClick(forms.marlet->Help);
+        QCOMPARE(int(boxes.shown().size()), 1);
+        QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(startDir_ + "/Quillon.chm")});
+
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        besideProgram.remove();
+        inStartFolder.remove();
+    }
+
+    void closingHidesTheFormAndAsksTheApplicationToEnd() {
+        shell::StartForms forms = shownForms("close.ini");
+        static int asked = 0;
+        asked = 0;
+        static_cast<shell::QuillonApplication*>(QCoreApplication::instance())->addTerminationCheck([] {
+            ++asked;
+            return false;  // an automation client keeps the program running
+        });
+        forms.marlet->btnQuitBClick(forms.marlet->btnQuit);
+        QCOMPARE(asked, 1);
+        QVERIFY(!forms.marlet->isVisible());
+        QCOMPARE(forms.marlet->StatusCode & 1u, 1u);
+    }
+
+    void anErrorEscapingAHandlerIsShownInABoxTitledQuillon() {
+        shell::MessageBoxScript boxes;
+        Thrower thrower;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&thrower, &event);
+        QCOMPARE(int(boxes.shown().size()), 1);
+        QCOMPARE(boxes.shown()[0].title, QStringLiteral("Quillon"));
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("JPEG error #53"));
+    }
+
+    void everySkinFaceIsInTheResources() {
+        for (const skin::FaceSpec& face : skin::allFaces()) {
+            const QPixmap pixmap = face.name ? shell::skinPicture(face.name) : shell::skinFace(face.number);
+            QVERIFY2(!pixmap.isNull(), qPrintable(skin::facePath(face)));
+            QCOMPARE(pixmap.size(), QSize(face.width, face.height));
+        }
+        QVERIFY(shell::skinFace(1001).isNull());
+    }
+
+    void aScreenshotOfTheMainWindowIsSaved() {
+        shell::StartForms forms = shownForms("screenshot.ini");
+        const QString path = QStringLiteral(QUILLON_BUILD_DIR "/main-window.png");
+        QFile::remove(path);
+        const QPixmap shot = forms.marlet->grab();
+        QCOMPARE(shot.size(), forms.marlet->size());
+        QVERIFY(shot.save(path));
+    }
+};
+
+int main(int argc, char** argv) {
+    shell::QuillonApplication application(argc, argv);
+    MarletFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MarletFormTest.moc"

@@ -1,0 +1,59 @@
+// The message-box interface: every box reaches an installed handler, from
+// any thread, and errors escaping a handler become a box titled "Quillon".
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "shell/common/ClassLibraryError.h"
+#include "shell/common/HandlerGuard.h"
+#include "shell/common/MessageBoxScript.h"
+#include "shell/common/MessageTexts.h"
+
+TEST(MessageBoxes, BoxesFromAnyThreadReachTheHandler) {
+    shell::MessageBoxScript boxes;
+    boxes.queueReply(shell::No);
+    shell::MessageButton answer = shell::NoButton;
+    std::thread worker([&] {
+        answer = shell::askQuillonBox(shell::MessageTexts[3], shell::MessageIcon::Question, shell::Yes | shell::No,
+                                      shell::Yes);
+    });
+    worker.join();
+    EXPECT_EQ(answer, shell::No);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Quillon");
+    EXPECT_EQ(boxes.shown()[0].text, "File name already exists , overwrite it ?");
+}
+
+TEST(MessageBoxes, TheClassLibrarysDialogsAreTitledByKind) {
+    shell::MessageBoxScript boxes;
+    shell::showMessageDialog("a", shell::MessageIcon::Information);
+    shell::showMessageDialog("b", shell::MessageIcon::Warning, shell::Yes | shell::No);
+    shell::showPlainMessage("c");
+    const auto shown = boxes.shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].title, "Information");
+    EXPECT_EQ(shown[1].title, "Warning");
+    EXPECT_EQ(shown[1].defaultButton, shell::Yes);
+    EXPECT_EQ(shown[2].title, "Quillon");
+    EXPECT_EQ(shown[2].icon, shell::MessageIcon::None);
+}
+
+TEST(MessageBoxes, AnEscapingErrorIsShownAndStopsThere) {
+    shell::MessageBoxScript boxes;
+    bool after = false;
+    shell::guardHandler([] { throw shell::ClassLibraryError("Invalid argument to date encode"); });
+    shell::guarded([&] { after = true; })();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Quillon");
+    EXPECT_EQ(boxes.shown()[0].text, "Invalid argument to date encode");
+    EXPECT_TRUE(after);
+}
+
+TEST(MessageTexts, TheTableHoldsEighteenTexts) {
+    EXPECT_STREQ(shell::messageText(0), "ALL Modes are Disabled ");
+    EXPECT_STREQ(shell::messageText(6), "An error occurs while exporting AVI file !\nPlease close Quillon, and try again.");
+    EXPECT_STREQ(shell::messageText(14), "An error occurred while decoding muxtiplexer !");
+    EXPECT_STREQ(shell::messageText(17), "Format incorrect.");
+    EXPECT_STREQ(shell::messageText(-1), "");
+    EXPECT_STREQ(shell::messageText(18), "");
+}

@@ -1,0 +1,171 @@
+// The program itself, started on the private session bus of dbus-run-session
+// with the offscreen platform: what each command line does to the exit code,
+// to the bus's activation file and to the window, and the bus starting the
+// program by its name from that file.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <functional>
+
+namespace {
+
+constexpr const char* kServiceName = "Quillon.QRT_AI";
+constexpr int kPatienceMs = 60000;
+
+QString startupDir() { return QStringLiteral(QUILLON_STARTUP_DIR); }
+// The bus was started with this data folder, so it activates from its services.
+QString dataHome() { return startupDir() + QStringLiteral("/data"); }
+QString serviceFile() { return dataHome() + QStringLiteral("/dbus-1/services/Quillon.QRT_AI.service"); }
+
+bool nameOnBus() { return QDBusConnection::sessionBus().interface()->isServiceRegistered(kServiceName); }
+
+bool waitFor(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(kPatienceMs);
+    while (!deadline.hasExpired()) {
+        if (condition()) return true;
+        QThread::msleep(50);
+    }
+    return condition();
+}
+
+QString readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// A copy of the program in its own folder, so its settings file lands there.
+QString installProgram(const QString& folderName) {
+    const QString folder = startupDir() + QLatin1Char('/') + folderName;
+    QDir(folder).removeRecursively();
+    EXPECT_TRUE(QDir().mkpath(folder));
+    const QString program = folder + QStringLiteral("/quillon");
+    EXPECT_TRUE(QFile::copy(QStringLiteral(QUILLON_PROGRAM), program));
+    return program;
+}
+
+struct Outcome {
+    int exitCode = -1;
+    bool windowShown = false;  // the program reached its message loop with the main window up
+    QString errors;
+};
+
+// Starts the program; when its name comes onto the bus (just before its
+// message loop, after the main window is shown) it is asked to end as the
+// session would end it.
+Outcome runProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QFileInfo(program).path());
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForStarted());
+    Outcome outcome;
+    const bool ended = waitFor([&] {
+        process.waitForFinished(0);
+        return process.state() == QProcess::NotRunning || nameOnBus();
+    });
+    EXPECT_TRUE(ended);
+    if (process.state() != QProcess::NotRunning) {
+        outcome.windowShown = true;
+        process.terminate();
+        EXPECT_TRUE(process.waitForFinished(kPatienceMs));
+    }
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
+    return outcome;
+}
+
+}  // namespace
+
+TEST(Startup, CommandLinesGiveExitCodesRegistrationAndWindow) {
+    enum class File { Present, Absent };
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        bool registeredBefore;
+        bool noDisplayAtAll;   // a platform that needs a display, without one
+        bool unwritableData;   // the activation file cannot be written
+        int exitCode;
+        File serviceFile;
+        bool window;
+    };
+    const Case cases[] = {
+        {"register", {"/REGSERVER"}, false, true, false, 0, File::Present, false},
+        {"register, lower case after a hyphen", {"-regserver"}, false, true, false, 0, File::Present, false},
+        {"unregister", {"/UnRegServer"}, true, true, false, 0, File::Absent, false},
+        {"unregister when not registered", {"-UNREGSERVER"}, false, true, false, 0, File::Absent, false},
+        {"register where the file cannot go", {"/RegServer"}, false, true, true, 1, File::Absent, false},
+        {"a start by the user registers and shows the window", {}, false, false, false, 0, File::Present, true},
+        {"an embedded start registers nothing", {"/Embedding"}, false, false, false, 0, File::Absent, true},
+        {"an automation start registers nothing", {"-AUTOMATION"}, false, false, false, 0, File::Absent, true},
+    };
+    const QString program = installProgram(QStringLiteral("plain"));
+    const QString settings = QFileInfo(program).path() + QStringLiteral("/quillon.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(serviceFile());
+        QFile::remove(settings);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (c.registeredBefore) {
+            ASSERT_EQ(runProgram(program, {"/regserver"}, environment).exitCode, 0);
+        }
+        if (c.noDisplayAtAll) {
+            environment.insert("QT_QPA_PLATFORM", "xcb");
+            environment.remove("DISPLAY");
+            environment.remove("WAYLAND_DISPLAY");
+        }
+        if (c.unwritableData) environment.insert("XDG_DATA_HOME", program + QStringLiteral("/data"));
+
+        const Outcome outcome = runProgram(program, c.arguments, environment);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.errors.toStdString();
+        EXPECT_EQ(QFile::exists(serviceFile()), c.serviceFile == File::Present);
+        EXPECT_EQ(outcome.windowShown, c.window);
+        // Only a program that built its main form writes the settings back.
+        EXPECT_EQ(QFile::exists(settings), c.window);
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(outcome.errors.contains("could not be registered"));
+        }
+    }
+}
+
+// The bus starts the program from the activation file even when its path
+// holds a blank, and starts it for automation.
+TEST(Startup, TheBusStartsTheRegisteredProgramByItsName) {
+    const QString program = installProgram(QStringLiteral("with blank"));
+    QFile::remove(serviceFile());
+    ASSERT_EQ(runProgram(program, {"-RegServer"}, QProcessEnvironment::systemEnvironment()).exitCode, 0);
+    EXPECT_TRUE(readAll(serviceFile()).contains("\nExec=\"" + program + "\" /Automation\n"));
+
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    bus->call(QStringLiteral("ReloadConfig"));
+    const QDBusReply<void> started = bus->startService(kServiceName);
+    ASSERT_TRUE(started.isValid()) << started.error().message().toStdString();
+    ASSERT_TRUE(waitFor(nameOnBus));
+    const QDBusReply<uint> pid = bus->servicePid(kServiceName);
+    ASSERT_TRUE(pid.isValid());
+    ::kill(static_cast<pid_t>(pid.value()), SIGTERM);
+    EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(QFileInfo(program).path() + "/quillon.ini"); }));
+    QFile::remove(serviceFile());
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        std::fprintf(stderr, "These tests run on the private bus of dbus-run-session.\n");
+        return 1;
+    }
+    return RUN_ALL_TESTS();
+}
