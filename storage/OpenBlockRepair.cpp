@@ -67,9 +67,13 @@ bool insideArea(uint64_t blockLba, uint32_t areaStart, uint32_t areaEnd) {
 }
 
 // Rebuilds the picture table of the open block at lba from the pictures that
-// follow each other on disk. False when a read it needed failed.
-bool rebuildPictureTable(TNoxTool& tool, int drive, uint64_t lba, TBlockHeader& header, uint32_t& endOffset) {
-    uint32_t count = header.AudioPartFlag ? 1 : 0;
+// follow each other on disk. False when a read it needed failed, or when the
+// block's first picture belongs to another recording (every block of a
+// recording starts with a picture that carries its key).
+bool rebuildPictureTable(TNoxTool& tool, int drive, uint64_t lba, uint32_t recordingKey, TBlockHeader& header,
+                         uint32_t& endOffset) {
+    const uint32_t firstItem = header.AudioPartFlag ? 1 : 0;
+    uint32_t count = firstItem;
     uint32_t offset = header.AudioPartFlag ? header.FirstPictureOffset : kFirstPictureOffset;
     int64_t lastSeconds = INT64_MIN;
     while (count < kMaxRebuiltItems && offset >= kFirstPictureOffset && offset <= kLastPictureOffset) {
@@ -77,6 +81,7 @@ bool rebuildPictureTable(TNoxTool& tool, int drive, uint64_t lba, TBlockHeader& 
         if (!sector) return false;
         if (!beginsPicture(*sector)) break;
         const TPictureRecord picture = TPictureRecord::read(sector->data());
+        if (count == firstItem && picture.RecordingKey != recordingKey) return false;
         int64_t seconds = 0;
         // A zero length would never move on, a length beyond the largest picture
         // is no picture, and a picture older than the one before it belongs to
@@ -146,7 +151,7 @@ int TNoxTool::RepairOpenBlock(int drive, std::span<uint8_t> row, uint32_t areaSt
     if (!work || work->BlockState() != records::kBlockOpen) return 1;
 
     uint32_t endOffset = 0;
-    if (!rebuildPictureTable(*this, drive, cur, *work, endOffset) || work->ItemCount == 0) return 1;
+    if (!rebuildPictureTable(*this, drive, cur, *key, *work, endOffset) || work->ItemCount == 0) return 1;
     work->setBlockState(records::kBlockClosed);
     std::array<uint8_t, records::kBlockHeaderBytes> raw{};
     work->write(raw.data());

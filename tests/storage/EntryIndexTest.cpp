@@ -1,0 +1,254 @@
+// Loading the entry index of default and wide disks written by the media
+// writer: ring head and tail cases, the slot-table form with its mirror,
+// area 2, and the room of the entry table.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Trace.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/IndexRecords.h"
+#include "tests/storage/ScratchDir.h"
+#include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/WideDiskWriter.h"
+
+namespace {
+
+using mediawriter::IndexForm;
+using mediawriter::IndexLayout;
+
+constexpr uint64_t kImageBytes = 64ull << 20;
+constexpr uint32_t kFirstRowSector = 20000;
+
+// Row i of a test: its first sector names it; it spans more than a block, so
+// no repair looks at it.
+TEntryRow numberedRow(uint32_t i) {
+    TEntryRow row{};
+    row.StartTime = {2006, 7, 3, 5, 9, 0, 3};
+    row.EndTime = {2006, 7, 3, 6, 9, 0, 3};
+    row.FirstSector = kFirstRowSector + i * 8;
+    row.LastSector = row.FirstSector + 5000;
+    return row;
+}
+
+struct LoadedTable {
+    bool result = false;
+    uint32_t count = 0;
+    std::vector<uint8_t> table = std::vector<uint8_t>(TNoxTool::kEntryTableRows * sizeof(TEntryRow));
+    TEntryRow row(uint32_t k) const { return TEntryRow::read(table.data() + size_t(k) * sizeof(TEntryRow)); }
+};
+
+LoadedTable loadDefault(const std::string& image) {
+    DriveList drives(image);
+    TNoxTool tool;
+    LoadedTable loaded;
+    EXPECT_TRUE(tool.DetectDisk(0));
+    loaded.result = tool.LoadEntryTable(0, loaded.table, loaded.count);
+    return loaded;
+}
+
+void expectNumberedRows(const LoadedTable& loaded, uint32_t count, uint32_t base = 0) {
+    ASSERT_EQ(loaded.count, count);
+    for (uint32_t k = 0; k < count; ++k) {
+        ASSERT_EQ(loaded.row(k).FirstSector, base + kFirstRowSector + k * 8) << "row " << k;
+    }
+}
+
+struct IndexCase {
+    const char* name;
+    IndexForm form;
+    uint32_t rows;
+    uint32_t firstSlot;
+    std::optional<uint32_t> head, tail;
+    uint32_t firstSequence;
+    std::vector<uint32_t> damagedPrimarySlots;
+    bool mirror;
+    uint32_t expected;
+};
+
+class DefaultIndex : public ::testing::TestWithParam<IndexCase> {};
+
+TEST_P(DefaultIndex, LoadsTheRowsInRingOrder) {
+    const IndexCase& c = GetParam();
+    ScratchDir dir;
+    const std::string image = dir.file("disk.img");
+    {
+        mediawriter::DefaultDiskOptions options;
+        options.sizeBytes = kImageBytes;
+        mediawriter::DefaultDiskWriter writer(image, options);
+        IndexLayout& layout = writer.area1().index;
+        layout.form = c.form;
+        layout.firstSlot = c.firstSlot;
+        layout.ringHead = c.head;
+        layout.ringTail = c.tail;
+        layout.firstSequence = c.firstSequence;
+        layout.damagedPrimarySlots = c.damagedPrimarySlots;
+        layout.mirror = c.mirror;
+        for (uint32_t i = 0; i < c.rows; ++i) writer.area1().addRow(numberedRow(i));
+        writer.finish();
+    }
+    const LoadedTable loaded = loadDefault(image);
+    EXPECT_TRUE(loaded.result);
+    expectNumberedRows(loaded, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultIndex,
+    ::testing::Values(
+        IndexCase{"EmptyRing", IndexForm::Ring, 0, 0, 10, 10, 1, {}, true, 0},
+        IndexCase{"WrappedRing", IndexForm::Ring, 6, 3000, std::nullopt, std::nullopt, 1, {}, true, 6},
+        IndexCase{"FullRing", IndexForm::Ring, 3001, 0, std::nullopt, std::nullopt, 1, {}, true, 3001},
+        IndexCase{"HeadOutOfRange", IndexForm::Ring, 6, 0, 3002, std::nullopt, 1, {}, true, 0},
+        IndexCase{"TailOutOfRange", IndexForm::Ring, 6, 0, std::nullopt, 4000, 1, {}, true, 0},
+        IndexCase{"SlotTable", IndexForm::SlotTable, 5, 10, std::nullopt, std::nullopt, 100, {}, true, 5},
+        IndexCase{"SlotTableBadPrimaryGoodMirror", IndexForm::SlotTable, 5, 10, std::nullopt, std::nullopt, 100, {12},
+                  true, 5},
+        IndexCase{"SlotTableBothCopiesUnusable", IndexForm::SlotTable, 5, 10, std::nullopt, std::nullopt, 100, {12},
+                  false, 0},
+        IndexCase{"SlotTableSequenceWrap", IndexForm::SlotTable, 6, 2998, std::nullopt, std::nullopt, 0xFFFFFFFD, {},
+                  true, 6},
+        IndexCase{"SlotTableAllSlotsValid", IndexForm::SlotTable, 3001, 7, std::nullopt, std::nullopt, 50, {}, true,
+                  3001}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DefaultIndex, ARowThatSpansNothingIsGivenOneBlock) {
+    ScratchDir dir;
+    const std::string image = dir.file("disk.img");
+    {
+        mediawriter::DefaultDiskOptions options;
+        options.sizeBytes = kImageBytes;
+        mediawriter::DefaultDiskWriter writer(image, options);
+        writer.area1().addRow(numberedRow(0));
+        TEntryRow empty = numberedRow(1);
+        empty.LastSector = empty.FirstSector;  // the newest row: its first block lists no picture, no repair
+        writer.area1().addRow(empty);
+        writer.finish();
+    }
+    const LoadedTable loaded = loadDefault(image);
+    ASSERT_EQ(loaded.count, 2u);
+    EXPECT_EQ(loaded.row(1).LastSector, loaded.row(1).FirstSector + 4096);
+    EXPECT_EQ(loaded.row(0).LastSector, loaded.row(0).FirstSector + 5000);
+}
+
+class TraceLines {
+public:
+    TraceLines() { platform::setTraceHook([](const char* text, void* self) { static_cast<TraceLines*>(self)->text += text; }, this); }
+    ~TraceLines() { platform::setTraceHook(nullptr, nullptr); }
+    std::string text;
+};
+
+void writeTwoAreas(const std::string& image, uint32_t area1Rows, uint32_t area2Rows) {
+    mediawriter::DefaultDiskOptions options;
+    options.sizeBytes = kImageBytes;
+    options.areaLabel = true;
+    options.area2 = true;
+    mediawriter::DefaultDiskWriter writer(image, options);
+    for (uint32_t i = 0; i < area1Rows; ++i) writer.area1().addRow(numberedRow(i));
+    // Area 2 stores its sectors counted from its base.
+    for (uint32_t i = 0; i < area2Rows; ++i) writer.area2().addRow(numberedRow(area1Rows + i));
+    writer.finish();
+}
+
+TEST(DefaultIndex, Area2RowsFollowArea1AndCarryAbsoluteSectors) {
+    ScratchDir dir;
+    const std::string image = dir.file("disk.img");
+    writeTwoAreas(image, 3, 2);
+    DriveList drives(image);
+    TNoxTool tool;
+    ASSERT_TRUE(tool.DetectDisk(0));
+    const uint32_t base = tool.DriveArea[0].Area2Base;
+    ASSERT_NE(base, 0u);
+    LoadedTable loaded;
+    tool.LoadEntryTable(0, loaded.table, loaded.count);
+    ASSERT_EQ(loaded.count, 5u);
+    for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(loaded.row(k).FirstSector, kFirstRowSector + k * 8);
+    for (uint32_t k = 3; k < 5; ++k) {
+        EXPECT_EQ(loaded.row(k).FirstSector, base + kFirstRowSector + k * 8);
+        EXPECT_EQ(loaded.row(k).LastSector, base + kFirstRowSector + k * 8 + 5000);
+    }
+}
+
+TEST(DefaultIndex, TheTableKeeps4000RowsAndTracesTheRest) {
+    ScratchDir dir;
+    const std::string image = dir.file("disk.img");
+    writeTwoAreas(image, 3001, 1500);
+    DriveList drives(image);
+    TNoxTool tool;
+    ASSERT_TRUE(tool.DetectDisk(0));
+    TraceLines trace;
+    LoadedTable loaded;
+    tool.LoadEntryTable(0, loaded.table, loaded.count);
+    EXPECT_EQ(loaded.count, 4000u);
+    EXPECT_EQ(loaded.row(3999).FirstSector, tool.DriveArea[0].Area2Base + kFirstRowSector + 3999 * 8);
+    EXPECT_NE(trace.text.find("Entry table full: 501 rows of area 2 left out"), std::string::npos);
+}
+
+TEST(DefaultIndex, ASmallerTableIsNeverWrittenPast) {
+    ScratchDir dir;
+    const std::string image = dir.file("disk.img");
+    writeTwoAreas(image, 10, 10);
+    DriveList drives(image);
+    TNoxTool tool;
+    ASSERT_TRUE(tool.DetectDisk(0));
+    std::vector<uint8_t> table(7 * sizeof(TEntryRow) + 100);  // room for 7 rows
+    uint32_t count = 0;
+    tool.LoadEntryTable(0, table, count);
+    EXPECT_EQ(count, 7u);
+}
+
+TEntryRowWide wideRow(uint32_t first, uint32_t last) {
+    TEntryRowWide row{};
+    row.StartTime = {2006, 7, 3, 5, 9, 0, 3};
+    row.EndTime = {2006, 7, 3, 6, 9, 0, 3};
+    row.FirstSector = first;
+    row.LastSector = last;
+    return row;
+}
+
+struct WideCase {
+    const char* name;
+    uint32_t firstSlot;
+    bool anyRows;
+    bool result;
+    std::vector<uint32_t> keptFirstSectors;
+};
+
+class WideIndex : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(WideIndex, CopiesTheRingAndDropsRowsThatNameNoRecording) {
+    const WideCase& c = GetParam();
+    ScratchDir dir;
+    const std::string image = dir.file("wide.img");
+    {
+        mediawriter::WideDiskOptions options;
+        options.sizeBytes = kImageBytes;
+        mediawriter::WideDiskWriter writer(image, options);
+        writer.index.firstSlot = c.firstSlot;
+        if (c.anyRows) {
+            writer.addRow(wideRow(20000, 30000));
+            writer.addRow(wideRow(25000, 25000));  // first equals last
+            writer.addRow(wideRow(100, 5000));     // inside the index region
+            writer.addRow(wideRow(40000, 50000));
+        }
+        writer.finish();
+    }
+    DriveList drives(image);
+    TNoxTool tool;
+    ASSERT_TRUE(tool.DetectDisk(0));
+    std::vector<uint8_t> table(TNoxTool::kEntryTableRows * sizeof(TEntryRowWide));
+    uint32_t count = 99;
+    EXPECT_EQ(tool.LoadWideEntryTable(0, table, count), c.result);
+    ASSERT_EQ(count, c.keptFirstSectors.size());
+    for (uint32_t k = 0; k < count; ++k)
+        EXPECT_EQ(TEntryRowWide::read(table.data() + k * sizeof(TEntryRowWide)).FirstSector, c.keptFirstSectors[k]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WideIndex,
+                         ::testing::Values(WideCase{"Unwrapped", 0, true, true, {20000, 40000}},
+                                           WideCase{"Wrapped", 2999, true, true, {20000, 40000}},
+                                           WideCase{"Empty", 0, false, false, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

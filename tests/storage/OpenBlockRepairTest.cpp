@@ -1,0 +1,217 @@
+// Closing a block the recorder left open, on images from the media writer.
+// Every case compares the whole image before and after: a repair changes the
+// four header sectors of one block and nothing else, and a refusal changes
+// nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
+#include "storage/records/IndexRecords.h"
+#include "storage/records/PictureRecord.h"
+#include "tests/storage/ImageFiles.h"
+#include "tests/storage/ScratchDir.h"
+#include "tools/mediawriter/DefaultDiskWriter.h"
+
+namespace {
+
+using mediawriter::Recording;
+using mediawriter::WrittenRecording;
+
+constexpr uint64_t kImageBytes = 64ull << 20;
+
+Recording openRecording(uint32_t pictures, uint32_t perBlock, uint32_t listedInOpenBlock, bool audio = false) {
+    Recording r;
+    r.pictures = pictures;
+    r.picturesPerBlock = perBlock;
+    r.openLastBlock = true;
+    r.openBlockListedPictures = listedInOpenBlock;
+    r.audio = audio;
+    return r;
+}
+
+struct RepairDisk {
+    ScratchDir dir;
+    std::string image = dir.file("disk.img");
+    WrittenRecording written;
+    TEntryRow row{};
+    uint32_t areaEnd = 0;
+
+    explicit RepairDisk(const Recording& recording) {
+        mediawriter::DefaultDiskOptions options;
+        options.sizeBytes = kImageBytes;
+        mediawriter::DefaultDiskWriter writer(image, options);
+        writer.area1().addRow(rowBefore());
+        written = writer.area1().addRecording(recording);
+        row = writer.area1().rows().back();
+        areaEnd = writer.area1().end();
+        writer.finish();
+    }
+    static TEntryRow rowBefore() {
+        TEntryRow r{};
+        r.StartTime = {2006, 7, 3, 0, 8, 0, 0};
+        r.EndTime = {2006, 7, 3, 1, 8, 0, 0};
+        r.FirstSector = 100000;
+        r.LastSector = 110000;
+        return r;
+    }
+    uint32_t openBlock() const { return written.blocks.back().sector; }
+    TBlockHeader header(uint32_t sector) const {
+        const auto bytes = readImageFile(image);
+        return TBlockHeader::read(bytes.data() + size_t(sector) * 512);
+    }
+};
+
+// True when something changed and all of it lies in the four header sectors of the block.
+bool onlyHeaderChanged(const std::vector<uint32_t>& changed, uint32_t block) {
+    return !changed.empty() &&
+           std::all_of(changed.begin(), changed.end(), [block](uint32_t s) { return s >= block && s < block + 4; });
+}
+
+// Runs the repair on the recording's row with the area of the disk.
+int repair(RepairDisk& disk, std::vector<uint8_t>& row, uint32_t areaEnd) {
+    DriveList drives(disk.image);
+    TNoxTool tool;
+    return tool.RepairOpenBlock(0, row, 16384, areaEnd);
+}
+
+std::vector<uint8_t> rowBytes(const TEntryRow& row) {
+    std::vector<uint8_t> bytes(sizeof(TEntryRow));
+    row.write(bytes.data());
+    return bytes;
+}
+
+TEST(OpenBlockRepair, TheOpenBlockAfterTheLastClosedOneGetsItsPictureTable) {
+    RepairDisk disk(openRecording(12, 5, 0));
+    ASSERT_EQ(disk.written.blocks.size(), 3u);
+    const auto before = readImageFile(disk.image);
+
+    // Through the loader, as a disk scan meets it.
+    DriveList drives(disk.image);
+    TNoxTool tool;
+    ASSERT_TRUE(tool.DetectDisk(0));
+    std::vector<uint8_t> table(TNoxTool::kEntryTableRows * sizeof(TEntryRow));
+    uint32_t count = 0;
+    tool.LoadEntryTable(0, table, count);
+    ASSERT_EQ(count, 2u);
+
+    const auto after = readImageFile(disk.image);
+    EXPECT_TRUE(onlyHeaderChanged(changedSectors(before, after), disk.openBlock()));
+    const TBlockHeader h = disk.header(disk.openBlock());
+    EXPECT_EQ(h.BlockState(), 'S');
+    ASSERT_EQ(h.ItemCount, 2u);
+    for (uint32_t i = 0; i < 2; ++i)
+        EXPECT_EQ(h.itemOffset(i), disk.written.blocks[2].pictures[i].sector - disk.openBlock());
+    EXPECT_EQ(h.EndTime.dateHalf(), disk.written.end.dateHalf());
+    EXPECT_EQ(h.EndTime.timeHalf(), disk.written.end.timeHalf());
+    EXPECT_EQ(TEntryRow::read(table.data() + sizeof(TEntryRow)).LastSector, disk.written.endSector());
+}
+
+TEST(OpenBlockRepair, AnOpenFirstBlockWithAnAudioPartIsRebuiltInPlace) {
+    RepairDisk disk(openRecording(6, 0, 1, true));
+    ASSERT_EQ(disk.written.blocks.size(), 1u);
+    const auto before = readImageFile(disk.image);
+    auto row = rowBytes(disk.row);
+    EXPECT_EQ(repair(disk, row, disk.areaEnd), 1);
+    EXPECT_TRUE(onlyHeaderChanged(changedSectors(before, readImageFile(disk.image)), disk.openBlock()));
+    const TBlockHeader h = disk.header(disk.openBlock());
+    EXPECT_EQ(h.ItemCount, 7u);  // the audio part and six pictures
+    EXPECT_EQ(h.itemOffset(0), 4u);
+    EXPECT_EQ(h.itemOffset(6), disk.written.blocks[0].pictures[5].sector - disk.openBlock());
+    EXPECT_EQ(TEntryRow::read(row.data()).LastSector, disk.written.endSector());
+}
+
+TEST(OpenBlockRepair, ARebuiltTableHoldsAtMost250Items) {
+    Recording recording = openRecording(260, 0, 1);
+    recording.width = 160;
+    recording.height = 112;
+    RepairDisk disk(recording);
+    ASSERT_EQ(disk.written.blocks.size(), 1u);
+    auto row = rowBytes(disk.row);
+    EXPECT_EQ(repair(disk, row, disk.areaEnd), 1);
+    const TBlockHeader h = disk.header(disk.openBlock());
+    EXPECT_EQ(h.ItemCount, 250u);
+    EXPECT_EQ(TEntryRow::read(row.data()).LastSector, disk.written.blocks[0].pictures[250].sector);
+}
+
+TEST(OpenBlockRepair, AClosedRecordingIsLeftAlone) {
+    Recording recording;
+    recording.pictures = 8;
+    recording.picturesPerBlock = 3;
+    RepairDisk disk(recording);
+    const auto before = readImageFile(disk.image);
+    auto row = rowBytes(disk.row);
+    EXPECT_EQ(repair(disk, row, disk.areaEnd), 0);
+    EXPECT_EQ(row, rowBytes(disk.row));
+    EXPECT_TRUE(changedSectors(before, readImageFile(disk.image)).empty());
+}
+
+// Damage to the image before the repair runs, and what the repair must then do.
+struct DamageCase {
+    const char* name;
+    void (*damage)(RepairDisk&, std::vector<uint8_t>& image);
+    bool areaEndsInOpenBlock;
+    bool writes;
+    uint32_t items;
+};
+
+void putU32(std::vector<uint8_t>& image, uint64_t sector, size_t offset, uint32_t value) {
+    records::putLe32(image.data() + sector * 512 + offset, value);
+}
+
+class RepairDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(RepairDamage, StopsOrRefusesWithoutHarm) {
+    const DamageCase& c = GetParam();
+    RepairDisk disk(openRecording(12, 5, 0));
+    std::vector<uint8_t> image = readImageFile(disk.image);
+    c.damage(disk, image);
+    writeImageFile(disk.image, image);
+    const auto before = readImageFile(disk.image);
+    auto row = rowBytes(disk.row);
+    repair(disk, row, c.areaEndsInOpenBlock ? disk.openBlock() + 100 : disk.areaEnd);
+    const auto changed = changedSectors(before, readImageFile(disk.image));
+    if (!c.writes) {
+        EXPECT_TRUE(changed.empty()) << c.name;
+        return;
+    }
+    EXPECT_TRUE(onlyHeaderChanged(changed, disk.openBlock())) << c.name;
+    EXPECT_EQ(disk.header(disk.openBlock()).ItemCount, c.items) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepairDamage,
+    ::testing::Values(
+        DamageCase{"OpenBlockPastTheAreaEnd", [](RepairDisk&, std::vector<uint8_t>&) {},
+                   true, false, 0},
+        DamageCase{"UnreadableSectorAfterAPicture",
+                   [](RepairDisk& d, std::vector<uint8_t>& image) {
+                       image.resize(size_t(d.written.blocks[2].pictures[1].sector) * 512);
+                   },
+                   false, false, 0},
+        DamageCase{"ZeroLengthPicture",
+                   [](RepairDisk& d, std::vector<uint8_t>& image) {
+                       putU32(image, d.written.blocks[2].pictures[1].sector, 8, 0);
+                   },
+                   false, true, 1},
+        DamageCase{"PictureOlderThanTheOneBefore",
+                   [](RepairDisk& d, std::vector<uint8_t>& image) {
+                       image[size_t(d.written.blocks[2].pictures[1].sector) * 512 + 12 + 5] = 1;  // hour 1
+                   },
+                   false, true, 1},
+        DamageCase{"OpenBlockOfAnotherRecording",
+                   [](RepairDisk& d, std::vector<uint8_t>& image) {
+                       putU32(image, d.written.blocks[2].pictures[0].sector, 24, d.written.recordingKey + 1);
+                   },
+                   false, false, 0},
+        DamageCase{"FirstBlockListsNoPicture",
+                   [](RepairDisk& d, std::vector<uint8_t>& image) {
+                       putU32(image, d.written.blocks[0].sector, 20, 0);  // lists no picture
+                   },
+                   false, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "tools/mediawriter/Stream5802Writer.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "storage/records/BlockHeader5802.h"
+#include "tools/mediawriter/MuLaw.h"
+#include "tools/mediawriter/PictureSource.h"
+#include "tools/mediawriter/RecTimeMath.h"
+
+namespace mediawriter {
+namespace {
+
+constexpr uint32_t kAudioRate = 8000;
+constexpr double kToneHz = 440.0;
+
+TRecTime toRecTime(const TRecTime2000& t) {
+    return {static_cast<uint16_t>(2000 + t.Year), t.Day, t.Month, t.Minute, t.Hour, 0, t.Second};
+}
+
+TRecTime2000 toRecTime2000(const TRecTime& t) {
+    return {static_cast<uint8_t>(t.Year - 2000), t.Month, t.Day, 0, t.Hour, t.Minute, t.Second, 0};
+}
+
+const Alarm5802* alarmAt(const StreamRecording5802& recording, uint32_t header) {
+    for (const Alarm5802& alarm : recording.alarms)
+        if (header >= alarm.firstHeader && header < alarm.firstHeader + alarm.headers) return &alarm;
+    return nullptr;
+}
+
+// The audio part: a header sector counting the data sectors, then a second of tone.
+std::vector<uint8_t> audioPart(uint64_t firstSample) {
+    const auto samples = muLawTone(firstSample, kAudioRate, kAudioRate, kToneHz);
+    const uint32_t dataSectors = static_cast<uint32_t>((samples.size() + kSectorBytes - 1) / kSectorBytes);
+    std::vector<uint8_t> part(size_t(1 + dataSectors) * kSectorBytes, 0);
+    records::putLe32(part.data() + 8, dataSectors);
+    std::copy(samples.begin(), samples.end(), part.begin() + kSectorBytes);
+    return part;
+}
+
+}  // namespace
+
+Stream5802Writer::Stream5802Writer(SparseImage& image, uint32_t firstSector)
+    : image_(image), first_(firstSector), next_(firstSector) {}
+
+void Stream5802Writer::link(uint32_t headerSector) {
+    if (!headerSectors_.empty()) {
+        auto previous = image_.readSectors(headerSectors_.back(), 1);
+        records::putLe32(previous.data() + 168, headerSector);
+        image_.writeSectors(headerSectors_.back(), previous);
+    }
+    headerSectors_.push_back(headerSector);
+}
+
+WrittenStream5802 Stream5802Writer::addRecording(const StreamRecording5802& recording) {
+    const uint32_t perHeader = uint32_t(recording.channels) * recording.framesPerHeader;
+    if (recording.channels == 0 || recording.channels > 8 || perHeader == 0 || perHeader > 31)
+        throw std::invalid_argument("a stream header lists 1 to 31 pictures of channels 1 to 8");
+    Recording pictures;
+    pictures.start = toRecTime(recording.start);
+    pictures.pictures = recording.headers * perHeader;
+    pictures.width = recording.width;
+    pictures.height = recording.height;
+    pictures.fps = recording.framesPerHeader;
+    pictures.channelMask = static_cast<uint8_t>((1u << recording.channels) - 1);
+    const PictureSource source(pictures);
+
+    WrittenStream5802 written;
+    for (uint32_t h = 0; h < recording.headers; ++h) {
+        const uint32_t sector = next_;
+        TBlockHeader5802 header{};
+        header.Marker = records::kStreamHeaderMarker;
+        header.PositionNumber = recording.firstPosition + h;
+        header.BaseSector = sector;
+        const TRecTime2000 time = toRecTime2000(addSeconds(pictures.start, h));
+        header.Hour = time.Hour;
+        header.Minute = time.Minute;
+        header.Second = time.Second;
+        header.Year = time.Year;
+        header.Month = time.Month;
+        header.Day = time.Day;
+        if (const Alarm5802* alarm = alarmAt(recording, h)) {
+            header.AlarmEvent = alarm->event;
+            header.AlarmChannel = alarm->channel;
+        }
+
+        std::vector<uint8_t> body;
+        if (recording.audio) {
+            header.Items[0] = {records::kStreamAudioItem, 0x10, 1};
+            body = audioPart(uint64_t(h) * kAudioRate);
+        }
+        WrittenHeader5802 account{sector, header.PositionNumber, time, {}};
+        for (uint32_t k = 0; k < perHeader; ++k) {
+            const SourcePicture picture = source.make(h * perHeader + k);
+            const uint32_t offset = 1 + static_cast<uint32_t>(body.size() / kSectorBytes);
+            // The item keeps the channel less one.
+            const uint8_t channel = static_cast<uint8_t>(k % recording.channels);
+            header.Items[1 + k] = {records::kStreamPictureItem, channel, static_cast<int16_t>(offset)};
+            account.pictureSectors.push_back(sector + offset);
+            body.insert(body.end(), picture.record.begin(), picture.record.end());
+            body.resize((body.size() + kSectorBytes - 1) / kSectorBytes * kSectorBytes, 0);
+        }
+        std::vector<uint8_t> bytes(kSectorBytes, 0);
+        header.write(bytes.data());
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        image_.writeSectors(sector, bytes);
+        link(sector);
+        next_ = sector + static_cast<uint32_t>(bytes.size() / kSectorBytes);
+        written.headers.push_back(std::move(account));
+    }
+    return written;
+}
+
+void Stream5802Writer::finish() {
+    auto label = image_.readSectors(0, 1);
+    records::putLe32(label.data() + records::kStreamStartOffset, headerSectors_.empty() ? 0 : first_);
+    image_.writeSectors(0, label);
+}
+
+}  // namespace mediawriter

@@ -1,0 +1,74 @@
+// The recordings of a 5802-family disk: a chain of 512-byte stream headers,
+// each followed by the audio part and the pictures it lists, linked by the
+// sector of the next header. Sector 0 names the oldest header (byte 16). One
+// header stands for one second of recording; its position number counts up
+// by one through a recording. Alarms are marked in the headers they cover.
+//
+// Use: after Disk5802Writer::finish(), make a Stream5802Writer on its image,
+// add recordings (each may restart the position numbers or jump in time, so
+// the library splits them), then finish(), which ends the chain and records
+// where it begins.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "storage/records/RecTime.h"
+#include "tools/mediawriter/SparseImage.h"
+
+namespace mediawriter {
+
+struct Alarm5802 {
+    uint32_t firstHeader = 0;  // index within the recording
+    uint32_t headers = 1;
+    uint8_t event = 3;         // 1 "Sensor", 2 "V-Loss", 3 "Motion"
+    uint8_t channel = 1;       // 1..16
+};
+
+struct StreamRecording5802 {
+    TRecTime2000 start{6, 3, 7, 0, 9, 5, 3, 0};
+    uint32_t headers = 5;
+    uint32_t firstPosition = 1;
+    uint8_t channels = 4;           // 1..8: pictures take channels 1..channels in turn
+    uint8_t framesPerHeader = 1;    // pictures per header = channels x frames (at most 31)
+    bool audio = true;
+    uint16_t width = 704;
+    uint16_t height = 288;
+    std::vector<Alarm5802> alarms;
+};
+
+struct WrittenHeader5802 {
+    uint32_t sector;
+    uint32_t positionNumber;
+    TRecTime2000 time;
+    std::vector<uint32_t> pictureSectors;
+};
+
+struct WrittenStream5802 {
+    std::vector<WrittenHeader5802> headers;
+};
+
+class Stream5802Writer {
+public:
+    // The chain starts at firstSector.
+    Stream5802Writer(SparseImage& image, uint32_t firstSector = 64);
+
+    WrittenStream5802 addRecording(const StreamRecording5802& recording);
+    // Sectors skipped before the next header (a gap the chain jumps over).
+    void skipSectors(uint32_t sectors) { next_ += sectors; }
+
+    // Links the last header to nothing and writes the chain's start into sector 0.
+    void finish();
+
+    uint32_t firstSector() const { return first_; }
+
+private:
+    void link(uint32_t headerSector);
+
+    SparseImage& image_;
+    uint32_t first_;
+    uint32_t next_;
+    std::vector<uint32_t> headerSectors_;
+};
+
+}  // namespace mediawriter
