@@ -4,10 +4,16 @@
 
 namespace pictor {
 
+BitReader BitReader::filledSlowly(BitReader reader)
+{
+    reader.fillSlowly();
+    return reader;
+}
+
 void BitReader::fillSlowly()
 {
     while (count_ <= 56) {
-        if (marker_ != 0 || next_ >= end_) {
+        if (next_ >= end_) {
             // The buffer's bits below count_ are already zero here: only bytes
             // before the stop were ever loaded.
             count_ += 8;
@@ -29,6 +35,8 @@ void BitReader::fillSlowly()
             if (*probe != 0x00) {
                 marker_ = *probe;
                 next_ = probe + 1;
+                // Nothing behind a marker belongs to this scan.
+                end_ = next_;
                 continue;
             }
             next_ = probe + 1;

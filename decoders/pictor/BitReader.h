@@ -37,20 +37,36 @@ public:
     void fill()
     {
         if (count_ > 56) return;
-        if (end_ - next_ >= 8 && marker_ == 0) {
+        if (end_ - next_ >= 8) {
             uint64_t word;
             std::memcpy(&word, next_, 8);
             word = __builtin_bswap64(word);
             // Bytes not yet counted are loaded again at the same place by the
-            // next fill, so loading more than we count is harmless.
-            if (!hasByteFF(word)) {
-                bits_ |= word >> count_;
-                next_ += (63 - count_) >> 3;
-                count_ |= 56;
-                return;
+            // next fill, so loading more than we count is harmless, as long
+            // as only bytes before a 0xFF are loaded.
+            const uint64_t ffBytes = bytesFF(word);
+            const int plain = ffBytes == 0 ? 8 : __builtin_clzll(ffBytes) >> 3;
+            const int wanted = (63 - count_) >> 3;
+            const int take = plain < wanted ? plain : wanted;
+            if (take > 0) {
+                uint64_t incoming = word >> count_;
+                const int plainBits = count_ + plain * 8;
+                if (ffBytes != 0 && plainBits < 64) incoming &= ~(~uint64_t{0} >> plainBits);
+                bits_ |= incoming;
+                next_ += take;
+                count_ += take * 8;
+                if (take == wanted) return;
             }
         }
-        fillSlowly();
+        // Passed and returned by value so that a reader kept in registers by
+        // the decoding loops never has its address taken.
+        *this = filledSlowly(*this);
+    }
+
+    // Makes at least `needed` bits (up to 57) available.
+    void ensure(int needed)
+    {
+        if (count_ < needed) fill();
     }
 
     // The next n bits (1 to 32) without consuming them.
@@ -77,11 +93,15 @@ public:
     }
 
 private:
-    static bool hasByteFF(uint64_t word)
+    // Marks bytes of word that are 0xFF with their top bit. Every 0xFF byte
+    // is marked; a byte just before one in stream order may be marked too,
+    // which only makes the caller take fewer bytes.
+    static uint64_t bytesFF(uint64_t word)
     {
         const uint64_t inverted = ~word;
-        return ((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) != 0;
+        return (inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull;
     }
+    static BitReader filledSlowly(BitReader reader);
     void fillSlowly();
 
     const uint8_t* begin_ = nullptr;

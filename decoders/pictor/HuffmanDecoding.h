@@ -39,52 +39,63 @@ inline int decodeSymbol(BitReader& reader, const CHuffDecodeTable& table)
 // 15 do not occur in 8-bit pictures and count as a bad code.
 inline bool decodeDcDifference(BitReader& reader, const CHuffDecodeTable& table, int32_t& difference)
 {
-    reader.fill();
+    reader.ensure(32);
     const int size = decodeSymbol(reader, table);
     if (size < 0 || size > 15) return false;
     difference = size != 0 ? reader.takeValue(size) : 0;
     return true;
 }
 
+enum class BlockResult { bad, dcOnly, withAc };
+
 // One block of a sequential scan into a zeroed block of 64 coefficients in
-// natural order.
-inline bool decodeSequentialBlock(BitReader& reader, const CHuffDecodeTable& dcTable,
-                                  const CHuffDecodeTable& acTable, int16_t& predictor, int16_t* block)
+// natural order. Says whether any AC coefficient was sent, so that the
+// inverse transform can take its short cut without looking.
+inline BlockResult decodeSequentialBlock(BitReader& reader, const CHuffDecodeTable& dcTable,
+                                         const CHuffDecodeTable& acTable, int16_t& predictor, int16_t* block)
 {
     int32_t difference;
-    if (!decodeDcDifference(reader, dcTable, difference)) return false;
+    if (!decodeDcDifference(reader, dcTable, difference)) return BlockResult::bad;
     const int32_t dc = predictor + difference;
     predictor = static_cast<int16_t>(dc);
     block[0] = static_cast<int16_t>(dc);
 
-    for (int k = 1; k < 64;) {
-        reader.fill();
+    bool acSent = false;
+    int k = 1;
+    while (k < 64) {
+        // A code and its value bits take at most 32 bits.
+        reader.ensure(32);
         const int32_t fast = acTable.acLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
         if (fast != 0) {
             reader.skip(fast & 0xFF);
             k += (fast >> 8) & 0xFF;
             // Only the end of block and a run of zeros carry no value; either
             // may close the block, a value beyond it is corrupt.
-            if (k > 63) return (fast >> 16) == 0;
+            if (k > 63) {
+                if ((fast >> 16) != 0) return BlockResult::bad;
+                break;
+            }
             block[kNaturalOrder[k]] = static_cast<int16_t>(fast >> 16);
+            acSent = true;
             ++k;
             continue;
         }
         const int symbol = decodeSymbol(reader, acTable);
-        if (symbol < 0) return false;
+        if (symbol < 0) return BlockResult::bad;
         const int run = symbol >> 4;
         const int size = symbol & 0x0F;
         if (size == 0) {
-            if (run != 15) return true;
+            if (run != 15) break;
             k += 16;
             continue;
         }
         k += run;
-        if (k > 63) return false;
+        if (k > 63) return BlockResult::bad;
         block[kNaturalOrder[k]] = static_cast<int16_t>(reader.takeValue(size));
+        acSent = true;
         ++k;
     }
-    return true;
+    return acSent ? BlockResult::withAc : BlockResult::dcOnly;
 }
 
 // State that runs across the blocks of a progressive AC scan.
@@ -110,7 +121,7 @@ inline bool decodeDcFirst(BitReader& reader, const CHuffDecodeTable& table, int1
 
 inline void decodeDcRefine(BitReader& reader, int al, int16_t* block)
 {
-    reader.fill();
+    reader.ensure(1);
     if (reader.takeBit()) block[0] = static_cast<int16_t>(block[0] | (1 << al));
 }
 
@@ -119,7 +130,7 @@ inline uint32_t decodeEndOfBandRun(BitReader& reader, int r)
 {
     uint32_t run = 1u << r;
     if (r != 0) {
-        reader.fill();
+        reader.ensure(16);
         run += reader.take(r);
     }
     return run;
@@ -133,7 +144,7 @@ inline bool decodeAcFirst(BitReader& reader, const CHuffDecodeTable& table, Prog
         return true;
     }
     for (int k = ss; k <= se; ++k) {
-        reader.fill();
+        reader.ensure(32);
         const int symbol = decodeSymbol(reader, table);
         if (symbol < 0) return false;
         const int run = symbol >> 4;
@@ -155,7 +166,7 @@ inline bool decodeAcFirst(BitReader& reader, const CHuffDecodeTable& table, Prog
 // Adds one correction bit to a coefficient that is already non-zero.
 inline void refineNonZero(BitReader& reader, int16_t& coefficient, int al)
 {
-    reader.fill();
+    reader.ensure(1);
     if (reader.takeBit() == 0) return;
     const int32_t bit = 1 << al;
     if ((coefficient & bit) != 0) return;
@@ -168,7 +179,7 @@ inline bool decodeAcRefine(BitReader& reader, const CHuffDecodeTable& table, Pro
     int k = ss;
     if (state.endOfBandRun == 0) {
         for (; k <= se; ++k) {
-            reader.fill();
+            reader.ensure(32);
             const int symbol = decodeSymbol(reader, table);
             if (symbol < 0) return false;
             int run = symbol >> 4;
@@ -178,7 +189,7 @@ inline bool decodeAcRefine(BitReader& reader, const CHuffDecodeTable& table, Pro
                 // Newly non-zero coefficients are always one bit at this
                 // position; another size means the data is corrupt.
                 if (size != 1) return false;
-                reader.fill();
+                reader.ensure(1);
                 newValue = reader.takeBit() ? (1 << al) : -(1 << al);
             } else if (run != 15) {
                 state.endOfBandRun = decodeEndOfBandRun(reader, run);

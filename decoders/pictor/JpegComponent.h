@@ -38,6 +38,9 @@ struct CJpegComponent {
     // blocksPerLine blocks. One MCU row for sequential pictures, the whole
     // picture for progressive ones.
     int16_t* coefficients = nullptr;
+    // Sequential pictures: one byte per block of the MCU row, non-zero when
+    // the block carries AC coefficients.
+    uint8_t* blockHasAc = nullptr;
 
     // Samples at stored resolution for one MCU row. Row 0 begins at
     // samples; column 0 is the first sample and the byte before it is a

@@ -30,6 +30,12 @@ public:
     virtual void onBlockRow(int component, int blockRow, const int16_t* blocks, int blockCount) = 0;
 };
 
+// Hands the decoder's work area back for the thread's next picture.
+struct WorkAreaDeleter {
+    size_t capacity = 0;
+    void operator()(uint8_t* p) const;
+};
+
 // What the stream's segments said, and the MCU geometry derived from them.
 struct StreamInfo {
     int width = 0;
@@ -211,10 +217,7 @@ private:
     int destinationColour_ = 0;
 
     // Buffers, made at the first scan of the decode pass.
-    struct ArenaDeleter {
-        void operator()(uint8_t* p) const;
-    };
-    std::unique_ptr<uint8_t, ArenaDeleter> arena_;
+    std::unique_ptr<uint8_t, WorkAreaDeleter> arena_;
     bool outputReady_ = false;
     RowOutput rowOutput_;
     InverseDctRoutine inverseDct_ = inverseDctPlain;

@@ -7,15 +7,23 @@
 
 #include "CmykFix.h"
 #include "JpegStreamDecoder.h"
+#include "RecycledMemory.h"
 #include "pictor.h"
 
 namespace pictor {
 
 namespace {
 
-// The bitmap's header and its pixels share one allocation; pixels start on
-// their own cache line.
+// The bitmap's header and its pixels share one block: first what the
+// library needs to give the block back, then the caller's PictorBitmap, then
+// the pixels on their own cache line.
+struct BlockHeader {
+    size_t capacity;
+};
+constexpr size_t kBitmapOffset = 16;
 constexpr size_t kPixelOffset = 64;
+static_assert(sizeof(BlockHeader) <= kBitmapOffset);
+static_assert(kBitmapOffset + sizeof(PictorBitmap) <= kPixelOffset);
 
 struct OutputFormat {
     int channels;
@@ -39,11 +47,12 @@ bool outputFormatFor(int components, OutputFormat& format)
 
 PictorBitmap* allocateBitmap(size_t pixelBytes)
 {
-    const size_t total = (kPixelOffset + pixelBytes + 63) & ~size_t{63};
-    void* memory = std::aligned_alloc(64, total);
-    if (memory == nullptr) return nullptr;
-    PictorBitmap* bitmap = new (memory) PictorBitmap{};
-    bitmap->pixels = static_cast<unsigned char*>(memory) + kPixelOffset;
+    size_t capacity = 0;
+    auto* block = static_cast<unsigned char*>(takeBlock(BlockKind::bitmap, kPixelOffset + pixelBytes, capacity));
+    if (block == nullptr) return nullptr;
+    new (block) BlockHeader{capacity};
+    PictorBitmap* bitmap = new (block + kBitmapOffset) PictorBitmap{};
+    bitmap->pixels = block + kPixelOffset;
     return bitmap;
 }
 
@@ -120,6 +129,7 @@ extern "C" PICTOR_EXPORT PictorBitmap* LoadJPG(void* deviceContext, const void* 
 extern "C" PICTOR_EXPORT void PictorReleaseBitmap(PictorBitmap* bitmap)
 {
     if (bitmap == nullptr) return;
-    bitmap->~PictorBitmap();
-    std::free(bitmap);
+    unsigned char* block = reinterpret_cast<unsigned char*>(bitmap) - pictor::kBitmapOffset;
+    const size_t capacity = reinterpret_cast<pictor::BlockHeader*>(block)->capacity;
+    pictor::giveBackBlock(pictor::BlockKind::bitmap, block, capacity);
 }

@@ -21,8 +21,10 @@ int32_t CJpegStreamDecoder::InverseDctRow(int mcuRow, bool wholePictureGrid)
             const int blockRow = (wholePictureGrid ? mcuRow * c.V : 0) + v;
             const int16_t* block = c.coefficients + size_t(blockRow) * size_t(c.blocksPerLine) * 64;
             uint8_t* out = c.samples + ptrdiff_t(v) * 8 * c.sampleStride;
+            const uint8_t* hasAc = wholePictureGrid ? nullptr : c.blockHasAc + size_t(v) * size_t(c.blocksPerLine);
             for (int column = 0; column < c.widthInBlocks; ++column, block += 64, out += 8) {
-                if (hasOnlyDc(block)) {
+                const bool dcOnly = hasAc != nullptr ? hasAc[column] == 0 : hasOnlyDc(block);
+                if (dcOnly) {
                     inverseDctDcOnly(block, table->prepared, out, c.sampleStride);
                 } else {
                     inverseDct_(block, table->prepared, out, c.sampleStride);

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "JpegStreamDecoder.h"
+#include "RecycledMemory.h"
 
 namespace pictor {
 
@@ -23,7 +24,7 @@ int divideRoundingUp(int64_t value, int64_t divisor) { return static_cast<int>((
 
 }  // namespace
 
-void CJpegStreamDecoder::ArenaDeleter::operator()(uint8_t* p) const { std::free(p); }
+void WorkAreaDeleter::operator()(uint8_t* p) const { giveBackBlock(BlockKind::workArea, p, capacity); }
 
 int32_t CJpegStreamDecoder::runScan()
 {
@@ -56,6 +57,7 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
 
     // Sizes first, in 64 bits, then one allocation for everything.
     uint64_t coefficientBytes[kMaxComponents] = {};
+    uint64_t flagBytes[kMaxComponents] = {};
     uint64_t sampleRowBytes[kMaxComponents] = {};
     uint64_t total = 0;
     for (int i = 0; i < count; ++i) {
@@ -67,24 +69,28 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         c.blocksPerLine = info_.mcusPerRow * c.H;
         const uint64_t gridRows = uint64_t(info_.progressive != 0 ? info_.mcuRows : 1) * uint64_t(c.V);
         coefficientBytes[i] = alignUp(uint64_t(c.blocksPerLine) * gridRows * kBlockBytes);
+        flagBytes[i] = info_.progressive != 0 ? 0 : alignUp(uint64_t(c.blocksPerLine) * gridRows);
         sampleRowBytes[i] = alignUp(uint64_t(c.blocksPerLine) * 8 + kRowLead + RowOutput::kRowSlack);
         // The MCU row's sample rows and the kept last row of the one before.
-        total += coefficientBytes[i] + sampleRowBytes[i] * (uint64_t(c.V) * 8 + 1);
+        total += coefficientBytes[i] + flagBytes[i] + sampleRowBytes[i] * (uint64_t(c.V) * 8 + 1);
     }
     const uint64_t scratchBytes = alignUp(RowOutput::scratchBytes(info_.width));
     total += scratchBytes;
     if (total > kMaxArenaBytes) return kInternalFailure;
 
-    uint8_t* arena = static_cast<uint8_t*>(std::aligned_alloc(64, std::max<uint64_t>(total, 64)));
+    size_t capacity = 0;
+    uint8_t* arena = static_cast<uint8_t*>(takeBlock(BlockKind::workArea, static_cast<size_t>(total), capacity));
     if (arena == nullptr) return kInternalFailure;
     std::memset(arena, 0, total);
-    arena_.reset(arena);
+    arena_ = std::unique_ptr<uint8_t, WorkAreaDeleter>(arena, WorkAreaDeleter{capacity});
 
     uint8_t* next = arena;
     for (int i = 0; i < count; ++i) {
         CJpegComponent& c = components_[i];
         c.coefficients = reinterpret_cast<int16_t*>(next);
         next += coefficientBytes[i];
+        c.blockHasAc = flagBytes[i] != 0 ? next : nullptr;
+        next += flagBytes[i];
         c.sampleStride = static_cast<ptrdiff_t>(sampleRowBytes[i]);
         c.samples = next + kRowLead;
         next += sampleRowBytes[i] * uint64_t(c.V) * 8;
@@ -176,6 +182,7 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow()
     for (int i = 0; i < count; ++i) {
         const CJpegComponent& c = components_[i];
         std::memset(c.coefficients, 0, size_t(c.blocksPerLine) * size_t(c.V) * kBlockBytes);
+        std::memset(c.blockHasAc, 0, size_t(c.blocksPerLine) * size_t(c.V));
     }
     BitReader reader = reader_;
     for (int x = 0; x < info_.mcusPerRow; ++x) {
@@ -188,15 +195,18 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow()
             CJpegComponent& c = components_[i];
             const CHuffDecodeTable& dc = *dcTables_[c.dcTableId];
             const CHuffDecodeTable& ac = *acTables_[c.acTableId];
-            int16_t* mcuBlocks = c.coefficients + size_t(x) * size_t(c.H) * 64;
+            const size_t firstBlock = size_t(x) * size_t(c.H);
             for (int v = 0; v < c.V; ++v) {
-                int16_t* block = mcuBlocks + size_t(v) * size_t(c.blocksPerLine) * 64;
-                for (int h = 0; h < c.H; ++h, block += 64) {
-                    if (!decodeSequentialBlock(reader, dc, ac, c.dcPredictor, block)) {
+                const size_t rowBlock = firstBlock + size_t(v) * size_t(c.blocksPerLine);
+                for (int h = 0; h < c.H; ++h) {
+                    const BlockResult result =
+                        decodeSequentialBlock(reader, dc, ac, c.dcPredictor, c.coefficients + (rowBlock + h) * 64);
+                    if (result == BlockResult::bad) {
                         reader_ = reader;
                         damaged_ = true;
                         return kInternalFailure;
                     }
+                    c.blockHasAc[rowBlock + h] = result == BlockResult::withAc ? 1 : 0;
                 }
             }
         }
