@@ -1,0 +1,276 @@
+// The 5802 library over disks from the media writer: recordings split where
+// the position numbers restart or the time jumps, alarms from the stream
+// headers, the byte counts of the call, and a walk that ends on a damaged
+// chain. Load5802List is checked with a stand-in for the library too.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "storage/TNoxTool.h"
+#include "storage/gorsel/Gorsel.h"
+#include "storage/gorsel/StreamWalk.h"
+#include "storage/records/BlockHeader5802.h"
+#include "storage/records/IndexRecords.h"
+#include "tests/storage/ImageFiles.h"
+#include "tests/storage/ScratchDir.h"
+#include "tools/mediawriter/Disk5802Writer.h"
+#include "tools/mediawriter/Stream5802Writer.h"
+
+namespace {
+
+using mediawriter::Alarm5802;
+using mediawriter::StreamRecording5802;
+using mediawriter::WrittenStream5802;
+
+constexpr uint64_t kImageBytes = 64ull << 20;
+
+struct Disk5802 {
+    ScratchDir dir;
+    std::string image = dir.file("5802.img");
+    std::vector<WrittenStream5802> recordings;
+
+    explicit Disk5802(const std::vector<StreamRecording5802>& wanted) {
+        mediawriter::Disk5802Options options;
+        options.sizeBytes = kImageBytes;
+        mediawriter::Disk5802Writer disk(image, options);
+        disk.finish();
+        mediawriter::Stream5802Writer stream(disk.image());
+        for (const auto& r : wanted) recordings.push_back(stream.addRecording(r));
+        stream.finish();
+    }
+};
+
+// A: six headers with a motion alarm on channel 2 over headers 2 and 3.
+// B: positions restart at 1, the time runs on; a sensor alarm and a video loss.
+// C: positions run on from B, but an hour later.
+std::vector<StreamRecording5802> threeRecordings() {
+    StreamRecording5802 a;
+    a.headers = 6;
+    a.channels = 2;
+    a.alarms = {Alarm5802{2, 2, 3, 2}};
+    StreamRecording5802 b;
+    b.start = {6, 3, 7, 0, 9, 5, 9, 0};
+    b.headers = 4;
+    b.channels = 1;
+    b.audio = false;
+    b.alarms = {Alarm5802{0, 1, 1, 1}, Alarm5802{3, 1, 2, 4}};
+    StreamRecording5802 c;
+    c.start = {6, 3, 7, 0, 10, 5, 13, 0};
+    c.headers = 3;
+    c.firstPosition = 5;
+    c.channels = 3;
+    return {a, b, c};
+}
+
+struct Listing {
+    int result = 0;
+    std::vector<TEntryRow5802> rows;
+    std::vector<TAlarmRecord5802> alarms;
+};
+
+Listing listDrive(const std::string& image, unsigned int rowRoom = 736000, unsigned int alarmRoom = 320000) {
+    DriveList drives(image);
+    std::vector<uint8_t> rows(736000), alarms(320000);
+    unsigned int rowBytes = rowRoom, alarmBytes = alarmRoom;
+    Listing listing;
+    listing.result = GetQuillonListFrom5802(0, rows.data(), &rowBytes, alarms.data(), &alarmBytes, 1, 0);
+    EXPECT_EQ(rowBytes % 184, 0u);
+    EXPECT_EQ(alarmBytes % 40, 0u);
+    for (unsigned int at = 0; at < rowBytes; at += 184) listing.rows.push_back(TEntryRow5802::read(rows.data() + at));
+    for (unsigned int at = 0; at < alarmBytes; at += 40)
+        listing.alarms.push_back(TAlarmRecord5802::read(alarms.data() + at));
+    return listing;
+}
+
+void expectTime(const TRecTime2000& got, const TRecTime2000& want) {
+    EXPECT_EQ(got.firstHalf() & 0xFFFFFF, want.firstHalf() & 0xFFFFFF);
+    EXPECT_EQ(got.secondHalf() & 0xFFFFFF, want.secondHalf() & 0xFFFFFF);
+}
+
+TEST(Gorsel, ListsTheRecordingsAndAlarmsTheDiskWasGiven) {
+    Disk5802 disk(threeRecordings());
+    const Listing listing = listDrive(disk.image);
+    EXPECT_EQ(listing.result, 1);
+    ASSERT_EQ(listing.rows.size(), 3u);
+
+    const auto& a = disk.recordings[0].headers;
+    const TEntryRow5802& rowA = listing.rows[0];
+    EXPECT_EQ(rowA.FirstSector, a.front().sector);
+    EXPECT_EQ(rowA.LastSector, a.back().sector);
+    EXPECT_EQ(rowA.FirstPosition, 1u);
+    EXPECT_EQ(rowA.LastPosition, 6u);
+    EXPECT_EQ(rowA.PositionCount, 6u);
+    expectTime(rowA.StartTime, a.front().time);
+    expectTime(rowA.EndTime, a.back().time);
+    EXPECT_EQ(rowA.DurationMs, 5000u);
+    EXPECT_EQ(rowA.FirstPictureOffset, int16_t(a.front().pictureSectors[0] - a.front().sector));
+    EXPECT_EQ(rowA.TypeFlag, 0u);  // holds an alarm
+    EXPECT_EQ(rowA.ChannelMask, 0x3);
+
+    const TEntryRow5802& rowB = listing.rows[1];
+    EXPECT_EQ(rowB.FirstSector, disk.recordings[1].headers.front().sector);
+    EXPECT_EQ(rowB.FirstPosition, 1u);
+    EXPECT_EQ(rowB.PositionCount, 4u);
+    EXPECT_EQ(rowB.FirstPictureOffset, 1);  // no audio part: the picture follows its header
+
+    const TEntryRow5802& rowC = listing.rows[2];
+    EXPECT_EQ(rowC.FirstPosition, 5u);
+    EXPECT_EQ(rowC.LastPosition, 7u);
+    EXPECT_EQ(rowC.TypeFlag, 1u);
+    EXPECT_EQ(rowC.ChannelMask, 0x7);
+
+    ASSERT_EQ(listing.alarms.size(), 3u);
+    const TAlarmRecord5802& motion = listing.alarms[0];
+    EXPECT_EQ(motion.FirstSector, a[2].sector);
+    EXPECT_EQ(motion.LastSector, a[3].sector);
+    EXPECT_EQ(motion.FirstPosition, 3u);
+    EXPECT_EQ(motion.LastPosition, 4u);
+    EXPECT_EQ(motion.PositionCount, 2u);
+    expectTime(motion.AlarmTime, a[2].time);
+    expectTime(motion.EndTime, a[3].time);
+    EXPECT_EQ(motion.ChannelMask, 0x2);
+    EXPECT_EQ(motion.Channel, 2);
+    EXPECT_EQ(motion.Event, 3);
+    EXPECT_EQ(listing.alarms[1].Event, 1);
+    EXPECT_EQ(listing.alarms[1].PositionCount, 1u);
+    EXPECT_EQ(listing.alarms[2].Event, 2);
+    EXPECT_EQ(listing.alarms[2].ChannelMask, 0x8);
+}
+
+TEST(Gorsel, DeliversWholeRowsThatFitAndRefusesBadArguments) {
+    Disk5802 disk(threeRecordings());
+    const Listing small = listDrive(disk.image, 2 * 184 + 100, 39);
+    EXPECT_EQ(small.result, 1);
+    EXPECT_EQ(small.rows.size(), 2u);
+    EXPECT_TRUE(small.alarms.empty());
+
+    DriveList drives(disk.image);
+    std::vector<uint8_t> rows(184), alarms(40);
+    unsigned int rowBytes = 184, alarmBytes = 40;
+    EXPECT_EQ(GetQuillonListFrom5802(0, rows.data(), &rowBytes, alarms.data(), &alarmBytes, 2, 0), -1);
+    EXPECT_EQ(GetQuillonListFrom5802(0, nullptr, &rowBytes, alarms.data(), &alarmBytes, 1, 0), -1);
+    EXPECT_EQ(GetQuillonListFrom5802(3, rows.data(), &rowBytes, alarms.data(), &alarmBytes, 1, 0), 0);
+    EXPECT_EQ(rowBytes, 0u);
+}
+
+TEST(Gorsel, ADiskWithoutTheSignatureIsNo5802Disk) {
+    ScratchDir dir;
+    const std::vector<uint8_t> zeros(1 << 20, 0);
+    writeImageFile(dir.file("plain.img"), zeros);
+    EXPECT_EQ(listDrive(dir.file("plain.img")).result, 0);
+}
+
+TEST(Load5802List, ListsTheDiskThroughTheLinkedLibrary) {
+    Disk5802 disk(threeRecordings());
+    DriveList drives(disk.image);
+    TNoxTool tool;
+    ASSERT_TRUE(tool.DetectDisk(0));
+    EXPECT_EQ(tool.DiskFamily, kFormat5802);
+    std::vector<uint8_t> table(TNoxTool::kEntryTableRows * 184);
+    uint32_t count = 0;
+    EXPECT_TRUE(tool.Load5802List(0, table, count));
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(tool.Alarm5802Count, 3);
+    EXPECT_EQ(TAlarmRecord5802::read(tool.Alarm5802Records.data()).Event, 3);
+}
+
+// Stand-ins for the library.
+int twelveRowsThreeAlarms(int, void*, unsigned int* rowBytes, void*, unsigned int* alarmBytes, int layout, int options) {
+    EXPECT_EQ(*rowBytes, 736000u);
+    EXPECT_EQ(*alarmBytes, 320000u);
+    EXPECT_EQ(layout, 1);
+    EXPECT_EQ(options, 0);
+    *rowBytes = 184 * 12;
+    *alarmBytes = 40 * 3;
+    return 1;
+}
+int failure(int, void*, unsigned int* rowBytes, void*, unsigned int* alarmBytes, int, int) {
+    *rowBytes = 184;
+    *alarmBytes = 40;
+    return 0;
+}
+int overclaims(int, void*, unsigned int* rowBytes, void*, unsigned int* alarmBytes, int, int) {
+    *rowBytes = 0xFFFFFFFF;
+    *alarmBytes = 0xFFFFFFFF;
+    return 5;
+}
+
+TEST(Load5802List, CountsWholeRowsAndRecordsOfWhatTheLibraryReports) {
+    TNoxTool tool;
+    std::vector<uint8_t> table(TNoxTool::kEntryTableRows * 184);
+    uint32_t count = 0;
+    tool.ListFrom5802 = &twelveRowsThreeAlarms;
+    EXPECT_TRUE(tool.Load5802List(0, table, count));
+    EXPECT_EQ(count, 12u);
+    EXPECT_EQ(tool.Alarm5802Count, 3);
+    tool.ListFrom5802 = &failure;
+    EXPECT_FALSE(tool.Load5802List(0, table, count));
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(tool.Alarm5802Count, 0);
+    tool.ListFrom5802 = &overclaims;
+    EXPECT_TRUE(tool.Load5802List(0, table, count));
+    EXPECT_EQ(count, 4000u);
+    EXPECT_EQ(tool.Alarm5802Count, 8000);
+}
+
+// The walk over an image in memory, with the chain damaged in place.
+struct ChainCase {
+    const char* name;
+    void (*damage)(std::vector<uint8_t>& image, const std::vector<mediawriter::WrittenHeader5802>& headers);
+    size_t rows;
+    uint32_t positionsInLastRow;
+};
+
+void putU32(std::vector<uint8_t>& image, uint32_t sector, size_t offset, uint32_t value) {
+    records::putLe32(image.data() + size_t(sector) * 512 + offset, value);
+}
+
+class DamagedChain : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(DamagedChain, EndsTheWalk) {
+    const ChainCase& c = GetParam();
+    StreamRecording5802 r;
+    r.headers = 8;
+    r.channels = 1;
+    r.audio = false;
+    Disk5802 disk({r});
+    std::vector<uint8_t> image = readImageFile(disk.image);
+    c.damage(image, disk.recordings[0].headers);
+    const uint32_t sectors = static_cast<uint32_t>(image.size() / 512);
+    const gorsel::StreamListing listing = gorsel::walkStream(
+        [&image, sectors](uint32_t lba, uint8_t* sector) {
+            if (lba >= sectors) return false;
+            std::memcpy(sector, image.data() + size_t(lba) * 512, 512);
+            return true;
+        },
+        sectors, 1000);
+    ASSERT_EQ(listing.rows.size(), c.rows) << c.name;
+    if (c.rows > 0) {
+        EXPECT_EQ(listing.rows.back().PositionCount, c.positionsInLastRow) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedChain,
+    ::testing::Values(
+        ChainCase{"Whole", [](auto&, const auto&) {}, 1, 8},
+        ChainCase{"LoopBackToTheFirstHeader", [](auto& image, const auto& h) { putU32(image, h[5].sector, 168, h[0].sector); },
+                  1, 6},
+        ChainCase{"LoopOntoItself", [](auto& image, const auto& h) { putU32(image, h[2].sector, 168, h[2].sector); }, 1,
+                  3},
+        ChainCase{"NextOutsideTheDisk", [](auto& image, const auto& h) { putU32(image, h[3].sector, 168, 0xFFFFFFF0); },
+                  1, 4},
+        ChainCase{"NextIsNoHeader", [](auto& image, const auto& h) { putU32(image, h[4].sector, 144, 0); }, 1, 4},
+        ChainCase{"TimeIsNoDate", [](auto& image, const auto& h) { image[size_t(h[6].sector) * 512 + 133] = 13; }, 1,
+                  6},
+        ChainCase{"TimeGoesBack",
+                  // Header 4 at 03:05 starts a recording of its own, and the jump
+                  // back to 09:05 after it starts another.
+                  [](auto& image, const auto& h) { image[size_t(h[4].sector) * 512 + 128] = 3; },
+                  3, 3},
+        ChainCase{"NoStream", [](auto& image, const auto&) { records::putLe32(image.data() + 16, 0); }, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
