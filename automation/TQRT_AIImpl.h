@@ -5,13 +5,21 @@
 
 #include <QObject>
 
+#include "automation/AutomationModule.h"
+
 namespace automation {
 
 class TQRT_AIImpl : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "Quillon.IQRT_AI")
 public:
-    using QObject::QObject;
+    // The module counts the clients that hold the object.
+    explicit TQRT_AIImpl(AutomationModule& module, QObject* parent = nullptr) : QObject(parent), module_(module) {}
+
+    AutomationModule& module() { return module_; }
+
+private:
+    AutomationModule& module_;
 };
 
 // Registers the object and takes the name on the session bus. False, with a

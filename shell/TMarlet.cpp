@@ -23,10 +23,15 @@ shell::SettingsLocation defaultSettingsLocation() {
 TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings)
     : QWidget(Owner), settingsLocation_(settings ? *settings : defaultSettingsLocation()) {
     Marlet = this;
-    createControls();
-    bindWindowHandlers();
-    LoadSettings();
-    FormCreate(this);
+    try {
+        createControls();
+        bindWindowHandlers();
+        LoadSettings();
+        FormCreate(this);
+    } catch (...) {
+        Marlet = nullptr;
+        throw;
+    }
 }
 
 TMarlet::~TMarlet() {

@@ -79,8 +79,9 @@ public:
     void InitView();
 
     // --- Window and panel handling -------------------------------------------------------
-    void FormMouseDown(QObject* Sender, Qt::MouseButton Button);
-    void Image1MouseDown(QObject* Sender, Qt::MouseButton Button);
+    // X and Y: the press in the sender's coordinates.
+    void FormMouseDown(QObject* Sender, Qt::MouseButton Button, int X, int Y);
+    void Image1MouseDown(QObject* Sender, Qt::MouseButton Button, int X, int Y);
     void FormResize(QObject* Sender);
     // Applies the minimum-size rule to a proposed size; false when nothing may change.
     bool FormCanResize(QObject* Sender, int& NewWidth, int& NewHeight);

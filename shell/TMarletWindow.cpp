@@ -31,21 +31,21 @@ using shell::SkinImage;
 
 void TMarlet::bindWindowHandlers() {
     for (SkinImage* background : {noxbk02_0, noxbk02_1, noxbk02_2, noxbk02_3}) {
-        connect(background, &SkinImage::mouseDown, this, [this, background](Qt::MouseButton button, QPoint) {
-            guardHandler([&] { FormMouseDown(background, button); });
+        connect(background, &SkinImage::mouseDown, this, [this, background](Qt::MouseButton button, QPoint at) {
+            guardHandler([&] { FormMouseDown(background, button, at.x(), at.y()); });
         });
-        connect(background, &SkinImage::mouseMove, this, [this](Qt::MouseButtons buttons, QPoint global) {
-            if (draggingByHand_ && (buttons & Qt::LeftButton)) move(global - dragOffset_);
+        connect(background, &SkinImage::mouseMove, this, [this, background](Qt::MouseButtons buttons, QPoint at) {
+            if (draggingByHand_ && (buttons & Qt::LeftButton)) move(background->mapToGlobal(at) - dragOffset_);
         });
         connect(background, &SkinImage::mouseUp, this, [this] { draggingByHand_ = false; });
     }
-    connect(Image1, &SkinImage::mouseDown, this, [this](Qt::MouseButton button, QPoint) {
-        guardHandler([&] { Image1MouseDown(Image1, button); });
+    connect(Image1, &SkinImage::mouseDown, this, [this](Qt::MouseButton button, QPoint at) {
+        guardHandler([&] { Image1MouseDown(Image1, button, at.x(), at.y()); });
     });
-    connect(Image1, &SkinImage::mouseMove, this, [this](Qt::MouseButtons buttons, QPoint global) {
-        if (sizingByHand_ && (buttons & Qt::LeftButton)) {
-            setFormSize(QSize(global.x() - sizeOrigin_.x(), global.y() - sizeOrigin_.y()));
-        }
+    connect(Image1, &SkinImage::mouseMove, this, [this](Qt::MouseButtons buttons, QPoint at) {
+        if (!sizingByHand_ || !(buttons & Qt::LeftButton)) return;
+        const QPoint corner = Image1->mapToGlobal(at) - sizeOrigin_;
+        setFormSize(QSize(corner.x(), corner.y()));
     });
     connect(Image1, &SkinImage::mouseUp, this, [this] { sizingByHand_ = false; });
 
@@ -87,21 +87,21 @@ void TMarlet::setFormWidth(int width) { setFormSize(QSize(width, anchors_.laidOu
 
 // The window moves by the system's move loop where there is one; where the
 // window system has none, the drag is followed by hand.
-void TMarlet::FormMouseDown(QObject*, Qt::MouseButton Button) {
+void TMarlet::FormMouseDown(QObject* Sender, Qt::MouseButton Button, int X, int Y) {
     if (Button != Qt::LeftButton) return;
     QWindow* window = windowHandle();
     if (window && window->startSystemMove()) return;
     draggingByHand_ = true;
-    dragOffset_ = QCursor::pos() - pos();
+    dragOffset_ = static_cast<QWidget*>(Sender)->mapToGlobal(QPoint(X, Y)) - pos();
 }
 
-void TMarlet::Image1MouseDown(QObject*, Qt::MouseButton Button) {
+void TMarlet::Image1MouseDown(QObject*, Qt::MouseButton Button, int X, int Y) {
     if (Button != Qt::LeftButton) return;
     QWindow* window = windowHandle();
     if (window && window->startSystemResize(Qt::RightEdge | Qt::BottomEdge)) return;
     sizingByHand_ = true;
     const QSize current = anchors_.laidOutFor();
-    sizeOrigin_ = QCursor::pos() - QPoint(current.width(), current.height());
+    sizeOrigin_ = Image1->mapToGlobal(QPoint(X, Y)) - QPoint(current.width(), current.height());
 }
 
 void TMarlet::FormResize(QObject*) {

@@ -74,7 +74,7 @@ int WinMain(int argc, char** argv) {
         shell::StartForms forms = shell::createStartForms();
         forms.marlet->show();
 
-        automation::TQRT_AIImpl automationObject;
+        automation::TQRT_AIImpl automationObject(module);
         const bool onBus = automation::registerOnSessionBus(automationObject);
         application.exec();
         if (onBus) automation::unregisterFromSessionBus();

@@ -40,23 +40,23 @@ void SkinImage::paintEvent(QPaintEvent*) {
 // the control, reported before the release itself.
 void SkinImage::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) leftPressed_ = true;
-    emit mouseDown(event->button(), event->globalPosition().toPoint());
+    emit mouseDown(event->button(), event->position().toPoint());
 }
 
 void SkinImage::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = event->button() == Qt::LeftButton && leftPressed_ && rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton) leftPressed_ = false;
     if (click) emit clicked();
-    emit mouseUp(event->button(), event->globalPosition().toPoint());
+    emit mouseUp(event->button(), event->position().toPoint());
 }
 
 void SkinImage::mouseMoveEvent(QMouseEvent* event) {
-    emit mouseMove(event->buttons(), event->globalPosition().toPoint());
+    emit mouseMove(event->buttons(), event->position().toPoint());
 }
 
 void SkinImage::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit doubleClicked();
-    emit mouseDown(event->button(), event->globalPosition().toPoint());
+    emit mouseDown(event->button(), event->position().toPoint());
 }
 
 }  // namespace shell

@@ -26,9 +26,10 @@ public:
     void setStretch(bool stretch);
 
 signals:
-    void mouseDown(Qt::MouseButton button, QPoint globalPosition);
-    void mouseUp(Qt::MouseButton button, QPoint globalPosition);
-    void mouseMove(Qt::MouseButtons buttons, QPoint globalPosition);
+    // Positions are in the control's own coordinates, as the forms' handlers take them.
+    void mouseDown(Qt::MouseButton button, QPoint position);
+    void mouseUp(Qt::MouseButton button, QPoint position);
+    void mouseMove(Qt::MouseButtons buttons, QPoint position);
     void clicked();
     void doubleClicked();
 

@@ -60,6 +60,10 @@ private:
         return {path, path};
     }
 
+    shell::StartForms createdForms(const QString& settingsName) {
+        return shell::createStartForms(settingsAt(settingsName));
+    }
+
     shell::StartForms shownForms(const QString& settingsName) {
         shell::StartForms forms = shell::createStartForms(settingsAt(settingsName));
         forms.marlet->show();
@@ -221,6 +225,33 @@ private slots:
         QCOMPARE(m.size(), QSize(740, 492));
     }
 
+    void aSavedMaximizedStateStartsTheWindowMaximized() {
+        QFile file(folder_.filePath("maximized-start.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[State]\nWindow_State=0\n");
+        file.close();
+        shell::StartForms forms = shownForms("maximized-start.ini");
+        QVERIFY(forms.marlet->windowState() & Qt::WindowMaximized);
+        QCOMPARE(forms.marlet->Maximize->faceNumber(), 1051);
+    }
+
+    // Only the left button drags the window by its background.
+    void theBackgroundDragsTheWindowWithTheLeftButton() {
+        shell::StartForms forms = shownForms("drag.ini");
+        TMarlet& m = *forms.marlet;
+        m.move(40, 30);
+        QCoreApplication::processEvents();
+        const QPoint start = m.pos();
+        QTest::mousePress(m.noxbk02_0, Qt::RightButton, {}, QPoint(200, 12));
+        QTest::mouseMove(m.noxbk02_0, QPoint(260, 52));
+        QTest::mouseRelease(m.noxbk02_0, Qt::RightButton, {}, QPoint(260, 52));
+        QCOMPARE(m.pos(), start);
+        QTest::mousePress(m.noxbk02_0, Qt::LeftButton, {}, QPoint(200, 12));
+        QTest::mouseMove(m.noxbk02_0, QPoint(260, 52));
+        QTest::mouseRelease(m.noxbk02_0, Qt::LeftButton, {}, QPoint(260, 52));
+        QCOMPARE(m.pos(), start + QPoint(60, 40));
+    }
+
     void theMinimumSizeHoldsForSizesTheWindowSystemGives() {
         shell::StartForms forms = shownForms("minimum.ini");
         forms.marlet->resize(600, 300);
@@ -276,6 +307,54 @@ private slots:
         QCOMPARE(int(boxes.shown().size()), 1);
         QCOMPARE(boxes.shown()[0].title, QStringLiteral("Quillon"));
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("JPEG error #53"));
+    }
+
+    void thePlayControlsShowTheStoppedAndTheNoRecordState() {
+        shell::StartForms forms = shownForms("states.ini");
+        TMarlet& m = *forms.marlet;
+        const std::initializer_list<shell::SkinImage*> recordButtons = {
+            m.btnStop, m.btnSlow, m.btnFast, m.right_pic, m.left_pic, m.btnShot, m.btnnext, m.btnprev};
+
+        m.ShowNoRecordState();
+        QCOMPARE(m.btnPlay->faceNumber(), 1004);
+        QCOMPARE(m.btnShot->faceNumber(), 1029);
+        QVERIFY(m.btnPlay->isVisible() && !m.btnPlay->isEnabled());
+        QVERIFY(!m.btnExport->isVisible() && !m.btnExport->isEnabled());
+        for (shell::SkinImage* button : recordButtons) {
+            QVERIFY2(!button->isVisible() && !button->isEnabled(), qPrintable(button->objectName()));
+        }
+
+        m.GpsRecord[kGpsValidOffset] = 1;
+        m.VehicleSignals = 5;
+        m.Latitude->show();
+        m.tmrPlay->start();
+        m.ShowStoppedState();
+        QCOMPARE(m.btnPlay->faceNumber(), 1005);
+        QCOMPARE(m.btnStop->faceNumber(), 1008);
+        QCOMPARE(m.btnShot->faceNumber(), 1027);
+        QCOMPARE(m.btnnext->faceNumber(), 1035);
+        QVERIFY(m.btnPlay->isEnabled());
+        for (shell::SkinImage* button : recordButtons) {
+            QVERIFY2(button->isVisible() && button->isEnabled(), qPrintable(button->objectName()));
+        }
+        QVERIFY(!m.btnExport->isVisible());  // the stopped state leaves the export offer alone
+        QVERIFY(!m.Latitude->isVisible());
+        QCOMPARE(int(m.GpsRecord[kGpsValidOffset]), 0);
+        QCOMPARE(m.VehicleSignals, 0);
+        QVERIFY(!m.tmrPlay->isActive());
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("STOP"));
+    }
+
+    void clearingTheEntriesEmptiesTheDiskLists() {
+        shell::StartForms forms = createdForms("clear.ini");
+        TMarlet& m = *forms.marlet;
+        m.DiskIndexCounts = {3, 2, 1, 0, 0};
+        m.CurDisk = 2;
+        m.cboDrive->addItem(QStringLiteral("DISK 1 - 80GB"));
+        m.ClearRTEntries();
+        QCOMPARE(m.DiskIndexCounts, (TIndexCounts{0, 0, 0, 0, 0}));
+        QCOMPARE(m.CurDisk, -1);
+        QCOMPARE(m.cboDrive->count(), 0);
     }
 
     void everySkinFaceIsInTheResources() {
