@@ -96,57 +96,82 @@ bool SeekBlockHeader(TNoxTool& tool, int drive, const StreamSearchBuffers& buffe
 
 StreamTimeResult SearchDiskStreamTime(TNoxTool& tool, int drive, const StreamSearchBuffers& buffers, uint32_t lo,
                                       uint32_t hi, TDateTime s, TDateTime e, TDateTime t) {
-    StreamTimeResult result;
-    if (windowSectors(buffers) == 0) return result;
-    // The sector at lo stands as the header found until a probe finds a better one.
-    std::array<uint8_t, kSectorBytes> header{};
-    tool.ReadSectors(header.data(), drive, kSectorBytes, lo);
+    const uint32_t window = windowSectors(buffers);
+    if (window == 0) return {};
+    // The bounds close in on t: the header at lo lies before it, the one at hi
+    // after it, so the header wanted is past lo and at or before hi. Until a
+    // probe finds better, the sectors at lo and hi stand for those headers.
+    std::array<uint8_t, kSectorBytes> atLo{};
+    std::array<uint8_t, kSectorBytes> atHi{};
+    tool.ReadSectors(atLo.data(), drive, kSectorBytes, lo);
+    tool.ReadSectors(atHi.data(), drive, kSectorBytes, hi);
+    std::array<uint8_t, kSectorBytes>* found = &atLo;
     TDateTime tS = s;
     TDateTime tE = e;
+    // Probes look in [from, ceiling): past a header known to lie before t, and
+    // below a sector from which the next header is already known to be hi's.
+    uint64_t from = lo;
+    uint64_t ceiling = uint64_t(hi) + 1;
+    bool halving = false;
     for (int probe = 0; probe < kMaxProbes && lo < hi; ++probe) {
-        if (hi - lo < windowSectors(buffers)) {
-            // Short range: the first header in the window from lo that reaches t.
+        if (hi - lo < window) {
+            // Short range: the first header in the window from lo that reaches t,
+            // or the sector at lo when none does.
+            found = &atLo;
             uint32_t got = 0;
-            tool.ReadSectors(buffers.HeaderSearchBuffer.data(), drive, windowSectors(buffers) * kSectorBytes, lo, &got);
-            bool found = false;
-            for (uint32_t i = 0; i < got / kSectorBytes && !found; ++i) {
+            tool.ReadSectors(buffers.HeaderSearchBuffer.data(), drive, window * kSectorBytes, lo, &got);
+            for (uint32_t i = 0; i < got / kSectorBytes; ++i) {
                 const uint8_t* candidate = sectorOfWindow(buffers, i);
                 if (!records::isStreamHeader(candidate)) continue;
                 const std::optional<TDateTime> moment = headerMoment(candidate);
                 if (!moment) return {0, true};
                 if (*moment < t) continue;
-                std::memcpy(header.data(), candidate, kSectorBytes);
-                found = true;
-            }
-            if (!found) {
-                header.fill(0);
-                tool.ReadSectors(header.data(), drive, kSectorBytes, lo);
+                std::memcpy(atHi.data(), candidate, kSectorBytes);
+                found = &atHi;
+                break;
             }
             break;
         }
-        const uint64_t from = probeSector(lo, hi, tS, tE, t);
+        if (from >= ceiling) {
+            found = &atHi;  // no header between lo and hi: hi's is the first after t
+            break;
+        }
+        // Interpolate while that makes headway; once a probe found nothing new
+        // below hi, halve the part still open instead.
+        const uint64_t start = halving ? from + (ceiling - from) / 2
+                                       : std::clamp<uint64_t>(probeSector(lo, hi, tS, tE, t), from, ceiling - 1);
         std::array<uint8_t, kSectorBytes> probed{};
-        const std::optional<uint64_t> at = findHeader(tool, drive, buffers, from, probed.data());
+        const std::optional<uint64_t> at = findHeader(tool, drive, buffers, start, probed.data());
         if (!at) {
-            // The position number of the header found before stands.
+            // The header found before stands.
             platform::trace("error!! \n");
             break;
         }
-        header = probed;
-        const std::optional<TDateTime> moment = headerMoment(header.data());
+        if (*at >= hi) {
+            ceiling = start;
+            halving = true;
+            continue;
+        }
+        const std::optional<TDateTime> moment = headerMoment(probed.data());
         if (!moment) return {0, true};
-        // A header at or past hi cannot narrow the range any further, and one at
-        // lo would not move it: either ends the search with that header.
-        if (*moment == t || *at >= hi) break;
+        if (*moment == t) {
+            atLo = probed;
+            found = &atLo;
+            break;
+        }
         if (*moment > t) {
             hi = static_cast<uint32_t>(*at);
+            atHi = probed;
             tE = *moment;
+            ceiling = uint64_t(hi) + 1;
+            found = &atHi;
         } else {
-            if (*at == lo) break;
             lo = static_cast<uint32_t>(*at);
+            atLo = probed;
             tS = *moment;
+            from = *at + 1;
+            found = &atLo;
         }
     }
-    result.PositionNumber = TBlockHeader5802::read(header.data()).PositionNumber;
-    return result;
+    return {TBlockHeader5802::read(found->data()).PositionNumber, false};
 }

@@ -1,0 +1,201 @@
+// Seeking in the stream of a 5802 disk from the media writer: the header at a
+// scroll position, and the position at a moment, with the search window as
+// large as the main form's (4 MB) or small enough that long streams need
+// several probes; damaged streams must still end the search.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Trace.h"
+#include "storage/StreamSeek.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/BlockHeader5802.h"
+#include "tests/storage/ImageFiles.h"
+#include "tests/storage/ScratchDir.h"
+#include "tools/mediawriter/Disk5802Writer.h"
+#include "tools/mediawriter/Stream5802Writer.h"
+
+namespace {
+
+using mediawriter::WrittenHeader5802;
+
+constexpr uint64_t kImageBytes = 32ull << 20;
+constexpr uint32_t kHeaders = 40;
+
+struct StreamDisk {
+    ScratchDir dir;
+    std::string image = dir.file("5802.img");
+    std::vector<WrittenHeader5802> headers;
+
+    StreamDisk() {
+        mediawriter::Disk5802Options options;
+        options.sizeBytes = kImageBytes;
+        mediawriter::Disk5802Writer disk(image, options);
+        disk.finish();
+        mediawriter::Stream5802Writer stream(disk.image());
+        mediawriter::StreamRecording5802 r;
+        r.headers = kHeaders;
+        r.channels = 1;
+        r.width = 352;
+        r.height = 288;
+        r.start = {6, 12, 31, 0, 23, 59, 40, 0};  // runs over midnight into the new year
+        headers = stream.addRecording(r).headers;
+        stream.finish();
+    }
+    StreamBounds bounds() const {
+        return {headers.front().positionNumber, headers.back().positionNumber, headers.front().sector,
+                headers.back().sector};
+    }
+    TDateTime moment(size_t h) const {
+        return *PackedToDateTime(headers[h].time.firstHalf(), headers[h].time.secondHalf());
+    }
+};
+
+struct SearchBuffers {
+    explicit SearchBuffers(size_t windowSectors) : search(windowSectors * 512), header(512, 0xEE) {}
+    StreamSearchBuffers view() { return {search, header}; }
+    uint32_t position() const { return records::le32(header.data() + 152); }
+    std::vector<uint8_t> search;
+    std::vector<uint8_t> header;
+};
+
+TEST(SeekBlockHeader, FindsTheFirstHeaderAtOrAfterTheInterpolatedSector) {
+    StreamDisk disk;
+    DriveList drives(disk.image);
+    TNoxTool tool;
+    SearchBuffers buffers(8192);
+    const StreamBounds bounds = disk.bounds();
+    const uint32_t step = (bounds.LastSector - bounds.FirstSector) / (bounds.LastPosition - bounds.FirstPosition);
+    for (uint32_t position : {0u, 1u, 7u, 20u, 38u, 39u}) {
+        ASSERT_TRUE(SeekBlockHeader(tool, 0, buffers.view(), bounds, position));
+        const uint32_t estimate = bounds.FirstSector + position * step;
+        size_t expected = 0;
+        while (disk.headers[expected].sector < estimate) ++expected;
+        EXPECT_EQ(buffers.position(), disk.headers[expected].positionNumber) << position;
+    }
+}
+
+TEST(SeekBlockHeader, LooksInASecondWindowAndOtherwiseKeepsTheHeaderItHad) {
+    StreamDisk disk;
+    DriveList drives(disk.image);
+    TNoxTool tool;
+    // Headers lie at least 19 sectors apart (header, audio part, picture).
+    SearchBuffers buffers(4);
+    const uint32_t h = disk.headers[5].sector;
+    StreamBounds near{1, 1, h - 6, h - 6};  // one position: the first sector is the estimate
+    ASSERT_TRUE(SeekBlockHeader(tool, 0, buffers.view(), near, 0));
+    EXPECT_EQ(buffers.position(), disk.headers[5].positionNumber);
+
+    std::string trace;
+    platform::setTraceHook([](const char* text, void* out) { *static_cast<std::string*>(out) += text; }, &trace);
+    const std::vector<uint8_t> kept = buffers.header;
+    StreamBounds far{1, 1, h - 10, h - 10};
+    EXPECT_FALSE(SeekBlockHeader(tool, 0, buffers.view(), far, 0));
+    platform::setTraceHook(nullptr, nullptr);
+    EXPECT_EQ(buffers.header, kept);
+    EXPECT_EQ(trace, "error!! \n");
+}
+
+class StreamTimeSearch : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(StreamTimeSearch, FindsEveryHeaderByItsTime) {
+    StreamDisk disk;
+    DriveList drives(disk.image);
+    TNoxTool tool;
+    SearchBuffers buffers(GetParam());
+    const StreamBounds b = disk.bounds();
+    for (size_t h = 0; h < kHeaders; ++h) {
+        const StreamTimeResult r = SearchDiskStreamTime(tool, 0, buffers.view(), b.FirstSector, b.LastSector,
+                                                        disk.moment(0), disk.moment(kHeaders - 1), disk.moment(h));
+        EXPECT_FALSE(r.DateError);
+        EXPECT_EQ(r.PositionNumber, disk.headers[h].positionNumber) << "header " << h;
+    }
+    // A moment between two headers' seconds gives the later header.
+    const StreamTimeResult between = SearchDiskStreamTime(tool, 0, buffers.view(), b.FirstSector, b.LastSector,
+                                                          disk.moment(0), disk.moment(kHeaders - 1),
+                                                          disk.moment(10) + 0.5 / 86400);
+    EXPECT_EQ(between.PositionNumber, disk.headers[11].positionNumber);
+}
+
+// The main form's 4 MB window holds the whole stream; a 64-sector window makes
+// every search a run of probes (two windows still span more than the gap
+// between two headers).
+INSTANTIATE_TEST_SUITE_P(Windows, StreamTimeSearch, ::testing::Values(8192, 64));
+
+TEST(StreamTimeSearch, AnEmptyRangeGivesTheSectorAtItsStart) {
+    StreamDisk disk;
+    DriveList drives(disk.image);
+    TNoxTool tool;
+    SearchBuffers buffers(16);
+    const uint32_t at = disk.headers[7].sector;
+    const StreamTimeResult r =
+        SearchDiskStreamTime(tool, 0, buffers.view(), at, at, disk.moment(0), disk.moment(1), disk.moment(30));
+    EXPECT_EQ(r.PositionNumber, disk.headers[7].positionNumber);
+}
+
+// Damage to the stream's header times and what the search still owes: an end.
+struct TimeDamage {
+    const char* name;
+    void (*damage)(std::vector<uint8_t>& image, const std::vector<WrittenHeader5802>& headers);
+    bool startEqualsEnd;
+    bool dateError;
+};
+
+class DamagedStreamTimes : public ::testing::TestWithParam<TimeDamage> {};
+
+TEST_P(DamagedStreamTimes, TheSearchEnds) {
+    const TimeDamage& c = GetParam();
+    StreamDisk disk;
+    std::vector<uint8_t> image = readImageFile(disk.image);
+    c.damage(image, disk.headers);
+    writeImageFile(disk.image, image);
+    DriveList drives(disk.image);
+    TNoxTool tool;
+    SearchBuffers buffers(64);
+    const StreamBounds b = disk.bounds();
+    const TDateTime s = disk.moment(0);
+    const TDateTime e = c.startEqualsEnd ? s : disk.moment(kHeaders - 1);
+    for (size_t h : {0u, 13u, 26u, 39u}) {
+        const StreamTimeResult r =
+            SearchDiskStreamTime(tool, 0, buffers.view(), b.FirstSector, b.LastSector, s, e, disk.moment(h));
+        EXPECT_EQ(r.DateError, c.dateError) << c.name;
+        if (!c.dateError && c.startEqualsEnd) {
+            EXPECT_EQ(r.PositionNumber, disk.headers[h].positionNumber);
+        }
+    }
+}
+
+void reverseHeaderTimes(std::vector<uint8_t>& image, const std::vector<WrittenHeader5802>& headers) {
+    for (size_t h = 0; h < headers.size(); ++h) {
+        const auto& other = headers[headers.size() - 1 - h].time;
+        uint8_t* p = image.data() + size_t(headers[h].sector) * 512;
+        p[128] = other.Hour;
+        p[129] = other.Minute;
+        p[130] = other.Second;
+        p[132] = other.Year;
+        p[133] = other.Month;
+        p[134] = other.Day;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedStreamTimes,
+    ::testing::Values(
+        TimeDamage{"TimesInReverse", reverseHeaderTimes, false, false},
+        TimeDamage{"AllHeadersAtOneMoment",
+                   [](auto& image, const auto& headers) {
+                       for (const auto& h : headers) std::memcpy(image.data() + size_t(h.sector) * 512 + 128,
+                                                                 image.data() + size_t(headers[0].sector) * 512 + 128, 8);
+                   },
+                   false, false},
+        TimeDamage{"StartEqualsEnd", [](auto&, const auto&) {}, true, false},
+        TimeDamage{"NoDateInAnyHeader",
+                   [](auto& image, const auto& headers) {
+                       for (const auto& h : headers) image[size_t(h.sector) * 512 + 133] = 13;
+                   },
+                   false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
