@@ -83,6 +83,9 @@ PictorBitmap* decodePicture(const uint8_t* data, size_t size)
     if (decoder.ReadHeader(width, height, components, colour, samplingClass) != kOk) return nullptr;
     OutputFormat format;
     if (!outputFormatFor(components, format) || width <= 0 || height <= 0) return nullptr;
+    // Sampling the decoder has no path for would give a bitmap it never
+    // wrote.
+    if (samplingClass == kSamplingOther) return nullptr;
 
     // Checked in 64 bits before anything is allocated.
     const uint64_t rowBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(format.channels);

@@ -1,0 +1,209 @@
+// Damaged and hostile bytes: cut-off pictures at every marker, corrupt
+// segments, bad codes in the entropy data, and many random mutations. Each
+// must give null or a bitmap, never a crash or a stray read (the test runs
+// under AddressSanitizer and UndefinedBehaviorSanitizer in CI).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "PictureMaker.h"
+#include "StreamBuilder.h"
+#include "pictor.h"
+
+namespace pictor_test {
+namespace {
+
+struct BitmapDeleter {
+    void operator()(PictorBitmap* bitmap) const { PictorReleaseBitmap(bitmap); }
+};
+using Bitmap = std::unique_ptr<PictorBitmap, BitmapDeleter>;
+
+Bitmap load(const std::vector<uint8_t>& bytes)
+{
+    return Bitmap(LoadJPG(nullptr, bytes.data(), static_cast<int>(bytes.size())));
+}
+
+// Reading every byte of the bitmap lets the sanitizers see any byte that
+// lies outside its block.
+unsigned touchAll(const PictorBitmap& bitmap)
+{
+    unsigned sum = 0;
+    for (size_t i = 0; i < static_cast<size_t>(bitmap.stride) * bitmap.height; ++i) sum += bitmap.pixels[i];
+    return sum;
+}
+
+std::vector<uint8_t> picture(int width, int height, int components, int h, int v, bool progressive, int restart,
+                             JpegColour colour = JpegColour::automatic)
+{
+    EncodeOptions o;
+    o.lumaH = h;
+    o.lumaV = v;
+    o.progressive = progressive;
+    o.restartInterval = restart;
+    o.colour = colour;
+    return encodeJpeg(makeScene(width, height, components, 21), o);
+}
+
+struct Sample {
+    const char* name;
+    std::vector<uint8_t> jpeg;
+};
+
+std::vector<Sample> samples()
+{
+    return {
+        {"baseline420Restarts", picture(72, 40, 3, 2, 2, false, 3)},
+        {"baseline422", picture(50, 24, 3, 2, 1, false, 0)},
+        {"grey", picture(40, 24, 1, 1, 1, false, 0)},
+        {"progressive420", picture(72, 40, 3, 2, 2, true, 0)},
+        {"progressiveRestarts", picture(40, 40, 3, 2, 1, true, 2)},
+        {"ycck", picture(24, 24, 4, 2, 2, false, 0, JpegColour::ycck)},
+    };
+}
+
+size_t firstScanData(const std::vector<uint8_t>& jpeg)
+{
+    for (size_t i = 0; i + 3 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3]);
+    }
+    return jpeg.size();
+}
+
+TEST(DamagedInput, TruncationAtEveryMarkerAndEverywhereBetween)
+{
+    for (const Sample& sample : samples()) {
+        const std::vector<uint8_t>& jpeg = sample.jpeg;
+        std::vector<size_t> cuts;
+        for (size_t i = 0; i + 1 < jpeg.size(); ++i) {
+            if (jpeg[i] == 0xFF && jpeg[i + 1] != 0x00 && jpeg[i + 1] != 0xFF) {
+                for (size_t offset : {0, 1, 2, 3, 4, 5}) cuts.push_back(i + offset);
+            }
+        }
+        for (size_t i = 0; i < jpeg.size(); i += 7) cuts.push_back(i);
+        const size_t scanData = firstScanData(jpeg);
+        for (const size_t cut : cuts) {
+            if (cut >= jpeg.size()) continue;
+            const std::vector<uint8_t> truncated(jpeg.begin(), jpeg.begin() + static_cast<long>(cut));
+            const Bitmap bitmap = load(truncated);
+            if (cut < scanData) continue;  // may be refused before the scan
+            // Cut inside the picture's data: the picture as far as it went.
+            ASSERT_TRUE(bitmap) << sample.name << " cut at " << cut;
+            EXPECT_EQ(bitmap->damaged, 1) << sample.name << " cut at " << cut;
+            touchAll(*bitmap);
+        }
+    }
+}
+
+TEST(DamagedInput, CorruptSegmentsAndSamplingInARealPicture)
+{
+    const std::vector<uint8_t> jpeg = picture(48, 32, 3, 2, 2, false, 0);
+    auto find = [&](int marker) {
+        for (size_t i = 0; i + 1 < jpeg.size(); ++i) {
+            if (jpeg[i] == 0xFF && jpeg[i + 1] == marker) return i;
+        }
+        return size_t{0};
+    };
+    const size_t sof = find(0xC0);
+    const size_t dht = find(0xC4);
+    const size_t dqt = find(0xDB);
+    const size_t sos = find(0xDA);
+    ASSERT_TRUE(sof && dht && dqt && sos);
+    struct Patch {
+        const char* name;
+        size_t at;
+        uint8_t value;
+        bool refused;  // null expected, else a bitmap (perhaps damaged)
+    };
+    const Patch patches[] = {
+        {"lumaSampled0x2", sof + 11, 0x02, true},
+        {"lumaSampled3x3", sof + 11, 0x33, true},
+        {"chromaSampled2x2", sof + 14, 0x22, true},
+        {"componentCount5", sof + 9, 5, true},
+        {"heightZero", sof + 6, 0, true},
+        {"heightHuge", sof + 5, 0xFF, true},
+        {"widthWideButWithinTheLimit", sof + 7, 0xFF, false},
+        {"quantTableId9", sof + 12, 9, true},
+        {"huffmanTableId7", dht + 4, 0x07, true},
+        {"huffmanCountsHuge", dht + 5, 0xFF, true},
+        {"quantTableId5", dqt + 4, 0x05, true},
+        {"scanTableId6", sos + 6, 0x66, true},
+        {"scanComponentUnknown", sos + 5, 0x77, true},
+        {"scanAcTableMissing", sos + 6, 0x02, false},
+        {"spectralEndBeyond63", sos + 11, 200, false},
+    };
+    for (const Patch& patch : patches) {
+        std::vector<uint8_t> bytes = jpeg;
+        bytes[patch.at] = patch.value;
+        const Bitmap bitmap = load(bytes);
+        EXPECT_EQ(bitmap == nullptr, patch.refused) << patch.name;
+        if (bitmap) touchAll(*bitmap);
+    }
+}
+
+TEST(DamagedInput, BadHuffmanCodesInTheDataGiveADamagedPicture)
+{
+    std::vector<uint8_t> jpeg = picture(64, 48, 3, 2, 2, false, 0);
+    const size_t start = firstScanData(jpeg) + 40;
+    // All one bits are no code of any table.
+    for (size_t i = start; i + 1 < jpeg.size() - 2 && i < start + 60; i += 2) {
+        jpeg[i] = 0xFF;
+        jpeg[i + 1] = 0x00;
+    }
+    const Bitmap bitmap = load(jpeg);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->damaged, 1);
+    touchAll(*bitmap);
+}
+
+TEST(DamagedInput, LargeFrameWithAlmostNoDataIsDecodedFromZeros)
+{
+    // The biggest grey frame the limit allows, with two bytes of data.
+    StreamBuilder b;
+    b.greyHeader(2048, 1024).greyScan().eoi();
+    const Bitmap bitmap = load(b.bytes);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->damaged, 1);
+    EXPECT_EQ(bitmap->pixels[0], 128) << "flat blocks of DC 0";
+}
+
+TEST(DamagedInput, ManyScansAreCutShort)
+{
+    // A progressive frame followed by far more scans than any picture has.
+    StreamBuilder b;
+    b.soi().dqt(0).dht(0).dht(0x10).sof(0xC2, 8, 8, {{1, 1, 1, 0}});
+    for (int i = 0; i < 2000; ++i) b.sos({{1, 0x00}}, 0, 0, 0).raw({0x00});
+    b.eoi();
+    const Bitmap bitmap = load(b.bytes);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->damaged, 1);
+}
+
+TEST(DamagedInput, RandomMutationsNeverCrash)
+{
+    uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    for (const Sample& sample : samples()) {
+        for (int round = 0; round < 400; ++round) {
+            std::vector<uint8_t> bytes = sample.jpeg;
+            const int changes = 1 + static_cast<int>(next() % 8);
+            for (int c = 0; c < changes; ++c) {
+                const size_t at = next() % bytes.size();
+                switch (next() % 4) {
+                case 0: bytes[at] = static_cast<uint8_t>(next()); break;
+                case 1: bytes[at] ^= static_cast<uint8_t>(1u << (next() % 8)); break;
+                case 2: bytes[at] = 0xFF; break;
+                default: bytes.resize(at + 1); break;
+                }
+            }
+            const Bitmap bitmap = load(bytes);
+            if (bitmap) touchAll(*bitmap);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pictor_test
