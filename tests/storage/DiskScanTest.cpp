@@ -1,0 +1,170 @@
+// The drive scan over built disk images, through QUILLON_DRIVES.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "storage/DiskScan.h"
+#include "storage/records/IndexRecords.h"
+#include "tests/storage/MemoryDrives.h"
+#include "tests/storage/ScratchDir.h"
+#include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/Disk5802Writer.h"
+#include "tools/mediawriter/Stream5802Writer.h"
+#include "tools/mediawriter/WideDiskWriter.h"
+
+namespace {
+
+using mediawriter::Recording;
+using mediawriter::RecordingType;
+
+struct MainFormTables {
+    std::vector<uint8_t> entryTable = std::vector<uint8_t>(4000 * 128);
+    std::vector<uint8_t> entryTableWide = std::vector<uint8_t>(4000 * 256);
+    std::vector<uint8_t> entryTable5802 = std::vector<uint8_t>(4000 * 184);
+    std::vector<uint8_t> blockHeader = std::vector<uint8_t>(2060);
+    TIndexListArrays lists;
+    TIndexCounts counts{};
+    MainFormTables() {
+        for (auto& list : lists) list = std::make_unique<int32_t[]>(kIndexListCapacity);
+    }
+    DiskScanTables view() {
+        return {entryTable, entryTableWide, entryTable5802, blockHeader, lists, counts};
+    }
+    TEntryRow row(int i) const { return TEntryRow::read(entryTable.data() + i * 128); }
+};
+
+Recording recording(RecordingType type, uint8_t minute) {
+    Recording r;
+    r.type = type;
+    r.pictures = 3;
+    r.start.Minute = minute;
+    return r;
+}
+
+std::string defaultDisk(const ScratchDir& dir, const std::string& name, std::vector<RecordingType> types) {
+    mediawriter::DefaultDiskWriter disk(dir.file(name));
+    uint8_t minute = 0;
+    for (RecordingType type : types) disk.area1().addRecording(recording(type, minute++));
+    disk.finish();
+    return dir.file(name);
+}
+
+struct ScanRun {
+    DiskScanResult result;
+    std::vector<int> noRecordNumbers;
+};
+
+ScanRun scan(const std::string& drives, MainFormTables& tables) {
+    DriveList list(drives);
+    TNoxTool tool;
+    ScanRun run;
+    run.result = ScanRecorderDisks(tool, tables.view(), [&](int n) { run.noRecordNumbers.push_back(n); });
+    return run;
+}
+
+TEST(DiskScan, NoRecorderDiskFindsNothing) {
+    ScratchDir dir;
+    { mediawriter::SparseImage blank(dir.file("blank.img"), 64 << 20); }
+    MainFormTables tables;
+    const ScanRun run = scan(dir.file("blank.img") + "::" + dir.file("missing.img"), tables);
+    EXPECT_FALSE(run.result.found());
+    EXPECT_EQ(run.result.currentDisk, -1);
+    EXPECT_TRUE(run.noRecordNumbers.empty());
+}
+
+TEST(DiskScan, AnEmptyDiskIsReportedAndTheNextBecomesDiskOne) {
+    ScratchDir dir;
+    const std::string empty = defaultDisk(dir, "empty.img", {});
+    const std::string full = defaultDisk(dir, "full.img", {RecordingType::Manual, RecordingType::Timer});
+    MainFormTables tables;
+    const ScanRun run = scan(empty + ":" + full, tables);
+    EXPECT_EQ(run.noRecordNumbers, (std::vector<int>{1}));
+    ASSERT_EQ(run.result.disks.size(), 1u);
+    EXPECT_EQ(run.result.currentDisk, 1);
+    EXPECT_EQ(DriveListText(run.result.disks[0]), "DISK 1 - 2GB");
+    EXPECT_EQ(tables.counts, (TIndexCounts{2, 1, 0, 0, 1}));
+}
+
+TEST(DiskScan, TheFirstDiskStaysCurrentAndKeepsItsRows) {
+    ScratchDir dir;
+    const std::string first = defaultDisk(dir, "a.img", {RecordingType::RecIn});
+    const std::string second =
+        defaultDisk(dir, "b.img", {RecordingType::Manual, RecordingType::Manual, RecordingType::Manual});
+    MainFormTables tables;
+    const ScanRun run = scan(first + ":" + second, tables);
+    ASSERT_EQ(run.result.disks.size(), 2u);
+    EXPECT_EQ(run.result.currentDisk, 0);
+    EXPECT_EQ(run.result.currentRows, 1u);
+    EXPECT_EQ(DriveListText(run.result.disks[1]), "DISK 2 - 2GB");
+    EXPECT_EQ(tables.counts, (TIndexCounts{1, 0, 0, 1, 0}));
+    EXPECT_EQ(tables.row(0).StartTime.Type, 2);
+    EXPECT_EQ(tables.row(1).FirstSector, 0u);  // nothing of the second disk in the table
+    EXPECT_GT(tables.row(0).EntrySize, 0u);
+}
+
+TEST(DiskScan, AWideDiskFilesItsFlagsAndSizes) {
+    ScratchDir dir;
+    mediawriter::WideDiskWriter disk(dir.file("wide.img"));
+    Recording r = recording(RecordingType::AlarmMotion, 1);
+    r.channelMask = 0x0F;
+    disk.addRecording(r);
+    disk.finish();
+    MainFormTables tables;
+    const ScanRun run = scan(dir.file("wide.img"), tables);
+    ASSERT_TRUE(run.result.found());
+    EXPECT_EQ(run.result.currentFamily, kWideFormat);
+    EXPECT_EQ(tables.counts, (TIndexCounts{1, 0, 1, 0, 0}));
+    const TEntryRowWide row = TEntryRowWide::read(tables.entryTableWide.data());
+    EXPECT_EQ(row.EntrySize, (row.LastSector - row.FirstSector) / 8);
+}
+
+TEST(DiskScan, A5802DiskFillsItsTableAndTheFirstTwoLists) {
+    ScratchDir dir;
+    mediawriter::Disk5802Writer disk(dir.file("5802.img"));
+    mediawriter::Stream5802Writer streams(disk.image());
+    disk.finish();
+    streams.addRecording({});
+    streams.finish();
+    MainFormTables tables;
+    const ScanRun run = scan(dir.file("5802.img"), tables);
+    ASSERT_TRUE(run.result.found());
+    EXPECT_EQ(run.result.currentFamily, kFormat5802);
+    EXPECT_EQ(tables.counts[0], static_cast<int32_t>(run.result.currentRows));
+    EXPECT_EQ(tables.counts[2] + tables.counts[3] + tables.counts[4], 0);
+}
+
+TEST(DiskScan, AnUnreadableEndTimeIsTakenFromTheBlockHeader) {
+    ScratchDir dir;
+    mediawriter::DefaultDiskWriter disk(dir.file("d.img"));
+    Recording r = recording(RecordingType::RecIn, 4);
+    r.picturesPerBlock = 1;  // three blocks, so the row spans more than one
+    const auto written = disk.area1().addRecording(r);
+    TEntryRow& row = disk.area1().rows()[0];
+    row.EndTime = TRecTime{0, 0, 0, 0, 0, 2, 0};
+    row.LastSector = written.blocks.back().sector;
+    disk.finish();
+    MainFormTables tables;
+    const ScanRun run = scan(dir.file("d.img"), tables);
+    ASSERT_TRUE(run.result.found());
+    EXPECT_EQ(run.result.lastRepairedEnd, written.blocks.back().sector);
+    const TEntryRow repaired = tables.row(0);
+    EXPECT_EQ(repaired.EndTime.Year, written.end.Year);
+    EXPECT_EQ(repaired.EndTime.Minute, written.end.Minute);
+    EXPECT_EQ(repaired.EndTime.Type, 2);
+}
+
+TEST(DiskScan, CapacityCountsWholeCylindersInDecimalGigabytes) {
+    MemoryDrives drives;
+    drives.drive(0) = std::vector<uint8_t>(512);
+    drives.drive(1) = std::vector<uint8_t>(512);
+    drives.reportSize(0, 9727ull * 8225280);  // 80,007,298,560 bytes
+    drives.reportSize(1, 9726ull * 8225280);  // 79,999,073,280 bytes
+    TNoxTool tool(drives);
+    EXPECT_EQ(DiskCapacityGB(tool, 0), 80u);
+    EXPECT_EQ(DiskCapacityGB(tool, 1), 79u);
+    EXPECT_EQ(DiskCapacityGB(tool, 2), 0u);
+    EXPECT_EQ(DriveListText({0, 3, 80, kDefaultFormat, 1}), "DISK 3 - 80GB");
+}
+
+}  // namespace
