@@ -1,0 +1,224 @@
+// The entry searches over recordings from the media writer: every picture is
+// found by its time, on a disk and in a recording file, as JPEG pictures and
+// through the MPEG-4 view's decode; moments between pictures or blocks and
+// outside the recording land on a picture; damaged headers end the search.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "storage/EntryTimeSearch.h"
+#include "storage/MemoryStream.h"
+#include "storage/Mpeg4FrameDecoder.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
+#include "tests/storage/ImageFiles.h"
+#include "tests/storage/ScratchDir.h"
+#include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/VodWriter.h"
+
+namespace {
+
+using mediawriter::Recording;
+using mediawriter::WrittenRecording;
+
+constexpr uint64_t kImageBytes = 64ull << 20;
+constexpr uint32_t kPerBlock = 10;
+constexpr uint32_t kPictures = 30;
+constexpr double kSecond = 1.0 / 86400;
+
+Recording oneSecondPictures(bool audio) {
+    Recording r;
+    r.pictures = kPictures;
+    r.picturesPerBlock = kPerBlock;
+    r.fps = 1;
+    r.audio = audio;
+    // A size with a size code: a picture read gives -1 for any other, which ends a search.
+    r.width = 352;
+    r.height = 288;
+    return r;
+}
+
+TDateTime momentOf(const TRecTime& t) { return *PackedToDateTime2(t.dateHalf(), t.timeHalf()); }
+
+// Stands in for the MPEG-4 view: "decoding" reads the record into BlockBuffer.
+class FakeMpeg4 final : public Mpeg4FrameDecoder {
+public:
+    explicit FakeMpeg4(TNoxTool& tool) : tool_(tool) {}
+    int DecodeDiskMpeg4(int drive, uint32_t sector, int mode) override {
+        ++decodes;
+        EXPECT_EQ(mode, 0);
+        return tool_.ReadRecord(drive, sector, stream_) == -1 ? -1 : 0;
+    }
+    int DecodeFileMpeg4(int entry, uint32_t, int mode) override {
+        ++decodes;
+        EXPECT_EQ(entry, 4);
+        EXPECT_EQ(mode, 0);
+        return 0;  // the search read the record into BlockBuffer already
+    }
+    int decodes = 0;
+
+private:
+    TNoxTool& tool_;
+    MemoryStream stream_;
+};
+
+struct SearchDisk {
+    ScratchDir dir;
+    std::string image = dir.file("disk.img");
+    std::string vod = dir.file("clip.VOD");
+    WrittenRecording written;
+
+    explicit SearchDisk(bool audio) {
+        mediawriter::DefaultDiskOptions options;
+        options.sizeBytes = kImageBytes;
+        mediawriter::DefaultDiskWriter writer(image, options);
+        written = writer.area1().addRecording(oneSecondPictures(audio));
+        writer.finish();
+        mediawriter::writeVodFile(vod, oneSecondPictures(audio));
+    }
+    TDateTime s() const { return momentOf(written.start); }
+    TDateTime e() const { return momentOf(written.end); }
+    TDateTime picture(uint32_t i) const { return momentOf(written.blocks[i / kPerBlock].pictures[i % kPerBlock].time); }
+    uint32_t items() const { return kPerBlock + (written.blocks[0].audioSector ? 1 : 0); }
+    // The position the search gives for picture i (pictures count from 1 in a block).
+    uint32_t position(uint32_t i) const { return (i % kPerBlock + 1) * 300 / items() + i / kPerBlock * 300; }
+};
+
+enum class Source { DiskJpeg, DiskMpeg4, FileJpeg, FileMpeg4 };
+
+struct Searcher {
+    TNoxTool tool;
+    FakeMpeg4 mpeg4{tool};
+    std::vector<uint8_t> blockHeader = std::vector<uint8_t>(2060);
+
+    EntrySearchResult run(const SearchDisk& disk, Source source, TDateTime t, uint32_t maxpos = 899) {
+        return run(disk, source, disk.s(), disk.e(), t, maxpos);
+    }
+    EntrySearchResult run(const SearchDisk& disk, Source source, TDateTime s, TDateTime e, TDateTime t,
+                          uint32_t maxpos = 899) {
+        const EntrySearchContext context{tool, blockHeader, &mpeg4};
+        switch (source) {
+        case Source::DiskJpeg: return SearchDiskEntryTime(context, 0, true, maxpos, disk.written.firstSector(), s, e, t);
+        case Source::DiskMpeg4:
+            return SearchDiskEntryTime(context, 0, false, maxpos, disk.written.firstSector(), s, e, t);
+        case Source::FileJpeg: return SearchFileEntryTime(context, 4, true, maxpos, disk.vod, s, e, t);
+        case Source::FileMpeg4: return SearchFileEntryTime(context, 4, false, maxpos, disk.vod, s, e, t);
+        }
+        return {};
+    }
+};
+
+struct SourceCase {
+    Source source;
+    bool audio;
+};
+
+class EntrySearchSources : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(EntrySearchSources, FindEveryPictureAndLandBetweenAndOutside) {
+    const SourceCase c = GetParam();
+    SearchDisk disk(c.audio);
+    DriveList drives(disk.image);
+    Searcher searcher;
+    for (uint32_t i = 0; i < kPictures; ++i) {
+        const EntrySearchResult r = searcher.run(disk, c.source, disk.picture(i));
+        ASSERT_FALSE(r.DateError);
+        EXPECT_EQ(r.Position, disk.position(i)) << "picture " << i;
+    }
+    // Half a second after a picture: the next one, also across a block boundary.
+    EXPECT_EQ(searcher.run(disk, c.source, disk.picture(4) + 0.5 * kSecond).Position, disk.position(5));
+    EXPECT_EQ(searcher.run(disk, c.source, disk.picture(9) + 0.5 * kSecond).Position, disk.position(10));
+    // Before the recording: its first picture; after it: its last.
+    EXPECT_EQ(searcher.run(disk, c.source, disk.s() - 100 * kSecond).Position, disk.position(0));
+    EXPECT_EQ(searcher.run(disk, c.source, disk.e() + 100 * kSecond).Position, disk.position(kPictures - 1));
+    if (c.source == Source::DiskMpeg4 || c.source == Source::FileMpeg4) {
+        EXPECT_GT(searcher.mpeg4.decodes, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntrySearchSources,
+                         ::testing::Values(SourceCase{Source::DiskJpeg, false}, SourceCase{Source::DiskJpeg, true},
+                                           SourceCase{Source::DiskMpeg4, false}, SourceCase{Source::FileJpeg, true},
+                                           SourceCase{Source::FileMpeg4, false}));
+
+TEST(EntrySearch, TheFileSearchStaysInsideTheFile) {
+    SearchDisk disk(false);
+    Searcher searcher;
+    // maxpos / 300 names the block just past the end of a file of whole blocks.
+    const EntrySearchResult r = searcher.run(disk, Source::FileJpeg, disk.e() + 100 * kSecond, 900);
+    EXPECT_EQ(r.Position, disk.position(kPictures - 1));
+}
+
+TEST(EntrySearch, NoSpanInTheEntryStillSearches) {
+    SearchDisk disk(false);
+    DriveList drives(disk.image);
+    Searcher searcher;
+    const EntrySearchResult r = searcher.run(disk, Source::DiskJpeg, disk.s(), disk.s(), disk.picture(17));
+    EXPECT_EQ(r.Position, disk.position(17));
+}
+
+// Damage to a block header of the recording.
+struct HeaderDamage {
+    const char* name;
+    void (*damage)(std::vector<uint8_t>& image, const WrittenRecording& written);
+    bool dateError;
+    bool position;
+};
+
+uint8_t* headerOf(std::vector<uint8_t>& image, const WrittenRecording& w, size_t block) {
+    return image.data() + size_t(w.blocks[block].sector) * 512;
+}
+
+class DamagedEntrySearch : public ::testing::TestWithParam<HeaderDamage> {};
+
+TEST_P(DamagedEntrySearch, EndsTheSearch) {
+    const HeaderDamage& c = GetParam();
+    SearchDisk disk(false);
+    std::vector<uint8_t> image = readImageFile(disk.image);
+    c.damage(image, disk.written);
+    writeImageFile(disk.image, image);
+    DriveList drives(disk.image);
+    Searcher searcher;
+    for (uint32_t i : {0u, 5u, 15u, 29u}) {
+        const EntrySearchResult r = searcher.run(disk, Source::DiskJpeg, disk.picture(i));
+        EXPECT_EQ(r.DateError, c.dateError) << c.name << " picture " << i;
+        EXPECT_EQ(r.Position.has_value(), c.position) << c.name << " picture " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedEntrySearch,
+    ::testing::Values(
+        HeaderDamage{"BlockTimesFarInTheFuture",
+                     [](auto& image, const auto& w) {
+                         for (int at : {4, 12}) records::putLe16(headerOf(image, w, 1) + at, 2099);
+                     },
+                     false, true},
+        HeaderDamage{"BlockEndsBeforeItStarts",
+                     [](auto& image, const auto& w) {
+                         TRecTime start = TRecTime::read(headerOf(image, w, 1) + 4);
+                         TRecTime::read(headerOf(image, w, 1) + 12).write(headerOf(image, w, 1) + 4);
+                         start.write(headerOf(image, w, 1) + 12);
+                     },
+                     false, true},
+        HeaderDamage{"AllPicturesAtOneTime",
+                     [](auto& image, const auto& w) {
+                         for (const auto& b : w.blocks)
+                             for (const auto& p : b.pictures) w.start.write(image.data() + size_t(p.sector) * 512 + 12);
+                     },
+                     false, true},
+        HeaderDamage{"NoItemsInAnyBlock",
+                     [](auto& image, const auto& w) {
+                         for (size_t b = 0; b < w.blocks.size(); ++b) records::putLe32(headerOf(image, w, b) + 20, 0);
+                     },
+                     false, false},
+        HeaderDamage{"NoDateInTheHeaders",
+                     [](auto& image, const auto& w) {
+                         for (size_t b = 0; b < w.blocks.size(); ++b) headerOf(image, w, b)[7] = 13;  // month 13
+                     },
+                     true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
