@@ -145,6 +145,19 @@ inline bool decodeAcFirst(BitReader& reader, const CHuffDecodeTable& table, Prog
     }
     for (int k = ss; k <= se; ++k) {
         reader.ensure(32);
+        // Most codes and their value bits come from one look-up, as in
+        // sequential blocks; the first scan of a band finds its
+        // coefficients zero, so a run of zeros may write its zero.
+        const int32_t fast = table.acLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
+        if (fast != 0) {
+            reader.skip(fast & 0xFF);
+            const int run = (fast >> 8) & 0xFF;
+            if (run == CHuffDecodeTable::kEndOfBlockRun) break;
+            k += run;
+            if (k > se) return (fast >> 16) == 0;
+            block[kNaturalOrder[k]] = shiftedValue(fast >> 16, al);
+            continue;
+        }
         const int symbol = decodeSymbol(reader, table);
         if (symbol < 0) return false;
         const int run = symbol >> 4;

@@ -22,9 +22,15 @@ int32_t RowOutput::setUp(const RowOutputSetup& setup, uint8_t* scratch)
     for (int c = 0; c < kMaxComponents; ++c) upsampled_[c] = scratch + c * upsampledRowBytes(setup.pictureWidth);
 
     path_ = Path::plain;
-    const bool vectorsUsable = setup.allowSimd && simd::hasAvx2() && setup.components == 3 &&
-                               setup.pictureColour == kColourYCbCr && setup.destinationColour == kColourBgr;
-    if (!vectorsUsable) return kOk;
+    if (!setup.allowSimd || !simd::hasAvx2()) return kOk;
+    const bool threeBytes = setup.destinationColour == kColourBgr || setup.destinationColour == kColourRgb;
+    if (setup.pictureColour == kColourGrey && setup.components == 1 && threeBytes) {
+        path_ = Path::greyVector;
+        return kOk;
+    }
+    if (setup.components != 3 || setup.pictureColour != kColourYCbCr || setup.destinationColour != kColourBgr) {
+        return kOk;
+    }
     const bool chromaHalved = setup.horizontalScale[1] == 2 && setup.horizontalScale[2] == 2;
     const bool chromaHalvedVertically = setup.verticalScale[1] == 2 && setup.verticalScale[2] == 2;
     // Chroma only one or two samples wide is repeated, not interpolated.
@@ -40,6 +46,9 @@ int32_t RowOutput::setUp(const RowOutputSetup& setup, uint8_t* scratch)
 void RowOutput::emit(const RowSources& sources, uint8_t* out) const
 {
     switch (path_) {
+    case Path::greyVector:
+        simd::greyToBgrAvx2(sources.near[0], out, setup_.width);
+        return;
     case Path::ycc444Vector:
         simd::yccToBgr444Avx2(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
         return;

@@ -51,7 +51,7 @@ public:
     bool usesVectorPath() const { return path_ != Path::plain; }
 
 private:
-    enum class Path { plain, ycc444Vector, ycc422Vector, ycc420Vector };
+    enum class Path { plain, greyVector, ycc444Vector, ycc422Vector, ycc420Vector };
 
     void emitPlain(const RowSources& sources, uint8_t* out) const;
 

@@ -233,33 +233,49 @@ int32_t CJpegStreamDecoder::DecodeProgressiveScan()
 
 int32_t CJpegStreamDecoder::decodeProgressiveDc()
 {
+    // The reader lives in a local while blocks are decoded, so that it can
+    // stay in registers; restarts go through the member.
+    BitReader reader = reader_;
+    auto restartIfDue = [&] {
+        if (!restartDue()) return;
+        reader_ = reader;
+        ResetScanState();
+        reader = reader_;
+    };
     auto blockAt = [](CJpegComponent& c, int column, int row) {
         return c.coefficients + (size_t(row) * size_t(c.blocksPerLine) + size_t(column)) * 64;
     };
     auto decode = [&](CJpegComponent& c, int16_t* block) {
-        if (Ah_ == 0) return decodeDcFirst(reader_, *dcTables_[c.dcTableId], c.dcPredictor, Al_, block);
-        decodeDcRefine(reader_, Al_, block);
+        if (Ah_ == 0) return decodeDcFirst(reader, *dcTables_[c.dcTableId], c.dcPredictor, Al_, block);
+        decodeDcRefine(reader, Al_, block);
         return true;
     };
+    int32_t code = kOk;
     if (scanComponentCount_ == 1) {
         // One component: its blocks one by one, each its own MCU.
         CJpegComponent& c = components_[scanComponents_[0]];
-        for (int row = 0; row < c.heightInBlocks; ++row) {
+        for (int row = 0; row < c.heightInBlocks && code == kOk; ++row) {
             for (int column = 0; column < c.widthInBlocks; ++column) {
-                if (restartDue()) ResetScanState();
-                if (!decode(c, blockAt(c, column, row))) return kInternalFailure;
+                restartIfDue();
+                if (!decode(c, blockAt(c, column, row))) {
+                    code = kInternalFailure;
+                    break;
+                }
                 countMcu();
             }
         }
     } else {
-        for (int y = 0; y < info_.mcuRows; ++y) {
-            for (int x = 0; x < info_.mcusPerRow; ++x) {
-                if (restartDue()) ResetScanState();
-                for (int j = 0; j < scanComponentCount_; ++j) {
+        for (int y = 0; y < info_.mcuRows && code == kOk; ++y) {
+            for (int x = 0; x < info_.mcusPerRow && code == kOk; ++x) {
+                restartIfDue();
+                for (int j = 0; j < scanComponentCount_ && code == kOk; ++j) {
                     CJpegComponent& c = components_[scanComponents_[j]];
-                    for (int v = 0; v < c.V; ++v) {
+                    for (int v = 0; v < c.V && code == kOk; ++v) {
                         for (int h = 0; h < c.H; ++h) {
-                            if (!decode(c, blockAt(c, x * c.H + h, y * c.V + v))) return kInternalFailure;
+                            if (!decode(c, blockAt(c, x * c.H + h, y * c.V + v))) {
+                                code = kInternalFailure;
+                                break;
+                            }
                         }
                     }
                 }
@@ -267,6 +283,8 @@ int32_t CJpegStreamDecoder::decodeProgressiveDc()
             }
         }
     }
+    reader_ = reader;
+    if (code != kOk) return code;
     if (Al_ == 0) {
         for (int j = 0; j < scanComponentCount_; ++j) dcDoneOf_[scanComponents_[j]] = true;
         bool all = true;
@@ -280,18 +298,32 @@ int32_t CJpegStreamDecoder::decodeProgressiveAc()
 {
     CJpegComponent& c = components_[scanComponentIndex_];
     const CHuffDecodeTable& table = *acTables_[c.acTableId];
-    for (int row = 0; row < c.heightInBlocks; ++row) {
+    BitReader reader = reader_;
+    ProgressiveScanState state = progressiveState_;
+    int32_t code = kOk;
+    for (int row = 0; row < c.heightInBlocks && code == kOk; ++row) {
         int16_t* block = c.coefficients + size_t(row) * size_t(c.blocksPerLine) * 64;
         for (int column = 0; column < c.widthInBlocks; ++column, block += 64) {
             // In a scan of one component every block is an MCU, also for
             // the restart count.
-            if (restartDue()) ResetScanState();
-            const bool decoded = Ah_ == 0 ? decodeAcFirst(reader_, table, progressiveState_, Ss_, Se_, Al_, block)
-                                          : decodeAcRefine(reader_, table, progressiveState_, Ss_, Se_, Al_, block);
-            if (!decoded) return kInternalFailure;
+            if (restartDue()) {
+                reader_ = reader;
+                ResetScanState();
+                reader = reader_;
+                state = progressiveState_;
+            }
+            const bool decoded = Ah_ == 0 ? decodeAcFirst(reader, table, state, Ss_, Se_, Al_, block)
+                                          : decodeAcRefine(reader, table, state, Ss_, Se_, Al_, block);
+            if (!decoded) {
+                code = kInternalFailure;
+                break;
+            }
             countMcu();
         }
     }
+    reader_ = reader;
+    progressiveState_ = state;
+    if (code != kOk) return code;
     if (Al_ == 0) c.acDone = 1;
     return kOk;
 }

@@ -114,6 +114,8 @@ TEST(PixelAccuracyPaths, RecorderPicturesTakeTheVectorPathWhenAvailable)
             EXPECT_FALSE(decodeWithPictor(jpeg, false).vectorOutput) << h << "x" << v;
         }
     }
+    const std::vector<uint8_t> grey = encodeJpeg(makeScene(64, 48, 1, 3), with(75, 1, 1));
+    EXPECT_TRUE(decodeWithPictor(grey, true).vectorOutput);
 }
 
 }  // namespace

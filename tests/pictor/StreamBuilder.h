@@ -52,17 +52,17 @@ public:
     // A table of 64 entries all equal to value (8-bit precision).
     StreamBuilder& dqt(int tableByte, int value = 1)
     {
-        std::vector<uint8_t> payload{static_cast<uint8_t>(tableByte)};
-        payload.insert(payload.end(), 64, static_cast<uint8_t>(value));
+        std::vector<uint8_t> payload(65, static_cast<uint8_t>(value));
+        payload[0] = static_cast<uint8_t>(tableByte);
         return segment(0xDB, payload);
     }
     // A table with one code of length 1 for the symbol 0 (DC: difference 0;
     // AC: end of block), so that a stream of zero bits decodes flat blocks.
     StreamBuilder& dht(int tableByte)
     {
-        std::vector<uint8_t> payload{static_cast<uint8_t>(tableByte), 1};
-        payload.insert(payload.end(), 15, 0);
-        payload.push_back(0);
+        std::vector<uint8_t> payload(18, 0);
+        payload[0] = static_cast<uint8_t>(tableByte);
+        payload[1] = 1;
         return segment(0xC4, payload);
     }
     StreamBuilder& sof(int code, int width, int height, std::initializer_list<FrameComponent> components,

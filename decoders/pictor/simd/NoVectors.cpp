@@ -11,6 +11,7 @@ void inverseDctAvx2(const int16_t* coefficients, const uint16_t* quant, uint8_t*
     inverseDctPlain(coefficients, quant, out, stride);
 }
 
+void greyToBgrAvx2(const uint8_t*, uint8_t*, int) {}
 void yccToBgr444Avx2(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
 void yccToBgr422Avx2(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
 void yccToBgr420Avx2(const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}

@@ -169,6 +169,21 @@ void convertRow(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar
 
 }  // namespace
 
+void greyToBgrAvx2(const uint8_t* luma, uint8_t* out, int width)
+{
+    int x = 0;
+    for (; x + 32 <= width; x += 32) {
+        const __m256i grey = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x));
+        storeBgr(grey, grey, grey, out + 3 * x);
+    }
+    if (x < width) {
+        uint8_t tail[96];
+        const __m256i grey = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x));
+        storeBgr(grey, grey, grey, tail);
+        std::memcpy(out + 3 * x, tail, static_cast<size_t>(width - x) * 3);
+    }
+}
+
 void yccToBgr444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width)
 {
     convertRow<Chroma::full>(luma, cb, cb, cr, cr, out, width);

@@ -18,6 +18,8 @@ void inverseDctAvx2(const int16_t* coefficients, const uint16_t* quant, uint8_t*
 // resolution; each chroma component gives its sample row (near) and, for
 // 4:2:0, the neighbouring row (far) with the margins described in
 // JpegComponent.h. Chroma rows hold ceil(width / 2) real samples.
+// Grey to three equal bytes per pixel.
+void greyToBgrAvx2(const uint8_t* luma, uint8_t* out, int width);
 void yccToBgr444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
 void yccToBgr422Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
 void yccToBgr420Avx2(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
