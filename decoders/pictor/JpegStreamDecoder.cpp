@@ -65,8 +65,10 @@ int32_t CJpegStreamDecoder::ReadData()
 {
     int32_t code = ParseStream(Mode::decode);
     // A progressive picture is produced once, from every scan that was
-    // decoded, also when its data ended before the last scan.
+    // decoded, also when its data ended before the last scan. Short of the
+    // last bit of its DC and of every component's AC, it is incomplete.
     if (info_.progressive != 0 && scansSinceProduction_) {
+        if (dcDone_ == 0 || acDoneCount_ != info_.componentCount) damaged_ = true;
         const int32_t produced = InverseDctPicture();
         if (code == kOk) code = produced;
     }
@@ -85,7 +87,6 @@ int32_t CJpegStreamDecoder::SetDestination(uint8_t* buffer, size_t bufferBytes, 
         if (buffer == nullptr || needed > bufferBytes) return kNotSupported;
     }
     destination_ = buffer;
-    destinationBytes_ = bufferBytes;
     destinationWidth_ = width;
     destinationStride_ = stride;
     destinationHeight_ = height;
@@ -185,8 +186,9 @@ int32_t CJpegStreamDecoder::FindMarker()
 int32_t CJpegStreamDecoder::ProcessRestart()
 {
     if (marker_ == 0 && FindMarker() != kOk) return kInternalFailure;
-    // The marker is taken whatever its index: a wrong index means lost data,
-    // and resuming here is the best that can be done.
+    // The marker is taken whatever its index: a wrong index means data was
+    // lost, and resuming here is the best that can be done.
+    if (marker_ != kMarkerRst0 + nextRestartIndex_) damaged_ = true;
     marker_ = 0;
     nextRestartIndex_ = (nextRestartIndex_ + 1) % 8;
     return kOk;

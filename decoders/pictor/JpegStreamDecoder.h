@@ -209,7 +209,6 @@ private:
 
     // Destination.
     uint8_t* destination_ = nullptr;
-    size_t destinationBytes_ = 0;
     int destinationWidth_ = 0;
     int destinationHeight_ = 0;
     int destinationStride_ = 0;

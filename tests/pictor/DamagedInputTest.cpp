@@ -4,9 +4,11 @@
 // under AddressSanitizer and UndefinedBehaviorSanitizer in CI).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
+#include "DecoderHarness.h"
 #include "PictureMaker.h"
 #include "StreamBuilder.h"
 #include "pictor.h"
@@ -93,6 +95,22 @@ TEST(DamagedInput, TruncationAtEveryMarkerAndEverywhereBetween)
             touchAll(*bitmap);
         }
     }
+}
+
+TEST(DamagedInput, SequentialPictureCutInHalfStillWritesEveryRow)
+{
+    const std::vector<uint8_t> jpeg = picture(96, 64, 3, 2, 2, false, 0);
+    const size_t data = firstScanData(jpeg);
+    const std::vector<uint8_t> half(jpeg.begin(), jpeg.begin() + static_cast<long>(data + (jpeg.size() - data) / 2));
+    const HarnessResult result = decodeWithPictor(half, true);
+    ASSERT_EQ(result.headerCode, pictor::kOk);
+    EXPECT_EQ(result.rowsWritten, 64);
+    EXPECT_TRUE(result.damaged);
+    // The first MCU row's pixels (but its last, whose chroma reaches into the
+    // next MCU row) come from data before the cut: they are the picture's own.
+    const Decoded whole = decodeWithLibjpeg(jpeg);
+    const std::vector<uint8_t> top(whole.pixels.begin(), whole.pixels.begin() + 96 * 3 * 15);
+    EXPECT_TRUE(std::equal(top.begin(), top.end(), result.pixels.begin()));
 }
 
 TEST(DamagedInput, CorruptSegmentsAndSamplingInARealPicture)

@@ -228,6 +228,8 @@ TEST(LoadJpg, RestartMarkerWithAnUnexpectedIndexIsTakenLikeTheExpectedOne)
     ASSERT_TRUE(original);
     ASSERT_TRUE(altered);
     EXPECT_EQ(rowsOf(*altered), rowsOf(*original));
+    EXPECT_EQ(original->damaged, 0);
+    EXPECT_EQ(altered->damaged, 1) << "an index out of turn means lost data";
 }
 
 TEST(LoadJpg, ProgressivePictureWithoutItsLastScansStillGivesABitmap)
