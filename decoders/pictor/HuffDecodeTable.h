@@ -8,7 +8,7 @@ namespace pictor {
 
 class CHuffDecodeTable {
 public:
-    static constexpr int kLookaheadBits = 9;
+    static constexpr int kLookaheadBits = 10;
     static constexpr int kLookaheadSize = 1 << kLookaheadBits;
     // Run value of an acLookup entry that stands for the end of the block.
     static constexpr int kEndOfBlockRun = 0x80;
