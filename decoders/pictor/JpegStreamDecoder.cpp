@@ -101,11 +101,6 @@ bool CJpegStreamDecoder::conversionAvailable() const
     return conversion.routine != nullptr && conversion.channels == destinationChannels_;
 }
 
-const CJpegComponent* CJpegStreamDecoder::component(int index) const
-{
-    return index >= 0 && index < info_.componentCount ? &components_[index] : nullptr;
-}
-
 int32_t CJpegStreamDecoder::ParseStream(Mode mode)
 {
     marker_ = 0;

@@ -109,14 +109,9 @@ public:
     int rowsWritten() const { return rowsWritten_; }
     bool usedVectorOutput() const { return rowOutput_.usesVectorPath(); }
 
-    const CJpegComponent* component(int index) const;
     const CHuffDecodeTable* dcTable(int id) const { return id >= 0 && id < kTableSlots ? dcTables_[id].get() : nullptr; }
     const CHuffDecodeTable* acTable(int id) const { return id >= 0 && id < kTableSlots ? acTables_[id].get() : nullptr; }
     const CDequantTable* quantTable(int id) const { return id >= 0 && id < kTableSlots ? quantTables_[id].get() : nullptr; }
-
-    // Room in front of each sample row: keeps rows aligned and holds the
-    // left margin sample.
-    static constexpr size_t kRowLead = 16;
 
     // More scans than this are not decoded: a hostile picture could
     // otherwise make every few bytes cost a pass over the whole picture.
@@ -124,6 +119,10 @@ public:
 
 private:
     enum class Mode { header, decode };
+
+    // Room in front of each sample row: keeps rows aligned and holds the
+    // left margin sample.
+    static constexpr size_t kRowLead = 16;
 
     // Marker loop and segments.
     int32_t ParseStream(Mode mode);

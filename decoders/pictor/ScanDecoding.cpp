@@ -2,9 +2,7 @@
 // picture decoded MCU row by MCU row straight into the destination, and the
 // progressive scans decoded into the whole picture's coefficients.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "JpegStreamDecoder.h"
 #include "RecycledMemory.h"

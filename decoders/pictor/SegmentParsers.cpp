@@ -1,7 +1,6 @@
 // The marker segments: each parser starts behind the two marker bytes, reads
 // the segment's length and refuses a segment that would run past the end of
 // the data before it reads anything else of it.
-#include <algorithm>
 #include <cstring>
 
 #include "JpegStreamDecoder.h"
