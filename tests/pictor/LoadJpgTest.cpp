@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "PictureMaker.h"
 #include "StreamBuilder.h"
@@ -277,6 +278,28 @@ TEST(LoadJpg, ReleasedBitmapsAreReusedWithoutStalePixels)
     ASSERT_TRUE(frameOnly);
     EXPECT_EQ(frameOnly->stride, 304);
     EXPECT_TRUE(allZero(*frameOnly));
+}
+
+TEST(LoadJpg, CallsOnSeveralThreadsDecodeIndependently)
+{
+    std::vector<std::vector<uint8_t>> jpegs;
+    std::vector<std::vector<uint8_t>> expected;
+    for (int i = 0; i < 4; ++i) {
+        jpegs.push_back(encodeJpeg(makeScene(160 + 16 * i, 96, 3, 30 + i), sampling(2, 2 - i % 2)));
+        expected.push_back(decodeWithLibjpeg(jpegs.back()).pixels);
+    }
+    std::vector<int> mismatches(jpegs.size(), 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < jpegs.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                const Bitmap bitmap = load(jpegs[t]);
+                if (!bitmap || rowsOf(*bitmap) != expected[t]) ++mismatches[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (size_t t = 0; t < jpegs.size(); ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
 }  // namespace
