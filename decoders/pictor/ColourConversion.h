@@ -19,8 +19,9 @@ struct ColourConversion {
 // be written then).
 ColourConversion ConvertRowColour(int pictureColour, int destinationColour, int components);
 
-// YCbCr to R, G, B by the JFIF equations in 16-bit fixed point; the vector
-// routines reproduce exactly these values.
+// YCbCr to R, G, B by the usual equations (R = Y + 1.402 Cr, ...) in 16-bit
+// fixed point, rounded to nearest; the vector routines reproduce exactly
+// these values.
 struct YccToRgb {
     static int red(int y, int cr) { return y + ((91881 * (cr - 128) + 32768) >> 16); }
     static int green(int y, int cb, int cr) { return y + ((-22554 * (cb - 128) - 46802 * (cr - 128) + 32768) >> 16); }

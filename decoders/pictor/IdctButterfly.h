@@ -1,7 +1,7 @@
-// The accurate integer 8-point inverse DCT (the Loeffler-Ligtenberg-Moschytz
-// factorisation with 13-bit constants) written once for any number type, so
-// that the plain routine and the vector routine share the same arithmetic
-// and give the same samples.
+// The accurate integer 8-point inverse DCT (an even/odd factorisation with
+// twelve multiplications by 13-bit constants), written once for any number
+// type so that the plain routine and the vector routine share the same
+// arithmetic and give the same samples.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Fused chroma up-sampling and YCbCr to BGR conversion, 32 pixels at a time.
 // The arithmetic reproduces the plain routines exactly: the same triangular
-// filter with the same rounding, and the JFIF equations in 16-bit fixed
+// filter with the same rounding, and the YCbCr equations in 16-bit fixed
 // point rearranged so that every constant fits a signed 16-bit multiplier.
 #include <immintrin.h>
 
