@@ -10,8 +10,6 @@
 namespace {
 
 constexpr int kLayout = 1;
-constexpr unsigned int kRowBytes = sizeof(TEntryRow5802);
-constexpr unsigned int kAlarmBytes = sizeof(TAlarmRecord5802);
 
 bool readDriveSector(int drive, uint32_t lba, uint8_t* sector) {
     return platform::readDrive(drive, uint64_t(lba) * 512, sector, 512) == 512;

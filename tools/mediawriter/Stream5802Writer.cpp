@@ -43,13 +43,13 @@ std::vector<uint8_t> audioPart(uint64_t firstSample) {
 Stream5802Writer::Stream5802Writer(SparseImage& image, uint32_t firstSector)
     : image_(image), first_(firstSector), next_(firstSector) {}
 
-void Stream5802Writer::link(uint32_t headerSector) {
+void Stream5802Writer::link(uint32_t headerSector, const std::vector<uint8_t>& header) {
     if (!headerSectors_.empty()) {
-        auto previous = image_.readSectors(headerSectors_.back(), 1);
-        records::putLe32(previous.data() + 168, headerSector);
-        image_.writeSectors(headerSectors_.back(), previous);
+        records::putLe32(lastHeader_.data() + 168, headerSector);
+        image_.writeSectors(headerSectors_.back(), lastHeader_);
     }
     headerSectors_.push_back(headerSector);
+    lastHeader_ = header;
 }
 
 WrittenStream5802 Stream5802Writer::addRecording(const StreamRecording5802& recording) {
@@ -102,9 +102,9 @@ WrittenStream5802 Stream5802Writer::addRecording(const StreamRecording5802& reco
         }
         std::vector<uint8_t> bytes(kSectorBytes, 0);
         header.write(bytes.data());
+        link(sector, bytes);
         bytes.insert(bytes.end(), body.begin(), body.end());
         image_.writeSectors(sector, bytes);
-        link(sector);
         next_ = sector + static_cast<uint32_t>(bytes.size() / kSectorBytes);
         written.headers.push_back(std::move(account));
     }
@@ -112,9 +112,9 @@ WrittenStream5802 Stream5802Writer::addRecording(const StreamRecording5802& reco
 }
 
 void Stream5802Writer::finish() {
-    auto label = image_.readSectors(0, 1);
-    records::putLe32(label.data() + records::kStreamStartOffset, headerSectors_.empty() ? 0 : first_);
-    image_.writeSectors(0, label);
+    uint8_t start[4];
+    records::putLe32(start, headerSectors_.empty() ? 0 : first_);
+    image_.writeBytes(records::kStreamStartOffset, start);
 }
 
 }  // namespace mediawriter

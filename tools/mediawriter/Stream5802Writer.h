@@ -63,12 +63,15 @@ public:
     uint32_t firstSector() const { return first_; }
 
 private:
-    void link(uint32_t headerSector);
+    // Points the header written before at this one; headers are kept here,
+    // never read back from the image.
+    void link(uint32_t headerSector, const std::vector<uint8_t>& header);
 
     SparseImage& image_;
     uint32_t first_;
     uint32_t next_;
     std::vector<uint32_t> headerSectors_;
+    std::vector<uint8_t> lastHeader_;
 };
 
 }  // namespace mediawriter
