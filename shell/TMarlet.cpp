@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 
 #include "shell/QuillonApplication.h"
+#include "storage/TNoxTool.h"
 
 TMarlet* Marlet = nullptr;
 
@@ -26,15 +27,18 @@ TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings
     try {
         createControls();
         bindWindowHandlers();
+        createRecordingLists();
         LoadSettings();
         FormCreate(this);
     } catch (...) {
+        NoxTool.OnDisk5802Recognised = nullptr;
         Marlet = nullptr;
         throw;
     }
 }
 
 TMarlet::~TMarlet() {
+    NoxTool.OnDisk5802Recognised = nullptr;
     SaveSettingsAndRelease();
     if (Marlet == this) Marlet = nullptr;
 }

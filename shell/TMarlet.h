@@ -4,7 +4,12 @@
 // construction and life cycle (TMarlet.cpp), the controls of the form
 // (TMarletControls.cpp), state and settings (TMarletState.cpp), window and
 // panel handling (TMarletWindow.cpp), the view set-up (TMarletInitView.cpp),
-// and the entry points of the playback side (TMarletPlayback.cpp).
+// the disk scan (TMarletDiskScan.cpp), the recording lists
+// (TMarletLists.cpp), their type filters and the drive and folder controls
+// (TMarletFilters.cpp), the File Mode folder scan (TMarletFolderScan.cpp),
+// Disk Mode and File Mode (TMarletModes.cpp), the row selections
+// (TMarletSelection.cpp), the states of the play controls
+// (TMarletPlayControls.cpp) and the audio entry points (TMarletAudio.cpp).
 #pragma once
 
 #include <QImage>
@@ -24,6 +29,7 @@
 #include "storage/TypeIndex.h"
 #include "storage/VodFileRow.h"
 
+struct TAlarmRecord5802;
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -40,6 +46,7 @@ class QTreeView;
 
 namespace shell {
 class RadioGroup;
+class RecordingListModel;
 class SkinImage;
 class SkinLabel;
 }  // namespace shell
@@ -75,8 +82,40 @@ public:
     void SaveSettingsAndRelease();
     const shell::SettingsLocation& settingsLocation() const { return settingsLocation_; }
 
-    // --- View set-up (the scan and the lists complete it) --------------------------------
+    // --- View set-up ---------------------------------------------------------------------
     void InitView();
+
+    // --- Disk scan and index lists ---------------------------------------------------------
+    // True when a recorder disk with entries was found; it became CurDisk.
+    bool ScanDisks();
+    void SortFileEntriesByType(int count);
+    void CopyListGeometry(QWidget* source, QWidget* target);
+
+    // --- Recording lists and type filters ----------------------------------------------
+    // kind 1: the alarm list's columns ("Alarm"), otherwise "End Time".
+    void SetupDiskListColumns(QTreeView* list, int kind);
+    void SetupDiskList();
+    void SetupFileList();
+    void Fill5802List(QTreeView* list, int kind);
+    // entry -1 keeps CurEntry.
+    void FillDiskList(int entry);
+    void FillFileList(int entry);
+    QString EventLabel(const TAlarmRecord5802& record) const;
+    void rgDiskRecTypeClick(QObject* Sender);
+    void rgRecTypeClick(QObject* Sender);
+    void cboDriveChange(QObject* Sender);
+    void lstvwNoFile(int reset);
+
+    // --- File Mode folder scan ----------------------------------------------------------
+    void FileListBox1Change(QObject* Sender);
+
+    // --- Row selections --------------------------------------------------------------------
+    void NVRlstvwRecClick(QObject* Sender);
+    void lstvwRecFileClick(QObject* Sender);
+
+    // --- Disk Mode and File Mode -------------------------------------------------------
+    void DiskModeClick(QObject* Sender);
+    void FileModePathClick(QObject* Sender);
 
     // --- Window and panel handling -------------------------------------------------------
     // X and Y: the press in the sender's coordinates.
@@ -301,10 +340,35 @@ private:
     void createHiddenControls();
     void bindWindowHandlers();
 
+    // TMarletLists.cpp: the list models, the lists' look and the handlers of the lists,
+    // filters, modes and folder controls.
+    void createRecordingLists();
+    void bindListHandlers();
+
+    // TMarletDiskScan.cpp: the Disk Mode controls as a 5802 disk wants them, and back.
+    void arrangeDiskControlsFor5802();
+    void restoreDiskControls();
+
+    // TMarletFolderScan.cpp: the folder shown by DirectoryListBox1, with its drive
+    // box and the file list that follow it. False when the folder cannot be read.
+    bool showFolder(const QString& folder);
+    void fillFolderList();
+
+    // TMarletModes.cpp
+    void invalidatePictureArea();
+
     // TMarletWindow.cpp
     void setFormWidth(int width);
     void setFormSize(QSize size);
     void showListPanelControls(bool shown);
+
+    shell::RecordingListModel* diskRows_ = nullptr;
+    shell::RecordingListModel* rows5802All_ = nullptr;
+    shell::RecordingListModel* rows5802Alarm_ = nullptr;
+    shell::RecordingListModel* fileRows_ = nullptr;
+    // How far a 5802 disk raised the disk list into the filter's room; 0 in the form's own layout.
+    int diskListRaise_ = 0;
+    QString shownFolder_;  // the folder of DirectoryListBox1 and FileListBox1
 
     shell::SettingsLocation settingsLocation_;
     shell::IniFile settingsFile_;  // the file as read at start-up, written back at shutdown

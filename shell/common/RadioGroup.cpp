@@ -7,20 +7,29 @@
 namespace shell {
 
 RadioGroup::RadioGroup(QWidget* parent, const char* name, const QStringList& items, int columns)
-    : QGroupBox(parent) {
+    : QGroupBox(parent),
+      grid_(new QGridLayout(this)),
+      group_(new QButtonGroup(this)),
+      columns_(columns > 0 ? columns : 1) {
     setObjectName(QString::fromLatin1(name));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setSpacing(2);
-    auto* group = new QButtonGroup(this);
-    const int perRow = columns > 0 ? columns : 1;
+    grid_->setContentsMargins(6, 4, 6, 4);
+    grid_->setSpacing(2);
+    setItems(items);
+    connect(group_, &QButtonGroup::idClicked, this, [this] { emit clicked(); });
+}
+
+void RadioGroup::setItems(const QStringList& items) {
+    for (QRadioButton* old : buttons_) {
+        group_->removeButton(old);
+        delete old;
+    }
+    buttons_.clear();
     for (int i = 0; i < items.size(); ++i) {
         auto* item = new QRadioButton(items[i], this);
-        group->addButton(item, i);
-        grid->addWidget(item, i / perRow, i % perRow);
+        group_->addButton(item, i);
+        grid_->addWidget(item, i / columns_, i % columns_);
         buttons_.push_back(item);
     }
-    connect(group, &QButtonGroup::idClicked, this, [this] { emit clicked(); });
 }
 
 int RadioGroup::ItemIndex() const {

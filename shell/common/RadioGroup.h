@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <vector>
 
+class QButtonGroup;
+class QGridLayout;
 class QRadioButton;
 
 namespace shell {
@@ -20,12 +22,17 @@ public:
     void setItemIndex(int index);
     int count() const { return static_cast<int>(buttons_.size()); }
     QRadioButton* button(int index) const;
+    // Replaces the items; afterwards none is chosen.
+    void setItems(const QStringList& items);
 
 signals:
     // The operator chose an item.
     void clicked();
 
 private:
+    QGridLayout* grid_;
+    QButtonGroup* group_;
+    int columns_;
     std::vector<QRadioButton*> buttons_;
 };
 

@@ -189,12 +189,15 @@ private slots:
         QCOMPARE(int(m.ListPanelShrunk), 0);
         QCOMPARE(m.SidePanelWidth, 330);
         QCOMPARE(m.size(), QSize(800, 540));
-        for (QWidget* control : std::initializer_list<QWidget*>{m.cboDrive, m.rgDiskRecType, m.DisklstvwRec,
-                                                                m.Panel1, m.DiskMode, m.FileMode, m.ReScan}) {
+        // Without a recorder disk the form is in File Mode: the panel brings back that mode's controls.
+        QVERIFY(m.FileMode->isChecked());
+        for (QWidget* control : std::initializer_list<QWidget*>{m.lstvwRec, m.rgRecType, m.DirectoryListBox1,
+                                                                m.DriveComboBox1, m.FileModePath, m.Panel1,
+                                                                m.DiskMode, m.FileMode, m.ReScan}) {
             QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
         }
-        for (QWidget* control : std::initializer_list<QWidget*>{m.lstvwRec, m.rgRecType, m.DirectoryListBox1,
-                                                                m.DriveComboBox1, m.ProgressBar1}) {
+        for (QWidget* control : std::initializer_list<QWidget*>{m.cboDrive, m.rgDiskRecType, m.DisklstvwRec,
+                                                                m.ProgressBar1}) {
             QVERIFY2(!control->isVisible(), qPrintable(control->objectName()));
         }
         QCOMPARE(m.ntsc_or_pal->x(), 430);

@@ -1,0 +1,111 @@
+// The File Mode folder: the drive box and folder list that choose it, the
+// file list of its recording files, and the scan that turns those files into
+// the File Mode table and its per-type lists.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <span>
+
+#include "shell/TMarlet.h"
+#include "storage/TNoxTool.h"
+#include "storage/TypeIndex.h"
+#include "storage/VodFolderScan.h"
+
+namespace {
+
+constexpr int kIndentPerLevel = 2;
+
+// Paths go to the file layer as the file system's bytes.
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString displayName(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
+
+QListWidgetItem* folderItem(const QString& text, const QString& path, int level) {
+    auto* item = new QListWidgetItem(QString(level * kIndentPerLevel, QLatin1Char(' ')) + text);
+    item->setData(Qt::UserRole, path);
+    return item;
+}
+
+}  // namespace
+
+void TMarlet::SortFileEntriesByType(int count) {
+    const size_t rows = std::min(size_t(std::max(count, 0)), FileEntryTable.size());
+    SortFileRowsByType(std::span<const TVodFileRow>(FileEntryTable).first(rows), FileIndexLists, FileIndexCounts);
+}
+
+// Runs whenever the file list has read its folder. A folder without
+// recording files leaves the table, the lists and the selection of the
+// folder before.
+void TMarlet::FileListBox1Change(QObject*) {
+    if (FileListBox1->count() == 0) return;
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    bool nvrSeen = false;
+    std::vector<TVodFileRow> rows = ScanVodFolder(localPath(shownFolder_), nvrSeen, [this](int percent) {
+        ProgressBar1->setValue(percent);
+        ProgressBar1->repaint();
+    });
+    ProgressBar1->hide();
+    if (rows.empty()) return;
+    if (nvrSeen) NoxTool.WideDiskFlags[TNoxTool::kNvrFlag] = 1;
+
+    // The new table is filed before anything reads it, and in File Mode the
+    // selection starts over at its first row.
+    FileEntryTable = std::move(rows);
+    SortFileEntriesByType(static_cast<int>(FileEntryTable.size()));
+    if (FileMode->isChecked()) CurEntry = 0;
+    tbPicSel->setValue(1);
+    FillFileList(0);
+}
+
+bool TMarlet::showFolder(const QString& folder) {
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    const QDir dir(path);
+    if (folder.isEmpty() || !dir.exists() || !dir.isReadable()) return false;
+    shownFolder_ = path;
+    fillFolderList();
+    FileListBox1->clear();
+    for (const std::string& name : ListVodFiles(localPath(path))) FileListBox1->addItem(displayName(name));
+    FileListBox1Change(FileListBox1);
+    cboDriveChange(DirectoryListBox1);
+    return true;
+}
+
+// The drive box lists the mounted volumes and shows the one of the folder;
+// the folder list shows the way down from the root to the folder, then its
+// subfolders.
+void TMarlet::fillFolderList() {
+    const QString root = QStorageInfo(shownFolder_).rootPath();
+    DriveComboBox1->clear();
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady()) roots << volume.rootPath();
+    }
+    if (!root.isEmpty()) roots << root;
+    roots.removeDuplicates();
+    roots.sort();
+    for (const QString& volume : roots) DriveComboBox1->addItem(volume, volume);
+    DriveComboBox1->setCurrentIndex(DriveComboBox1->findData(root));
+
+    DirectoryListBox1->clear();
+    const QStringList parts = shownFolder_.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    DirectoryListBox1->addItem(folderItem(QStringLiteral("/"), QStringLiteral("/"), 0));
+    QString path;
+    for (int level = 0; level < parts.size(); ++level) {
+        path += QLatin1Char('/') + parts[level];
+        DirectoryListBox1->addItem(folderItem(parts[level], path, level + 1));
+    }
+    DirectoryListBox1->setCurrentRow(DirectoryListBox1->count() - 1);
+    const QStringList subfolders =
+        QDir(shownFolder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : subfolders) {
+        DirectoryListBox1->addItem(folderItem(name, QDir(shownFolder_).filePath(name), int(parts.size()) + 1));
+    }
+}

@@ -1,0 +1,256 @@
+// The recording lists of the main form: their models, their look and
+// columns, and their fill from the entry tables through the per-type index
+// lists; the File Mode state with nothing to show; and the wiring of the
+// lists, filters, modes and folder controls to their handlers.
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <algorithm>
+#include <span>
+
+#include "shell/ListRows.h"
+#include "shell/RecordingListModel.h"
+#include "shell/TMarlet.h"
+#include "shell/common/HandlerGuard.h"
+#include "shell/common/MessageBoxes.h"
+#include "shell/common/MessageTexts.h"
+#include "shell/common/RadioGroup.h"
+#include "shell/common/SkinImage.h"
+#include "shell/common/SkinLabel.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/IndexRecords.h"
+
+using shell::guarded;
+using shell::ListedRecording;
+using shell::RecordingListKind;
+using shell::RecordingListModel;
+
+namespace {
+
+constexpr int kNumberColumnWidth = 36;
+constexpr int kDiskListMargin = 56;      // number column and frame, shared by the two time columns
+constexpr int kFileListStartMargin = 159;
+constexpr int kFileSizeColumnWidth = 95;
+constexpr int kAlarmListKind = 1;
+// The 5802 lists take one row more than the library delivers at most.
+constexpr int kMax5802Rows = 8001;
+constexpr int kNoSuchTypeText = 10;
+
+// Report style: whole rows, no editing, a selection that stays visible
+// without the focus, grid lines, the lists' own light background.
+void applyListLook(QTreeView* list, const char* family, const char* textColour) {
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setAlternatingRowColors(false);
+    list->setAllColumnsShowFocus(true);
+    list->setRootIsDecorated(false);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionsMovable(false);
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(11);
+    list->setFont(font);
+    list->setStyleSheet(QStringLiteral("QTreeView { background: rgb(242, 242, 234); color: %1; }"
+                                       "QTreeView::item { border-right: 1px solid rgb(208, 208, 200);"
+                                       " border-bottom: 1px solid rgb(208, 208, 200); }"
+                                       "QTreeView::item:selected { background: rgb(10, 36, 106); color: white; }"
+                                       "QHeaderView::section { background: rgb(228, 228, 220); color: black;"
+                                       " border: 1px solid rgb(190, 190, 182); padding: 1px 3px; }")
+                            .arg(QString::fromLatin1(textColour)));
+}
+
+void setColumnWidths(QTreeView* list, int startWidth, int endWidth) {
+    list->setColumnHidden(RecordingListModel::HiddenColumn, true);
+    list->setColumnWidth(RecordingListModel::NumberColumn, kNumberColumnWidth);
+    list->setColumnWidth(RecordingListModel::StartColumn, std::max(startWidth, 0));
+    list->setColumnWidth(RecordingListModel::EndColumn, std::max(endWidth, 0));
+}
+
+template <class Row>
+bool tableHolds(const std::vector<uint8_t>& table, int32_t row) {
+    return row >= 0 && size_t(row) < table.size() / sizeof(Row);
+}
+
+ListedRecording defaultRow(const std::vector<uint8_t>& table, int32_t row) {
+    const TEntryRow entry = TEntryRow::read(table.data() + size_t(row) * sizeof(TEntryRow));
+    return {.start = entry.StartTime, .end = entry.EndTime};
+}
+
+ListedRecording wideRow(const std::vector<uint8_t>& table, int32_t row) {
+    const TEntryRowWide entry = TEntryRowWide::read(table.data() + size_t(row) * sizeof(TEntryRowWide));
+    return {.start = entry.StartTime, .end = entry.EndTime};
+}
+
+}  // namespace
+
+void TMarlet::createRecordingLists() {
+    diskRows_ = new RecordingListModel(RecordingListKind::DiskEntries, this);
+    rows5802All_ = new RecordingListModel(RecordingListKind::Entries5802, this);
+    rows5802Alarm_ = new RecordingListModel(RecordingListKind::Alarms5802, this);
+    fileRows_ = new RecordingListModel(RecordingListKind::Files, this);
+    DisklstvwRec->setModel(diskRows_);
+    listView5802All->setModel(rows5802All_);
+    listView5802Alarm->setModel(rows5802Alarm_);
+    lstvwRec->setModel(fileRows_);
+    SetupDiskListColumns(DisklstvwRec, 0);
+    SetupDiskListColumns(listView5802All, 0);
+    SetupDiskListColumns(listView5802Alarm, kAlarmListKind);
+    SetupFileList();
+    bindListHandlers();
+    NoxTool.OnDisk5802Recognised = [this] { arrangeDiskControlsFor5802(); };
+}
+
+void TMarlet::bindListHandlers() {
+    for (QTreeView* list : {DisklstvwRec, listView5802All, listView5802Alarm}) {
+        connect(list, &QTreeView::clicked, this, guarded([this, list] { NVRlstvwRecClick(list); }));
+    }
+    connect(lstvwRec, &QTreeView::clicked, this, guarded([this] { lstvwRecFileClick(lstvwRec); }));
+    connect(rgDiskRecType, &shell::RadioGroup::clicked, this, guarded([this] { rgDiskRecTypeClick(rgDiskRecType); }));
+    connect(rgRecType, &shell::RadioGroup::clicked, this, guarded([this] { rgRecTypeClick(rgRecType); }));
+    connect(cboDrive, &QComboBox::activated, this, guarded([this] { cboDriveChange(cboDrive); }));
+    connect(DriveComboBox1, &QComboBox::activated, this, [this](int item) {
+        shell::guardHandler([&] {
+            const QString root = DriveComboBox1->itemData(item).toString();
+            if (!showFolder(root)) {
+                shell::showPlainMessage(QString::fromLatin1(shell::messageText(1)) + root + QStringLiteral("."));
+                fillFolderList();
+            }
+        });
+    });
+    connect(DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        shell::guardHandler([&] {
+            const QString folder = item->data(Qt::UserRole).toString();
+            if (!showFolder(folder)) {
+                shell::showPlainMessage(QString::fromLatin1(shell::messageText(1)) + folder + QStringLiteral("."));
+            }
+        });
+    });
+    // A radio button's click runs when it becomes checked, by the operator or by code.
+    connect(DiskMode, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) shell::guardHandler([&] { DiskModeClick(DiskMode); });
+    });
+    connect(FileMode, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) shell::guardHandler([&] { FileModeClick(FileMode); });
+    });
+    connect(FileModePath, &shell::SkinImage::clicked, this, guarded([this] { FileModePathClick(FileModePath); }));
+}
+
+void TMarlet::CopyListGeometry(QWidget* source, QWidget* target) {
+    if (!source || !target) return;
+    target->setGeometry(source->geometry());
+}
+
+void TMarlet::SetupDiskListColumns(QTreeView* list, int kind) {
+    auto* model = qobject_cast<RecordingListModel*>(list->model());
+    if (!model) return;
+    const bool diskList = list == DisklstvwRec;
+    applyListLook(list, diskList ? "Arial" : "MS Sans Serif", diskList ? "navy" : "black");
+    model->setTitles({QString(), QStringLiteral(" "), QStringLiteral("Start Time"),
+                      kind == kAlarmListKind ? QStringLiteral("Alarm") : QStringLiteral("End Time")});
+    const int timeWidth = (list->width() - kDiskListMargin) / 2;
+    setColumnWidths(list, timeWidth, timeWidth);
+}
+
+void TMarlet::SetupDiskList() { SetupDiskListColumns(DisklstvwRec, 0); }
+
+void TMarlet::SetupFileList() {
+    fileRows_->clear();
+    applyListLook(lstvwRec, "Arial", "black");
+    fileRows_->setTitles({QString(), QStringLiteral("  "), QStringLiteral("Start Time"), QStringLiteral("Size-MB")});
+    setColumnWidths(lstvwRec, lstvwRec->width() - kFileListStartMargin, kFileSizeColumnWidth);
+}
+
+void TMarlet::FillDiskList(int entry) {
+    if (FileMode->isChecked() || CurDisk < 0 || CurDisk > TNoxTool::kMaxDrive) return;
+    if (NoxTool.Disk5802Flags[CurDisk] == 1) return;
+    if (CurRecType < 0 || CurRecType >= kRecTypeCount) return;
+    const bool wide = NoxTool.WideDiskFlags[CurDisk] == 1;
+    const int32_t* list = DiskIndexLists[size_t(CurRecType)].get();
+    const int32_t count = list ? std::clamp(DiskIndexCounts[size_t(CurRecType)], 0, kIndexListCapacity) : 0;
+    std::vector<ListedRecording> rows;
+    rows.reserve(size_t(count));
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t row = list[k];
+        if (wide ? !tableHolds<TEntryRowWide>(EntryTableWide, row) : !tableHolds<TEntryRow>(EntryTable, row)) continue;
+        rows.push_back(wide ? wideRow(EntryTableWide, row) : defaultRow(EntryTable, row));
+    }
+    diskRows_->setRows(std::move(rows), VideoStandard);
+    if (entry != -1) CurEntry = entry;
+    NVRlstvwRecClick(DisklstvwRec);
+}
+
+void TMarlet::Fill5802List(QTreeView* list, int kind) {
+    auto* model = qobject_cast<RecordingListModel*>(list->model());
+    if (!model) return;
+    const bool alarms = kind == kAlarmListKind;
+    // The "All" list shows every entry of the table, whatever filter was chosen before.
+    int count = alarms ? NoxTool.Alarm5802Count : DiskIndexCounts[0];
+    if (count <= 0) {
+        if (ReportEmpty5802 == 1) {
+            shell::showQuillonBox(QString::fromLatin1(shell::messageText(kNoSuchTypeText)),
+                                  shell::MessageIcon::Information);
+        }
+        return;
+    }
+    count = std::min(count, kMax5802Rows);
+    std::vector<ListedRecording> rows;
+    if (alarms) {
+        const std::vector<uint8_t>& records = NoxTool.Alarm5802Records;
+        count = std::min<int>(count, int(records.size() / sizeof(TAlarmRecord5802)));
+        // The library leaves a first record without a sector when it found no alarm.
+        if (count > 0 && TAlarmRecord5802::read(records.data()).FirstSector != 0) {
+            for (int i = 0; i < count; ++i) {
+                const TAlarmRecord5802 alarm = TAlarmRecord5802::read(records.data() + size_t(i) * sizeof(TAlarmRecord5802));
+                rows.push_back({.start2000 = alarm.AlarmTime, .alarmChannel = alarm.Channel, .alarmEvent = alarm.Event});
+            }
+        }
+    } else {
+        count = std::min<int>(count, int(EntryTable5802.size() / sizeof(TEntryRow5802)));
+        for (int i = 0; i < count; ++i) {
+            const TEntryRow5802 entry = TEntryRow5802::read(EntryTable5802.data() + size_t(i) * sizeof(TEntryRow5802));
+            rows.push_back({.start2000 = entry.StartTime, .end2000 = entry.EndTime});
+        }
+    }
+    model->appendRows(rows, VideoStandard);
+    CurEntry = 0;
+}
+
+void TMarlet::FillFileList(int entry) {
+    if (!FileMode->isChecked()) return;
+    if (FileListBox1->count() == 0) return;
+    if (CurRecType < 0 || CurRecType >= kRecTypeCount) return;
+    const int32_t* list = FileIndexLists[size_t(CurRecType)].get();
+    const int32_t count = list ? std::clamp(FileIndexCounts[size_t(CurRecType)], 0, kIndexListCapacity) : 0;
+    std::vector<ListedRecording> rows;
+    rows.reserve(size_t(count));
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t row = list[k];
+        if (row < 0 || size_t(row) >= FileEntryTable.size()) continue;
+        const TVodFileRow& file = FileEntryTable[size_t(row)];
+        rows.push_back({.start = file.StartTime, .fileBytes = file.FileSize});
+    }
+    fileRows_->setRows(std::move(rows), VideoStandard);
+    ProgressBar1->hide();
+    if (entry != -1) CurEntry = entry;
+    lstvwRecFileClick(lstvwRec);
+}
+
+QString TMarlet::EventLabel(const TAlarmRecord5802& record) const {
+    return shell::EventLabelText(record.Channel, record.Event);
+}
+
+void TMarlet::lstvwNoFile(int reset) {
+    if (reset != 0) tbPicSel->setValue(0);
+    if (shell::selectedRow(DisklstvwRec) < 0) shell::selectRow(lstvwRec, CurEntry);
+    ShowNoRecordState();
+    lblPicTime->hide();
+    BitBtn0->hide();
+    Mux_Up_Dn->hide();
+    for (shell::SkinImage* button : ChannelButtons) button->hide();
+}

@@ -1,0 +1,95 @@
+// Disk Mode and File Mode: each mode's controls of the side panel, the
+// filter back to "All" and the list of the new mode; and the folder button
+// of File Mode.
+#include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTreeView>
+
+#include "shell/FolderDialog.h"
+#include "shell/TMarlet.h"
+#include "shell/TabStops.h"
+#include "shell/common/MessageBoxes.h"
+#include "shell/common/MessageTexts.h"
+#include "shell/common/RadioGroup.h"
+#include "shell/common/SkinImage.h"
+#include "shell/common/SkinLabel.h"
+#include "storage/TNoxTool.h"
+
+namespace {
+
+constexpr int kNoDiskText = 1;
+constexpr int kLastPlainChannelButton = 8;
+
+// Enabled, reachable by the tab key and shown, or none of these.
+void offer(std::initializer_list<QWidget*> controls, bool on) {
+    for (QWidget* control : controls) {
+        control->setEnabled(on);
+        shell::setTabStops({control}, on);
+        control->setVisible(on);
+    }
+}
+
+}  // namespace
+
+void TMarlet::DiskModeClick(QObject*) { DiskModeEvent(); }
+
+void TMarlet::DiskModeEvent() {
+    Shown5802Row = -1;
+    NoxTool.DropHeaderCache();
+    if (!DiskMode->isChecked()) return;
+    invalidatePictureArea();
+    offer({DirectoryListBox1, rgRecType, lstvwRec, DriveComboBox1}, false);
+    FileModePath->hide();
+    offer({cboDrive, rgDiskRecType, ActiveDiskList()}, true);
+    if (rgDiskRecType->ItemIndex() != 0) {
+        rgDiskRecType->setItemIndex(0);
+        rgDiskRecTypeClick(rgDiskRecType);
+    }
+    CurRecType = 0;
+    NVRlstvwRecClick(DisklstvwRec);
+    const bool disk5802 = CurDisk >= 0 && CurDisk <= TNoxTool::kMaxDrive && NoxTool.Disk5802Flags[CurDisk] == 1;
+    if (!disk5802) {
+        SetupDiskList();
+        FillDiskList(0);
+    }
+    ChangeWindowSize();
+}
+
+void TMarlet::FileModeClick(QObject*) {
+    Shown5802Row = -1;
+    MuxType = 0;
+    if (!FileMode->isChecked()) return;
+    if (FileListBox1->count() == 0) lstvwNoFile(0);
+    invalidatePictureArea();
+    Mpeg4WantedFrame = 0;
+    QTreeView* diskList = ActiveDiskList();
+    offer({cboDrive, rgDiskRecType, diskList}, false);
+    lblPicTime->hide();
+    BitBtn0->hide();
+    for (int channel = 1; channel <= kLastPlainChannelButton; ++channel) ChannelButtons[size_t(channel - 1)]->hide();
+    offer({DirectoryListBox1, rgRecType, lstvwRec, DriveComboBox1}, true);
+    FileModePath->show();
+    invalidatePictureArea();
+    // The filter goes back to "All" without asking the filter itself, which
+    // would refuse an empty folder's "All" with a message.
+    rgRecType->setItemIndex(0);
+    CurRecType = 0;
+    FillFileList(0);
+    ChangeWindowSize();
+}
+
+void TMarlet::FileModePathClick(QObject*) {
+    const QString chosen = shell::chooseFolder(this, QStringLiteral("Select Directory"), FileDir);
+    if (chosen.isEmpty()) return;
+    // A folder that cannot be read (a medium gone, no right to list it) keeps the folder before.
+    if (!showFolder(chosen)) {
+        shell::showPlainMessage(QString::fromLatin1(shell::messageText(kNoDiskText)) + chosen + QStringLiteral("."));
+    }
+}
+
+// The picture area is drawn again from the current state.
+void TMarlet::invalidatePictureArea() {
+    Shape1->update();
+    MuxPopMenu->update();
+}
