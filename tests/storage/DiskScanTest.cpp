@@ -6,6 +6,7 @@
 
 #include "storage/DiskScan.h"
 #include "storage/records/IndexRecords.h"
+#include "storage/records/Le.h"
 #include "tests/storage/MemoryDrives.h"
 #include "tests/storage/ScratchDir.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
@@ -152,6 +153,33 @@ TEST(DiskScan, AnUnreadableEndTimeIsTakenFromTheBlockHeader) {
     EXPECT_EQ(repaired.EndTime.Year, written.end.Year);
     EXPECT_EQ(repaired.EndTime.Minute, written.end.Minute);
     EXPECT_EQ(repaired.EndTime.Type, 2);
+}
+
+// Sizes go into each row in 4 KB units; a wide row whose last sector lies
+// below its first ran over the end of area 1 and counts both pieces.
+TEST(DiskScan, EntrySizesAreStoredInTheRowsOfEachFamily) {
+    TDriveArea area{};
+    area.Area1Base = 8192;
+    area.Area1Size = 1000000;
+    std::vector<uint8_t> wide(2 * sizeof(TEntryRowWide));
+    records::putLe32(wide.data() + 16, 100);
+    records::putLe32(wide.data() + 20, 900);
+    records::putLe32(wide.data() + sizeof(TEntryRowWide) + 16, 990000);
+    records::putLe32(wide.data() + sizeof(TEntryRowWide) + 20, 20480);
+    StoreEntrySizes(kWideFormat, wide, 2, area);
+    EXPECT_EQ(TEntryRowWide::read(wide.data()).EntrySize, 100u);
+    EXPECT_EQ(records::le32(wide.data() + sizeof(TEntryRowWide) + 172), (1000000u - 990000u + 20480u - 16384u) / 8);
+
+    std::vector<uint8_t> rows(sizeof(TEntryRow) + sizeof(TEntryRow5802));
+    records::putLe32(rows.data() + 16, 4096);
+    records::putLe32(rows.data() + 20, 4096 + 800);
+    StoreEntrySizes(kDefaultFormat, rows, 1, area);
+    EXPECT_EQ(records::le32(rows.data() + 36), 100u);
+    // Nothing beyond the rows counted, and nothing in a 5802 row.
+    EXPECT_EQ(records::le32(rows.data() + sizeof(TEntryRow) + 36), 0u);
+    std::vector<uint8_t> row5802(sizeof(TEntryRow5802));
+    StoreEntrySizes(kFormat5802, row5802, 1, area);
+    EXPECT_EQ(row5802, std::vector<uint8_t>(sizeof(TEntryRow5802)));
 }
 
 TEST(DiskScan, CapacityCountsWholeCylindersInDecimalGigabytes) {

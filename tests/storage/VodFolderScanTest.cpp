@@ -103,6 +103,38 @@ TEST(VodFolder, AFifoNamedLikeARecordingIsNeverOpened) {
     EXPECT_EQ(row.StartTime.Year, 0);
 }
 
+// A FIFO, a link to a device and a link to the FIFO, all named like
+// recordings, are passed over: opening one for reading would wait for a
+// writer, or read without end, so an alarm ends a run that hangs.
+TEST(VodFolder, AFolderWithAFifoAndDeviceLinksIsScannedToTheEnd) {
+    ScratchDir dir;
+    writeVod(dir.file("A.VOD"), kBlock, {{0, {2006, 2006}}});
+    ASSERT_EQ(::mkfifo(dir.file("B.VOD").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/zero", dir.file("C.VOD").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("B.VOD").c_str(), dir.file("D.VOD").c_str()), 0);
+    ::alarm(60);
+    bool nvrSeen = false;
+    const auto rows = ScanVodFolder(dir.path(), nvrSeen);
+    ::alarm(0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].FileName, "A.VOD");
+    EXPECT_EQ(rows[0].FileCount, 1);
+}
+
+// Names that are not UTF-8 are kept as the file system's bytes, so the file is found again.
+TEST(VodFolder, NamesKeepTheFileSystemsBytes) {
+    ScratchDir dir;
+    const std::string name = "\xE9t\xE9.vod";
+    writeVod(dir.file(name), 2 * kBlock, {{0, {2006, 0}}, {1, {2006, 2007}}});
+    bool nvrSeen = false;
+    const auto rows = ScanVodFolder(dir.path(), nvrSeen);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].FileName, name);
+    EXPECT_EQ(rows[0].FilePath, dir.path() + "/" + name);
+    EXPECT_EQ(rows[0].StartTime.Year, 2006);
+    EXPECT_EQ(rows[0].EndTime.Year, 2007);
+}
+
 TEST(VodFolder, RowsCarryTheFileCountAndTheNvrFlag) {
     ScratchDir dir;
     writeVod(dir.file("1.VOD"), kBlock, {{0, {2006, 2006}}});
