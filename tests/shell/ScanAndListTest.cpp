@@ -159,6 +159,7 @@ private slots:
         QCOMPARE(m.DisklstvwRec->focusPolicy(), Qt::NoFocus);
         QCOMPARE(m.FileDir, files);
         QCOMPARE(m.lstvwRec->model()->rowCount(), 2);
+        QVERIFY(!m.ExportAll1->isEnabled());
     }
 
     void anEmptyDiskIsReportedAndTheNextOneIsDiskOne() {
@@ -194,8 +195,12 @@ private slots:
         const QStringList starts = {QStringLiteral("07/03/2006  09:05:03"), QStringLiteral("07/03/2006  09:06:00")};
         QCOMPARE(column(m.DisklstvwRec, 2), starts);
 
+        m.MuxType = 2;
+        m.SelChannel = 3;
         m.cboDrive->setCurrentIndex(1);
         emit m.cboDrive->activated(1);
+        QCOMPARE(m.MuxType, 0u);
+        QCOMPARE(m.SelChannel, 0);
         QCOMPARE(m.CurDisk, 0);
         QCOMPARE(column(m.DisklstvwRec, 2), starts);
         QCOMPARE(m.DiskIndexCounts, (TIndexCounts{2, 1, 0, 1, 0}));
@@ -231,10 +236,14 @@ private slots:
         QCOMPARE(column(list, 1), (QStringList{"1", "2"}));
         QCOMPARE(column(list, 2), (QStringList{"07/03/2006  09:05:03", "08/03/2006  23:59:50"}));
 
-        // Under NTSC a refill puts the month first.
+        // Under NTSC a refill puts the month first and keeps the entry selected.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 2)).center());
+        QCOMPARE(m.CurEntry, 1);
         m.VideoStandard = 1;
         m.FillDiskList(-1);
         QCOMPARE(cell(list, 1, 2), QStringLiteral("03/08/2006  23:59:50"));
+        QCOMPARE(m.CurEntry, 1);
+        QCOMPARE(selectedRow(list), 1);
     }
 
     void theColumnsFollowTheListWidth() {
@@ -344,6 +353,17 @@ private slots:
         chooseItem(m.rgDiskRecType, 0);
         QVERIFY(m.dtpDate->isEnabled() && m.dtpTime->isEnabled() && m.go_pic->isEnabled());
         QVERIFY(m.listView5802All->isVisible());
+        QVERIFY(!m.ExportAll1->isEnabled());
+
+        // Back from File Mode the 5802 list of the filter shows again; the disk list stays empty.
+        chooseItem(m.rgDiskRecType, 1);
+        QTest::mouseClick(m.FileMode, Qt::LeftButton);
+        QVERIFY(!m.listView5802Alarm->isVisible() && !m.listView5802All->isVisible());
+        QTest::mouseClick(m.DiskMode, Qt::LeftButton);
+        QVERIFY(m.listView5802All->isVisible() && !m.listView5802Alarm->isVisible());
+        QVERIFY(!m.DisklstvwRec->isVisible());
+        QCOMPARE(m.DisklstvwRec->model()->rowCount(), 0);
+        QCOMPARE(m.listView5802All->model()->rowCount(), 2);
 
         // A rescan that finds a default disk gives the filter its five types back.
         writeDefaultDisk(path("after5802.img"), {recording(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 10)});

@@ -182,6 +182,23 @@ TEST(DiskScan, EntrySizesAreStoredInTheRowsOfEachFamily) {
     EXPECT_EQ(row5802, std::vector<uint8_t>(sizeof(TEntryRow5802)));
 }
 
+// A header that does not read valid repairs nothing: the row keeps its time.
+TEST(DiskScan, AnEndTimeIsNotTakenFromAHeaderThatIsNotValid) {
+    ScratchDir dir;
+    mediawriter::DefaultDiskWriter disk(dir.file("d.img"));
+    disk.area1().addRecording(recording(RecordingType::Manual, 4));
+    TEntryRow& row = disk.area1().rows()[0];
+    row.EndTime = TRecTime{2200, 9, 9, 9, 9, 0, 9};
+    row.LastSector = 400000;  // an unwritten block: its header lists no pictures
+    disk.finish();
+    MainFormTables tables;
+    const ScanRun run = scan(dir.file("d.img"), tables);
+    ASSERT_TRUE(run.result.found());
+    EXPECT_EQ(run.result.lastRepairedEnd, 400000u);
+    EXPECT_EQ(tables.row(0).EndTime.Year, 2200);
+    EXPECT_EQ(tables.row(0).EndTime.Minute, 9);
+}
+
 TEST(DiskScan, CapacityCountsWholeCylindersInDecimalGigabytes) {
     MemoryDrives drives;
     drives.drive(0) = std::vector<uint8_t>(512);
