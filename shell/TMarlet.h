@@ -352,6 +352,8 @@ private:
     // TMarletFolderScan.cpp: the folder shown by DirectoryListBox1, with its drive
     // box and the file list that follow it. False when the folder cannot be read.
     bool showFolder(const QString& folder);
+    // showFolder for a folder the operator chose: "No disk !" when it cannot be read.
+    bool openFolder(const QString& folder);
     void fillFolderList();
 
     // TMarletModes.cpp

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -14,6 +15,8 @@
 #include <span>
 
 #include "shell/TMarlet.h"
+#include "shell/common/MessageBoxes.h"
+#include "shell/common/MessageTexts.h"
 #include "storage/TNoxTool.h"
 #include "storage/TypeIndex.h"
 #include "storage/VodFolderScan.h"
@@ -21,6 +24,7 @@
 namespace {
 
 constexpr int kIndentPerLevel = 2;
+constexpr int kNoDiskText = 1;
 
 // Paths go to the file layer as the file system's bytes.
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -78,6 +82,14 @@ bool TMarlet::showFolder(const QString& folder) {
     return true;
 }
 
+// A folder that cannot be read (its medium gone, no right to list it) is
+// reported with its name and the folder before stays.
+bool TMarlet::openFolder(const QString& folder) {
+    if (showFolder(folder)) return true;
+    shell::showPlainMessage(QString::fromLatin1(shell::messageText(kNoDiskText)) + folder + QStringLiteral("."));
+    return false;
+}
+
 // The drive box lists the mounted volumes and shows the one of the folder;
 // the folder list shows the way down from the root to the folder, then its
 // subfolders.
@@ -103,9 +115,10 @@ void TMarlet::fillFolderList() {
         DirectoryListBox1->addItem(folderItem(parts[level], path, level + 1));
     }
     DirectoryListBox1->setCurrentRow(DirectoryListBox1->count() - 1);
-    const QStringList subfolders =
-        QDir(shownFolder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : subfolders) {
-        DirectoryListBox1->addItem(folderItem(name, QDir(shownFolder_).filePath(name), int(parts.size()) + 1));
+    const QFileInfoList entries =
+        QDir(shownFolder_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries) {
+        if (!entry.isDir()) continue;
+        DirectoryListBox1->addItem(folderItem(entry.fileName(), entry.filePath(), int(parts.size()) + 1));
     }
 }

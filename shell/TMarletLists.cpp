@@ -4,7 +4,6 @@
 // lists, filters, modes and folder controls to their handlers.
 #include <QComboBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -12,7 +11,6 @@
 #include <QTreeView>
 
 #include <algorithm>
-#include <span>
 
 #include "shell/ListRows.h"
 #include "shell/RecordingListModel.h"
@@ -116,20 +114,11 @@ void TMarlet::bindListHandlers() {
     connect(cboDrive, &QComboBox::activated, this, guarded([this] { cboDriveChange(cboDrive); }));
     connect(DriveComboBox1, &QComboBox::activated, this, [this](int item) {
         shell::guardHandler([&] {
-            const QString root = DriveComboBox1->itemData(item).toString();
-            if (!showFolder(root)) {
-                shell::showPlainMessage(QString::fromLatin1(shell::messageText(1)) + root + QStringLiteral("."));
-                fillFolderList();
-            }
+            if (!openFolder(DriveComboBox1->itemData(item).toString())) fillFolderList();
         });
     });
     connect(DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        shell::guardHandler([&] {
-            const QString folder = item->data(Qt::UserRole).toString();
-            if (!showFolder(folder)) {
-                shell::showPlainMessage(QString::fromLatin1(shell::messageText(1)) + folder + QStringLiteral("."));
-            }
-        });
+        shell::guardHandler([&] { openFolder(item->data(Qt::UserRole).toString()); });
     });
     // A radio button's click runs when it becomes checked, by the operator or by code.
     connect(DiskMode, &QRadioButton::toggled, this, [this](bool checked) {
@@ -206,8 +195,9 @@ void TMarlet::Fill5802List(QTreeView* list, int kind) {
         // The library leaves a first record without a sector when it found no alarm.
         if (count > 0 && TAlarmRecord5802::read(records.data()).FirstSector != 0) {
             for (int i = 0; i < count; ++i) {
-                const TAlarmRecord5802 alarm = TAlarmRecord5802::read(records.data() + size_t(i) * sizeof(TAlarmRecord5802));
-                rows.push_back({.start2000 = alarm.AlarmTime, .alarmChannel = alarm.Channel, .alarmEvent = alarm.Event});
+                const auto alarm = TAlarmRecord5802::read(records.data() + size_t(i) * sizeof(TAlarmRecord5802));
+                rows.push_back(
+                    {.start2000 = alarm.AlarmTime, .alarmChannel = alarm.Channel, .alarmEvent = alarm.Event});
             }
         }
     } else {

@@ -9,8 +9,6 @@
 #include "shell/FolderDialog.h"
 #include "shell/TMarlet.h"
 #include "shell/TabStops.h"
-#include "shell/common/MessageBoxes.h"
-#include "shell/common/MessageTexts.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
@@ -18,7 +16,6 @@
 
 namespace {
 
-constexpr int kNoDiskText = 1;
 constexpr int kLastPlainChannelButton = 8;
 
 // Enabled, reachable by the tab key and shown, or none of these.
@@ -81,11 +78,7 @@ void TMarlet::FileModeClick(QObject*) {
 
 void TMarlet::FileModePathClick(QObject*) {
     const QString chosen = shell::chooseFolder(this, QStringLiteral("Select Directory"), FileDir);
-    if (chosen.isEmpty()) return;
-    // A folder that cannot be read (a medium gone, no right to list it) keeps the folder before.
-    if (!showFolder(chosen)) {
-        shell::showPlainMessage(QString::fromLatin1(shell::messageText(kNoDiskText)) + chosen + QStringLiteral("."));
-    }
+    if (!chosen.isEmpty()) openFolder(chosen);
 }
 
 // The picture area is drawn again from the current state.

@@ -217,8 +217,10 @@ private slots:
         QCOMPARE(list->model()->rowCount(), 3);
         QCOMPARE(column(list, 1), (QStringList{"1", "2", "3"}));
         // Day before month until a picture names the video standard; 25 pictures a second.
-        QCOMPARE(column(list, 2), (QStringList{"07/03/2006  09:05:03", "07/03/2006  09:12:40", "08/03/2006  23:59:50"}));
-        QCOMPARE(column(list, 3), (QStringList{"07/03/2006  09:05:06", "07/03/2006  09:12:42", "09/03/2006  00:00:00"}));
+        QCOMPARE(column(list, 2),
+                 (QStringList{"07/03/2006  09:05:03", "07/03/2006  09:12:40", "08/03/2006  23:59:50"}));
+        QCOMPARE(column(list, 3),
+                 (QStringList{"07/03/2006  09:05:06", "07/03/2006  09:12:42", "09/03/2006  00:00:00"}));
         QCOMPARE(cell(list, 0, 0), QString());
         QCOMPARE(header(list, 1), QStringLiteral(" "));
         QCOMPARE(header(list, 2), QStringLiteral("Start Time"));
@@ -441,6 +443,15 @@ private slots:
         // Whole megabytes: 2 MB, 3 x 2 MB, 2 MB + 1 MB - 1 byte, 1000 bytes.
         QCOMPARE(column(m.lstvwRec, 3), (QStringList{"2", "6", "2", "0"}));
         QCOMPARE(m.FileIndexCounts, (TIndexCounts{4, 2, 1, 0, 1}));
+        // The folder list shows the way down to the folder and its subfolders, nothing else.
+        QVERIFY(QDir().mkdir(files + "/sub"));
+        m.ReScanClick(m.ReScan);
+        QStringList folders;
+        for (int i = 0; i < m.DirectoryListBox1->count(); ++i) {
+            folders << m.DirectoryListBox1->item(i)->data(Qt::UserRole).toString();
+        }
+        QCOMPARE(folders.mid(folders.indexOf(files)), (QStringList{files, files + "/sub"}));
+        QCOMPARE(m.DirectoryListBox1->currentItem()->data(Qt::UserRole).toString(), files);
 
         shell::MessageBoxScript boxes;
         chooseItem(m.rgRecType, 3);
