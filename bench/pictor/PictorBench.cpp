@@ -20,21 +20,13 @@
 namespace {
 
 using pictor_test::EncodeOptions;
+using pictor_test::encodeWith;
+using pictor_test::encodeWith;
 
 struct BenchPicture {
     std::string name;
     std::vector<uint8_t> jpeg;
 };
-
-EncodeOptions options(int quality, int h, int v, bool progressive = false)
-{
-    EncodeOptions o;
-    o.quality = quality;
-    o.lumaH = h;
-    o.lumaV = v;
-    o.progressive = progressive;
-    return o;
-}
 
 std::vector<BenchPicture> makePictures()
 {
@@ -46,14 +38,14 @@ std::vector<BenchPicture> makePictures()
         EncodeOptions options;
     };
     const Spec specs[] = {
-        {"720x576_420_q75", 720, 576, 3, options(75, 2, 2)},
-        {"720x576_420_q90", 720, 576, 3, options(90, 2, 2)},
-        {"720x576_422_q75", 720, 576, 3, options(75, 2, 1)},
-        {"720x576_422_q90", 720, 576, 3, options(90, 2, 1)},
-        {"704x480_420_q75", 704, 480, 3, options(75, 2, 2)},
-        {"352x288_420_q75", 352, 288, 3, options(75, 2, 2)},
-        {"720x576_progressive_q75", 720, 576, 3, options(75, 2, 2, true)},
-        {"720x576_grey_q75", 720, 576, 1, options(75, 1, 1)},
+        {"720x576_420_q75", 720, 576, 3, encodeWith(75, 2, 2)},
+        {"720x576_420_q90", 720, 576, 3, encodeWith(90, 2, 2)},
+        {"720x576_422_q75", 720, 576, 3, encodeWith(75, 2, 1)},
+        {"720x576_422_q90", 720, 576, 3, encodeWith(90, 2, 1)},
+        {"704x480_420_q75", 704, 480, 3, encodeWith(75, 2, 2)},
+        {"352x288_420_q75", 352, 288, 3, encodeWith(75, 2, 2)},
+        {"720x576_progressive_q75", 720, 576, 3, encodeWith(75, 2, 2, true)},
+        {"720x576_grey_q75", 720, 576, 1, encodeWith(75, 1, 1)},
     };
     std::vector<BenchPicture> pictures;
     for (const Spec& spec : specs) {

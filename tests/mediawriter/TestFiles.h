@@ -1,4 +1,4 @@
-// Helpers of the media-writer tests: a scratch folder, raw reads of the
+// Helpers of the media-writer tests: the scratch folder, raw reads of the
 // written files, little-endian fields read by hand (not through the record
 // structs, so a wrong offset cannot pass on both sides) and djpeg as the
 // outside judge of every JPEG.
@@ -8,21 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/storage/ScratchDir.h"
+
 namespace mediawriter_test {
 
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempDir = ScratchDir;
 
 std::vector<uint8_t> readBytes(const std::string& path, uint64_t offset, size_t n);
 std::vector<uint8_t> readSectors(const std::string& path, uint32_t sector, uint32_t count = 1);

@@ -9,22 +9,13 @@
 #include <memory>
 
 #include "DecoderHarness.h"
+#include "LoadedBitmap.h"
 #include "PictureMaker.h"
 #include "StreamBuilder.h"
 #include "pictor.h"
 
 namespace pictor_test {
 namespace {
-
-struct BitmapDeleter {
-    void operator()(PictorBitmap* bitmap) const { PictorReleaseBitmap(bitmap); }
-};
-using Bitmap = std::unique_ptr<PictorBitmap, BitmapDeleter>;
-
-Bitmap load(const std::vector<uint8_t>& bytes)
-{
-    return Bitmap(LoadJPG(nullptr, bytes.data(), static_cast<int>(bytes.size())));
-}
 
 // Reading every byte of the bitmap lets the sanitizers see any byte that
 // lies outside its block.

@@ -17,39 +17,25 @@ struct CoefficientCase {
     EncodeOptions options;
 };
 
-EncodeOptions with(int quality, int h, int v, bool progressive = false, int restart = 0, bool optimise = false,
-                   JpegColour colour = JpegColour::automatic)
-{
-    EncodeOptions o;
-    o.quality = quality;
-    o.lumaH = h;
-    o.lumaV = v;
-    o.progressive = progressive;
-    o.restartInterval = restart;
-    o.optimizeHuffman = optimise;
-    o.colour = colour;
-    return o;
-}
-
 const CoefficientCase kCoefficientCases[] = {
-    {"baseline420", 720, 576, 3, with(75, 2, 2)},
-    {"baseline422q90", 720, 576, 3, with(90, 2, 1)},
-    {"baseline444", 352, 288, 3, with(75, 1, 1)},
-    {"grey", 352, 288, 1, with(75, 1, 1)},
-    {"oddSize420", 721, 17, 3, with(75, 2, 2)},
-    {"tiny420", 5, 3, 3, with(50, 2, 2)},
-    {"optimisedTables", 704, 480, 3, with(60, 2, 2, false, 0, true)},
-    {"restartEveryMcu", 352, 288, 3, with(75, 2, 2, false, 1)},
-    {"restartEvery7", 353, 289, 3, with(75, 2, 1, false, 7)},
-    {"greyRestarts", 200, 120, 1, with(90, 1, 1, false, 3)},
-    {"progressive420", 720, 576, 3, with(75, 2, 2, true)},
-    {"progressive422", 401, 203, 3, with(90, 2, 1, true)},
-    {"progressiveGrey", 352, 288, 1, with(75, 1, 1, true)},
-    {"progressiveRestarts", 352, 288, 3, with(75, 2, 2, true, 5)},
-    {"progressiveHighQuality", 176, 144, 3, with(98, 2, 2, true, 0, true)},
-    {"cmyk", 120, 80, 4, with(75, 1, 1, false, 0, false, JpegColour::cmyk)},
-    {"ycck420", 120, 80, 4, with(75, 2, 2, false, 0, false, JpegColour::ycck)},
-    {"ycck422Progressive", 120, 80, 4, with(75, 2, 1, true, 0, false, JpegColour::ycck)},
+    {"baseline420", 720, 576, 3, encodeWith(75, 2, 2)},
+    {"baseline422q90", 720, 576, 3, encodeWith(90, 2, 1)},
+    {"baseline444", 352, 288, 3, encodeWith(75, 1, 1)},
+    {"grey", 352, 288, 1, encodeWith(75, 1, 1)},
+    {"oddSize420", 721, 17, 3, encodeWith(75, 2, 2)},
+    {"tiny420", 5, 3, 3, encodeWith(50, 2, 2)},
+    {"optimisedTables", 704, 480, 3, encodeWith(60, 2, 2, false, 0, true)},
+    {"restartEveryMcu", 352, 288, 3, encodeWith(75, 2, 2, false, 1)},
+    {"restartEvery7", 353, 289, 3, encodeWith(75, 2, 1, false, 7)},
+    {"greyRestarts", 200, 120, 1, encodeWith(90, 1, 1, false, 3)},
+    {"progressive420", 720, 576, 3, encodeWith(75, 2, 2, true)},
+    {"progressive422", 401, 203, 3, encodeWith(90, 2, 1, true)},
+    {"progressiveGrey", 352, 288, 1, encodeWith(75, 1, 1, true)},
+    {"progressiveRestarts", 352, 288, 3, encodeWith(75, 2, 2, true, 5)},
+    {"progressiveHighQuality", 176, 144, 3, encodeWith(98, 2, 2, true, 0, true)},
+    {"cmyk", 120, 80, 4, encodeWith(75, 1, 1, false, 0, false, JpegColour::cmyk)},
+    {"ycck420", 120, 80, 4, encodeWith(75, 2, 2, false, 0, false, JpegColour::ycck)},
+    {"ycck422Progressive", 120, 80, 4, encodeWith(75, 2, 1, true, 0, false, JpegColour::ycck)},
 };
 
 class EntropyDecoding : public ::testing::TestWithParam<CoefficientCase> {};

@@ -8,22 +8,13 @@
 #include <memory>
 #include <thread>
 
+#include "LoadedBitmap.h"
 #include "PictureMaker.h"
 #include "StreamBuilder.h"
 #include "pictor.h"
 
 namespace pictor_test {
 namespace {
-
-struct BitmapDeleter {
-    void operator()(PictorBitmap* bitmap) const { PictorReleaseBitmap(bitmap); }
-};
-using Bitmap = std::unique_ptr<PictorBitmap, BitmapDeleter>;
-
-Bitmap load(const std::vector<uint8_t>& bytes)
-{
-    return Bitmap(LoadJPG(nullptr, bytes.data(), static_cast<int>(bytes.size())));
-}
 
 EncodeOptions sampling(int h, int v, int quality = 75)
 {

@@ -32,6 +32,21 @@ struct EncodeOptions {
     bool writeJfif = true;
 };
 
+// The options of one test picture in a single expression, for case tables.
+inline EncodeOptions encodeWith(int quality, int h, int v, bool progressive = false, int restart = 0,
+                                bool optimise = false, JpegColour colour = JpegColour::automatic)
+{
+    EncodeOptions o;
+    o.quality = quality;
+    o.lumaH = h;
+    o.lumaV = v;
+    o.progressive = progressive;
+    o.restartInterval = restart;
+    o.optimizeHuffman = optimise;
+    o.colour = colour;
+    return o;
+}
+
 std::vector<uint8_t> encodeJpeg(const Scene& scene, const EncodeOptions& options);
 
 struct Decoded {

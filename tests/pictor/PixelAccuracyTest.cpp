@@ -23,37 +23,24 @@ struct PixelCase {
     EncodeOptions options;
 };
 
-EncodeOptions with(int quality, int h, int v, bool progressive = false, int restart = 0,
-                   JpegColour colour = JpegColour::automatic)
-{
-    EncodeOptions o;
-    o.quality = quality;
-    o.lumaH = h;
-    o.lumaV = v;
-    o.progressive = progressive;
-    o.restartInterval = restart;
-    o.colour = colour;
-    return o;
-}
-
 const PixelCase kPixelCases[] = {
-    {"recorder420q75", 720, 576, 3, with(75, 2, 2)},
-    {"recorder422q90", 720, 576, 3, with(90, 2, 1)},
-    {"ntsc420", 704, 480, 3, with(75, 2, 2)},
-    {"cif420", 352, 288, 3, with(75, 2, 2)},
-    {"full444", 352, 288, 3, with(85, 1, 1)},
-    {"grey", 352, 288, 1, with(75, 1, 1)},
-    {"progressive420", 720, 576, 3, with(75, 2, 2, true)},
-    {"progressive422Restarts", 353, 211, 3, with(80, 2, 1, true, 3)},
-    {"odd420", 721, 17, 3, with(75, 2, 2)},
-    {"odd422", 401, 33, 3, with(75, 2, 1)},
-    {"narrow420", 3, 40, 3, with(75, 2, 2)},
-    {"narrow422", 4, 9, 3, with(75, 2, 1)},
-    {"fiveWide420", 5, 5, 3, with(75, 2, 2)},
-    {"oneByOne", 1, 1, 3, with(75, 2, 2)},
-    {"evenHeight420", 66, 18, 3, with(95, 2, 2)},
-    {"restarts420", 160, 120, 3, with(75, 2, 2, false, 2)},
-    {"adobeRgb", 96, 64, 3, with(75, 1, 1, false, 0, JpegColour::rgb)},
+    {"recorder420q75", 720, 576, 3, encodeWith(75, 2, 2)},
+    {"recorder422q90", 720, 576, 3, encodeWith(90, 2, 1)},
+    {"ntsc420", 704, 480, 3, encodeWith(75, 2, 2)},
+    {"cif420", 352, 288, 3, encodeWith(75, 2, 2)},
+    {"full444", 352, 288, 3, encodeWith(85, 1, 1)},
+    {"grey", 352, 288, 1, encodeWith(75, 1, 1)},
+    {"progressive420", 720, 576, 3, encodeWith(75, 2, 2, true)},
+    {"progressive422Restarts", 353, 211, 3, encodeWith(80, 2, 1, true, 3)},
+    {"odd420", 721, 17, 3, encodeWith(75, 2, 2)},
+    {"odd422", 401, 33, 3, encodeWith(75, 2, 1)},
+    {"narrow420", 3, 40, 3, encodeWith(75, 2, 2)},
+    {"narrow422", 4, 9, 3, encodeWith(75, 2, 1)},
+    {"fiveWide420", 5, 5, 3, encodeWith(75, 2, 2)},
+    {"oneByOne", 1, 1, 3, encodeWith(75, 2, 2)},
+    {"evenHeight420", 66, 18, 3, encodeWith(95, 2, 2)},
+    {"restarts420", 160, 120, 3, encodeWith(75, 2, 2, false, 2)},
+    {"adobeRgb", 96, 64, 3, encodeWith(75, 1, 1, false, 0, false, JpegColour::rgb)},
 };
 
 struct Comparison {
@@ -109,12 +96,12 @@ TEST(PixelAccuracyPaths, RecorderPicturesTakeTheVectorPathWhenAvailable)
     for (const int h : {1, 2}) {
         for (const int v : {1, 2}) {
             if (h == 1 && v == 2) continue;
-            const std::vector<uint8_t> jpeg = encodeJpeg(makeScene(64, 48, 3, 3), with(75, h, v));
+            const std::vector<uint8_t> jpeg = encodeJpeg(makeScene(64, 48, 3, 3), encodeWith(75, h, v));
             EXPECT_TRUE(decodeWithPictor(jpeg, true).vectorOutput) << h << "x" << v;
             EXPECT_FALSE(decodeWithPictor(jpeg, false).vectorOutput) << h << "x" << v;
         }
     }
-    const std::vector<uint8_t> grey = encodeJpeg(makeScene(64, 48, 1, 3), with(75, 1, 1));
+    const std::vector<uint8_t> grey = encodeJpeg(makeScene(64, 48, 1, 3), encodeWith(75, 1, 1));
     EXPECT_TRUE(decodeWithPictor(grey, true).vectorOutput);
 }
 
