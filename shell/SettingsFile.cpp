@@ -7,17 +7,19 @@ namespace {
 
 enum class FolderDefault { StartDir, StartDirWithSeparator };
 
+// Each setting names its member through a function of the targets, so one
+// table reaches members of several structs.
 struct TextSetting {
-    QString MarletSettings::*member;
+    QString& (*member)(const SettingsTargets&);
     std::variant<FolderDefault, const char*> fallback;
 };
 struct IntegerSetting {
-    int32_t MarletSettings::*member;
+    int32_t& (*member)(const SettingsTargets&);
     int32_t fallback;
 };
 // Any non-zero value reads as 1, and 0 or 1 is written back.
 struct FlagSetting {
-    uint8_t MarletSettings::*member;
+    uint8_t& (*member)(const SettingsTargets&);
     uint8_t fallback;
 };
 
@@ -27,24 +29,30 @@ struct Setting {
     std::variant<TextSetting, IntegerSetting, FlagSetting> value;
 };
 
+using T = const SettingsTargets&;
+
 const Setting kSettings[] = {
-    {"Settings", "Shot_Dir", TextSetting{&MarletSettings::ShotDir, FolderDefault::StartDir}},
-    {"Settings", "Avi_Dir", TextSetting{&MarletSettings::AviDir, FolderDefault::StartDirWithSeparator}},
-    {"Settings", "Jpeg_Dir", TextSetting{&MarletSettings::JpegDir, FolderDefault::StartDirWithSeparator}},
-    {"Settings", "File_Dir", TextSetting{&MarletSettings::FileDir, FolderDefault::StartDirWithSeparator}},
-    {"Settings", "DATA_Dir", TextSetting{&MarletSettings::DataDir, FolderDefault::StartDirWithSeparator}},
-    {"Settings", "Avi_File_Name", TextSetting{&MarletSettings::AviFileName, "AVI"}},
-    {"Settings", "Jpeg_Path_Name", TextSetting{&MarletSettings::JpegPathName, "JPG"}},
-    {"Settings", "DATA_File_Name", TextSetting{&MarletSettings::DataFileName, "RAW"}},
-    {"Settings", "GPS_State", IntegerSetting{&MarletSettings::GpsState, 0}},
-    {"Settings", "GPS_SpeedUnit", IntegerSetting{&MarletSettings::SpeedInMph, 0}},
-    {"Settings", "GPS_Comport", IntegerSetting{&MarletSettings::GpsComPort, 0}},
-    {"Settings", "GPS_Rate", IntegerSetting{&MarletSettings::GpsBaudRate, 1}},
-    {"State", "Avi_Size", IntegerSetting{&MarletSettings::ExportSize, 1}},
-    {"State", "Time_Stamp", FlagSetting{&MarletSettings::OsdOn, 1}},
-    {"State", "Avi-Jpeg", IntegerSetting{&MarletSettings::ExportKind, 0}},
-    {"State", "Window_State", IntegerSetting{&MarletSettings::WindowNormal, 1}},
-    {"Debug", "Debug", IntegerSetting{&MarletSettings::DebugConsole, 0}},
+    {"Settings", "Shot_Dir", TextSetting{[](T t) -> QString& { return t.exports.ShotDir; }, FolderDefault::StartDir}},
+    {"Settings", "Avi_Dir",
+     TextSetting{[](T t) -> QString& { return t.exports.AviDir; }, FolderDefault::StartDirWithSeparator}},
+    {"Settings", "Jpeg_Dir",
+     TextSetting{[](T t) -> QString& { return t.exports.JpegDir; }, FolderDefault::StartDirWithSeparator}},
+    {"Settings", "File_Dir",
+     TextSetting{[](T t) -> QString& { return t.source.FileDir; }, FolderDefault::StartDirWithSeparator}},
+    {"Settings", "DATA_Dir",
+     TextSetting{[](T t) -> QString& { return t.exports.DataDir; }, FolderDefault::StartDirWithSeparator}},
+    {"Settings", "Avi_File_Name", TextSetting{[](T t) -> QString& { return t.exports.AviFileName; }, "AVI"}},
+    {"Settings", "Jpeg_Path_Name", TextSetting{[](T t) -> QString& { return t.exports.JpegPathName; }, "JPG"}},
+    {"Settings", "DATA_File_Name", TextSetting{[](T t) -> QString& { return t.exports.DataFileName; }, "RAW"}},
+    {"Settings", "GPS_State", IntegerSetting{[](T t) -> int32_t& { return t.telemetry.GpsState; }, 0}},
+    {"Settings", "GPS_SpeedUnit", IntegerSetting{[](T t) -> int32_t& { return t.telemetry.SpeedInMph; }, 0}},
+    {"Settings", "GPS_Comport", IntegerSetting{[](T t) -> int32_t& { return t.telemetry.GpsComPort; }, 0}},
+    {"Settings", "GPS_Rate", IntegerSetting{[](T t) -> int32_t& { return t.telemetry.GpsBaudRate; }, 1}},
+    {"State", "Avi_Size", IntegerSetting{[](T t) -> int32_t& { return t.exports.ExportSize; }, 1}},
+    {"State", "Time_Stamp", FlagSetting{[](T t) -> uint8_t& { return t.view.OsdOn; }, 1}},
+    {"State", "Avi-Jpeg", IntegerSetting{[](T t) -> int32_t& { return t.exports.ExportKind; }, 0}},
+    {"State", "Window_State", IntegerSetting{[](T t) -> int32_t& { return t.window.WindowNormal; }, 1}},
+    {"Debug", "Debug", IntegerSetting{[](T t) -> int32_t& { return t.window.DebugConsole; }, 0}},
 };
 
 QString textDefault(const TextSetting& setting, const QString& startDir) {
@@ -55,35 +63,35 @@ QString textDefault(const TextSetting& setting, const QString& startDir) {
 
 }  // namespace
 
-void readSettings(const IniFile& file, MarletSettings& settings) {
+void readSettings(const IniFile& file, const SettingsTargets& targets) {
     for (const Setting& entry : kSettings) {
         const QString section = QString::fromLatin1(entry.section);
         const QString key = QString::fromLatin1(entry.key);
         if (const auto* text = std::get_if<TextSetting>(&entry.value)) {
-            settings.*(text->member) = file.readString(section, key, textDefault(*text, settings.StartDir));
+            text->member(targets) = file.readString(section, key, textDefault(*text, targets.window.StartDir));
         } else if (const auto* integer = std::get_if<IntegerSetting>(&entry.value)) {
-            settings.*(integer->member) = file.readInteger(section, key, integer->fallback);
+            integer->member(targets) = file.readInteger(section, key, integer->fallback);
         } else {
             const auto& flag = std::get<FlagSetting>(entry.value);
-            settings.*(flag.member) = file.readInteger(section, key, flag.fallback) != 0 ? 1 : 0;
+            flag.member(targets) = file.readInteger(section, key, flag.fallback) != 0 ? 1 : 0;
         }
     }
 }
 
-void writeSettings(const MarletSettings& settings, const QString& programPath, IniFile& file) {
+void writeSettings(const SettingsTargets& targets, const QString& programPath, IniFile& file) {
     const QString applicationPath = QStringLiteral("Application_Path");
     file.writeString(applicationPath, QStringLiteral("Quillon"), programPath);
-    file.writeString(applicationPath, QStringLiteral("Viewer_Path"), settings.StartDir);
+    file.writeString(applicationPath, QStringLiteral("Viewer_Path"), targets.window.StartDir);
     for (const Setting& entry : kSettings) {
         const QString section = QString::fromLatin1(entry.section);
         const QString key = QString::fromLatin1(entry.key);
         if (const auto* text = std::get_if<TextSetting>(&entry.value)) {
-            file.writeString(section, key, settings.*(text->member));
+            file.writeString(section, key, text->member(targets));
         } else if (const auto* integer = std::get_if<IntegerSetting>(&entry.value)) {
-            file.writeInteger(section, key, settings.*(integer->member));
+            file.writeInteger(section, key, integer->member(targets));
         } else {
             const auto& flag = std::get<FlagSetting>(entry.value);
-            file.writeInteger(section, key, settings.*(flag.member) != 0 ? 1 : 0);
+            file.writeInteger(section, key, flag.member(targets) != 0 ? 1 : 0);
         }
     }
 }

@@ -1,33 +1,28 @@
-// The main form: the main window and the holder of the viewer's shared state.
-// Every concern reads and writes these members directly, through the form
-// variable Marlet. The form's code is split by concern over TMarlet*.cpp:
-// construction and life cycle (TMarlet.cpp), the controls of the form
-// (TMarletControls.cpp), state and settings (TMarletState.cpp), window and
-// panel handling (TMarletWindow.cpp), the view set-up (TMarletInitView.cpp),
-// the disk scan (TMarletDiskScan.cpp), the recording lists
-// (TMarletLists.cpp), their type filters and the drive and folder controls
-// (TMarletFilters.cpp), the File Mode folder scan (TMarletFolderScan.cpp),
-// Disk Mode and File Mode (TMarletModes.cpp), the row selections
-// (TMarletSelection.cpp), the states of the play controls
-// (TMarletPlayControls.cpp) and the audio entry points (TMarletAudio.cpp).
+// The main form: the main window with its controls and handlers. Its state
+// is one struct per concern (shell/state/); the comment at each names the one
+// concern that writes it, and every other concern only reads it or asks that
+// owner. LoadSettings gives every struct its settings at start-up.
 #pragma once
 
-#include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
-#include <memory>
 #include <optional>
-#include <vector>
 
 #include "shell/FormAnchors.h"
 #include "shell/IniFile.h"
-#include "shell/MarletSettings.h"
+#include "shell/PictureFetch.h"
 #include "shell/SettingsPath.h"
-#include "storage/TypeIndex.h"
-#include "storage/VodFileRow.h"
+#include "shell/state/MarletAudio.h"
+#include "shell/state/MarletExport.h"
+#include "shell/state/MarletMpeg4.h"
+#include "shell/state/MarletPlayback.h"
+#include "shell/state/MarletPosition.h"
+#include "shell/state/MarletSource.h"
+#include "shell/state/MarletTelemetry.h"
+#include "shell/state/MarletView.h"
+#include "shell/state/MarletWindow.h"
 
 struct TAlarmRecord5802;
 class QAction;
@@ -51,18 +46,7 @@ class SkinImage;
 class SkinLabel;
 }  // namespace shell
 
-// Sizes of the tables and buffers the form owns from start-up to shutdown
-// (the index lists hold kIndexListCapacity rows, as the entry tables do).
-inline constexpr size_t kEntryRowBytes = 128;
-inline constexpr size_t kEntryRowWideBytes = 256;
-inline constexpr size_t kEntryRow5802Bytes = 184;
-inline constexpr size_t kHeaderSearchBufferBytes = 4194304;  // 8192 sectors
-inline constexpr int kBmpStreamBytes = 54 + 720 * 576 * 3;   // one bitmap file of 720 x 576, 24 bits
-inline constexpr int kChannelCount = 16;
-inline constexpr size_t kGpsRecordBytes = 88;
-inline constexpr size_t kGpsValidOffset = 2;  // GpsValid is byte 2 of GpsRecord
-
-class TMarlet : public QWidget, public MarletSettings {
+class TMarlet : public QWidget {
     Q_OBJECT
 public:
     // settings: where the settings file is read and written; by default the
@@ -70,28 +54,36 @@ public:
     explicit TMarlet(QWidget* Owner = nullptr, std::optional<shell::SettingsLocation> settings = std::nullopt);
     ~TMarlet() override;
 
-    // --- Life cycle --------------------------------------------------------------------
+    // ===================================================================================
+    // State, one struct per concern, each written only by the concern named here.
+    MarletSource Source;        // recording source (shell/source/)
+    MarletPosition Position;    // recording source: the disk scan's end-time repair and the row selections
+    MarletView View;            // the view (TMarletView.cpp)
+    MarletPlayback Playback;    // the play controls (TMarletPlayControls.cpp)
+    MarletMpeg4 Mpeg4;          // MPEG-4 decoding of the live view
+    MarletAudio Audio;          // the audio player (TMarletAudio.cpp)
+    MarletTelemetry Telemetry;  // telemetry; other concerns clear the fix with forgetFix()
+    MarletExport Export;        // snapshot and export
+    MarletWindow Window;        // window and panel handling (TMarletWindow.cpp)
+    shell::PictureFetch Fetch;  // the live picture fetch, with a picture-reading position of its own
+
+    // ===================================================================================
+    // Life cycle and settings (TMarlet.cpp, TMarletState.cpp)
     void FormShow(QObject* Sender);
     void FormClose(QObject* Sender);
-    void MarkFormClosed();
-
-    // --- State and settings file -------------------------------------------------------
     void LoadSettings();
     void FormCreate(QObject* Sender);
-    void ClearRTEntries();
     void SaveSettingsAndRelease();
     const shell::SettingsLocation& settingsLocation() const { return settingsLocation_; }
 
-    // --- View set-up ---------------------------------------------------------------------
+    // Recording source (shell/source/): view set-up, disk scan, lists and
+    // filters, File Mode folder, the two modes, row selections.
     void InitView();
-
-    // --- Disk scan and index lists ---------------------------------------------------------
     // True when a recorder disk with entries was found; it became CurDisk.
     bool ScanDisks();
+    void ClearRTEntries();
     void SortFileEntriesByType(int count);
     void CopyListGeometry(QWidget* source, QWidget* target);
-
-    // --- Recording lists and type filters ----------------------------------------------
     // kind 1: the alarm list's columns ("Alarm"), otherwise "End Time".
     void SetupDiskListColumns(QTreeView* list, int kind);
     void SetupDiskList();
@@ -105,19 +97,37 @@ public:
     void rgRecTypeClick(QObject* Sender);
     void cboDriveChange(QObject* Sender);
     void lstvwNoFile(int reset);
-
-    // --- File Mode folder scan ----------------------------------------------------------
     void FileListBox1Change(QObject* Sender);
-
-    // --- Row selections --------------------------------------------------------------------
     void NVRlstvwRecClick(QObject* Sender);
     void lstvwRecFileClick(QObject* Sender);
-
-    // --- Disk Mode and File Mode -------------------------------------------------------
     void DiskModeClick(QObject* Sender);
+    void DiskModeEvent();
+    void FileModeClick(QObject* Sender);
     void FileModePathClick(QObject* Sender);
+    // The disk list in use: DisklstvwRec, or a 5802 disk's "All" or "Alarm / Motion" list.
+    QTreeView* ActiveDiskList() const;
+    // True when the disk on show is a 5802 disk.
+    bool currentDiskIs5802() const;
 
-    // --- Window and panel handling -------------------------------------------------------
+    // The view (TMarletView.cpp)
+    // The "Off" item of the multiplexer menu: no multiplexer, the current row shown again.
+    void OffClick(QObject* Sender);
+    // What a mode switch does to the view: no multiplexer, and nothing shown again.
+    void resetMultiplexer();
+    void showAllChannels();
+    // The maximized window's layout bitmap goes black, so no picture of the
+    // smaller window stays behind in it.
+    void blankMaximizedLayout();
+
+    // The play controls (TMarletPlayControls.cpp)
+    void ShowStoppedState();
+    void ShowNoRecordState();
+
+    // The audio player (TMarletAudio.cpp)
+    void ResetAudioDevice();
+
+    // Window and panel handling (TMarletWindow.cpp)
+    void MarkFormClosed();
     // X and Y: the press in the sender's coordinates.
     void FormMouseDown(QObject* Sender, Qt::MouseButton Button, int X, int Y);
     void Image1MouseDown(QObject* Sender, Qt::MouseButton Button, int X, int Y);
@@ -140,125 +150,9 @@ public:
     void ReScanClick(QObject* Sender);
     void ChangeWindowSize();
     bool windowIsNormal() const;
-    // The disk list in use: DisklstvwRec, or a 5802 disk's "All" or "Alarm / Motion" list.
-    QTreeView* ActiveDiskList() const;
-
-    // --- Playback side: states of the play controls and the entry points that
-    //     the picture fetch, playback and audio concerns fill in --------------------------
-    void ShowStoppedState();
-    void ShowNoRecordState();
-    void ResetAudioDevice();
-    int PlayAudioBlock(int length, const QByteArray& stream);
-    void DiskModeEvent();
-    void FileModeClick(QObject* Sender);
-    void tbDiskPicSel1Change(QObject* Sender);
-    void tbPicSel1Change(QObject* Sender);
-    void WMPaint();
-    void btnStopBClick(QObject* Sender);
-    void btnStopMouseUp(QObject* Sender);
-    void btnnextMouseUp(QObject* Sender);
-    void btnprevMouseUp(QObject* Sender);
-    void tmrPlayTimer(QObject* Sender);
-    void left_picMouseDown(QObject* Sender);
-    void right_picMouseUp(QObject* Sender);
-    void go_picClick(QObject* Sender);
 
     // ===================================================================================
-    // Source and selection
-    int32_t CurDisk = 0;
-    int32_t CurRecType = 0;
-    int32_t CurEntry = 0;
-    TIndexListArrays FileIndexLists;
-    TIndexListArrays DiskIndexLists;
-    TIndexCounts FileIndexCounts{};
-    TIndexCounts DiskIndexCounts{};
-    std::vector<uint8_t> EntryTable;      // 4000 rows of 128 bytes
-    std::vector<uint8_t> EntryTableWide;  // 4000 rows of 256 bytes
-    std::vector<uint8_t> EntryTable5802;  // 4000 rows of 184 bytes
-    std::vector<TVodFileRow> FileEntryTable;
-    std::array<uint32_t, 5> AlarmEntry5802{};
-    uint16_t AlarmChannels5802 = 0;
-    int32_t Shown5802Row = 0;
-    uint32_t ReportEmpty5802 = 0;
-    uint8_t ShowNotFound = 0;
-    int32_t InTimeSearch = 0;
-    int32_t ContinuousPlay = 0;
-    std::array<int32_t, 21> DiskReadFlag{};
-
-    // Position of the picture shown
-    uint32_t EntryStart = 0;
-    uint32_t EntryEnd = 0;
-    uint32_t EntryDuration = 0;  // milliseconds
-    int32_t CurBlock = 0;
-    uint32_t CurPicture = 0;
-    uint32_t CurPicAddr = 0;  // sector address
-    int32_t LastScrollPos = 0;
-    int32_t LastAudioBlock = 0;
-    std::array<uint8_t, 2060> BlockHeader{};
-    std::array<uint8_t, 2048> WideBlockHeader{};
-    std::array<uint8_t, 512> StreamBlockHeader{};
-    int32_t PictureSizeCode = 0;
-    int32_t VideoStandard = 0;  // 1 NTSC, 2 PAL
-
-    // View
-    int32_t SelChannel = 0;
-    uint32_t MuxType = 0;
-    int32_t MuxChannel = 0;
-    uint8_t ChannelPage = 0;
-    int32_t SidePanelWidth = 0;
-    uint8_t ListPanelShrunk = 0;
-    QImage WorkBitmap;
-    QImage SplitBitmap;
-    std::array<QImage, kChannelCount> ChannelBitmaps;
-    std::array<QImage, 3> LayoutBitmaps;
-    QImage FrameBitmap;
-    QByteArray BmpStream;
-    std::array<shell::SkinImage*, kChannelCount> ChannelButtons{};
-    std::array<QString, kChannelCount> ChannelTitles;
-
-    // Playback
-    int32_t PlaySpeed = 0;
-    int32_t SlowFactor = 0;
-    int32_t PlayDirection = 0;
-    int32_t SlowDirection = 0;
-    uint8_t Paused = 0;
-    uint8_t InTick = 0;
-    uint32_t PlayStartTick = 0;
-    int32_t LastPictureGap = 0;
-
-    // MPEG-4 decoding
-    int32_t Mpeg4Decoder = 0;  // Tessel handle, -1 until the first MPEG-4 picture
-    uint32_t Mpeg4Block = 0;
-    int32_t Mpeg4WantedFrame = 0;
-    int32_t Mpeg4LastFrame = 0;
-    const uint8_t* Mpeg4BlockHeader = nullptr;
-
-    // Audio
-    uintptr_t WaveOut = 0;  // open audio device, 0 when closed
-    QByteArray AudioBuffer;
-
-    // Telemetry
-    std::array<uint8_t, kGpsRecordBytes> GpsRecord{};
-    int32_t VehicleSignals = 0;
-    intptr_t GpsPort = 0;  // open NMEA port, 0 when closed
-    QByteArray GpsText;
-    int32_t GpsTextLen = 0;
-    QByteArray LastGpsText;
-
-    // Snapshot and export
-    int32_t ShotNumber = 0;
-    int32_t BatchExport = 0;
-    int32_t BatchIndex = 0;
-    int32_t BatchCount = 0;
-    QString BatchFolder;
-
-    // Window and process
-    uint32_t StatusCode = 0;  // bit 0: the main form has been closed
-
-    std::vector<uint8_t> HeaderSearchBuffer;
-
-    // ===================================================================================
-    // Controls of the form (object names as the members)
+    // Controls of the form (object names as the members), built by TMarletControls.cpp.
     shell::SkinImage* noxbk02_0 = nullptr;
     shell::SkinImage* noxbk02_1 = nullptr;
     shell::SkinImage* noxbk02_2 = nullptr;
@@ -299,6 +193,7 @@ public:
     shell::SkinImage* iconLeft = nullptr;
     shell::SkinImage* iconRight = nullptr;
     shell::SkinImage* BitBtn0 = nullptr;
+    std::array<shell::SkinImage*, kChannelCount> ChannelButtons{};  // BitBtn1 .. BitBtn16
     shell::SkinImage* Mux_Up_Dn = nullptr;
     shell::SkinImage* Muxtiplexer = nullptr;
     QMenu* MuxMenu = nullptr;
@@ -340,23 +235,29 @@ private:
     void createHiddenControls();
     void bindWindowHandlers();
 
-    // TMarletLists.cpp: the list models, the lists' look and the handlers of the lists,
-    // filters, modes and folder controls.
+    // shell/source/TMarletLists.cpp: the list models, their look, and the
+    // wiring of the lists, filters, modes and folder controls.
     void createRecordingLists();
     void bindListHandlers();
+    // The list's chosen row becomes the current entry, shown selected and stopped.
+    void takeRow(QTreeView* list);
 
-    // TMarletDiskScan.cpp: the Disk Mode controls as a 5802 disk wants them, and back.
+    // shell/source/TMarletFilters.cpp: a type without rows is refused.
+    void refuseEmptyType(shell::RadioGroup* group);
+
+    // shell/source/TMarletDiskScan.cpp: the Disk Mode controls as a 5802 disk wants them, and back.
     void arrangeDiskControlsFor5802();
     void restoreDiskControls();
 
-    // TMarletFolderScan.cpp: the folder shown by DirectoryListBox1, with its drive
-    // box and the file list that follow it. False when the folder cannot be read.
+    // shell/source/TMarletFolderScan.cpp: the folder shown by DirectoryListBox1,
+    // with its drive box and the file list that follow it. False when the
+    // folder cannot be read.
     bool showFolder(const QString& folder);
     // showFolder for a folder the operator chose: "No disk !" when it cannot be read.
     bool openFolder(const QString& folder);
     void fillFolderList();
 
-    // TMarletModes.cpp
+    // shell/source/TMarletModes.cpp
     void invalidatePictureArea();
 
     // TMarletWindow.cpp

@@ -30,6 +30,7 @@ using shell::AnchorBottom;
 using shell::AnchorLeft;
 using shell::AnchorRight;
 using shell::AnchorTop;
+using shell::SkinFace;
 using shell::SkinImage;
 using shell::SkinLabel;
 
@@ -46,14 +47,6 @@ constexpr int kPanelWidth = 296;
 
 constexpr int W = kDesignWidth;
 constexpr int H = kDesignHeight;
-
-// The channel buttons' normal faces: 1..4 from 1036 and 5..8 from 1065 in
-// steps of 3, 9..16 from 1084 in steps of 2.
-int channelFace(int channel) {
-    if (channel <= 4) return 1036 + 3 * (channel - 1);
-    if (channel <= 8) return 1065 + 3 * (channel - 5);
-    return 1084 + 2 * (channel - 9);
-}
 
 QPalette darkPalette() {
     QPalette palette;
@@ -138,11 +131,11 @@ void TMarlet::createTitleRow() {
     Maximize = new SkinImage(this, "Maximize");
     Maximize->setGeometry(W - 48, 4, 20, 20);
     Maximize->setToolTip(QStringLiteral("Window state"));
-    Maximize->loadFace(1052);
+    Maximize->loadFace(SkinFace::Maximize);
     btnQuit = new SkinImage(this, "btnQuit");
     btnQuit->setGeometry(W - 26, 4, 20, 20);
     btnQuit->setToolTip(QStringLiteral("Exit"));
-    btnQuit->loadFace(1058);
+    btnQuit->loadFace(SkinFace::Quit);
     anchors_.add(Maximize, AnchorTop | AnchorRight);
     anchors_.add(btnQuit, AnchorTop | AnchorRight);
 }
@@ -204,21 +197,21 @@ void TMarlet::createPlayControls() {
         SkinImage** member;
         const char* name;
         int left;
-        int face;
+        SkinFace face;
         const char* hint;
     };
     const Face faces[] = {
-        {&left_pic, "left_pic", 8, 1020, "Step backward"},
-        {&btnSlow, "btnSlow", 48, 1023, "Slow backward"},
-        {&btnPlay, "btnPlay", 88, 1005, "Play"},
-        {&btnFast, "btnFast", 128, 1011, "Slow forward"},
-        {&right_pic, "right_pic", 168, 1017, "Step forward"},
-        {&btnStop, "btnStop", 208, 1008, "Stop"},
-        {&btnprev, "btnprev", 252, 1032, "Previous"},
-        {&btnnext, "btnnext", 292, 1035, "Next"},
-        {&btnShot, "btnShot", 336, 1027, "Snapshot"},
-        {&btnExport, "btnExport", 376, 1025, "Save a video clip"},
-        {&btnGPS, "btnGPS", 416, 1106, "Settings"},
+        {&left_pic, "left_pic", 8, SkinFace::StepBack, "Step backward"},
+        {&btnSlow, "btnSlow", 48, SkinFace::Slow, "Slow backward"},
+        {&btnPlay, "btnPlay", 88, SkinFace::Play, "Play"},
+        {&btnFast, "btnFast", 128, SkinFace::Fast, "Slow forward"},
+        {&right_pic, "right_pic", 168, SkinFace::StepForward, "Step forward"},
+        {&btnStop, "btnStop", 208, SkinFace::Stop, "Stop"},
+        {&btnprev, "btnprev", 252, SkinFace::Previous, "Previous"},
+        {&btnnext, "btnnext", 292, SkinFace::Next, "Next"},
+        {&btnShot, "btnShot", 336, SkinFace::Snapshot, "Snapshot"},
+        {&btnExport, "btnExport", 376, SkinFace::Export, "Save a video clip"},
+        {&btnGPS, "btnGPS", 416, SkinFace::GpsSettings, "Settings"},
     };
     for (const Face& entry : faces) {
         auto* image = new SkinImage(this, entry.name);
@@ -250,20 +243,20 @@ void TMarlet::createChannelRow() {
     const int top = H - 44;
     BitBtn0 = new SkinImage(this, "BitBtn0");
     BitBtn0->setGeometry(8, top, kChannelWidth, kChannelHeight);
-    BitBtn0->loadFace(1049);
+    BitBtn0->loadFace(SkinFace::Grid4Selected);
     anchors_.add(BitBtn0, AnchorLeft | AnchorBottom);
     for (int channel = 1; channel <= kChannelCount; ++channel) {
         const QByteArray name = "BitBtn" + QByteArray::number(channel);
         auto* button = new SkinImage(this, name.constData());
         button->setGeometry(38 + ((channel - 1) % 8) * 28, top, kChannelWidth, kChannelHeight);
-        button->loadFace(channelFace(channel));
+        button->loadFace(shell::channelFace(channel));
         button->hide();
         anchors_.add(button, AnchorLeft | AnchorBottom);
         ChannelButtons[static_cast<size_t>(channel - 1)] = button;
     }
     Mux_Up_Dn = new SkinImage(this, "Mux_Up_Dn");
     Mux_Up_Dn->setGeometry(266, top, kChannelWidth, kChannelHeight);
-    Mux_Up_Dn->loadFace(1101);
+    Mux_Up_Dn->loadFace(SkinFace::ChannelPageHigh);
     Mux_Up_Dn->hide();
     Muxtiplexer = new SkinImage(this, "Muxtiplexer");
     Muxtiplexer->setGeometry(296, top, kChannelWidth, kChannelHeight);
@@ -286,7 +279,7 @@ void TMarlet::createListPanel() {
     btn_closeList = new SkinImage(this, "btn_closeList");
     btn_closeList->setGeometry(W - 316, 30, 6, 337);
     btn_closeList->setToolTip(QStringLiteral("Shrink the Playlist panel"));
-    btn_closeList->loadFace(1103);
+    btn_closeList->loadFace(SkinFace::PanelShrink);
     anchorTopRight(btn_closeList);
 
     DiskMode = named(new QRadioButton(QStringLiteral("Disk Mode"), this), "DiskMode");
@@ -309,7 +302,7 @@ void TMarlet::createListPanel() {
     DriveComboBox1->setGeometry(left, 62, kPanelWidth - 34, 24);
     FileModePath = new SkinImage(this, "FileModePath");
     FileModePath->setGeometry(W - 38, 60, 28, 28);
-    FileModePath->loadFace(1063);
+    FileModePath->loadFace(SkinFace::Folder);
     const QStringList types = {QStringLiteral("All"), QStringLiteral("Manual"), QStringLiteral("Alarm / Motion"),
                                QStringLiteral("Rec in"), QStringLiteral("Timer")};
     rgDiskRecType = new shell::RadioGroup(this, "rgDiskRecType", types, 3);
@@ -363,7 +356,7 @@ void TMarlet::createListPanel() {
     go_pic = new SkinImage(Panel1, "go_pic");
     go_pic->setGeometry(262, 4, 28, 28);
     go_pic->setToolTip(QStringLiteral("Time search"));
-    go_pic->loadFace(1060);
+    go_pic->loadFace(SkinFace::TimeSearch);
     ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setGeometry(left, H - 18, kPanelWidth, 10);
     ProgressBar1->setRange(0, 100);

@@ -12,15 +12,19 @@
 
 namespace {
 
+using shell::SkinFace;
+
 struct FaceOf {
     shell::SkinImage* TMarlet::*control;
-    int face;
+    SkinFace face;
 };
 
 constexpr FaceOf kStoppedFaces[] = {
-    {&TMarlet::btnPlay, 1005}, {&TMarlet::btnStop, 1008},  {&TMarlet::btnShot, 1027},
-    {&TMarlet::btnSlow, 1023}, {&TMarlet::btnFast, 1011},  {&TMarlet::left_pic, 1020},
-    {&TMarlet::right_pic, 1017}, {&TMarlet::btnprev, 1032}, {&TMarlet::btnnext, 1035},
+    {&TMarlet::btnPlay, SkinFace::Play},          {&TMarlet::btnStop, SkinFace::Stop},
+    {&TMarlet::btnShot, SkinFace::Snapshot},      {&TMarlet::btnSlow, SkinFace::Slow},
+    {&TMarlet::btnFast, SkinFace::Fast},          {&TMarlet::left_pic, SkinFace::StepBack},
+    {&TMarlet::right_pic, SkinFace::StepForward}, {&TMarlet::btnprev, SkinFace::Previous},
+    {&TMarlet::btnnext, SkinFace::Next},
 };
 
 // The buttons a recording makes usable; the Play button stays visible in both states.
@@ -38,8 +42,7 @@ void TMarlet::ShowStoppedState() {
                              static_cast<QWidget*>(iconLeft), static_cast<QWidget*>(iconRight)}) {
         control->hide();
     }
-    GpsRecord[kGpsValidOffset] = 0;
-    VehicleSignals = 0;
+    Telemetry.forgetFix();
     tmrPlay->stop();
     (FileMode->isChecked() ? lstvwRec : DisklstvwRec)->setEnabled(true);
     btnPlay->setEnabled(true);
@@ -52,8 +55,8 @@ void TMarlet::ShowStoppedState() {
 }
 
 void TMarlet::ShowNoRecordState() {
-    btnPlay->loadFace(1004);
-    btnShot->loadFace(1029);
+    btnPlay->loadFace(SkinFace::PlayDisabled);
+    btnShot->loadFace(SkinFace::SnapshotDisabled);
     tmrPlay->stop();
     (FileMode->isChecked() ? lstvwRec : DisklstvwRec)->setEnabled(true);
     btnPlay->setEnabled(false);

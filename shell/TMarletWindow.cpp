@@ -7,7 +7,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -23,10 +22,10 @@
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
-#include "storage/TNoxTool.h"
 
 using shell::guarded;
 using shell::guardHandler;
+using shell::SkinFace;
 using shell::SkinImage;
 
 void TMarlet::bindWindowHandlers() {
@@ -65,6 +64,8 @@ void TMarlet::bindWindowHandlers() {
     connect(MuxPopMenu, &SkinImage::doubleClicked, this, guarded([this] { closeListClick(MuxPopMenu); }));
     connect(ReScan, &SkinImage::clicked, this, guarded([this] { ReScanClick(ReScan); }));
 }
+
+void TMarlet::MarkFormClosed() { Window.StatusCode |= 1; }
 
 bool TMarlet::windowIsNormal() const {
     return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
@@ -110,39 +111,40 @@ void TMarlet::FormResize(QObject*) {
 }
 
 bool TMarlet::FormCanResize(QObject*, int& NewWidth, int& NewHeight) {
-    const QSize allowed = shell::constrainFormSize(QSize(NewWidth, NewHeight), ListPanelShrunk == 1);
+    const QSize allowed = shell::constrainFormSize(QSize(NewWidth, NewHeight), Window.ListPanelShrunk == 1);
     NewWidth = allowed.width();
     NewHeight = allowed.height();
     return true;
 }
 
 void TMarlet::btnQuitBClick(QObject*) {
-    if (WaveOut != 0) ResetAudioDevice();
+    if (Audio.WaveOut != 0) ResetAudioDevice();
     close();
 }
 
-void TMarlet::btnQuitMouseDown(QObject*) { btnQuit->loadFace(1059); }
-void TMarlet::btnQuitMouseUp(QObject*) { btnQuit->loadFace(1058); }
+void TMarlet::btnQuitMouseDown(QObject*) { btnQuit->loadFace(SkinFace::QuitPressed); }
+void TMarlet::btnQuitMouseUp(QObject*) { btnQuit->loadFace(SkinFace::Quit); }
 
 void TMarlet::MaximizeClick(QObject*) {
-    if (!LayoutBitmaps[2].isNull()) {
-        QPainter painter(&LayoutBitmaps[2]);
-        painter.fillRect(QRect(QPoint(0, 0), SplitBitmap.size()), Qt::black);
-    }
+    blankMaximizedLayout();
     if (!windowIsNormal()) {
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
         Image1->show();
         setFormWidth(740);
         ChangeWindowSize();
-        WindowNormal = 1;
+        Window.WindowNormal = 1;
     } else {
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
-        WindowNormal = 0;
+        Window.WindowNormal = 0;
     }
 }
 
-void TMarlet::MaximizeMouseDown(QObject*) { Maximize->loadFace(windowIsNormal() ? 1057 : 1056); }
-void TMarlet::MaximizeMouseUp(QObject*) { Maximize->loadFace(windowIsNormal() ? 1052 : 1051); }
+void TMarlet::MaximizeMouseDown(QObject*) {
+    Maximize->loadFace(windowIsNormal() ? SkinFace::MaximizePressed : SkinFace::RestorePressed);
+}
+void TMarlet::MaximizeMouseUp(QObject*) {
+    Maximize->loadFace(windowIsNormal() ? SkinFace::Maximize : SkinFace::Restore);
+}
 
 void TMarlet::minClick(QObject*) { setWindowState(windowState() | Qt::WindowMinimized); }
 
@@ -161,7 +163,7 @@ void TMarlet::minMouseUp(QObject*) {
 // The help file is looked for in the folder that was current at start-up,
 // not beside the program.
 void TMarlet::HelpClick(QObject*) {
-    const QString path = StartDir + QStringLiteral("/Quillon.chm");
+    const QString path = Window.StartDir + QStringLiteral("/Quillon.chm");
     QFile test(path);
     if (!test.open(QIODevice::ReadOnly)) {
         shell::showPlainMessage(QStringLiteral("Couldn't find HELP file."));
@@ -180,13 +182,7 @@ void TMarlet::ChangeWindowSize() {
     if (!windowIsNormal()) return;
     const int width = anchors_.laidOutFor().width();
     const bool ntsc = ntsc_or_pal->text() == QStringLiteral("NTSC");
-    setFormSize(QSize(width, shell::heightForWidth(width, ListPanelShrunk == 1, ntsc)));
-}
-
-QTreeView* TMarlet::ActiveDiskList() const {
-    const bool disk5802 = CurDisk >= 0 && CurDisk <= TNoxTool::kMaxDrive && NoxTool.Disk5802Flags[CurDisk] == 1;
-    if (!disk5802) return DisklstvwRec;
-    return rgDiskRecType->ItemIndex() == 1 ? listView5802Alarm : listView5802All;
+    setFormSize(QSize(width, shell::heightForWidth(width, Window.ListPanelShrunk == 1, ntsc)));
 }
 
 // The controls of the list panel, by mode; the panel toggle hides them all
@@ -219,17 +215,17 @@ void TMarlet::showListPanelControls(bool shown) {
 }
 
 void TMarlet::closeListClick(QObject*) {
-    const bool shrink = ListPanelShrunk == 0;
+    const bool shrink = Window.ListPanelShrunk == 0;
     if (shrink) {
         showListPanelControls(false);
-        ListPanelShrunk = 1;
-        SidePanelWidth = shell::kSidePanelWidthShrunk;
+        Window.ListPanelShrunk = 1;
+        Window.SidePanelWidth = shell::kSidePanelWidthShrunk;
         if (windowIsNormal()) setFormWidth(anchors_.laidOutFor().width() - shell::kListPanelWidthChange);
     } else {
         if (windowIsNormal()) setFormWidth(anchors_.laidOutFor().width() + shell::kListPanelWidthChange);
         showListPanelControls(true);
-        ListPanelShrunk = 0;
-        SidePanelWidth = shell::kSidePanelWidthShown;
+        Window.ListPanelShrunk = 0;
+        Window.SidePanelWidth = shell::kSidePanelWidthShown;
     }
     const shell::PanelPlaces places = shell::panelPlaces(anchors_.laidOutFor().width(), shrink);
     ntsc_or_pal->move(places.ntscOrPalLeft, ntsc_or_pal->y());
@@ -242,6 +238,6 @@ void TMarlet::closeListClick(QObject*) {
     btn_closeList->move(places.closeListLeft, btn_closeList->y());
     btn_closeList->setToolTip(shrink ? QStringLiteral("Restore the Playlist panel")
                                      : QStringLiteral("Shrink the Playlist panel"));
-    btn_closeList->loadFace(shrink ? 1104 : 1103);
+    btn_closeList->loadFace(shrink ? SkinFace::PanelRestore : SkinFace::PanelShrink);
     if (!shrink) MuxPopMenu->repaint();
 }

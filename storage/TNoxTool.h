@@ -87,6 +87,17 @@ public:
 
     void Close();
 
+    // --- What is known of the drives --------------------------------------------------
+    // False for a drive number out of range.
+    bool IsDisk5802(int drive) const { return validDrive(drive) && Disk5802Flags[drive] == 1; }
+    bool IsWideDisk(int drive) const { return validDrive(drive) && WideDiskFlags[drive] == 1; }
+    // The family recognised last is forgotten (at start-up).
+    void ForgetDiskFamily() { DiskFamily = kNoRecorderDisk; }
+    // The alarm records of the previous 5802 disk are forgotten (before a scan).
+    void ClearAlarms5802() { Alarm5802Count = 0; }
+    // A File Mode folder scan met a recording file of NVR media.
+    void NoteFileModeNvr() { WideDiskFlags[kNvrFlag] = 1; }
+
     // --- Sector and file transfers -------------------------------------------------
     // Byte counts are rounded up to whole sectors on the drive (below 512 reads one
     // sector); only byteCount bytes ever reach the caller's buffer. True when at

@@ -2,9 +2,12 @@
 // spelling included, because scripts and manuals quote them.
 #include "shell/common/MessageTexts.h"
 
-namespace shell {
+#include <array>
 
-const std::array<const char*, kMessageTextCount> MessageTexts = {
+namespace shell {
+namespace {
+
+constexpr std::array<const char*, 18> MessageTexts = {
     "ALL Modes are Disabled ",
     "No disk !",
     "No match found !",
@@ -24,10 +27,17 @@ const std::array<const char*, kMessageTextCount> MessageTexts = {
     "The disk Free Space will exhaust !\nExporting process aborts.",
     "Format incorrect.",
 };
+static_assert(int(MessageText::FormatIncorrect) + 1 == int(MessageTexts.size()));
 
-const char* messageText(int index) {
-    if (index < 0 || index >= kMessageTextCount) return "";
-    return MessageTexts[static_cast<std::size_t>(index)];
+}  // namespace
+
+QString messageText(MessageText message) {
+    return QString::fromLatin1(MessageTexts[static_cast<std::size_t>(message)]);
+}
+
+QString exportResultText(int result) {
+    if (result < 0 || result >= int(MessageTexts.size())) return QString();
+    return messageText(static_cast<MessageText>(result));
 }
 
 }  // namespace shell

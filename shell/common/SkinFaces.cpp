@@ -21,7 +21,7 @@ QPixmap loadCached(const QString& path) {
 
 }  // namespace
 
-QPixmap skinFace(int number) { return loadCached(QStringLiteral(":/skin/%1.png").arg(number)); }
+QPixmap skinFace(SkinFace face) { return loadCached(QStringLiteral(":/skin/%1.png").arg(int(face))); }
 
 QPixmap skinPicture(const char* controlName) {
     return loadCached(QStringLiteral(":/skin/%1.png").arg(QLatin1String(controlName)));

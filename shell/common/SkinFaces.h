@@ -4,10 +4,12 @@
 
 #include <QPixmap>
 
+#include "shell/common/SkinFace.h"
+
 namespace shell {
 
 // The face with the number; a null pixmap when the skin has no such face.
-QPixmap skinFace(int number);
+QPixmap skinFace(SkinFace face);
 
 // The design-time picture of the named control ("iconStop", "exportHint", ...).
 QPixmap skinPicture(const char* controlName);

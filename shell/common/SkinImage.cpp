@@ -11,9 +11,9 @@ SkinImage::SkinImage(QWidget* parent, const char* name) : QWidget(parent) {
     setObjectName(QString::fromLatin1(name));
 }
 
-void SkinImage::loadFace(int number) {
-    faceNumber_ = number;
-    setPicture(skinFace(number));
+void SkinImage::loadFace(SkinFace face) {
+    faceNumber_ = int(face);
+    setPicture(skinFace(face));
 }
 
 void SkinImage::setPicture(const QPixmap& picture) {

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "shell/common/SkinFace.h"
+
 namespace shell {
 
 class SkinImage : public QWidget {
@@ -13,9 +15,9 @@ class SkinImage : public QWidget {
 public:
     SkinImage(QWidget* parent, const char* name);
 
-    // Loads the skin face with the resource number (the face stays empty
-    // when the skin lacks it) and remembers the number.
-    void loadFace(int number);
+    // Loads the skin face (the control stays empty when the skin lacks it)
+    // and remembers its number.
+    void loadFace(SkinFace face);
     int faceNumber() const { return faceNumber_; }
 
     void setPicture(const QPixmap& picture);

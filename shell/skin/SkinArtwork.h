@@ -9,6 +9,8 @@
 
 #include <span>
 
+#include "shell/common/SkinFace.h"
+
 namespace skin {
 
 enum class Family {
@@ -34,7 +36,7 @@ enum class Glyph {
 enum class Look { Normal, Pressed, Disabled, Selected };
 
 struct FaceSpec {
-    int number;        // resource number; 0 for a picture named by control
+    shell::SkinFace face;  // SkinFace::None for a picture named by control
     const char* name;  // control name of a design-time picture, else nullptr
     Family family;
     Glyph glyph;
@@ -49,7 +51,7 @@ std::span<const FaceSpec> allFaces();
 
 // The resource path of a face: ":/skin/<number>.png" or ":/skin/<name>.png".
 QString facePath(const FaceSpec& face);
-QString facePath(int number);
+QString facePath(shell::SkinFace face);
 
 QImage drawFace(const FaceSpec& face);
 

@@ -18,6 +18,8 @@ inline constexpr uint32_t kBlockHeaderBytes = 2048;
 inline constexpr uint32_t kBlockHeaderSectors = 4;
 inline constexpr uint32_t kMaxBlockItems = 300;
 inline constexpr uint32_t kMaxWideBlockItems = 250;
+// The record format of blocks that hold MPEG-4 groups; every other value means JPEG pictures.
+inline constexpr int32_t kMpeg4RecordFormat = 8;
 inline constexpr uint8_t kBlockOpen = 'X';    // the recorder is still writing the block
 inline constexpr uint8_t kBlockClosed = 'S';
 inline constexpr char kNvrMarker[3] = {'N', 'V', 'R'};

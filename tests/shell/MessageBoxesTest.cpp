@@ -14,7 +14,7 @@ TEST(MessageBoxes, BoxesFromAnyThreadReachTheHandler) {
     boxes.queueReply(shell::No);
     shell::MessageButton answer = shell::NoButton;
     std::thread worker([&] {
-        answer = shell::askQuillonBox(shell::MessageTexts[3], shell::MessageIcon::Question, shell::Yes | shell::No,
+        answer = shell::askQuillonBox(shell::messageText(shell::MessageText::FileNameExists), shell::MessageIcon::Question, shell::Yes | shell::No,
                                       shell::Yes);
     });
     worker.join();
@@ -49,11 +49,15 @@ TEST(MessageBoxes, AnEscapingErrorIsShownAndStopsThere) {
     EXPECT_TRUE(after);
 }
 
-TEST(MessageTexts, TheTableHoldsEighteenTexts) {
-    EXPECT_STREQ(shell::messageText(0), "ALL Modes are Disabled ");
-    EXPECT_STREQ(shell::messageText(6), "An error occurs while exporting AVI file !\nPlease close Quillon, and try again.");
-    EXPECT_STREQ(shell::messageText(14), "An error occurred while decoding muxtiplexer !");
-    EXPECT_STREQ(shell::messageText(17), "Format incorrect.");
-    EXPECT_STREQ(shell::messageText(-1), "");
-    EXPECT_STREQ(shell::messageText(18), "");
+TEST(MessageTexts, MessagesAndExportResultsNameTheirTexts) {
+    using shell::MessageText;
+    EXPECT_EQ(shell::messageText(MessageText::AllModesDisabled), "ALL Modes are Disabled ");
+    EXPECT_EQ(shell::messageText(MessageText::AviExportError),
+              "An error occurs while exporting AVI file !\nPlease close Quillon, and try again.");
+    EXPECT_EQ(shell::messageText(MessageText::MuxDecodeError), "An error occurred while decoding muxtiplexer !");
+    EXPECT_EQ(shell::messageText(MessageText::FormatIncorrect), "Format incorrect.");
+    EXPECT_EQ(shell::exportResultText(11), "Exporting process is complete.");
+    EXPECT_EQ(shell::exportResultText(13), "Exporting process aborted !");
+    EXPECT_EQ(shell::exportResultText(-1), "");
+    EXPECT_EQ(shell::exportResultText(18), "");
 }

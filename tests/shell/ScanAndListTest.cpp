@@ -23,7 +23,7 @@
 
 #include "shell/FolderDialog.h"
 #include "shell/QuillonApplication.h"
-#include "shell/RecordingListModel.h"
+#include "shell/source/RecordingListModel.h"
 #include "shell/StartForms.h"
 #include "shell/common/MessageBoxScript.h"
 #include "shell/common/RadioGroup.h"
@@ -150,14 +150,14 @@ private slots:
         shell::StartForms forms = start(path("blank.img") + "::" + path("missing.img"), files);
         TMarlet& m = *forms.marlet;
         QVERIFY(m.FileMode->isChecked());
-        QCOMPARE(m.CurDisk, -1);
+        QCOMPARE(m.Source.CurDisk, -1);
         QCOMPARE(m.cboDrive->count(), 0);
         QVERIFY(boxes.shown().empty());
         expectShown({m.lstvwRec, m.rgRecType, m.DirectoryListBox1, m.DriveComboBox1, m.FileModePath}, true);
         expectShown({m.cboDrive, m.rgDiskRecType, m.DisklstvwRec}, false);
         QCOMPARE(m.lstvwRec->focusPolicy(), Qt::StrongFocus);
         QCOMPARE(m.DisklstvwRec->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(m.FileDir, files);
+        QCOMPARE(m.Source.FileDir, files);
         QCOMPARE(m.lstvwRec->model()->rowCount(), 2);
         QVERIFY(!m.ExportAll1->isEnabled());
     }
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(m.cboDrive->count(), 1);
         QCOMPARE(m.cboDrive->itemText(0), QStringLiteral("DISK 1 - 2GB"));
         QCOMPARE(m.cboDrive->currentIndex(), 0);
-        QCOMPARE(m.CurDisk, 1);
+        QCOMPARE(m.Source.CurDisk, 1);
         QVERIFY(m.DiskMode->isChecked());
         QCOMPARE(m.DisklstvwRec->model()->rowCount(), 1);
     }
@@ -189,21 +189,21 @@ private slots:
                                               recording(RecordingType::Timer, {2007, 1, 1, 2, 0, 0, 0}, 25)});
         shell::StartForms forms = start(path("first.img") + ":" + path("second.img"));
         TMarlet& m = *forms.marlet;
-        QCOMPARE(m.CurDisk, 0);
+        QCOMPARE(m.Source.CurDisk, 0);
         QCOMPARE(m.cboDrive->count(), 2);
         QCOMPARE(m.cboDrive->itemText(1), QStringLiteral("DISK 2 - 2GB"));
         const QStringList starts = {QStringLiteral("07/03/2006  09:05:03"), QStringLiteral("07/03/2006  09:06:00")};
         QCOMPARE(column(m.DisklstvwRec, 2), starts);
 
-        m.MuxType = 2;
-        m.SelChannel = 3;
+        m.View.MuxType = 2;
+        m.View.SelChannel = 3;
         m.cboDrive->setCurrentIndex(1);
         emit m.cboDrive->activated(1);
-        QCOMPARE(m.MuxType, 0u);
-        QCOMPARE(m.SelChannel, 0);
-        QCOMPARE(m.CurDisk, 0);
+        QCOMPARE(m.View.MuxType, 0u);
+        QCOMPARE(m.View.SelChannel, 0);
+        QCOMPARE(m.Source.CurDisk, 0);
         QCOMPARE(column(m.DisklstvwRec, 2), starts);
-        QCOMPARE(m.DiskIndexCounts, (TIndexCounts{2, 1, 0, 1, 0}));
+        QCOMPARE(m.Source.DiskIndexCounts, (TIndexCounts{2, 1, 0, 1, 0}));
     }
 
     void theDiskListShowsEachRowsNumberAndTimes() {
@@ -229,22 +229,22 @@ private slots:
         QCOMPARE(list->columnWidth(1), 36);
         QCOMPARE(list->model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
                  Qt::AlignRight);
-        QCOMPARE(m.CurEntry, 0);
+        QCOMPARE(m.Source.CurEntry, 0);
         QCOMPARE(selectedRow(list), 0);
 
         // A filter's list numbers its rows from 1, whatever their places in the table.
         chooseItem(m.rgDiskRecType, 1);
-        QCOMPARE(m.CurRecType, 1);
+        QCOMPARE(m.Source.CurRecType, 1);
         QCOMPARE(column(list, 1), (QStringList{"1", "2"}));
         QCOMPARE(column(list, 2), (QStringList{"07/03/2006  09:05:03", "08/03/2006  23:59:50"}));
 
         // Under NTSC a refill puts the month first and keeps the entry selected.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 2)).center());
-        QCOMPARE(m.CurEntry, 1);
-        m.VideoStandard = 1;
+        QCOMPARE(m.Source.CurEntry, 1);
+        m.Position.VideoStandard = 1;
         m.FillDiskList(-1);
         QCOMPARE(cell(list, 1, 2), QStringLiteral("03/08/2006  23:59:50"));
-        QCOMPARE(m.CurEntry, 1);
+        QCOMPARE(m.Source.CurEntry, 1);
         QCOMPARE(selectedRow(list), 1);
     }
 
@@ -271,7 +271,7 @@ private slots:
         TMarlet& m = *forms.marlet;
         QTest::mouseClick(m.DisklstvwRec->viewport(), Qt::LeftButton, {},
                           m.DisklstvwRec->visualRect(m.DisklstvwRec->model()->index(1, 2)).center());
-        QCOMPARE(m.CurEntry, 1);
+        QCOMPARE(m.Source.CurEntry, 1);
         const QStringList rows = column(m.DisklstvwRec, 2);
 
         shell::MessageBoxScript boxes;
@@ -282,10 +282,10 @@ private slots:
         QCOMPARE(boxes.shown()[0].icon, shell::MessageIcon::Information);
         QCOMPARE(m.rgDiskRecType->ItemIndex(), 0);
         QVERIFY(m.rgDiskRecType->button(0)->isChecked());
-        QCOMPARE(m.CurRecType, 0);
+        QCOMPARE(m.Source.CurRecType, 0);
         QCOMPARE(column(m.DisklstvwRec, 2), rows);
         QCOMPARE(selectedRow(m.DisklstvwRec), 1);
-        QCOMPARE(m.CurEntry, 1);
+        QCOMPARE(m.Source.CurEntry, 1);
         QVERIFY(m.dtpDate->isEnabled());
     }
 
@@ -299,7 +299,7 @@ private slots:
         disk.finish();
         shell::StartForms forms = start(path("wide.img"));
         TMarlet& m = *forms.marlet;
-        QCOMPARE(m.DiskIndexCounts, (TIndexCounts{1, 0, 0, 0, 1}));
+        QCOMPARE(m.Source.DiskIndexCounts, (TIndexCounts{1, 0, 0, 0, 1}));
         QCOMPARE(column(m.DisklstvwRec, 2), QStringList{"07/03/2006  09:05:03"});
         QVERIFY(!m.ExportAll1->isEnabled());
 
@@ -307,7 +307,7 @@ private slots:
         chooseItem(m.rgDiskRecType, 3);  // no wide entry is of "Rec in"
         QCOMPARE(int(boxes.shown().size()), 1);
         chooseItem(m.rgDiskRecType, 4);
-        QCOMPARE(m.CurRecType, 4);
+        QCOMPARE(m.Source.CurRecType, 4);
         QCOMPARE(m.DisklstvwRec->model()->rowCount(), 1);
     }
 
@@ -390,13 +390,13 @@ private slots:
         expectShown({m.lstvwRec, m.rgRecType, m.DirectoryListBox1, m.DriveComboBox1, m.FileModePath}, false);
         QVERIFY(m.ExportAll1->isEnabled());
         chooseItem(m.rgDiskRecType, 4);
-        QCOMPARE(m.CurRecType, 4);
+        QCOMPARE(m.Source.CurRecType, 4);
 
-        m.MuxType = 5;
+        m.View.MuxType = 5;
         QTest::mouseClick(m.FileMode, Qt::LeftButton);
         QVERIFY(m.FileMode->isChecked());
-        QCOMPARE(m.MuxType, 0u);
-        QCOMPARE(m.CurRecType, 0);
+        QCOMPARE(m.View.MuxType, 0u);
+        QCOMPARE(m.Source.CurRecType, 0);
         QCOMPARE(m.rgRecType->ItemIndex(), 0);
         expectShown({m.lstvwRec, m.rgRecType, m.DirectoryListBox1, m.DriveComboBox1, m.FileModePath}, true);
         expectShown({m.cboDrive, m.rgDiskRecType, m.DisklstvwRec}, false);
@@ -408,7 +408,7 @@ private slots:
         QTest::mouseClick(m.DiskMode, Qt::LeftButton);
         QVERIFY(m.DiskMode->isChecked());
         QCOMPARE(m.rgDiskRecType->ItemIndex(), 0);
-        QCOMPARE(m.CurRecType, 0);
+        QCOMPARE(m.Source.CurRecType, 0);
         expectShown({m.cboDrive, m.rgDiskRecType, m.DisklstvwRec}, true);
         expectShown({m.lstvwRec, m.rgRecType, m.DirectoryListBox1, m.DriveComboBox1, m.FileModePath}, false);
         QCOMPARE(m.DisklstvwRec->model()->rowCount(), 2);
@@ -433,16 +433,16 @@ private slots:
         TMarlet& m = *forms.marlet;
         QCOMPARE(m.FileListBox1->count(), 4);
         QCOMPARE(m.FileListBox1->item(0)->text(), QStringLiteral("a_alarm.vod"));
-        QCOMPARE(m.FileEntryTable.size(), size_t(4));
-        QCOMPARE(m.FileEntryTable[1].FileName, std::string("B_MANUAL.VOD"));
-        QCOMPARE(m.FileEntryTable[3].FileCount, 4);
+        QCOMPARE(m.Source.FileEntryTable.size(), size_t(4));
+        QCOMPARE(m.Source.FileEntryTable[1].FileName, std::string("B_MANUAL.VOD"));
+        QCOMPARE(m.Source.FileEntryTable[3].FileCount, 4);
         QVERIFY(!m.ProgressBar1->isVisible());
         QCOMPARE(column(m.lstvwRec, 1), (QStringList{"1", "2", "3", "4"}));
         QCOMPARE(column(m.lstvwRec, 2), (QStringList{"08/03/2006  15:15:00", "07/03/2006  14:00:00",
                                                      "09/03/2006  08:00:00", "00/00/0000  00:00:00"}));
         // Whole megabytes: 2 MB, 3 x 2 MB, 2 MB + 1 MB - 1 byte, 1000 bytes.
         QCOMPARE(column(m.lstvwRec, 3), (QStringList{"2", "6", "2", "0"}));
-        QCOMPARE(m.FileIndexCounts, (TIndexCounts{4, 2, 1, 0, 1}));
+        QCOMPARE(m.Source.FileIndexCounts, (TIndexCounts{4, 2, 1, 0, 1}));
         // The folder list shows the way down to the folder and its subfolders, nothing else.
         QVERIFY(QDir().mkdir(files + "/sub"));
         m.ReScanClick(m.ReScan);
@@ -461,7 +461,7 @@ private slots:
         QCOMPARE(m.lstvwRec->model()->rowCount(), 4);
 
         chooseItem(m.rgRecType, 1);
-        QCOMPARE(m.CurRecType, 1);
+        QCOMPARE(m.Source.CurRecType, 1);
         QCOMPARE(column(m.lstvwRec, 1), (QStringList{"1", "2"}));
         QCOMPARE(column(m.lstvwRec, 2), (QStringList{"07/03/2006  14:00:00", "00/00/0000  00:00:00"}));
     }
@@ -487,14 +487,14 @@ private slots:
         answer = second;
         m.FileModePathClick(m.FileModePath);
         QCOMPARE(asked, "Select Directory|" + first);
-        QCOMPARE(m.FileDir, second);
+        QCOMPARE(m.Source.FileDir, second);
         QCOMPARE(column(m.lstvwRec, 2), QStringList{"01/02/2006  04:03:05"});
-        QCOMPARE(m.FileEntryTable[0].FileCount, 1);
+        QCOMPARE(m.Source.FileEntryTable[0].FileCount, 1);
         QCOMPARE(m.DirectoryListBox1->currentItem()->data(Qt::UserRole).toString(), second);
 
         answer = empty;
         m.FileModePathClick(m.FileModePath);
-        QCOMPARE(m.FileDir, empty);
+        QCOMPARE(m.Source.FileDir, empty);
         QCOMPARE(m.FileListBox1->count(), 0);
         QCOMPARE(column(m.lstvwRec, 2), QStringList{"01/02/2006  04:03:05"});
 
@@ -503,17 +503,17 @@ private slots:
         m.FileModePathClick(m.FileModePath);
         QCOMPARE(int(boxes.shown().size()), 1);
         QCOMPARE(boxes.shown()[0].text, "No disk !" + path("gone") + ".");
-        QCOMPARE(m.FileDir, empty);
+        QCOMPARE(m.Source.FileDir, empty);
 
         answer.clear();  // cancelled
         m.FileModePathClick(m.FileModePath);
-        QCOMPARE(m.FileDir, empty);
+        QCOMPARE(m.Source.FileDir, empty);
         shell::setFolderChooser({});
     }
 
     void aSavedFolderThatIsGoneGivesWayToTheStartFolder() {
         shell::StartForms forms = start(QString(), path("no/such/folder"), false);
-        QCOMPARE(forms.marlet->FileDir, forms.marlet->StartDir);
+        QCOMPARE(forms.marlet->Source.FileDir, forms.marlet->Window.StartDir);
     }
 
     void aDiskOfThreeThousandEntriesListsThemAll() {
@@ -593,16 +593,13 @@ private slots:
         QCOMPARE(shell::EventLabelText(uint8_t(channel), uint8_t(event)), label);
     }
 
-    void aScreenshotOfTheSampleDiskListIsSaved() {
+    void theSampleDiskListsItsRecordings() {
         const QString sample = newFolder(QStringLiteral("sample"));
         mkdisk::writeSampleMedia(sample.toStdString());
         shell::StartForms forms = start(sample + "/disk0.img", sample + "/vod");
         TMarlet& m = *forms.marlet;
         QCOMPARE(m.DisklstvwRec->model()->rowCount(), 8);
         QCOMPARE(m.cboDrive->itemText(0), QStringLiteral("DISK 1 - 2GB"));
-        const QString shotPath = QStringLiteral(QUILLON_BUILD_DIR "/main-window-list.png");
-        QFile::remove(shotPath);
-        QVERIFY(forms.marlet->grab().save(shotPath));
     }
 };
 

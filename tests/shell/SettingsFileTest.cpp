@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,18 +15,32 @@ namespace {
 
 constexpr const char* kStartDir = "/home/operator/cases";
 
+// The state structs that keep settings, as the main form holds them.
+struct Settings {
+    MarletSource source;
+    MarletView view;
+    MarletTelemetry telemetry;
+    MarletExport exports;
+    MarletWindow window;
+
+    Settings() { window.StartDir = kStartDir; }
+    shell::SettingsTargets targets() { return {source, view, telemetry, exports, window}; }
+};
+
 // The members as key=value text, so a case lists only what differs from the defaults.
-std::map<std::string, std::string> membersOf(const MarletSettings& s) {
+std::map<std::string, std::string> membersOf(const Settings& s) {
+    const MarletExport& e = s.exports;
+    const MarletTelemetry& t = s.telemetry;
     return {
-        {"ShotDir", s.ShotDir.toStdString()},       {"AviDir", s.AviDir.toStdString()},
-        {"JpegDir", s.JpegDir.toStdString()},       {"FileDir", s.FileDir.toStdString()},
-        {"DataDir", s.DataDir.toStdString()},       {"AviFileName", s.AviFileName.toStdString()},
-        {"JpegPathName", s.JpegPathName.toStdString()}, {"DataFileName", s.DataFileName.toStdString()},
-        {"GpsState", std::to_string(s.GpsState)},   {"SpeedInMph", std::to_string(s.SpeedInMph)},
-        {"GpsComPort", std::to_string(s.GpsComPort)}, {"GpsBaudRate", std::to_string(s.GpsBaudRate)},
-        {"ExportSize", std::to_string(s.ExportSize)}, {"OsdOn", std::to_string(s.OsdOn)},
-        {"ExportKind", std::to_string(s.ExportKind)}, {"WindowNormal", std::to_string(s.WindowNormal)},
-        {"DebugConsole", std::to_string(s.DebugConsole)},
+        {"ShotDir", e.ShotDir.toStdString()},       {"AviDir", e.AviDir.toStdString()},
+        {"JpegDir", e.JpegDir.toStdString()},       {"FileDir", s.source.FileDir.toStdString()},
+        {"DataDir", e.DataDir.toStdString()},       {"AviFileName", e.AviFileName.toStdString()},
+        {"JpegPathName", e.JpegPathName.toStdString()}, {"DataFileName", e.DataFileName.toStdString()},
+        {"GpsState", std::to_string(t.GpsState)},   {"SpeedInMph", std::to_string(t.SpeedInMph)},
+        {"GpsComPort", std::to_string(t.GpsComPort)}, {"GpsBaudRate", std::to_string(t.GpsBaudRate)},
+        {"ExportSize", std::to_string(e.ExportSize)}, {"OsdOn", std::to_string(s.view.OsdOn)},
+        {"ExportKind", std::to_string(e.ExportKind)}, {"WindowNormal", std::to_string(s.window.WindowNormal)},
+        {"DebugConsole", std::to_string(s.window.DebugConsole)},
     };
 }
 
@@ -40,12 +55,11 @@ std::map<std::string, std::string> defaults() {
     };
 }
 
-MarletSettings readFrom(const std::optional<QByteArray>& text) {
+std::unique_ptr<Settings> readFrom(const std::optional<QByteArray>& text) {
     shell::IniFile file;
     if (text) file.setText(*text);
-    MarletSettings settings;
-    settings.StartDir = kStartDir;
-    shell::readSettings(file, settings);
+    auto settings = std::make_unique<Settings>();
+    shell::readSettings(file, settings->targets());
     return settings;
 }
 
@@ -80,14 +94,14 @@ TEST(SettingsFile, FilesGiveMembers) {
     for (const Case& c : cases) {
         std::map<std::string, std::string> expected = defaults();
         for (const auto& [member, value] : c.differences) expected[member] = value;
-        EXPECT_EQ(membersOf(readFrom(c.text)), expected) << c.name;
+        EXPECT_EQ(membersOf(*readFrom(c.text)), expected) << c.name;
     }
 }
 
 TEST(SettingsFile, AFirstStartWritesEveryKeyInOrder) {
     shell::IniFile file;
-    const MarletSettings settings = readFrom(std::nullopt);
-    shell::writeSettings(settings, "/opt/quillon/quillon", file);
+    const std::unique_ptr<Settings> settings = readFrom(std::nullopt);
+    shell::writeSettings(settings->targets(), "/opt/quillon/quillon", file);
     EXPECT_EQ(file.text().toStdString(),
               "[Application_Path]\nQuillon=/opt/quillon/quillon\nViewer_Path=/home/operator/cases\n"
               "[Settings]\nShot_Dir=/home/operator/cases\nAvi_Dir=/home/operator/cases/\n"
@@ -101,10 +115,9 @@ TEST(SettingsFile, AFirstStartWritesEveryKeyInOrder) {
 TEST(SettingsFile, AnOverlayValueOf5IsWrittenBackAs1) {
     shell::IniFile file;
     file.setText("[State]\nTime_Stamp=5\n");
-    MarletSettings settings;
-    settings.StartDir = kStartDir;
-    shell::readSettings(file, settings);
-    shell::writeSettings(settings, "/q", file);
+    Settings settings;
+    shell::readSettings(file, settings.targets());
+    shell::writeSettings(settings.targets(), "/q", file);
     EXPECT_EQ(file.readString("State", "Time_Stamp", ""), "1");
 }
 
@@ -120,9 +133,8 @@ TEST(SettingsFile, AnUnchangedFileIsWrittenBackAsItWas) {
         "[Printer]\r\nMargin=4\r\n";
     shell::IniFile file;
     file.setText(original);
-    MarletSettings settings;
-    settings.StartDir = kStartDir;
-    shell::readSettings(file, settings);
-    shell::writeSettings(settings, "/q", file);
+    Settings settings;
+    shell::readSettings(file, settings.targets());
+    shell::writeSettings(settings.targets(), "/q", file);
     EXPECT_EQ(file.text().toStdString(), original.toStdString());
 }

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int kIndentPerLevel = 2;
-constexpr int kNoDiskText = 1;
 
 // Paths go to the file layer as the file system's bytes.
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -40,8 +39,9 @@ QListWidgetItem* folderItem(const QString& text, const QString& path, int level)
 }  // namespace
 
 void TMarlet::SortFileEntriesByType(int count) {
-    const size_t rows = std::min(size_t(std::max(count, 0)), FileEntryTable.size());
-    SortFileRowsByType(std::span<const TVodFileRow>(FileEntryTable).first(rows), FileIndexLists, FileIndexCounts);
+    const size_t rows = std::min(size_t(std::max(count, 0)), Source.FileEntryTable.size());
+    SortFileRowsByType(std::span<const TVodFileRow>(Source.FileEntryTable).first(rows), Source.FileIndexLists,
+                       Source.FileIndexCounts);
 }
 
 // Runs whenever the file list has read its folder. A folder without
@@ -58,13 +58,13 @@ void TMarlet::FileListBox1Change(QObject*) {
     });
     ProgressBar1->hide();
     if (rows.empty()) return;
-    if (nvrSeen) NoxTool.WideDiskFlags[TNoxTool::kNvrFlag] = 1;
+    if (nvrSeen) NoxTool.NoteFileModeNvr();
 
     // The new table is filed before anything reads it, and in File Mode the
     // selection starts over at its first row.
-    FileEntryTable = std::move(rows);
-    SortFileEntriesByType(static_cast<int>(FileEntryTable.size()));
-    if (FileMode->isChecked()) CurEntry = 0;
+    Source.FileEntryTable = std::move(rows);
+    SortFileEntriesByType(static_cast<int>(Source.FileEntryTable.size()));
+    if (FileMode->isChecked()) Source.CurEntry = 0;
     tbPicSel->setValue(1);
     FillFileList(0);
 }
@@ -86,7 +86,7 @@ bool TMarlet::showFolder(const QString& folder) {
 // reported with its name and the folder before stays.
 bool TMarlet::openFolder(const QString& folder) {
     if (showFolder(folder)) return true;
-    shell::showPlainMessage(QString::fromLatin1(shell::messageText(kNoDiskText)) + folder + QStringLiteral("."));
+    shell::showPlainMessage(shell::messageText(shell::MessageText::NoDisk) + folder + QStringLiteral("."));
     return false;
 }
 

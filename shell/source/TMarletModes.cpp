@@ -32,7 +32,7 @@ void offer(std::initializer_list<QWidget*> controls, bool on) {
 void TMarlet::DiskModeClick(QObject*) { DiskModeEvent(); }
 
 void TMarlet::DiskModeEvent() {
-    Shown5802Row = -1;
+    Source.Shown5802Row = -1;
     NoxTool.DropHeaderCache();
     if (!DiskMode->isChecked()) return;
     invalidatePictureArea();
@@ -43,10 +43,9 @@ void TMarlet::DiskModeEvent() {
         rgDiskRecType->setItemIndex(0);
         rgDiskRecTypeClick(rgDiskRecType);
     }
-    CurRecType = 0;
+    Source.CurRecType = 0;
     NVRlstvwRecClick(DisklstvwRec);
-    const bool disk5802 = CurDisk >= 0 && CurDisk <= TNoxTool::kMaxDrive && NoxTool.Disk5802Flags[CurDisk] == 1;
-    if (!disk5802) {
+    if (!currentDiskIs5802()) {
         SetupDiskList();
         FillDiskList(0);
     }
@@ -54,12 +53,12 @@ void TMarlet::DiskModeEvent() {
 }
 
 void TMarlet::FileModeClick(QObject*) {
-    Shown5802Row = -1;
-    MuxType = 0;
+    Source.Shown5802Row = -1;
+    resetMultiplexer();
     if (!FileMode->isChecked()) return;
     if (FileListBox1->count() == 0) lstvwNoFile(0);
     invalidatePictureArea();
-    Mpeg4WantedFrame = 0;
+    Fetch.restartMpeg4Frames();
     QTreeView* diskList = ActiveDiskList();
     offer({cboDrive, rgDiskRecType, diskList}, false);
     lblPicTime->hide();
@@ -71,13 +70,13 @@ void TMarlet::FileModeClick(QObject*) {
     // The filter goes back to "All" without asking the filter itself, which
     // would refuse an empty folder's "All" with a message.
     rgRecType->setItemIndex(0);
-    CurRecType = 0;
+    Source.CurRecType = 0;
     FillFileList(0);
     ChangeWindowSize();
 }
 
 void TMarlet::FileModePathClick(QObject*) {
-    const QString chosen = shell::chooseFolder(this, QStringLiteral("Select Directory"), FileDir);
+    const QString chosen = shell::chooseFolder(this, QStringLiteral("Select Directory"), Source.FileDir);
     if (!chosen.isEmpty()) openFolder(chosen);
 }
 

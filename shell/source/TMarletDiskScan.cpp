@@ -6,16 +6,16 @@
 
 #include <algorithm>
 
-#include "shell/RecordingListModel.h"
 #include "shell/TMarlet.h"
 #include "shell/common/MessageBoxes.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/common/RadioGroup.h"
+#include "shell/source/RecordingListModel.h"
 #include "storage/DiskScan.h"
+#include "storage/PictureReadState.h"
 
 namespace {
 
-constexpr int kNoRecordText = 8;
 // The least height of the filter's one line of items.
 constexpr int kFilterHeight5802 = 30;
 
@@ -27,11 +27,18 @@ const QStringList& diskRecTypes() {
 }
 
 void reportDiskWithoutEntries(int diskNumber) {
-    shell::showPlainMessage(QString::fromLatin1(shell::messageText(kNoRecordText)) + QStringLiteral("Disk ") +
+    shell::showPlainMessage(shell::messageText(shell::MessageText::NoRecordIn) + QStringLiteral("Disk ") +
                             QString::number(diskNumber));
 }
 
 }  // namespace
+
+void TMarlet::ClearRTEntries() {
+    Source.DiskIndexCounts.fill(0);
+    Source.CurDisk = -1;
+    NoxTool.ClearAlarms5802();
+    cboDrive->clear();
+}
 
 bool TMarlet::ScanDisks() {
     ClearRTEntries();
@@ -44,23 +51,25 @@ bool TMarlet::ScanDisks() {
         listView5802Alarm->hide();
         DisklstvwRec->show();
     }
-    const DiskScanTables tables{EntryTable, EntryTableWide, EntryTable5802, BlockHeader, DiskIndexLists,
-                                DiskIndexCounts};
+    // The end-time repair reads block headers into a buffer of the scan's own;
+    // the live view reads its headers again when it shows a picture.
+    std::array<uint8_t, PictureReadState::kBlockHeaderBufferBytes> repairHeader{};
+    const DiskScanTables tables{Source.EntryTable, Source.EntryTableWide, Source.EntryTable5802, repairHeader,
+                                Source.DiskIndexLists, Source.DiskIndexCounts};
     const DiskScanResult result = ScanRecorderDisks(NoxTool, tables, reportDiskWithoutEntries);
-    if (result.lastRepairedEnd != 0) EntryEnd = result.lastRepairedEnd;
+    if (result.lastRepairedEnd != 0) Position.EntryEnd = result.lastRepairedEnd;
     for (const ScannedDisk& disk : result.disks) cboDrive->addItem(QString::fromStdString(DriveListText(disk)));
-    const bool is5802 = result.currentFamily == kFormat5802;
-    // Only the disk on show decides the filter: a later 5802 disk has rearranged it too.
-    if (!result.found() || !is5802) restoreDiskControls();
     if (!result.found()) return false;
 
-    CurDisk = result.currentDisk;
+    Source.CurDisk = result.currentDisk;
+    // Only the disk on show decides the filter.
+    if (result.currentFamily == kFormat5802) arrangeDiskControlsFor5802();
     cboDrive->setCurrentIndex(0);
-    if (rgDiskRecType->ItemIndex() != 0 || CurRecType != 0) {
+    if (rgDiskRecType->ItemIndex() != 0 || Source.CurRecType != 0) {
         rgDiskRecType->setItemIndex(0);
         rgDiskRecTypeClick(rgDiskRecType);
     }
-    if (!is5802) {
+    if (result.currentFamily != kFormat5802) {
         SetupDiskList();
         FillDiskList(0);
     }

@@ -16,42 +16,30 @@
 
 namespace {
 
-constexpr int kNoSuchTypeText = 10;
 constexpr int kAlarmItem5802 = 1;
-
-bool disk5802(const TMarlet& form) {
-    return form.CurDisk >= 0 && form.CurDisk <= TNoxTool::kMaxDrive && NoxTool.Disk5802Flags[form.CurDisk] == 1;
-}
 
 int32_t countOf(const TIndexCounts& counts, int type) {
     return type >= 0 && type < kRecTypeCount ? counts[size_t(type)] : 0;
 }
 
-// A type without rows is refused: the group shows the type in use again
-// (without running its filter, so the list and its selection stay) and the
-// focus leaves the group.
-void refuseEmptyType(TMarlet& form, shell::RadioGroup* group) {
-    shell::showQuillonBox(QString::fromLatin1(shell::messageText(kNoSuchTypeText)), shell::MessageIcon::Information);
-    group->setItemIndex(form.CurRecType);
-    form.Panel1->setFocus();
-}
-
-// What the "Off" entry of the multiplexer menu does: no multiplexer, and the
-// current row shown again.
-void switchMultiplexerOff(TMarlet& form) {
-    form.MuxType = 0;
-    if (form.FileMode->isChecked()) form.lstvwRecFileClick(form.lstvwRec);
-    else form.NVRlstvwRecClick(form.DisklstvwRec);
-}
-
 }  // namespace
 
+bool TMarlet::currentDiskIs5802() const { return NoxTool.IsDisk5802(Source.CurDisk); }
+
+// The group shows the type in use again (without running its filter, so the
+// list and its selection stay) and the focus leaves the group.
+void TMarlet::refuseEmptyType(shell::RadioGroup* group) {
+    shell::showQuillonBox(shell::messageText(shell::MessageText::NoSuchType), shell::MessageIcon::Information);
+    group->setItemIndex(Source.CurRecType);
+    Panel1->setFocus();
+}
+
 void TMarlet::rgDiskRecTypeClick(QObject*) {
-    Shown5802Row = -1;
+    Source.Shown5802Row = -1;
     const int item = rgDiskRecType->ItemIndex();
-    const bool is5802 = disk5802(*this);
+    const bool is5802 = currentDiskIs5802();
     const bool alarms = is5802 && item == kAlarmItem5802;
-    const int32_t count = alarms ? NoxTool.Alarm5802Count : countOf(DiskIndexCounts, item);
+    const int32_t count = alarms ? NoxTool.Alarm5802Count : countOf(Source.DiskIndexCounts, item);
 
     if (!is5802) {
         SetupDiskList();
@@ -62,7 +50,7 @@ void TMarlet::rgDiskRecTypeClick(QObject*) {
         Fill5802List(listView5802Alarm, kAlarmItem5802);
     }
     if (count <= 0) {
-        refuseEmptyType(*this, rgDiskRecType);
+        refuseEmptyType(rgDiskRecType);
         return;
     }
     // Alarm records are not searched by time.
@@ -70,7 +58,7 @@ void TMarlet::rgDiskRecTypeClick(QObject*) {
                              static_cast<QWidget*>(go_pic)}) {
         control->setEnabled(!alarms);
     }
-    CurRecType = item;
+    Source.CurRecType = item;
     if (is5802) {
         for (QTreeView* list : {DisklstvwRec, listView5802All, listView5802Alarm}) list->hide();
         (item == 0 ? listView5802All : listView5802Alarm)->show();
@@ -85,11 +73,11 @@ void TMarlet::rgDiskRecTypeClick(QObject*) {
 
 void TMarlet::rgRecTypeClick(QObject*) {
     const int item = rgRecType->ItemIndex();
-    if (countOf(FileIndexCounts, item) <= 0) {
-        refuseEmptyType(*this, rgRecType);
+    if (countOf(Source.FileIndexCounts, item) <= 0) {
+        refuseEmptyType(rgRecType);
         return;
     }
-    CurRecType = item;
+    Source.CurRecType = item;
     FillFileList(0);
     lstvwRecFileClick(nullptr);
 }
@@ -97,7 +85,7 @@ void TMarlet::rgRecTypeClick(QObject*) {
 // The drive box of Disk Mode only lists the disks found: choosing another
 // line changes neither the disk shown nor its lists.
 void TMarlet::cboDriveChange(QObject*) {
-    SelChannel = 0;
-    if (DiskMode->isChecked() || (NoxTool.PictureRateTable != 0 && MuxType != 0)) switchMultiplexerOff(*this);
-    if (!shownFolder_.isEmpty()) FileDir = shownFolder_;
+    showAllChannels();
+    if (DiskMode->isChecked() || (NoxTool.PictureRateTable != 0 && View.MuxType != 0)) OffClick(nullptr);
+    if (!shownFolder_.isEmpty()) Source.FileDir = shownFolder_;
 }

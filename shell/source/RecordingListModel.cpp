@@ -1,4 +1,4 @@
-#include "shell/RecordingListModel.h"
+#include "shell/source/RecordingListModel.h"
 
 #include <utility>
 

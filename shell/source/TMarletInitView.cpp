@@ -11,17 +11,16 @@
 #include <QRadioButton>
 #include <QTreeView>
 
-#include "shell/RecordingListModel.h"
+#include "shell/source/RecordingListModel.h"
 #include "shell/TMarlet.h"
 #include "shell/TabStops.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
 
 namespace {
-
-constexpr int kMpeg4Format = 8;
 
 bool usableFolder(const QString& folder) {
     const QDir dir(folder);
@@ -39,7 +38,7 @@ void TMarlet::InitView() {
         }
     }
     for (QTreeView* list : {listView5802All, listView5802Alarm}) CopyListGeometry(DisklstvwRec, list);
-    ReportEmpty5802 = 0;
+    Source.ReportEmpty5802 = 0;
 
     if (DiskMode->isChecked()) {
         if (ScanDisks()) {
@@ -52,7 +51,7 @@ void TMarlet::InitView() {
         }
     }
 
-    btn_closeList->loadFace(1103);
+    btn_closeList->loadFace(shell::SkinFace::PanelShrink);
     btnPlay->setEnabled(false);
     btnPause->setEnabled(false);
     btnQuit->setEnabled(true);
@@ -62,36 +61,36 @@ void TMarlet::InitView() {
     font.setPointSize(10);
     font.setBold(true);
     lblPicTime->setFont(font);
-    lblPicTime->setStyleSheet(OsdOn ? QStringLiteral("color: rgb(128, 128, 128)") : QStringLiteral("color: white"));
+    lblPicTime->setStyleSheet(View.OsdOn ? QStringLiteral("color: rgb(128, 128, 128)") : QStringLiteral("color: white"));
     lblStatus->setText(QStringLiteral("STOP"));
 
-    const bool diskShown = DiskMode->isChecked() && CurDisk >= 0 && CurDisk <= TNoxTool::kMaxDrive;
+    const bool diskShown = DiskMode->isChecked() && Source.CurDisk >= 0 && Source.CurDisk <= TNoxTool::kMaxDrive;
     if (diskShown) NVRlstvwRecClick(DisklstvwRec);
 
-    const bool ntsc = VideoStandard == 1;
+    const bool ntsc = Position.VideoStandard == 1;
     ntsc_or_pal->setText(ntsc ? QStringLiteral("NTSC") : QStringLiteral("PAL"));
     dtpDate->setDisplayFormat(ntsc ? QStringLiteral(" MM / dd / yyyy") : QStringLiteral(" dd / MM / yyyy"));
     ChangeWindowSize();
 
-    const bool wide = diskShown && NoxTool.WideDiskFlags[CurDisk] == 1;
-    const bool disk5802 = diskShown && NoxTool.Disk5802Flags[CurDisk] == 1;
+    const bool wide = diskShown && NoxTool.IsWideDisk(Source.CurDisk);
+    const bool disk5802 = diskShown && currentDiskIs5802();
     if (diskShown && !disk5802) FillDiskList(0);
-    ExportAll1->setEnabled(diskShown && !wide && !disk5802 && NoxTool.RecordFormat != kMpeg4Format);
+    ExportAll1->setEnabled(diskShown && !wide && !disk5802 && NoxTool.RecordFormat != records::kMpeg4RecordFormat);
 
     SetupFileList();
     // A saved folder that is gone or cannot be read gives way to the start folder.
-    if (!usableFolder(FileDir)) FileDir = StartDir;
-    showFolder(FileDir);
+    if (!usableFolder(Source.FileDir)) Source.FileDir = Window.StartDir;
+    showFolder(Source.FileDir);
 
-    if (WindowNormal != 0) {
+    if (Window.WindowNormal != 0) {
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
         Image1->show();
         ChangeWindowSize();
-        Maximize->loadFace(1052);
+        Maximize->loadFace(shell::SkinFace::Maximize);
     } else {
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
-        Maximize->loadFace(1051);
+        Maximize->loadFace(shell::SkinFace::Restore);
     }
 
-    ReportEmpty5802 = 1;
+    Source.ReportEmpty5802 = 1;
 }

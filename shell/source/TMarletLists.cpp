@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-#include "shell/ListRows.h"
-#include "shell/RecordingListModel.h"
+#include "shell/source/ListRows.h"
+#include "shell/source/RecordingListModel.h"
 #include "shell/TMarlet.h"
 #include "shell/common/HandlerGuard.h"
 #include "shell/common/MessageBoxes.h"
@@ -38,7 +38,6 @@ constexpr int kFileSizeColumnWidth = 95;
 constexpr int kAlarmListKind = 1;
 // The 5802 lists take one row more than the library delivers at most.
 constexpr int kMax5802Rows = 8001;
-constexpr int kNoSuchTypeText = 10;
 
 // Report style: whole rows, no editing, a selection that stays visible
 // without the focus, grid lines, the lists' own light background.
@@ -101,7 +100,6 @@ void TMarlet::createRecordingLists() {
     SetupDiskListColumns(listView5802Alarm, kAlarmListKind);
     SetupFileList();
     bindListHandlers();
-    NoxTool.OnDisk5802Recognised = [this] { arrangeDiskControlsFor5802(); };
 }
 
 void TMarlet::bindListHandlers() {
@@ -130,6 +128,11 @@ void TMarlet::bindListHandlers() {
     connect(FileModePath, &shell::SkinImage::clicked, this, guarded([this] { FileModePathClick(FileModePath); }));
 }
 
+QTreeView* TMarlet::ActiveDiskList() const {
+    if (!currentDiskIs5802()) return DisklstvwRec;
+    return rgDiskRecType->ItemIndex() == 1 ? listView5802Alarm : listView5802All;
+}
+
 void TMarlet::CopyListGeometry(QWidget* source, QWidget* target) {
     if (!source || !target) return;
     target->setGeometry(source->geometry());
@@ -156,21 +159,25 @@ void TMarlet::SetupFileList() {
 }
 
 void TMarlet::FillDiskList(int entry) {
-    if (FileMode->isChecked() || CurDisk < 0 || CurDisk > TNoxTool::kMaxDrive) return;
-    if (NoxTool.Disk5802Flags[CurDisk] == 1) return;
-    if (CurRecType < 0 || CurRecType >= kRecTypeCount) return;
-    const bool wide = NoxTool.WideDiskFlags[CurDisk] == 1;
-    const int32_t* list = DiskIndexLists[size_t(CurRecType)].get();
-    const int32_t count = list ? std::clamp(DiskIndexCounts[size_t(CurRecType)], 0, kIndexListCapacity) : 0;
+    if (FileMode->isChecked() || Source.CurDisk < 0 || Source.CurDisk > TNoxTool::kMaxDrive) return;
+    if (currentDiskIs5802()) return;
+    if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return;
+    const bool wide = NoxTool.IsWideDisk(Source.CurDisk);
+    const int32_t* list = Source.DiskIndexLists[size_t(Source.CurRecType)].get();
+    const int32_t count =
+        list ? std::clamp(Source.DiskIndexCounts[size_t(Source.CurRecType)], 0, kIndexListCapacity) : 0;
     std::vector<ListedRecording> rows;
     rows.reserve(size_t(count));
     for (int32_t k = 0; k < count; ++k) {
         const int32_t row = list[k];
-        if (wide ? !tableHolds<TEntryRowWide>(EntryTableWide, row) : !tableHolds<TEntryRow>(EntryTable, row)) continue;
-        rows.push_back(wide ? wideRow(EntryTableWide, row) : defaultRow(EntryTable, row));
+        if (wide ? !tableHolds<TEntryRowWide>(Source.EntryTableWide, row)
+                 : !tableHolds<TEntryRow>(Source.EntryTable, row)) {
+            continue;
+        }
+        rows.push_back(wide ? wideRow(Source.EntryTableWide, row) : defaultRow(Source.EntryTable, row));
     }
-    diskRows_->setRows(std::move(rows), VideoStandard);
-    if (entry != -1) CurEntry = entry;
+    diskRows_->setRows(std::move(rows), Position.VideoStandard);
+    if (entry != -1) Source.CurEntry = entry;
     NVRlstvwRecClick(DisklstvwRec);
 }
 
@@ -179,11 +186,10 @@ void TMarlet::Fill5802List(QTreeView* list, int kind) {
     if (!model) return;
     const bool alarms = kind == kAlarmListKind;
     // The "All" list shows every entry of the table, whatever filter was chosen before.
-    int count = alarms ? NoxTool.Alarm5802Count : DiskIndexCounts[0];
+    int count = alarms ? NoxTool.Alarm5802Count : Source.DiskIndexCounts[0];
     if (count <= 0) {
-        if (ReportEmpty5802 == 1) {
-            shell::showQuillonBox(QString::fromLatin1(shell::messageText(kNoSuchTypeText)),
-                                  shell::MessageIcon::Information);
+        if (Source.ReportEmpty5802 == 1) {
+            shell::showQuillonBox(shell::messageText(shell::MessageText::NoSuchType), shell::MessageIcon::Information);
         }
         return;
     }
@@ -201,33 +207,35 @@ void TMarlet::Fill5802List(QTreeView* list, int kind) {
             }
         }
     } else {
-        count = std::min<int>(count, int(EntryTable5802.size() / sizeof(TEntryRow5802)));
+        count = std::min<int>(count, int(Source.EntryTable5802.size() / sizeof(TEntryRow5802)));
         for (int i = 0; i < count; ++i) {
-            const TEntryRow5802 entry = TEntryRow5802::read(EntryTable5802.data() + size_t(i) * sizeof(TEntryRow5802));
+            const TEntryRow5802 entry =
+                TEntryRow5802::read(Source.EntryTable5802.data() + size_t(i) * sizeof(TEntryRow5802));
             rows.push_back({.start2000 = entry.StartTime, .end2000 = entry.EndTime});
         }
     }
-    model->appendRows(rows, VideoStandard);
-    CurEntry = 0;
+    model->appendRows(rows, Position.VideoStandard);
+    Source.CurEntry = 0;
 }
 
 void TMarlet::FillFileList(int entry) {
     if (!FileMode->isChecked()) return;
     if (FileListBox1->count() == 0) return;
-    if (CurRecType < 0 || CurRecType >= kRecTypeCount) return;
-    const int32_t* list = FileIndexLists[size_t(CurRecType)].get();
-    const int32_t count = list ? std::clamp(FileIndexCounts[size_t(CurRecType)], 0, kIndexListCapacity) : 0;
+    if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return;
+    const int32_t* list = Source.FileIndexLists[size_t(Source.CurRecType)].get();
+    const int32_t count =
+        list ? std::clamp(Source.FileIndexCounts[size_t(Source.CurRecType)], 0, kIndexListCapacity) : 0;
     std::vector<ListedRecording> rows;
     rows.reserve(size_t(count));
     for (int32_t k = 0; k < count; ++k) {
         const int32_t row = list[k];
-        if (row < 0 || size_t(row) >= FileEntryTable.size()) continue;
-        const TVodFileRow& file = FileEntryTable[size_t(row)];
+        if (row < 0 || size_t(row) >= Source.FileEntryTable.size()) continue;
+        const TVodFileRow& file = Source.FileEntryTable[size_t(row)];
         rows.push_back({.start = file.StartTime, .fileBytes = file.FileSize});
     }
-    fileRows_->setRows(std::move(rows), VideoStandard);
+    fileRows_->setRows(std::move(rows), Position.VideoStandard);
     ProgressBar1->hide();
-    if (entry != -1) CurEntry = entry;
+    if (entry != -1) Source.CurEntry = entry;
     lstvwRecFileClick(lstvwRec);
 }
 
@@ -237,7 +245,7 @@ QString TMarlet::EventLabel(const TAlarmRecord5802& record) const {
 
 void TMarlet::lstvwNoFile(int reset) {
     if (reset != 0) tbPicSel->setValue(0);
-    if (shell::selectedRow(DisklstvwRec) < 0) shell::selectRow(lstvwRec, CurEntry);
+    if (shell::selectedRow(DisklstvwRec) < 0) shell::selectRow(lstvwRec, Source.CurEntry);
     ShowNoRecordState();
     lblPicTime->hide();
     BitBtn0->hide();

@@ -1,0 +1,9 @@
+// The sound output of playback. Written by the audio player of the main form
+// (shell/TMarletAudio.cpp).
+#pragma once
+
+#include <cstdint>
+
+struct MarletAudio {
+    uintptr_t WaveOut = 0;  // open audio device, 0 when closed
+};

@@ -1,0 +1,38 @@
+// What the viewer shows: the disk or folder, the recording-type filter, the
+// row of the list, and the tables and per-type lists behind the lists.
+// Written by the recording-source concern of the main form (disk scan,
+// lists and filters, File Mode folder, the two modes, row selections);
+// everything else reads it.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+#include "storage/TypeIndex.h"
+#include "storage/VodFileRow.h"
+
+struct MarletSource {
+    int32_t CurDisk = -1;    // drive of the disk shown, -1 none
+    int32_t CurRecType = 0;  // 0 "All", 1 "Manual", 2 "Alarm / Motion", 3 "Rec in", 4 "Timer"
+    int32_t CurEntry = 0;    // row of the current list that is shown
+    TIndexListArrays FileIndexLists;
+    TIndexListArrays DiskIndexLists;
+    TIndexCounts FileIndexCounts{};
+    TIndexCounts DiskIndexCounts{};
+    std::vector<uint8_t> EntryTable;      // kIndexListCapacity rows of TEntryRow
+    std::vector<uint8_t> EntryTableWide;  // kIndexListCapacity rows of TEntryRowWide
+    std::vector<uint8_t> EntryTable5802;  // kIndexListCapacity rows of TEntryRow5802
+    std::vector<TVodFileRow> FileEntryTable;
+    int32_t Shown5802Row = -1;     // row of a 5802 list whose entry is shown
+    uint32_t ReportEmpty5802 = 0;  // 1 once the view is set up: an empty 5802 list is then reported
+    uint8_t ShowNotFound = 1;      // 1 = the time search may report "No match found !"
+    int32_t InTimeSearch = 0;
+    int32_t ContinuousPlay = 0;  // 1 when playback moved on to row CurEntry by itself
+    QString FileDir;             // the File Mode folder, kept in the settings file
+
+    // The index lists and entry tables live from the form's creation to its end.
+    void createTables();
+    void releaseTables();
+};
