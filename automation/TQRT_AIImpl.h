@@ -1,6 +1,5 @@
 // The automation object on the session bus: the name Quillon.QRT_AI with the
-// object /QRT_AI. Its methods (play, stop, time search, folder, state) come
-// with the automation interface; here it is registered and unregistered.
+// object /QRT_AI, registered before the message loop and given up after it.
 #pragma once
 
 #include <QObject>

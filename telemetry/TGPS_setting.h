@@ -1,6 +1,5 @@
 // The GPS settings form "Settings": created once at start-up, after the
-// progress form; choosing and reopening the NMEA port joins with the GPS
-// output concern.
+// progress form, and kept for the program's life.
 #pragma once
 
 #include <QWidget>

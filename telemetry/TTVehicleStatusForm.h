@@ -1,6 +1,5 @@
 // The "Vehicle Status" window: created once at start-up and hidden until a
-// picture carries a vehicle record; its lamps and texts join with the
-// vehicle status concern.
+// picture carries a vehicle record.
 #pragma once
 
 #include <QWidget>

@@ -1,0 +1,87 @@
+// Saves the screens of the main window as named PNG files: the program's own
+// forms on whatever drives QUILLON_DRIVES names, at the sizes and in the
+// states the window rules give. scripts/screenshots runs it on the sample
+// disk, offscreen.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+#include "shell/QuillonApplication.h"
+#include "shell/StartForms.h"
+
+namespace {
+
+struct Screen {
+    const char* name;
+    std::function<void(TMarlet&)> arrange;
+};
+
+const Screen kScreens[] = {
+    {.name = "main-823-start", .arrange = [](TMarlet&) {}},
+    {.name = "main-740-restored",
+     .arrange =
+         [](TMarlet& m) {
+             m.MaximizeClick(nullptr);
+             m.MaximizeClick(nullptr);
+         }},
+    {.name = "main-678-minimum", .arrange = [](TMarlet& m) { m.resize(1, 1); }},
+    {.name = "main-500-panel-shrunk", .arrange = [](TMarlet& m) { m.closeListClick(nullptr); }},
+    {.name = "main-800-panel-restored",
+     .arrange =
+         [](TMarlet& m) {
+             m.closeListClick(nullptr);
+             m.closeListClick(nullptr);
+         }},
+    {.name = "file-mode", .arrange = [](TMarlet& m) { m.FileMode->setChecked(true); }},
+};
+
+// The settings each screen starts from: File Mode on the given folder, the
+// window normal.
+bool writeSettings(const QString& path, const QString& vodFolder) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    file.write("[Settings]\nFile_Dir=" + QFile::encodeName(vodFolder) + "\n[State]\nWindow_State=1\n");
+    return true;
+}
+
+bool saveScreen(const Screen& screen, const QString& settingsPath, const QString& outFolder) {
+    shell::StartForms forms = shell::createStartForms(shell::SettingsLocation{settingsPath, settingsPath});
+    forms.marlet->show();
+    QCoreApplication::processEvents();
+    screen.arrange(*forms.marlet);
+    QCoreApplication::processEvents();
+    const QString path = outFolder + QLatin1Char('/') + QLatin1String(screen.name) + QStringLiteral(".png");
+    if (!forms.marlet->grab().save(path)) return false;
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    shell::QuillonApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 3) {
+        std::fprintf(stderr, "usage: quillon-screenshots <output folder> <folder of recording files>\n");
+        return 2;
+    }
+    const QString outFolder = arguments[1];
+    QTemporaryDir scratch;
+    const QString settingsPath = scratch.filePath(QStringLiteral("Quillon.ini"));
+    if (!QDir().mkpath(outFolder) || !scratch.isValid()) {
+        std::fprintf(stderr, "quillon-screenshots: cannot write to %s\n", qPrintable(outFolder));
+        return 1;
+    }
+    for (const Screen& screen : kScreens) {
+        if (!writeSettings(settingsPath, arguments[2]) || !saveScreen(screen, settingsPath, outFolder)) {
+            std::fprintf(stderr, "quillon-screenshots: screen %s could not be saved\n", screen.name);
+            return 1;
+        }
+    }
+    return 0;
+}
