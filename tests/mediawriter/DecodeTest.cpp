@@ -50,8 +50,11 @@ struct SizeCase {
 };
 
 TEST(WrittenPictures, DefaultDiskPicturesDecodeAtTheirSize) {
-    const SizeCase cases[] = {{720, 576, true}, {720, 480, false}, {352, 288, true}, {352, 240, false},
-                              {704, 288, false}, {640, 480, true}};
+    const SizeCase cases[] = {
+        {.width = 720, .height = 576, .audio = true},  {.width = 720, .height = 480, .audio = false},
+        {.width = 352, .height = 288, .audio = true},  {.width = 352, .height = 240, .audio = false},
+        {.width = 704, .height = 288, .audio = false}, {.width = 640, .height = 480, .audio = true},
+    };
     TempDir scratch;
     mediawriter::DefaultDiskWriter disk(scratch.file("default.img"));
     std::vector<WrittenRecording> written;

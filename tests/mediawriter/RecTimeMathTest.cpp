@@ -16,11 +16,11 @@ struct Case {
 // TRecTime: Year, Day, Month, Minute, Hour, type byte, Second.
 TEST(RecTimeMath, AddSecondsFollowsTheCalendar) {
     const Case cases[] = {
-        {{2006, 8, 3, 59, 23, 3, 50}, 15, {2006, 9, 3, 0, 0, 3, 5}},
-        {{2004, 28, 2, 59, 23, 0, 59}, 1, {2004, 29, 2, 0, 0, 0, 0}},
-        {{2005, 28, 2, 59, 23, 0, 59}, 1, {2005, 1, 3, 0, 0, 0, 0}},
-        {{2005, 31, 12, 59, 23, 1, 59}, 1, {2006, 1, 1, 0, 0, 1, 0}},
-        {{2006, 1, 1, 0, 0, 2, 0}, -1, {2005, 31, 12, 59, 23, 2, 59}},
+        {.from = {2006, 8, 3, 59, 23, 3, 50}, .seconds = 15, .to = {2006, 9, 3, 0, 0, 3, 5}},
+        {.from = {2004, 28, 2, 59, 23, 0, 59}, .seconds = 1, .to = {2004, 29, 2, 0, 0, 0, 0}},
+        {.from = {2005, 28, 2, 59, 23, 0, 59}, .seconds = 1, .to = {2005, 1, 3, 0, 0, 0, 0}},
+        {.from = {2005, 31, 12, 59, 23, 1, 59}, .seconds = 1, .to = {2006, 1, 1, 0, 0, 1, 0}},
+        {.from = {2006, 1, 1, 0, 0, 2, 0}, .seconds = -1, .to = {2005, 31, 12, 59, 23, 2, 59}},
     };
     for (const auto& c : cases) {
         const TRecTime t = mediawriter::addSeconds(c.from, c.seconds);

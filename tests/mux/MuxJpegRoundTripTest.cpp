@@ -31,8 +31,13 @@ struct RoundTripCase {
 };
 
 TEST(MuxJpegRoundTrip, StampedCodesReadBackAfterEncodeAndDecode) {
-    const RoundTripCase cases[] = {{1, 11, 2},  {2, 5, 5},   {4, 8, 15},  {6, 10, 10}, {11, 9, 9},
-                                   {13, 2, 2},  {15, 3, 3},  {18, 243, 5}, {22, 12, 12}, {29, 6, 6}};
+    const RoundTripCase cases[] = {
+        {.muxType = 1, .code = 11, .channel = 2},   {.muxType = 2, .code = 5, .channel = 5},
+        {.muxType = 4, .code = 8, .channel = 15},   {.muxType = 6, .code = 10, .channel = 10},
+        {.muxType = 11, .code = 9, .channel = 9},   {.muxType = 13, .code = 2, .channel = 2},
+        {.muxType = 15, .code = 3, .channel = 3},   {.muxType = 18, .code = 243, .channel = 5},
+        {.muxType = 22, .code = 12, .channel = 12}, {.muxType = 29, .code = 6, .channel = 6},
+    };
     for (const int width : {720, 704, 352}) {
         for (const RoundTripCase& c : cases) {
             SCOPED_TRACE("type " + std::to_string(c.muxType) + " width " + std::to_string(width));

@@ -18,19 +18,22 @@ using automation::parseSwitches;
 TEST(AutomationSwitches, AfterASlashOrAHyphenInAnyLetterCase) {
     struct Case {
         QStringList arguments;
-        bool registerServer, unregisterServer, automationStart, embedding;
+        bool registerServer = false;
+        bool unregisterServer = false;
+        bool automationStart = false;
+        bool embedding = false;
     };
     const Case cases[] = {
-        {{"/REGSERVER"}, true, false, false, false},
-        {{"-regserver"}, true, false, false, false},
-        {{"/RegServer"}, true, false, false, false},
-        {{"-UnRegServer"}, false, true, false, false},
-        {{"/Automation"}, false, false, true, false},
-        {{"-EMBEDDING"}, false, false, false, true},
-        {{"regserver", "automation"}, false, false, false, false},
-        {{"--regserver", "/reg", "/regserverx"}, false, false, false, false},
-        {{"/disk.img", "/Embedding", "-Automation"}, false, false, true, true},
-        {{}, false, false, false, false},
+        {.arguments = {"/REGSERVER"}, .registerServer = true},
+        {.arguments = {"-regserver"}, .registerServer = true},
+        {.arguments = {"/RegServer"}, .registerServer = true},
+        {.arguments = {"-UnRegServer"}, .unregisterServer = true},
+        {.arguments = {"/Automation"}, .automationStart = true},
+        {.arguments = {"-EMBEDDING"}, .embedding = true},
+        {.arguments = {"regserver", "automation"}},
+        {.arguments = {"--regserver", "/reg", "/regserverx"}},
+        {.arguments = {"/disk.img", "/Embedding", "-Automation"}, .automationStart = true, .embedding = true},
+        {.arguments = {}},
     };
     for (const Case& c : cases) {
         const AutomationSwitches s = parseSwitches(c.arguments);
@@ -79,9 +82,13 @@ TEST(AutomationModule, OnlyAnAutomationStartEndsWithItsLastObject) {
     QCoreApplication application(argc, argv);
     struct Case {
         QStringList arguments;
-        bool ends;
+        bool ends = false;
     };
-    const Case cases[] = {{{"/Automation"}, true}, {{"/Embedding"}, false}, {{}, false}};
+    const Case cases[] = {
+        {.arguments = {"/Automation"}, .ends = true},
+        {.arguments = {"/Embedding"}},
+        {.arguments = {}},
+    };
     for (const Case& c : cases) {
         int ends = 0;
         automation::AutomationModule module(parseSwitches(c.arguments), [&ends] {

@@ -51,9 +51,19 @@ TEST(IniFile, IntegersThatAreNotDecimal32BitNumbersGiveTheFallback) {
         int32_t expected;
     };
     const Case cases[] = {
-        {"5", 5},         {"-3", -3},   {"+4", 4},       {"  12  ", 12},       {"", 9},
-        {"abc", 9},       {"12x", 9},   {"1.5", 9},      {"0x10", 9},          {"2147483647", 2147483647},
-        {"2147483648", 9}, {"- 1", 9},  {"99999999999", 9},
+        {.value = "5", .expected = 5},
+        {.value = "-3", .expected = -3},
+        {.value = "+4", .expected = 4},
+        {.value = "  12  ", .expected = 12},
+        {.value = "", .expected = 9},
+        {.value = "abc", .expected = 9},
+        {.value = "12x", .expected = 9},
+        {.value = "1.5", .expected = 9},
+        {.value = "0x10", .expected = 9},
+        {.value = "2147483647", .expected = 2147483647},
+        {.value = "2147483648", .expected = 9},
+        {.value = "- 1", .expected = 9},
+        {.value = "99999999999", .expected = 9},
     };
     for (const Case& c : cases) {
         const IniFile file = fromText(QByteArray("[S]\nK=" + QByteArray(c.value) + "\n").constData());

@@ -93,22 +93,46 @@ TEST(Startup, CommandLinesGiveExitCodesRegistrationAndWindow) {
     struct Case {
         const char* name;
         QStringList arguments;
-        bool registeredBefore;
-        bool noDisplayAtAll;   // a platform that needs a display, without one
-        bool unwritableData;   // the activation file cannot be written
-        int exitCode;
+        bool registeredBefore = false;
+        bool noDisplayAtAll = false;  // a platform that needs a display, without one
+        bool unwritableData = false;  // the activation file cannot be written
+        int exitCode = 0;
         File serviceFile;
-        bool window;
+        bool window = false;
     };
     const Case cases[] = {
-        {"register", {"/REGSERVER"}, false, true, false, 0, File::Present, false},
-        {"register, lower case after a hyphen", {"-regserver"}, false, true, false, 0, File::Present, false},
-        {"unregister", {"/UnRegServer"}, true, true, false, 0, File::Absent, false},
-        {"unregister when not registered", {"-UNREGSERVER"}, false, true, false, 0, File::Absent, false},
-        {"register where the file cannot go", {"/RegServer"}, false, true, true, 1, File::Absent, false},
-        {"a start by the user registers and shows the window", {}, false, false, false, 0, File::Present, true},
-        {"an embedded start registers nothing", {"/Embedding"}, false, false, false, 0, File::Absent, true},
-        {"an automation start registers nothing", {"-AUTOMATION"}, false, false, false, 0, File::Absent, true},
+        {.name = "register", .arguments = {"/REGSERVER"}, .noDisplayAtAll = true, .serviceFile = File::Present},
+        {.name = "register, lower case after a hyphen",
+         .arguments = {"-regserver"},
+         .noDisplayAtAll = true,
+         .serviceFile = File::Present},
+        {.name = "unregister",
+         .arguments = {"/UnRegServer"},
+         .registeredBefore = true,
+         .noDisplayAtAll = true,
+         .serviceFile = File::Absent},
+        {.name = "unregister when not registered",
+         .arguments = {"-UNREGSERVER"},
+         .noDisplayAtAll = true,
+         .serviceFile = File::Absent},
+        {.name = "register where the file cannot go",
+         .arguments = {"/RegServer"},
+         .noDisplayAtAll = true,
+         .unwritableData = true,
+         .exitCode = 1,
+         .serviceFile = File::Absent},
+        {.name = "a start by the user registers and shows the window",
+         .arguments = {},
+         .serviceFile = File::Present,
+         .window = true},
+        {.name = "an embedded start registers nothing",
+         .arguments = {"/Embedding"},
+         .serviceFile = File::Absent,
+         .window = true},
+        {.name = "an automation start registers nothing",
+         .arguments = {"-AUTOMATION"},
+         .serviceFile = File::Absent,
+         .window = true},
     };
     const QString program = installProgram(QStringLiteral("plain"));
     const QString settings = QFileInfo(program).path() + QStringLiteral("/quillon.ini");

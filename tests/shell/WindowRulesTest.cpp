@@ -15,8 +15,14 @@ TEST(WindowRules, HeightFollowsWidthByStandard) {
         int height;
     };
     const Case cases[] = {
-        {1020, false, true, 620}, {1020, false, false, 716}, {823, false, true, 488}, {823, false, false, 558},
-        {500, true, true, 473},   {500, true, false, 540},   {800, false, true, 473}, {740, false, false, 492},
+        {.width = 1020, .shrunk = false, .ntsc = true, .height = 620},
+        {.width = 1020, .shrunk = false, .ntsc = false, .height = 716},
+        {.width = 823, .shrunk = false, .ntsc = true, .height = 488},
+        {.width = 823, .shrunk = false, .ntsc = false, .height = 558},
+        {.width = 500, .shrunk = true, .ntsc = true, .height = 473},
+        {.width = 500, .shrunk = true, .ntsc = false, .height = 540},
+        {.width = 800, .shrunk = false, .ntsc = true, .height = 473},
+        {.width = 740, .shrunk = false, .ntsc = false, .height = 492},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(heightForWidth(c.width, c.shrunk, c.ntsc), c.height)
@@ -31,9 +37,13 @@ TEST(WindowRules, MinimumSize) {
         QSize allowed;
     };
     const Case cases[] = {
-        {{600, 500}, true, {500, 500}},  {{600, 500}, false, {678, 500}}, {{677, 405}, false, {678, 406}},
-        {{678, 406}, false, {678, 406}}, {{400, 300}, true, {500, 406}},  {{499, 600}, true, {500, 600}},
-        {{800, 300}, true, {800, 406}},
+        {.proposed = {600, 500}, .shrunk = true, .allowed = {500, 500}},
+        {.proposed = {600, 500}, .shrunk = false, .allowed = {678, 500}},
+        {.proposed = {677, 405}, .shrunk = false, .allowed = {678, 406}},
+        {.proposed = {678, 406}, .shrunk = false, .allowed = {678, 406}},
+        {.proposed = {400, 300}, .shrunk = true, .allowed = {500, 406}},
+        {.proposed = {499, 600}, .shrunk = true, .allowed = {500, 600}},
+        {.proposed = {800, 300}, .shrunk = true, .allowed = {800, 406}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(constrainFormSize(c.proposed, c.shrunk), c.allowed)

@@ -14,11 +14,13 @@ struct TimeCase {
 
 TEST(TimeTexts, FormatPictureTimeOrdersDayAndMonthByStandard) {
     const TimeCase cases[] = {
-        {2, {2006, 7, 3, 5, 9, 0, 3}, "07/03/2006  09:05:03"},
-        {1, {2006, 7, 3, 5, 9, 0, 3}, "03/07/2006  09:05:03"},
-        {0, {2006, 7, 3, 5, 9, 0, 3}, "07/03/2006  09:05:03"},   // any standard but NTSC orders as PAL
-        {2, {5, 0, 1, 0, 0, 3, 0}, "00/01/0005  00:00:00"},      // the type byte is not shown
-        {2, {2010, 12, 11, 59, 123, 0, 59}, "12/11/2010  123:59:59"},
+        {.standard = 2, .time = {2006, 7, 3, 5, 9, 0, 3}, .text = "07/03/2006  09:05:03"},
+        {.standard = 1, .time = {2006, 7, 3, 5, 9, 0, 3}, .text = "03/07/2006  09:05:03"},
+        // any standard but NTSC orders as PAL
+        {.standard = 0, .time = {2006, 7, 3, 5, 9, 0, 3}, .text = "07/03/2006  09:05:03"},
+        // the type byte is not shown
+        {.standard = 2, .time = {5, 0, 1, 0, 0, 3, 0}, .text = "00/01/0005  00:00:00"},
+        {.standard = 2, .time = {2010, 12, 11, 59, 123, 0, 59}, .text = "12/11/2010  123:59:59"},
     };
     for (const TimeCase& c : cases) {
         EXPECT_EQ(FormatPictureTime(c.standard, c.time.dateHalf(), c.time.timeHalf()), c.text) << c.text;
