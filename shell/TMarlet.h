@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "shell/FormAnchors.h"
 #include "shell/IniFile.h"
@@ -62,7 +64,7 @@ public:
     MarletPlayback Playback;    // the play controls (TMarletPlayControls.cpp)
     MarletMpeg4 Mpeg4;          // MPEG-4 decoding of the live view
     MarletAudio Audio;          // the audio player (TMarletAudio.cpp)
-    MarletTelemetry Telemetry;  // telemetry; other concerns clear the fix with forgetFix()
+    MarletTelemetry Telemetry;  // telemetry (TMarletTelemetry.cpp); others clear the fix with forgetFix()
     MarletExport Export;        // snapshot and export
     MarletWindow Window;        // window and panel handling (TMarletWindow.cpp)
     shell::PictureFetch Fetch;  // the live picture fetch, with a picture-reading position of its own
@@ -125,6 +127,16 @@ public:
 
     // The audio player (TMarletAudio.cpp)
     void ResetAudioDevice();
+    // Hands the block's audio part (the first length bytes of stream) to the
+    // player; 0 when it was taken, -1 when it cannot be played.
+    int PlayAudioBlock(int length, const QByteArray& stream);
+
+    // Telemetry (TMarletTelemetry.cpp)
+    // Decodes the GPS segment of a whole picture record into Telemetry; true
+    // when the picture carries one. UpdateIcons: the picture is the one shown.
+    bool ReadPictureGps(std::span<const uint8_t> record, bool UpdateIcons);
+    void ShowGpsInfo();
+    void ShowSignalIcons(uint8_t signalByte);
 
     // Window and panel handling (TMarletWindow.cpp)
     void MarkFormClosed();
