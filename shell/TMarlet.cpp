@@ -42,6 +42,10 @@ TMarlet::~TMarlet() {
 
 void TMarlet::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!placedOnScreen_) {
+        placedOnScreen_ = true;
+        if (windowIsNormal()) centreOnScreen();
+    }
     FormShow(this);
 }
 
@@ -78,6 +82,6 @@ void TMarlet::resizeEvent(QResizeEvent* event) {
         setFormSize(QSize(newWidth, newHeight));
         return;
     }
-    anchors_.follow(event->size());
+    layoutControls(event->size());
     FormResize(this);
 }

@@ -12,7 +12,6 @@
 #include <optional>
 #include <span>
 
-#include "shell/FormAnchors.h"
 #include "shell/IniFile.h"
 #include "shell/PictureFetch.h"
 #include "shell/SettingsPath.h"
@@ -207,7 +206,7 @@ public:
     shell::SkinImage* BitBtn0 = nullptr;
     std::array<shell::SkinImage*, kChannelCount> ChannelButtons{};  // BitBtn1 .. BitBtn16
     shell::SkinImage* Mux_Up_Dn = nullptr;
-    shell::SkinImage* Muxtiplexer = nullptr;
+    QMenu* Muxtiplexer = nullptr;  // the multiplexer submenu of MuxMenu
     QMenu* MuxMenu = nullptr;
 
     QRadioButton* DiskMode = nullptr;
@@ -246,6 +245,8 @@ private:
     void createListPanel();
     void createHiddenControls();
     void bindWindowHandlers();
+    // Places every control for the form size (MainFormLayout).
+    void layoutControls(QSize form);
 
     // shell/source/TMarletLists.cpp: the list models, their look, and the
     // wiring of the lists, filters, modes and folder controls.
@@ -257,7 +258,7 @@ private:
     // shell/source/TMarletFilters.cpp: a type without rows is refused.
     void refuseEmptyType(shell::RadioGroup* group);
 
-    // shell/source/TMarletDiskScan.cpp: the Disk Mode controls as a 5802 disk wants them, and back.
+    // shell/source/TMarletDiskScan.cpp: the Disk Mode filter on one line for a 5802 disk, and back.
     void arrangeDiskControlsFor5802();
     void restoreDiskControls();
 
@@ -276,22 +277,26 @@ private:
     void setFormWidth(int width);
     void setFormSize(QSize size);
     void showListPanelControls(bool shown);
+    void centreOnScreen();
 
     shell::RecordingListModel* diskRows_ = nullptr;
     shell::RecordingListModel* rows5802All_ = nullptr;
     shell::RecordingListModel* rows5802Alarm_ = nullptr;
     shell::RecordingListModel* fileRows_ = nullptr;
-    // How far a 5802 disk raised the disk list into the filter's room; 0 in the form's own layout.
-    int diskListRaise_ = 0;
+    // A 5802 disk's two filter items take one line; the disk list grows into the room.
+    bool diskFilterOnOneLine_ = false;
     QString shownFolder_;  // the folder of DirectoryListBox1 and FileListBox1
 
     shell::SettingsLocation settingsLocation_;
     shell::IniFile settingsFile_;  // the file as read at start-up, written back at shutdown
-    shell::FormAnchors anchors_;
+    // The play row in order, as the layout places it.
+    std::array<shell::SkinImage*, 11> playButtons_{};
+    QSize laidOutFor_;  // the form size the controls were last placed for
     QPoint dragOffset_;
     QPoint sizeOrigin_;
     bool draggingByHand_ = false;
     bool sizingByHand_ = false;
+    bool placedOnScreen_ = false;  // the first show centres the window
 };
 
 // The form variable of the main form; null outside its lifetime.

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimeEdit>
 #include <QTreeView>
@@ -67,24 +68,33 @@ void TMarlet::bindWindowHandlers() {
 
 void TMarlet::MarkFormClosed() { Window.StatusCode |= 1; }
 
+// The window opens in the middle of the screen it is on, whether or not a
+// window manager places windows.
+void TMarlet::centreOnScreen() {
+    const QScreen* shownOn = screen();
+    if (!shownOn) return;
+    const QRect available = shownOn->availableGeometry();
+    move(available.x() + (available.width() - width()) / 2, available.y() + (available.height() - height()) / 2);
+}
+
 bool TMarlet::windowIsNormal() const {
     return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
 }
 
 // Every size the program asks for passes the minimum-size rule first, as a
-// size the operator drags does. The anchored controls follow at once, so
-// code that places controls right after the change sees the new layout.
+// size the operator drags does. The controls are placed at once, so code that
+// reads their places right after the change sees the new layout.
 void TMarlet::setFormSize(QSize size) {
     int newWidth = size.width();
     int newHeight = size.height();
     FormCanResize(this, newWidth, newHeight);
     const QSize allowed(newWidth, newHeight);
     resize(allowed);
-    anchors_.follow(allowed);
+    layoutControls(allowed);
     FormResize(this);
 }
 
-void TMarlet::setFormWidth(int width) { setFormSize(QSize(width, anchors_.laidOutFor().height())); }
+void TMarlet::setFormWidth(int width) { setFormSize(QSize(width, laidOutFor_.height())); }
 
 // The window moves by the system's move loop where there is one; where the
 // window system has none, the drag is followed by hand.
@@ -101,12 +111,12 @@ void TMarlet::Image1MouseDown(QObject*, Qt::MouseButton Button, int X, int Y) {
     QWindow* window = windowHandle();
     if (window && window->startSystemResize(Qt::RightEdge | Qt::BottomEdge)) return;
     sizingByHand_ = true;
-    const QSize current = anchors_.laidOutFor();
+    const QSize current = laidOutFor_;
     sizeOrigin_ = Image1->mapToGlobal(QPoint(X, Y)) - QPoint(current.width(), current.height());
 }
 
 void TMarlet::FormResize(QObject*) {
-    const QSize client = anchors_.laidOutFor();
+    const QSize client = laidOutFor_;
     Image1->move(client.width() - Image1->width() - 2, client.height() - Image1->height() - 2);
 }
 
@@ -180,7 +190,7 @@ void TMarlet::ReScanClick(QObject*) { InitView(); }
 
 void TMarlet::ChangeWindowSize() {
     if (!windowIsNormal()) return;
-    const int width = anchors_.laidOutFor().width();
+    const int width = laidOutFor_.width();
     const bool ntsc = ntsc_or_pal->text() == QStringLiteral("NTSC");
     setFormSize(QSize(width, shell::heightForWidth(width, Window.ListPanelShrunk == 1, ntsc)));
 }
@@ -220,22 +230,17 @@ void TMarlet::closeListClick(QObject*) {
         showListPanelControls(false);
         Window.ListPanelShrunk = 1;
         Window.SidePanelWidth = shell::kSidePanelWidthShrunk;
-        if (windowIsNormal()) setFormWidth(anchors_.laidOutFor().width() - shell::kListPanelWidthChange);
+        if (windowIsNormal()) setFormWidth(laidOutFor_.width() - shell::kListPanelWidthChange);
     } else {
-        if (windowIsNormal()) setFormWidth(anchors_.laidOutFor().width() + shell::kListPanelWidthChange);
+        if (windowIsNormal()) setFormWidth(laidOutFor_.width() + shell::kListPanelWidthChange);
         showListPanelControls(true);
         Window.ListPanelShrunk = 0;
         Window.SidePanelWidth = shell::kSidePanelWidthShown;
     }
-    const shell::PanelPlaces places = shell::panelPlaces(anchors_.laidOutFor().width(), shrink);
-    ntsc_or_pal->move(places.ntscOrPalLeft, ntsc_or_pal->y());
-    lblPicTime->move(places.picTimeLeft, lblPicTime->y());
-    for (QWidget* picture : {static_cast<QWidget*>(tbPicSel), static_cast<QWidget*>(MuxPopMenu),
-                             static_cast<QWidget*>(Shape1)}) {
-        picture->resize(places.pictureWidth, picture->height());
-    }
+    // The picture column and the panel toggle take their places for the new
+    // state, also while maximized, when the window keeps its size.
+    layoutControls(laidOutFor_);
     ChangeWindowSize();
-    btn_closeList->move(places.closeListLeft, btn_closeList->y());
     btn_closeList->setToolTip(shrink ? QStringLiteral("Restore the Playlist panel")
                                      : QStringLiteral("Shrink the Playlist panel"));
     btn_closeList->loadFace(shrink ? SkinFace::PanelRestore : SkinFace::PanelShrink);

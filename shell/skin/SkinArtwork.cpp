@@ -125,7 +125,6 @@ constexpr FaceSpec kFaces[] = {
     {SkinFace::None, "iconLeft", F::Signal, G::IndicatorLeft, L::Normal, 0, 24, 24},
     {SkinFace::None, "iconRight", F::Signal, G::IndicatorRight, L::Normal, 0, 24, 24},
     {SkinFace::None, "exportHint", F::Action, G::ExportOff, L::Disabled, 0, kTransport, kTransport},
-    {SkinFace::None, "Muxtiplexer", F::Action, G::Multiplexer, L::Normal, 0, kChannelWidth, kChannelHeight},
     {SkinFace::None, "Image1", F::Window, G::SizeGrip, L::Normal, 0, 17, 17},
 };
 
@@ -311,13 +310,6 @@ void drawActionGlyph(QPainter& p, const FaceSpec& face, const QRectF& b) {
             folder.lineTo(pt(b, 0, 0.9));
             folder.closeSubpath();
             p.drawPath(folder);
-            break;
-        }
-        case G::Multiplexer: {
-            p.setPen(QPen(ink, 1.2));
-            p.drawRect(part(b, 0, 0, 1, 1));
-            p.drawLine(pt(b, 0.5, 0), pt(b, 0.5, 1));
-            p.drawLine(pt(b, 0, 0.5), pt(b, 1, 0.5));
             break;
         }
         default: break;

@@ -25,7 +25,7 @@ enum class Family {
 
 enum class Glyph {
     Play, Pause, Stop, Fast, Slow, StepForward, StepBack, Previous, Next,
-    Snapshot, Export, ExportOff, Gps, Rescan, Search, Folder, Multiplexer,
+    Snapshot, Export, ExportOff, Gps, Rescan, Search, Folder,
     Quit, Maximize, Restore, SizeGrip,
     ChannelNumber, PageLow, PageHigh,
     Grid,

@@ -16,9 +16,6 @@
 
 namespace {
 
-// The least height of the filter's one line of items.
-constexpr int kFilterHeight5802 = 30;
-
 const QStringList& diskRecTypes() {
     static const QStringList types = {QStringLiteral("All"), QStringLiteral("Manual"),
                                       QStringLiteral("Alarm / Motion"), QStringLiteral("Rec in"),
@@ -76,29 +73,18 @@ bool TMarlet::ScanDisks() {
     return true;
 }
 
-// The filter keeps "All" and "Alarm / Motion" in one line, and the list
-// grows up into the room the filter gave.
+// The filter keeps "All" and "Alarm / Motion" on one line, and the disk
+// lists grow up into the room it gave.
 void TMarlet::arrangeDiskControlsFor5802() {
     rgDiskRecType->setItems({QStringLiteral("All"), QStringLiteral("Alarm / Motion")});
-    const int filterHeight = rgDiskRecType->height();
-    const int oneLine = std::max(kFilterHeight5802, rgDiskRecType->minimumSizeHint().height());
-    if (diskListRaise_ == 0 && filterHeight > oneLine) {
-        diskListRaise_ = filterHeight - oneLine;
-        rgDiskRecType->resize(rgDiskRecType->width(), oneLine);
-        DisklstvwRec->setGeometry(DisklstvwRec->geometry().adjusted(0, -diskListRaise_, 0, 0));
-    }
-    for (QTreeView* list : {listView5802All, listView5802Alarm}) {
-        list->setGeometry(list->x(), DisklstvwRec->y(), list->width(), DisklstvwRec->height());
-    }
+    diskFilterOnOneLine_ = true;
+    layoutControls(laidOutFor_);
 }
 
 void TMarlet::restoreDiskControls() {
-    if (diskListRaise_ == 0 && rgDiskRecType->count() == diskRecTypes().size()) return;
-    rgDiskRecType->resize(rgDiskRecType->width(), rgDiskRecType->height() + diskListRaise_);
-    for (QTreeView* list : {DisklstvwRec, listView5802All, listView5802Alarm}) {
-        list->setGeometry(list->geometry().adjusted(0, diskListRaise_, 0, 0));
-    }
-    diskListRaise_ = 0;
+    if (!diskFilterOnOneLine_ && rgDiskRecType->count() == diskRecTypes().size()) return;
+    diskFilterOnOneLine_ = false;
+    layoutControls(laidOutFor_);
     rgDiskRecType->setItems(diskRecTypes());
     rgDiskRecType->setItemIndex(0);
 }

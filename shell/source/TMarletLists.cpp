@@ -130,7 +130,7 @@ void TMarlet::bindListHandlers() {
 
 QTreeView* TMarlet::ActiveDiskList() const {
     if (!currentDiskIs5802()) return DisklstvwRec;
-    return rgDiskRecType->ItemIndex() == 1 ? listView5802Alarm : listView5802All;
+    return rgDiskRecType->ItemIndex() == 0 ? listView5802All : listView5802Alarm;
 }
 
 void TMarlet::CopyListGeometry(QWidget* source, QWidget* target) {

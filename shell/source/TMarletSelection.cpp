@@ -5,6 +5,7 @@
 #include <QTreeView>
 
 #include "shell/TMarlet.h"
+#include "shell/common/SkinImage.h"
 #include "shell/source/ListRows.h"
 
 // The list's selected row, or, when none is or the play timer moved on,
@@ -20,6 +21,11 @@ void TMarlet::takeRow(QTreeView* list) {
     }
     lblStatus->setText(QStringLiteral("STOP"));
     ShowStoppedState();
+    // A recording shown without a multiplexer can be exported as it is.
+    btnExport->loadFace(shell::SkinFace::Export);
+    btnExport->setEnabled(true);
+    btnExport->show();
+    exportHint->hide();
 }
 
 void TMarlet::NVRlstvwRecClick(QObject*) {

@@ -338,6 +338,12 @@ private slots:
         QCOMPARE(m.DisklstvwRec->geometry().top(), m.rgDiskRecType->geometry().bottom() + 5);
         QCOMPARE(m.DisklstvwRec->geometry().bottom(), 433 - 64 - 1 + m.height() - 433);
         QCOMPARE(m.listView5802All->geometry(), m.DisklstvwRec->geometry());
+        // A rescan of the same disk gives the same layout as the start did.
+        const QRect filterAtStart = m.rgDiskRecType->geometry();
+        const QRect listAtStart = m.listView5802All->geometry();
+        m.ReScanClick(m.ReScan);
+        QCOMPARE(m.rgDiskRecType->geometry(), filterAtStart);
+        QCOMPARE(m.listView5802All->geometry(), listAtStart);
         QVERIFY(m.listView5802All->isVisible());
         QVERIFY(!m.DisklstvwRec->isVisible() && !m.listView5802Alarm->isVisible());
         QCOMPARE(m.ActiveDiskList(), m.listView5802All);
@@ -367,14 +373,19 @@ private slots:
         QCOMPARE(m.DisklstvwRec->model()->rowCount(), 0);
         QCOMPARE(m.listView5802All->model()->rowCount(), 2);
 
+        // Only item 0 stands for all entries; with no item chosen the alarm list is the one in use.
+        m.rgDiskRecType->setItems({QStringLiteral("All"), QStringLiteral("Alarm / Motion")});
+        QCOMPARE(m.rgDiskRecType->ItemIndex(), -1);
+        QCOMPARE(m.ActiveDiskList(), m.listView5802Alarm);
+
         // A rescan that finds a default disk gives the filter its five types back.
         writeDefaultDisk(path("after5802.img"), {recording(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 10)});
         qputenv("QUILLON_DRIVES", path("after5802.img").toLocal8Bit());
         m.ReScanClick(m.ReScan);
         QCOMPARE(m.rgDiskRecType->count(), 5);
         QCOMPARE(m.rgDiskRecType->ItemIndex(), 0);
-        QCOMPARE(m.rgDiskRecType->height(), 52);
-        QCOMPARE(m.DisklstvwRec->y(), 146);
+        QCOMPARE(m.rgDiskRecType->geometry(), m.rgRecType->geometry());
+        QCOMPARE(m.DisklstvwRec->geometry().top(), m.rgDiskRecType->geometry().bottom() + 5);
         QVERIFY(m.DisklstvwRec->isVisible() && !m.listView5802All->isVisible());
         QCOMPARE(m.DisklstvwRec->model()->rowCount(), 1);
     }
@@ -413,6 +424,23 @@ private slots:
         expectShown({m.lstvwRec, m.rgRecType, m.DirectoryListBox1, m.DriveComboBox1, m.FileModePath}, false);
         QCOMPARE(m.DisklstvwRec->model()->rowCount(), 2);
         QCOMPARE(m.DisklstvwRec->focusPolicy(), Qt::StrongFocus);
+        QVERIFY(m.btnExport->isVisible() && m.btnExport->isEnabled());
+    }
+
+    // A folder without recording files puts File Mode in its no-record state;
+    // back in Disk Mode the disk's recording can be exported again.
+    void aVisitToAnEmptyFolderLeavesDiskModeWhole() {
+        writeDefaultDisk(path("visit.img"), {recording(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 10)});
+        shell::StartForms forms = start(path("visit.img"), newFolder(QStringLiteral("nothing-here")));
+        TMarlet& m = *forms.marlet;
+        QVERIFY(m.btnExport->isVisible());
+        QTest::mouseClick(m.FileMode, Qt::LeftButton);
+        QVERIFY(!m.btnExport->isVisible() && !m.btnPlay->isEnabled());
+        QTest::mouseClick(m.DiskMode, Qt::LeftButton);
+        expectShown({m.cboDrive, m.rgDiskRecType, m.DisklstvwRec}, true);
+        expectShown({m.lstvwRec, m.rgRecType, m.DirectoryListBox1, m.DriveComboBox1, m.FileModePath}, false);
+        QVERIFY(m.btnExport->isVisible() && m.btnExport->isEnabled() && !m.exportHint->isVisible());
+        QVERIFY(m.btnPlay->isEnabled());
     }
 
     // Only regular .VOD files in any letter case are listed, in name order;
