@@ -1,5 +1,6 @@
 #include "shell/QuillonApplication.h"
 
+#include "shell/FontSubstitutes.h"
 #include "shell/common/HandlerGuard.h"
 
 namespace shell {
@@ -9,6 +10,7 @@ QuillonApplication::QuillonApplication(int& argc, char** argv) : QApplication(ar
     // The main form hides itself when it closes; whether the program then
     // ends is the termination checks' decision.
     setQuitOnLastWindowClosed(false);
+    installFontSubstitutes();
 }
 
 bool QuillonApplication::notify(QObject* receiver, QEvent* event) {
