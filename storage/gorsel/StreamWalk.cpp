@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <unordered_set>
 
+#include "storage/gorsel/ChainLoopWatch.h"
 #include "storage/records/BlockHeader5802.h"
 
 namespace gorsel {
@@ -17,19 +17,29 @@ constexpr uint8_t kHighestEvent = 3;
 constexpr uint8_t kHighestChannel = 16;
 constexpr uint32_t kAlarmTypeFlag = 0;
 constexpr uint32_t kPlainTypeFlag = 1;
+constexpr uint32_t kNextSectorOffset = 168;
+
+using Sector = std::array<uint8_t, records::kStreamHeaderBytes>;
+
+constexpr bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// Leap days in the years from 2000 up to, not including, the year.
+constexpr int64_t leapDaysSince2000(int year) {
+    const auto before = [](int y) { return (y - 1) / 4 - (y - 1) / 100 + (y - 1) / 400; };
+    return before(year) - before(2000);
+}
 
 // Seconds since 2000-01-01 of a header's time, or none when it is no valid time.
 std::optional<int64_t> headerSeconds(const TBlockHeader5802& h) {
+    static constexpr int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const int year = 2000 + h.Year;
     if (h.Month < 1 || h.Month > 12 || h.Day < 1) return std::nullopt;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const bool leap = isLeapYear(year);
     if (h.Day > kDays[h.Month - 1] + (h.Month == 2 && leap ? 1 : 0)) return std::nullopt;
     if (h.Hour > 23 || h.Minute > 59 || h.Second > 59) return std::nullopt;
-    int64_t days = 0;
-    for (int y = 2000; y < year; ++y) days += ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0) ? 366 : 365;
-    for (int m = 1; m < h.Month; ++m) days += kDays[m - 1] + (m == 2 && leap ? 1 : 0);
-    days += h.Day - 1;
+    const int64_t days = int64_t(h.Year) * 365 + leapDaysSince2000(year) + kDaysBeforeMonth[h.Month - 1] +
+                         (h.Month > 2 && leap ? 1 : 0) + h.Day - 1;
     return days * 86400 + h.Hour * 3600 + h.Minute * 60 + h.Second;
 }
 
@@ -51,9 +61,36 @@ int16_t firstPictureOffset(const TBlockHeader5802& h, uint32_t headerSector) {
     return offset >= INT16_MIN && offset <= INT16_MAX ? static_cast<int16_t>(offset) : 0;
 }
 
+// A header the walk takes: inside the disk, readable, marked and dated.
+struct ChainHeader {
+    TBlockHeader5802 header;
+    int64_t seconds;
+};
+
+std::optional<ChainHeader> readChainHeader(const SectorReader& readSector, uint32_t lba, uint32_t diskSectors,
+                                           Sector& sector) {
+    if (lba == 0 || lba >= diskSectors) return std::nullopt;
+    if (!readSector(lba, sector.data()) || !records::isStreamHeader(sector.data())) return std::nullopt;
+    const TBlockHeader5802 header = TBlockHeader5802::read(sector.data());
+    const std::optional<int64_t> seconds = headerSeconds(header);
+    if (!seconds) return std::nullopt;
+    return ChainHeader{header, *seconds};
+}
+
+// Sector 0 names nothing but the family, so the chain begins at the first
+// stream header of the data area.
+std::optional<uint32_t> findFirstHeader(const SectorReader& readSector, uint32_t diskSectors, Sector& sector) {
+    const uint64_t end = std::min<uint64_t>(diskSectors, uint64_t(kDataAreaFirstSector) + kFirstHeaderScanSectors);
+    for (uint64_t lba = kDataAreaFirstSector; lba < end; ++lba) {
+        if (readSector(static_cast<uint32_t>(lba), sector.data()) && records::isStreamHeader(sector.data()))
+            return static_cast<uint32_t>(lba);
+    }
+    return std::nullopt;
+}
+
 class Walker {
 public:
-    explicit Walker(StreamListing& listing) : listing_(listing) {}
+    Walker(StreamListing& listing, const WalkLimits& limits) : listing_(listing), limits_(limits) {}
 
     void take(const TBlockHeader5802& h, uint32_t sector, int64_t seconds) {
         if (!recording_ || startsNewRecording(h, seconds)) {
@@ -119,17 +156,22 @@ private:
     }
 
     void finishAlarm() {
-        if (alarm_) listing_.alarms.push_back(*alarm_);
+        if (!alarm_) return;
+        if (listing_.alarms.size() < limits_.maxAlarms) listing_.alarms.push_back(*alarm_);
+        else ++listing_.alarmsLeftOut;
         alarm_.reset();
     }
 
     void finishRecording() {
         finishAlarm();
-        if (recording_) listing_.rows.push_back(*recording_);
+        if (!recording_) return;
+        if (listing_.rows.size() < limits_.maxRows) listing_.rows.push_back(*recording_);
+        else ++listing_.rowsLeftOut;
         recording_.reset();
     }
 
     StreamListing& listing_;
+    const WalkLimits& limits_;
     std::optional<TEntryRow5802> recording_;
     std::optional<TAlarmRecord5802> alarm_;
     uint32_t lastPosition_ = 0;
@@ -137,28 +179,93 @@ private:
     int64_t startSeconds_ = 0;
 };
 
+struct ChainWalk {
+    const SectorReader& readSector;
+    uint32_t diskSectors;
+    const ProgressReport& progress;
+};
+
+// Walks from the first header; with watchLoops, gives the loop's length when
+// the chain turns out to be one (the listing is then not the one to keep).
+std::optional<uint32_t> walkChain(const ChainWalk& walk, uint32_t first, const WalkLimits& limits, bool watchLoops,
+                                  StreamListing& listing) {
+    Walker walker(listing, limits);
+    ChainLoopWatch loopWatch(first);
+    std::optional<uint32_t> loopLength;
+    Sector sector{};
+    uint32_t lba = first;
+    for (uint32_t taken = 0; taken < limits.maxHeaders;) {
+        const std::optional<ChainHeader> step = readChainHeader(walk.readSector, lba, walk.diskSectors, sector);
+        if (!step) break;
+        walker.take(step->header, lba, step->seconds);
+        ++taken;
+        if (walk.progress && taken % kProgressEveryHeaders == 0 && !walk.progress({taken, lba, walk.diskSectors})) {
+            listing.stopped = true;
+            break;
+        }
+        const uint32_t next = step->header.NextHeaderSector;
+        if (watchLoops && loopWatch.closesLoop(next)) {
+            loopLength = loopWatch.loopLength();
+            break;
+        }
+        lba = next;
+    }
+    walker.finish();
+    return loopLength;
+}
+
+std::optional<uint32_t> nextSector(const SectorReader& readSector, uint32_t lba, Sector& sector) {
+    if (!readSector(lba, sector.data())) return std::nullopt;
+    return records::le32(sector.data() + kNextSectorOffset);
+}
+
+// The number of distinct headers of a chain that loops back after loopLength
+// links: the headers before the loop and those in it.
+std::optional<uint32_t> distinctHeaders(const SectorReader& readSector, uint32_t first, uint32_t loopLength,
+                                        uint32_t maxHeaders) {
+    Sector sector{};
+    uint32_t behind = first;
+    uint32_t ahead = first;
+    for (uint32_t k = 0; k < loopLength; ++k) {
+        const std::optional<uint32_t> next = nextSector(readSector, ahead, sector);
+        if (!next) return std::nullopt;
+        ahead = *next;
+    }
+    for (uint32_t beforeLoop = 0; beforeLoop < maxHeaders; ++beforeLoop) {
+        if (behind == ahead) return beforeLoop + loopLength;
+        const std::optional<uint32_t> nextBehind = nextSector(readSector, behind, sector);
+        const std::optional<uint32_t> nextAhead = nextSector(readSector, ahead, sector);
+        if (!nextBehind || !nextAhead) return std::nullopt;
+        behind = *nextBehind;
+        ahead = *nextAhead;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-StreamListing walkStream(const SectorReader& readSector, uint32_t diskSectors, uint32_t maxHeaders) {
+StreamListing walkStream(const SectorReader& readSector, uint32_t diskSectors, const WalkLimits& limits,
+                         const ProgressReport& progress) {
     StreamListing listing;
-    std::array<uint8_t, records::kStreamHeaderBytes> sector{};
+    Sector sector{};
     if (!readSector(0, sector.data())) return listing;
     if (!std::equal(std::begin(kSignature5802), std::end(kSignature5802), sector.begin())) return listing;
     listing.disk5802 = true;
+    const std::optional<uint32_t> first = findFirstHeader(readSector, diskSectors, sector);
+    if (!first) return listing;
 
-    Walker walker(listing);
-    std::unordered_set<uint32_t> visited;
-    uint32_t lba = records::le32(sector.data() + records::kStreamStartOffset);
-    for (uint32_t steps = 0; steps < maxHeaders; ++steps) {
-        if (lba == 0 || lba >= diskSectors || !visited.insert(lba).second) break;
-        if (!readSector(lba, sector.data()) || !records::isStreamHeader(sector.data())) break;
-        const TBlockHeader5802 header = TBlockHeader5802::read(sector.data());
-        const std::optional<int64_t> seconds = headerSeconds(header);
-        if (!seconds) break;
-        walker.take(header, lba, *seconds);
-        lba = header.NextHeaderSector;
-    }
-    walker.finish();
+    const ChainWalk walk{readSector, diskSectors, progress};
+    const std::optional<uint32_t> loopLength = walkChain(walk, *first, limits, true, listing);
+    if (!loopLength) return listing;
+    // A loop ends the walk at the first header met again: walk once more, up
+    // to the headers the chain holds before it closes.
+    const std::optional<uint32_t> distinct = distinctHeaders(readSector, *first, *loopLength, limits.maxHeaders);
+    if (!distinct) return listing;
+    WalkLimits upToTheLoop = limits;
+    upToTheLoop.maxHeaders = std::min(*distinct, limits.maxHeaders);
+    listing = StreamListing{};
+    listing.disk5802 = true;
+    walkChain(walk, *first, upToTheLoop, false, listing);
     return listing;
 }
 
