@@ -96,12 +96,13 @@ public:
     }
 
     // A read the window does not hold. One that goes forward from the last
-    // read's end, by less than a window, refills the window from its offset.
+    // read's end, by less than a window, refills the window from its offset;
+    // a read as large as a window goes straight to the caller.
     int64_t readPast(uint64_t byteOffset, void* destination, size_t n) {
         const bool forward = lastEnd_ != kNoRead && byteOffset >= lastEnd_ && byteOffset - lastEnd_ < kReadAheadBytes;
         dropWindow();
         int64_t got;
-        if (forward && n <= kReadAheadBytes) {
+        if (forward && n < kReadAheadBytes) {
             got = refillWindow(byteOffset);
             if (got >= 0) got = std::min<int64_t>(got, static_cast<int64_t>(n));
             if (got > 0) std::memcpy(destination, window_.data(), static_cast<size_t>(got));

@@ -81,8 +81,11 @@ void searchEntry(TNoxTool& tool, const Setup& s) {
 }
 
 void walkAndSeek(TNoxTool& tool, MemoryDrives& drives, const Setup& s) {
+    std::array<uint8_t, 512> sector{};
     const gorsel::StreamListing listing = gorsel::walkStream(
-        [&drives](uint32_t lba, uint8_t* sector) { return drives.read(0, uint64_t(lba) * 512, sector, 512) == 512; },
+        [&drives, &sector](uint32_t lba) -> const uint8_t* {
+            return drives.read(0, uint64_t(lba) * 512, sector.data(), 512) == 512 ? sector.data() : nullptr;
+        },
         fuzz::kDriveSectors, {.maxHeaders = kMaxWalkHeaders, .maxRows = kMaxRows, .maxAlarms = kMaxAlarms});
     std::vector<uint8_t> window(kSearchWindowSectors * 512);
     std::array<uint8_t, 512> streamHeader{};

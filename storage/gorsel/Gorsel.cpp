@@ -5,16 +5,13 @@
 
 #include "platform/RawDrives.h"
 #include "platform/Trace.h"
+#include "storage/gorsel/DriveSectorRuns.h"
 #include "storage/gorsel/StreamWalk.h"
 
 namespace {
 
 constexpr int kLayout = 1;
 constexpr int kStopped = -2;
-
-bool readDriveSector(int drive, uint32_t lba, uint8_t* sector) {
-    return platform::readDrive(drive, uint64_t(lba) * 512, sector, 512) == 512;
-}
 
 uint32_t driveSectors(int drive) {
     const int64_t bytes = platform::driveSizeBytes(drive);
@@ -48,9 +45,10 @@ extern "C" int GetQuillonListFrom5802WithProgress(int drive, void* rows, unsigne
     gorsel::WalkLimits limits;
     limits.maxRows = rowRoom / sizeof(TEntryRow5802);
     limits.maxAlarms = alarmRoom / sizeof(TAlarmRecord5802);
-    const gorsel::StreamListing listing = gorsel::walkStream(
-        [drive](uint32_t lba, uint8_t* sector) { return readDriveSector(drive, lba, sector); }, driveSectors(drive),
-        limits, progressReport(progress, context));
+    gorsel::DriveSectorRuns sectors(drive);
+    const gorsel::StreamListing listing =
+        gorsel::walkStream([&sectors](uint32_t lba) { return sectors.sector(lba); }, driveSectors(drive), limits,
+                           progressReport(progress, context));
     if (!listing.disk5802) return 0;
     if (listing.stopped) return kStopped;
     if (listing.rowsLeftOut > 0 || listing.alarmsLeftOut > 0) {

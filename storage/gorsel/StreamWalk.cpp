@@ -3,7 +3,6 @@
 #include "storage/gorsel/StreamWalk.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "storage/gorsel/ChainLoopWatch.h"
@@ -18,8 +17,6 @@ constexpr uint8_t kHighestChannel = 16;
 constexpr uint32_t kAlarmTypeFlag = 0;
 constexpr uint32_t kPlainTypeFlag = 1;
 constexpr uint32_t kNextSectorOffset = 168;
-
-using Sector = std::array<uint8_t, records::kStreamHeaderBytes>;
 
 constexpr bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -61,29 +58,20 @@ int16_t firstPictureOffset(const TBlockHeader5802& h, uint32_t headerSector) {
     return offset >= INT16_MIN && offset <= INT16_MAX ? static_cast<int16_t>(offset) : 0;
 }
 
-// A header the walk takes: inside the disk, readable, marked and dated.
-struct ChainHeader {
-    TBlockHeader5802 header;
-    int64_t seconds;
-};
-
-std::optional<ChainHeader> readChainHeader(const SectorReader& readSector, uint32_t lba, uint32_t diskSectors,
-                                           Sector& sector) {
-    if (lba == 0 || lba >= diskSectors) return std::nullopt;
-    if (!readSector(lba, sector.data()) || !records::isStreamHeader(sector.data())) return std::nullopt;
-    const TBlockHeader5802 header = TBlockHeader5802::read(sector.data());
-    const std::optional<int64_t> seconds = headerSeconds(header);
-    if (!seconds) return std::nullopt;
-    return ChainHeader{header, *seconds};
+// A sector the walk may take as a header: inside the disk, readable and
+// marked; nullptr otherwise.
+const uint8_t* markedHeader(const SectorSource& sectors, uint32_t lba, uint32_t diskSectors) {
+    if (lba == 0 || lba >= diskSectors) return nullptr;
+    const uint8_t* sector = sectors(lba);
+    return sector && records::isStreamHeader(sector) ? sector : nullptr;
 }
 
 // Sector 0 names nothing but the family, so the chain begins at the first
 // stream header of the data area.
-std::optional<uint32_t> findFirstHeader(const SectorReader& readSector, uint32_t diskSectors, Sector& sector) {
+std::optional<uint32_t> findFirstHeader(const SectorSource& sectors, uint32_t diskSectors) {
     const uint64_t end = std::min<uint64_t>(diskSectors, uint64_t(kDataAreaFirstSector) + kFirstHeaderScanSectors);
     for (uint64_t lba = kDataAreaFirstSector; lba < end; ++lba) {
-        if (readSector(static_cast<uint32_t>(lba), sector.data()) && records::isStreamHeader(sector.data()))
-            return static_cast<uint32_t>(lba);
+        if (markedHeader(sectors, static_cast<uint32_t>(lba), diskSectors)) return static_cast<uint32_t>(lba);
     }
     return std::nullopt;
 }
@@ -180,7 +168,7 @@ private:
 };
 
 struct ChainWalk {
-    const SectorReader& readSector;
+    const SectorSource& sectors;
     uint32_t diskSectors;
     const ProgressReport& progress;
 };
@@ -192,18 +180,21 @@ std::optional<uint32_t> walkChain(const ChainWalk& walk, uint32_t first, const W
     Walker walker(listing, limits);
     ChainLoopWatch loopWatch(first);
     std::optional<uint32_t> loopLength;
-    Sector sector{};
     uint32_t lba = first;
     for (uint32_t taken = 0; taken < limits.maxHeaders;) {
-        const std::optional<ChainHeader> step = readChainHeader(walk.readSector, lba, walk.diskSectors, sector);
-        if (!step) break;
-        walker.take(step->header, lba, step->seconds);
+        const uint8_t* sector = markedHeader(walk.sectors, lba, walk.diskSectors);
+        if (!sector) break;
+        // Parsed straight into place: a walk copies millions of headers.
+        const TBlockHeader5802 header = TBlockHeader5802::read(sector);
+        const std::optional<int64_t> seconds = headerSeconds(header);
+        if (!seconds) break;
+        walker.take(header, lba, *seconds);
         ++taken;
         if (walk.progress && taken % kProgressEveryHeaders == 0 && !walk.progress({taken, lba, walk.diskSectors})) {
             listing.stopped = true;
             break;
         }
-        const uint32_t next = step->header.NextHeaderSector;
+        const uint32_t next = header.NextHeaderSector;
         if (watchLoops && loopWatch.closesLoop(next)) {
             loopLength = loopWatch.loopLength();
             break;
@@ -214,27 +205,27 @@ std::optional<uint32_t> walkChain(const ChainWalk& walk, uint32_t first, const W
     return loopLength;
 }
 
-std::optional<uint32_t> nextSector(const SectorReader& readSector, uint32_t lba, Sector& sector) {
-    if (!readSector(lba, sector.data())) return std::nullopt;
-    return records::le32(sector.data() + kNextSectorOffset);
+std::optional<uint32_t> nextSector(const SectorSource& sectors, uint32_t lba) {
+    const uint8_t* sector = sectors(lba);
+    if (!sector) return std::nullopt;
+    return records::le32(sector + kNextSectorOffset);
 }
 
 // The number of distinct headers of a chain that loops back after loopLength
 // links: the headers before the loop and those in it.
-std::optional<uint32_t> distinctHeaders(const SectorReader& readSector, uint32_t first, uint32_t loopLength,
+std::optional<uint32_t> distinctHeaders(const SectorSource& sectors, uint32_t first, uint32_t loopLength,
                                         uint32_t maxHeaders) {
-    Sector sector{};
     uint32_t behind = first;
     uint32_t ahead = first;
     for (uint32_t k = 0; k < loopLength; ++k) {
-        const std::optional<uint32_t> next = nextSector(readSector, ahead, sector);
+        const std::optional<uint32_t> next = nextSector(sectors, ahead);
         if (!next) return std::nullopt;
         ahead = *next;
     }
     for (uint32_t beforeLoop = 0; beforeLoop < maxHeaders; ++beforeLoop) {
         if (behind == ahead) return beforeLoop + loopLength;
-        const std::optional<uint32_t> nextBehind = nextSector(readSector, behind, sector);
-        const std::optional<uint32_t> nextAhead = nextSector(readSector, ahead, sector);
+        const std::optional<uint32_t> nextBehind = nextSector(sectors, behind);
+        const std::optional<uint32_t> nextAhead = nextSector(sectors, ahead);
         if (!nextBehind || !nextAhead) return std::nullopt;
         behind = *nextBehind;
         ahead = *nextAhead;
@@ -244,22 +235,21 @@ std::optional<uint32_t> distinctHeaders(const SectorReader& readSector, uint32_t
 
 }  // namespace
 
-StreamListing walkStream(const SectorReader& readSector, uint32_t diskSectors, const WalkLimits& limits,
+StreamListing walkStream(const SectorSource& sectors, uint32_t diskSectors, const WalkLimits& limits,
                          const ProgressReport& progress) {
     StreamListing listing;
-    Sector sector{};
-    if (!readSector(0, sector.data())) return listing;
-    if (!std::equal(std::begin(kSignature5802), std::end(kSignature5802), sector.begin())) return listing;
+    const uint8_t* sector0 = sectors(0);
+    if (!sector0 || !std::equal(std::begin(kSignature5802), std::end(kSignature5802), sector0)) return listing;
     listing.disk5802 = true;
-    const std::optional<uint32_t> first = findFirstHeader(readSector, diskSectors, sector);
+    const std::optional<uint32_t> first = findFirstHeader(sectors, diskSectors);
     if (!first) return listing;
 
-    const ChainWalk walk{readSector, diskSectors, progress};
+    const ChainWalk walk{sectors, diskSectors, progress};
     const std::optional<uint32_t> loopLength = walkChain(walk, *first, limits, true, listing);
     if (!loopLength) return listing;
     // A loop ends the walk at the first header met again: walk once more, up
     // to the headers the chain holds before it closes.
-    const std::optional<uint32_t> distinct = distinctHeaders(readSector, *first, *loopLength, limits.maxHeaders);
+    const std::optional<uint32_t> distinct = distinctHeaders(sectors, *first, *loopLength, limits.maxHeaders);
     if (!distinct) return listing;
     WalkLimits upToTheLoop = limits;
     upToTheLoop.maxHeaders = std::min(*distinct, limits.maxHeaders);

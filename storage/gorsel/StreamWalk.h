@@ -1,5 +1,5 @@
 // The walk along the chain of stream headers of a 5802 disk that turns it into
-// recordings and alarms. It reads sectors through a callback, so the library
+// recordings and alarms. It takes sectors from a callback, so the library
 // entry reads the drive and tests and the fuzzer read memory.
 #pragma once
 
@@ -12,8 +12,10 @@
 
 namespace gorsel {
 
-// Reads one 512-byte sector; false when it cannot be read.
-using SectorReader = std::function<bool(uint32_t lba, uint8_t* sector)>;
+// The 512 bytes of a sector, valid until the next call; nullptr when the
+// sector cannot be read. A walk reads millions of sectors: they are looked
+// at where they lie, not copied.
+using SectorSource = std::function<const uint8_t*(uint32_t lba)>;
 
 inline constexpr uint32_t kMaxWalkHeaders = 4194304;
 // A time step larger than this between two headers starts a new recording.
@@ -51,7 +53,7 @@ struct StreamListing {
 };
 
 // diskSectors bounds every sector the walk follows.
-StreamListing walkStream(const SectorReader& readSector, uint32_t diskSectors, const WalkLimits& limits = {},
+StreamListing walkStream(const SectorSource& sectors, uint32_t diskSectors, const WalkLimits& limits = {},
                          const ProgressReport& progress = {});
 
 }  // namespace gorsel

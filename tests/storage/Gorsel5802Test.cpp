@@ -218,7 +218,9 @@ TEST(Gorsel, TheFirstHeaderIsLookedForWithinTheFirst65536SectorsAfterSectorZero)
         const Listing listing = listDrive(disk.image);
         EXPECT_EQ(listing.result, 1);
         ASSERT_EQ(listing.rows.size(), c.rows);
-        if (c.rows > 0) EXPECT_EQ(listing.rows[0].FirstSector, c.firstSector);
+        if (c.rows > 0) {
+            EXPECT_EQ(listing.rows[0].FirstSector, c.firstSector);
+        }
     }
 }
 
@@ -239,12 +241,9 @@ TEST(Gorsel, KeepsNoMoreThanTheRoomAndTracesWhatItLeftOut) {
 
     const uint32_t sectors = static_cast<uint32_t>(kImageBytes / 512);
     const std::vector<uint8_t> image = readImageFile(disk.image);
-    const gorsel::StreamListing walked = gorsel::walkStream(
-        [&image](uint32_t lba, uint8_t* sector) {
-            std::memcpy(sector, image.data() + size_t(lba) * 512, 512);
-            return true;
-        },
-        sectors, {.maxRows = 4, .maxAlarms = 0});
+    const gorsel::StreamListing walked =
+        gorsel::walkStream([&image](uint32_t lba) { return image.data() + size_t(lba) * 512; }, sectors,
+                           {.maxRows = 4, .maxAlarms = 0});
     EXPECT_EQ(walked.rows.size(), 4u);
     EXPECT_EQ(walked.rowsLeftOut, 1u);
     EXPECT_EQ(walked.alarmsLeftOut, 5u);
@@ -278,7 +277,7 @@ TEST(Gorsel, ReportsItsProgressAndStopsWhenTheReportSaysSo) {
     EXPECT_EQ(rowBytes, 184u);
     EXPECT_EQ(whole.sectors, (std::vector<unsigned int>{headers[16383].sector, headers[32767].sector}));
 
-    ProgressLog stopped{.stopAfter = 1};
+    ProgressLog stopped{.sectors = {}, .stopAfter = 1};
     rowBytes = 736000;
     alarmBytes = 320000;
     EXPECT_EQ(GetQuillonListFrom5802WithProgress(0, rows.data(), &rowBytes, alarms.data(), &alarmBytes, 1, 0,
@@ -367,10 +366,8 @@ TEST_P(DamagedChain, EndsTheWalk) {
     c.damage(image, disk.recordings[0].headers);
     const uint32_t sectors = static_cast<uint32_t>(image.size() / 512);
     const gorsel::StreamListing listing = gorsel::walkStream(
-        [&image, sectors](uint32_t lba, uint8_t* sector) {
-            if (lba >= sectors) return false;
-            std::memcpy(sector, image.data() + size_t(lba) * 512, 512);
-            return true;
+        [&image, sectors](uint32_t lba) -> const uint8_t* {
+            return lba < sectors ? image.data() + size_t(lba) * 512 : nullptr;
         },
         sectors, {.maxHeaders = 1000});
     ASSERT_EQ(listing.rows.size(), c.rows) << c.name;
