@@ -341,6 +341,49 @@ TEST(Load5802List, CountsWholeRowsAndRecordsOfWhatTheLibraryReports) {
     EXPECT_EQ(tool.Alarm5802Count, 8000);
 }
 
+// Chains that run into a loop after a tail of headers, laid out of order on
+// the disk: each header is a recording of its own, so the rows name exactly
+// the headers taken, which must be those before the first header met again.
+TEST(Gorsel, AChainThatLoopsEndsAtTheFirstHeaderMetAgain) {
+    struct Case {
+        uint32_t tail;
+        uint32_t loop;
+    };
+    const Case cases[] = {{.tail = 0, .loop = 1},   {.tail = 0, .loop = 5},    {.tail = 3, .loop = 1},
+                          {.tail = 7, .loop = 64},  {.tail = 100, .loop = 37}, {.tail = 1000, .loop = 1500},
+                          {.tail = 4097, .loop = 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tail) + " + " + std::to_string(c.loop));
+        const uint32_t headers = c.tail + c.loop;
+        // Header i lies at sector 1 + (i * 7919) mod n: a stride that visits every sector once.
+        std::vector<uint32_t> sectorOf(headers);
+        for (uint32_t i = 0; i < headers; ++i) sectorOf[i] = 1 + uint32_t((uint64_t(i) * 7919) % headers);
+        std::vector<uint8_t> image(size_t(headers + 1) * 512, 0);
+        const uint8_t signature[4] = {0x03, 0x12, 0x11, 0x11};
+        std::copy(std::begin(signature), std::end(signature), image.begin());
+        for (uint32_t i = 0; i < headers; ++i) {
+            TBlockHeader5802 h{};
+            h.Marker = records::kStreamHeaderMarker;
+            h.PositionNumber = 1;
+            h.Year = 6;
+            h.Month = 3;
+            h.Day = 7;
+            h.NextHeaderSector = i + 1 < headers ? sectorOf[i + 1] : sectorOf[c.tail];
+            h.write(image.data() + size_t(sectorOf[i]) * 512);
+        }
+        // The scan finds the lowest marked sector first: start the chain there.
+        const uint32_t first = sectorOf[0];
+        ASSERT_EQ(first, 1u);
+        const gorsel::StreamListing listing = gorsel::walkStream(
+            [&image](uint32_t lba) -> const uint8_t* {
+                return size_t(lba) * 512 < image.size() ? image.data() + size_t(lba) * 512 : nullptr;
+            },
+            headers + 1);
+        ASSERT_EQ(listing.rows.size(), headers);
+        for (uint32_t i = 0; i < headers; ++i) ASSERT_EQ(listing.rows[i].FirstSector, sectorOf[i]) << "row " << i;
+    }
+}
+
 // The walk over an image in memory, with the chain damaged in place.
 struct ChainCase {
     const char* name;
