@@ -12,7 +12,9 @@
  * never go back and never jump ahead by more than a minute; a header that
  * breaks either rule starts a new recording. The walk ends at a sector that is
  * no header, an unreadable sector, a next-header sector of 0 or outside the
- * disk, a header met before (a loop), or after 4,194,304 headers.
+ * disk, a header met before (a loop), or after 4,194,304 headers. Loops are
+ * found without remembering the headers passed; one that closes only after
+ * more than a third of that limit may run the walk to the limit instead.
  *
  * Alarms. Byte 136 of a stream header is the alarm event (0 none, 1 "Sensor",
  * 2 "V-Loss", 3 "Motion") and byte 137 the channel it concerns (1 to 16). An
