@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "storage/gorsel/ChainLoopWatch.h"
+#include "storage/gorsel/HeaderFields.h"
 #include "storage/records/BlockHeader5802.h"
 
 namespace gorsel {
@@ -16,7 +17,6 @@ constexpr uint8_t kHighestEvent = 3;
 constexpr uint8_t kHighestChannel = 16;
 constexpr uint32_t kAlarmTypeFlag = 0;
 constexpr uint32_t kPlainTypeFlag = 1;
-constexpr uint32_t kNextSectorOffset = 168;
 
 constexpr bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -27,34 +27,40 @@ constexpr int64_t leapDaysSince2000(int year) {
 }
 
 // Seconds since 2000-01-01 of a header's time, or none when it is no valid time.
-std::optional<int64_t> headerSeconds(const TBlockHeader5802& h) {
+std::optional<int64_t> headerSeconds(const HeaderFields& h) {
     static constexpr int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int year = 2000 + h.Year;
-    if (h.Month < 1 || h.Month > 12 || h.Day < 1) return std::nullopt;
+    const int month = h.month();
+    const int day = h.day();
+    const int year = 2000 + h.year();
+    if (month < 1 || month > 12 || day < 1) return std::nullopt;
     const bool leap = isLeapYear(year);
-    if (h.Day > kDays[h.Month - 1] + (h.Month == 2 && leap ? 1 : 0)) return std::nullopt;
-    if (h.Hour > 23 || h.Minute > 59 || h.Second > 59) return std::nullopt;
-    const int64_t days = int64_t(h.Year) * 365 + leapDaysSince2000(year) + kDaysBeforeMonth[h.Month - 1] +
-                         (h.Month > 2 && leap ? 1 : 0) + h.Day - 1;
-    return days * 86400 + h.Hour * 3600 + h.Minute * 60 + h.Second;
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return std::nullopt;
+    if (h.hour() > 23 || h.minute() > 59 || h.second() > 59) return std::nullopt;
+    const int64_t days = int64_t(h.year()) * 365 + leapDaysSince2000(year) + kDaysBeforeMonth[month - 1] +
+                         (month > 2 && leap ? 1 : 0) + day - 1;
+    return days * 86400 + h.hour() * 3600 + h.minute() * 60 + h.second();
 }
 
-TRecTime2000 headerTime(const TBlockHeader5802& h) {
-    return {h.Year, h.Month, h.Day, 0, h.Hour, h.Minute, h.Second, 0};
+TRecTime2000 headerTime(const HeaderFields& h) {
+    return {h.year(), h.month(), h.day(), 0, h.hour(), h.minute(), h.second(), 0};
 }
 
 // Channels of the picture items; the pictures end at the first item that is no picture.
-uint16_t pictureChannels(const TBlockHeader5802& h) {
+uint16_t pictureChannels(const HeaderFields& h) {
     uint16_t mask = 0;
-    for (size_t k = 1; k < records::kStreamItems && h.Items[k].Kind == records::kStreamPictureItem; ++k)
-        mask = static_cast<uint16_t>(mask | (1u << (h.Items[k].Channel & 0x0F)));
+    for (size_t k = 1; k < records::kStreamItems; ++k) {
+        const TStreamItem5802 item = h.item(k);
+        if (item.Kind != records::kStreamPictureItem) break;
+        mask = static_cast<uint16_t>(mask | (1u << (item.Channel & 0x0F)));
+    }
     return mask;
 }
 
-int16_t firstPictureOffset(const TBlockHeader5802& h, uint32_t headerSector) {
-    if (h.Items[1].Kind != records::kStreamPictureItem) return 0;
-    const int64_t offset = int64_t(h.BaseSector) + h.Items[1].SectorOffset - int64_t(headerSector);
+int16_t firstPictureOffset(const HeaderFields& h, uint32_t headerSector) {
+    const TStreamItem5802 first = h.item(1);
+    if (first.Kind != records::kStreamPictureItem) return 0;
+    const int64_t offset = int64_t(h.baseSector()) + first.SectorOffset - int64_t(headerSector);
     return offset >= INT16_MIN && offset <= INT16_MAX ? static_cast<int16_t>(offset) : 0;
 }
 
@@ -80,39 +86,39 @@ class Walker {
 public:
     Walker(StreamListing& listing, const WalkLimits& limits) : listing_(listing), limits_(limits) {}
 
-    void take(const TBlockHeader5802& h, uint32_t sector, int64_t seconds) {
+    void take(const HeaderFields& h, uint32_t sector, int64_t seconds) {
         if (!recording_ || startsNewRecording(h, seconds)) {
             finishRecording();
             startRecording(h, sector, seconds);
         }
         extendRecording(h, sector, seconds);
         takeAlarm(h, sector);
-        lastPosition_ = h.PositionNumber;
+        lastPosition_ = h.positionNumber();
         lastSeconds_ = seconds;
     }
 
     void finish() { finishRecording(); }
 
 private:
-    bool startsNewRecording(const TBlockHeader5802& h, int64_t seconds) const {
-        if (h.PositionNumber != lastPosition_ + 1) return true;
+    bool startsNewRecording(const HeaderFields& h, int64_t seconds) const {
+        if (h.positionNumber() != lastPosition_ + 1) return true;
         return seconds < lastSeconds_ || seconds - lastSeconds_ > kMaxHeaderGapSeconds;
     }
 
-    void startRecording(const TBlockHeader5802& h, uint32_t sector, int64_t seconds) {
+    void startRecording(const HeaderFields& h, uint32_t sector, int64_t seconds) {
         recording_ = TEntryRow5802{};
         recording_->FirstSector = sector;
-        recording_->FirstPosition = h.PositionNumber;
+        recording_->FirstPosition = h.positionNumber();
         recording_->StartTime = headerTime(h);
         recording_->FirstPictureOffset = firstPictureOffset(h, sector);
         recording_->TypeFlag = kPlainTypeFlag;
         startSeconds_ = seconds;
     }
 
-    void extendRecording(const TBlockHeader5802& h, uint32_t sector, int64_t seconds) {
+    void extendRecording(const HeaderFields& h, uint32_t sector, int64_t seconds) {
         TEntryRow5802& row = *recording_;
         row.LastSector = sector;
-        row.LastPosition = h.PositionNumber;
+        row.LastPosition = h.positionNumber();
         row.PositionCount = row.LastPosition - row.FirstPosition + 1;
         row.EndTime = headerTime(h);
         row.ChannelMask = static_cast<uint16_t>(row.ChannelMask | pictureChannels(h));
@@ -120,25 +126,25 @@ private:
         row.DurationMs = durationMs > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(durationMs);
     }
 
-    void takeAlarm(const TBlockHeader5802& h, uint32_t sector) {
-        const bool carries = h.AlarmEvent >= 1 && h.AlarmEvent <= kHighestEvent && h.AlarmChannel >= 1 &&
-                             h.AlarmChannel <= kHighestChannel;
+    void takeAlarm(const HeaderFields& h, uint32_t sector) {
+        const bool carries = h.alarmEvent() >= 1 && h.alarmEvent() <= kHighestEvent && h.alarmChannel() >= 1 &&
+                             h.alarmChannel() <= kHighestChannel;
         // A new recording has already closed the alarm of the one before.
-        const bool continues = alarm_ && carries && alarm_->Event == h.AlarmEvent && alarm_->Channel == h.AlarmChannel;
+        const bool continues = alarm_ && carries && alarm_->Event == h.alarmEvent() && alarm_->Channel == h.alarmChannel();
         if (!continues) finishAlarm();
         if (!carries) return;
         if (!alarm_) {
             alarm_ = TAlarmRecord5802{};
             alarm_->FirstSector = sector;
-            alarm_->FirstPosition = h.PositionNumber;
+            alarm_->FirstPosition = h.positionNumber();
             alarm_->AlarmTime = headerTime(h);
-            alarm_->ChannelMask = static_cast<uint16_t>(1u << (h.AlarmChannel - 1));
-            alarm_->Channel = h.AlarmChannel;
-            alarm_->Event = h.AlarmEvent;
+            alarm_->ChannelMask = static_cast<uint16_t>(1u << (h.alarmChannel() - 1));
+            alarm_->Channel = h.alarmChannel();
+            alarm_->Event = h.alarmEvent();
             recording_->TypeFlag = kAlarmTypeFlag;
         }
         alarm_->LastSector = sector;
-        alarm_->LastPosition = h.PositionNumber;
+        alarm_->LastPosition = h.positionNumber();
         alarm_->PositionCount = alarm_->LastPosition - alarm_->FirstPosition + 1;
         alarm_->EndTime = headerTime(h);
     }
@@ -184,8 +190,7 @@ std::optional<uint32_t> walkChain(const ChainWalk& walk, uint32_t first, const W
     for (uint32_t taken = 0; taken < limits.maxHeaders;) {
         const uint8_t* sector = markedHeader(walk.sectors, lba, walk.diskSectors);
         if (!sector) break;
-        // Parsed straight into place: a walk copies millions of headers.
-        const TBlockHeader5802 header = TBlockHeader5802::read(sector);
+        const HeaderFields header(sector);
         const std::optional<int64_t> seconds = headerSeconds(header);
         if (!seconds) break;
         walker.take(header, lba, *seconds);
@@ -194,7 +199,7 @@ std::optional<uint32_t> walkChain(const ChainWalk& walk, uint32_t first, const W
             listing.stopped = true;
             break;
         }
-        const uint32_t next = header.NextHeaderSector;
+        const uint32_t next = header.nextHeaderSector();
         if (watchLoops && loopWatch.closesLoop(next)) {
             loopLength = loopWatch.loopLength();
             break;
@@ -208,7 +213,7 @@ std::optional<uint32_t> walkChain(const ChainWalk& walk, uint32_t first, const W
 std::optional<uint32_t> nextSector(const SectorSource& sectors, uint32_t lba) {
     const uint8_t* sector = sectors(lba);
     if (!sector) return std::nullopt;
-    return records::le32(sector + kNextSectorOffset);
+    return HeaderFields(sector).nextHeaderSector();
 }
 
 // The number of distinct headers of a chain that loops back after loopLength
