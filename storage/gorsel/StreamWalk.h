@@ -28,7 +28,7 @@ inline constexpr uint32_t kFirstHeaderScanSectors = 65536;
 inline constexpr uint32_t kProgressEveryHeaders = 16384;
 
 struct WalkProgress {
-    uint32_t headers = 0;      // headers taken so far
+    uint32_t headers = 0;      // headers the walk has taken
     uint32_t sector = 0;       // the sector of the header taken last
     uint32_t diskSectors = 0;  // the bound of every sector the walk follows
 };
