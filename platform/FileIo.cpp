@@ -7,22 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/CheckedOpen.h"
+
 namespace platform {
 namespace {
 
-// Opens without blocking and keeps only regular files: a FIFO or device that
-// carries a recording's name must not stall or feed the reader.
+// Only regular files: a FIFO or device that carries a recording's name must
+// not stall or feed the reader.
 int openRegular(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    const int fileFlags = ::fcntl(fd, F_GETFL);
-    if (fileFlags >= 0) ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK);
-    return fd;
+    struct stat status {};
+    return openCheckedKind(path, flags, kRegularFile, status);
 }
 
 }  // namespace

@@ -1,19 +1,33 @@
-// Linux implementation of the raw-drive layer: pread/pwrite on the device or
-// image file named for the drive, opened for one call at a time.
+// Linux implementation of the raw-drive layer. Opening a drive is costly (and
+// a walk along a disk reads millions of sectors), so each drive keeps one
+// read-only descriptor and a window of read-ahead; writes are rare and open
+// the path read-write for the moment of the write.
 #include "platform/RawDrives.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <map>
+#include <mutex>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+#include "platform/CheckedOpen.h"
+#include "platform/Trace.h"
 
 namespace platform {
 namespace {
 
 constexpr uint64_t kBytesPerCylinder = 255ull * 63ull * 512ull;  // 8,225,280
+constexpr unsigned kDriveKinds = kBlockDevice | kRegularFile;
+// One refill of the window serves a forward walk for this many bytes.
+constexpr size_t kReadAheadBytes = 1 << 20;
+constexpr uint64_t kNoRead = UINT64_MAX;
 
 class ScopedFd {
 public:
@@ -27,10 +41,128 @@ private:
     int fd_;
 };
 
-int openDrive(int drive, int flags) {
+// Bytes read, short only at the end of the drive; -1 when nothing could be read.
+int64_t readFully(int fd, uint64_t byteOffset, uint8_t* out, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(byteOffset + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return done > 0 ? static_cast<int64_t>(done) : -1;
+        }
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<int64_t>(done);
+}
+
+int openDriveChecked(int drive, const std::string& path, int flags, struct stat& status) {
+    const int fd = openCheckedKind(path, flags, kDriveKinds, status);
+    if (fd < 0 && status.st_mode != 0) {
+        trace("drive %d: %s is neither a block device nor a disk image\n", drive, path.c_str());
+    }
+    return fd;
+}
+
+// A drive's open descriptor, what it was opened on, and its read-ahead window.
+class OpenDrive {
+public:
+    ~OpenDrive() { close(); }
+
+    // Ready for reading the drive's current path; false when it cannot be opened.
+    bool ready(int drive, const std::string& path) {
+        struct stat now {};
+        if (fd_ >= 0 && path == path_ && ::stat(path.c_str(), &now) == 0 && now.st_dev == device_ &&
+            now.st_ino == inode_)
+            return true;
+        close();
+        path_ = path;
+        struct stat status {};
+        fd_ = openDriveChecked(drive, path, O_RDONLY, status);
+        device_ = status.st_dev;
+        inode_ = status.st_ino;
+        return fd_ >= 0;
+    }
+
+    bool windowHolds(uint64_t byteOffset, size_t n) const {
+        return windowBytes_ > 0 && byteOffset >= windowOffset_ && n <= windowBytes_ &&
+               byteOffset - windowOffset_ <= windowBytes_ - n;
+    }
+
+    int64_t readFromWindow(uint64_t byteOffset, void* destination, size_t n) {
+        std::memcpy(destination, window_.data() + (byteOffset - windowOffset_), n);
+        lastEnd_ = byteOffset + n;
+        return static_cast<int64_t>(n);
+    }
+
+    // A read the window does not hold. One that goes forward from the last
+    // read's end, by less than a window, refills the window from its offset;
+    // a read as large as a window goes straight to the caller.
+    int64_t readPast(uint64_t byteOffset, void* destination, size_t n) {
+        const bool forward = lastEnd_ != kNoRead && byteOffset >= lastEnd_ && byteOffset - lastEnd_ < kReadAheadBytes;
+        dropWindow();
+        int64_t got;
+        if (forward && n < kReadAheadBytes) {
+            got = refillWindow(byteOffset);
+            if (got >= 0) got = std::min<int64_t>(got, static_cast<int64_t>(n));
+            if (got > 0) std::memcpy(destination, window_.data(), static_cast<size_t>(got));
+        } else {
+            got = readFully(fd_, byteOffset, static_cast<uint8_t*>(destination), n);
+        }
+        if (got < 0) {
+            close();
+            return -1;
+        }
+        lastEnd_ = byteOffset + n;
+        return got;
+    }
+
+    int descriptor() const { return fd_; }
+    void dropWindow() { windowBytes_ = 0; }
+
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        path_.clear();
+        dropWindow();
+        window_ = {};
+        lastEnd_ = kNoRead;
+    }
+
+private:
+    int64_t refillWindow(uint64_t byteOffset) {
+        window_.resize(kReadAheadBytes);
+        const int64_t got = readFully(fd_, byteOffset, window_.data(), kReadAheadBytes);
+        if (got < 0) return -1;
+        windowOffset_ = byteOffset;
+        windowBytes_ = static_cast<size_t>(got);
+        return got;
+    }
+
+    std::string path_;
+    int fd_ = -1;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    std::vector<uint8_t> window_;
+    uint64_t windowOffset_ = 0;
+    size_t windowBytes_ = 0;
+    uint64_t lastEnd_ = kNoRead;
+};
+
+// The GUI thread and the export worker read through the same drives.
+std::mutex drivesMutex;
+std::map<int, OpenDrive> openDrives;
+
+// The drive ready for reading at its current path, nullptr when it has none or
+// cannot be opened. Call with drivesMutex held.
+OpenDrive* readyDrive(int drive) {
     const std::string path = drivePath(drive);
-    if (path.empty()) return -1;
-    return ::open(path.c_str(), flags | O_CLOEXEC);
+    if (path.empty()) {
+        openDrives.erase(drive);
+        return nullptr;
+    }
+    OpenDrive& open = openDrives[drive];
+    return open.ready(drive, path) ? &open : nullptr;
 }
 
 }  // namespace
@@ -52,24 +184,26 @@ std::string drivePath(int drive) {
 }
 
 int64_t readDrive(int drive, uint64_t byteOffset, void* destination, size_t n) {
-    ScopedFd fd(openDrive(drive, O_RDONLY));
-    if (!fd.ok()) return -1;
-    auto* out = static_cast<char*>(destination);
-    size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::pread(fd.get(), out + done, n - done, static_cast<off_t>(byteOffset + done));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return done > 0 ? static_cast<int64_t>(done) : -1;
-        }
-        if (got == 0) break;
-        done += static_cast<size_t>(got);
-    }
-    return static_cast<int64_t>(done);
+    std::lock_guard<std::mutex> lock(drivesMutex);
+    // A hit in the window skips the checks of the path: a window lives only
+    // through a run of forward reads and ends at the first read it misses.
+    if (auto found = openDrives.find(drive); found != openDrives.end() && found->second.windowHolds(byteOffset, n))
+        return found->second.readFromWindow(byteOffset, destination, n);
+    OpenDrive* open = readyDrive(drive);
+    if (!open) return -1;
+    return open->readPast(byteOffset, destination, n);
 }
 
 int64_t writeDrive(int drive, uint64_t byteOffset, const void* source, size_t n) {
-    ScopedFd fd(openDrive(drive, O_RDWR));
+    const std::string path = drivePath(drive);
+    if (path.empty()) return -1;
+    {
+        // What the window holds may be what this write replaces.
+        std::lock_guard<std::mutex> lock(drivesMutex);
+        if (auto found = openDrives.find(drive); found != openDrives.end()) found->second.dropWindow();
+    }
+    struct stat status {};
+    ScopedFd fd(openDriveChecked(drive, path, O_RDWR, status));
     if (!fd.ok()) return -1;
     const auto* in = static_cast<const char*>(source);
     size_t done = 0;
@@ -87,13 +221,14 @@ int64_t writeDrive(int drive, uint64_t byteOffset, const void* source, size_t n)
 }
 
 int64_t driveSizeBytes(int drive) {
-    ScopedFd fd(openDrive(drive, O_RDONLY));
-    if (!fd.ok()) return -1;
+    std::lock_guard<std::mutex> lock(drivesMutex);
+    OpenDrive* open = readyDrive(drive);
+    if (!open) return -1;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return -1;
+    if (::fstat(open->descriptor(), &st) != 0) return -1;
     if (S_ISBLK(st.st_mode)) {
         uint64_t bytes = 0;
-        if (::ioctl(fd.get(), BLKGETSIZE64, &bytes) != 0) return -1;
+        if (::ioctl(open->descriptor(), BLKGETSIZE64, &bytes) != 0) return -1;
         return static_cast<int64_t>(bytes);
     }
     return static_cast<int64_t>(st.st_size);

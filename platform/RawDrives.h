@@ -1,6 +1,7 @@
 // Raw access to the numbered drives of the recorder-disk viewer. Drive N is
 // the N-th path of QUILLON_DRIVES when it is set, else /dev/sda, /dev/sdb, ...
-// A disk image file works wherever a block device does.
+// A drive path must name a block device or a regular file (a disk image);
+// anything else (a FIFO, a character device, a folder) is no drive.
 #pragma once
 
 #include <cstddef>
@@ -12,9 +13,12 @@ namespace platform {
 // The path of drive N, or "" when there is no such drive.
 std::string drivePath(int drive);
 
-// Reads up to n bytes at a byte offset. The drive is opened read-only for the
-// one call. Returns the bytes read (short at the end of the drive), or -1 when
-// the drive cannot be opened or the read fails.
+// Reads up to n bytes at a byte offset through the drive's one read-only
+// descriptor, which stays open while the drive's path and the file behind it
+// stay the same and is opened afresh after a failed read. Reads that go
+// forward from where the last one ended are served from a read-ahead window.
+// Returns the bytes read (short at the end of the drive), or -1 when the drive
+// cannot be opened or the read fails.
 int64_t readDrive(int drive, uint64_t byteOffset, void* destination, size_t n);
 
 // Writes n bytes at a byte offset: opens read-write only for this call, syncs

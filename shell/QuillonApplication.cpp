@@ -1,7 +1,12 @@
 #include "shell/QuillonApplication.h"
 
+#include <QMetaObject>
+#include <QSocketNotifier>
+
+#include "platform/TerminationSignals.h"
 #include "shell/FontSubstitutes.h"
 #include "shell/common/HandlerGuard.h"
+#include "shell/common/MessageBoxes.h"
 
 namespace shell {
 
@@ -29,6 +34,38 @@ bool QuillonApplication::requestEnd() {
     }
     quit();
     return true;
+}
+
+void QuillonApplication::endOnTerminationSignals(std::function<void()> closeMainForm) {
+    closeMainForm_ = std::move(closeMainForm);
+    const int descriptor = platform::terminationSignalDescriptor();
+    if (descriptor < 0) return;
+    auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+    // The signal may come while a box runs its own loop inside a handler; the
+    // box is closed at once, and the form only once that handler has returned.
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        platform::drainTerminationSignals();
+        endRequested_ = true;
+        closeMessageBoxesForEnd();
+        QMetaObject::invokeMethod(this, [this] { endAfterSignal(); }, Qt::QueuedConnection);
+    });
+}
+
+void QuillonApplication::endAfterSignal() {
+    if (!loopRunning_) return;
+    if (closeMainForm_) closeMainForm_();
+    quit();
+}
+
+int QuillonApplication::run() {
+    if (endRequested_) {
+        if (closeMainForm_) closeMainForm_();
+        return 0;
+    }
+    loopRunning_ = true;
+    const int result = exec();
+    loopRunning_ = false;
+    return result;
 }
 
 }  // namespace shell

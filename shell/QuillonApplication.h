@@ -1,5 +1,6 @@
-// The application object: the last exception boundary of the event loop, and
-// the checks that must all agree before the program may end.
+// The application object: the last exception boundary of the event loop, the
+// checks that must all agree before the program may end, and the end that a
+// termination signal asks for.
 #pragma once
 
 #include <QApplication>
@@ -24,8 +25,26 @@ public:
     // Ends the event loop when every check agrees; false when one refused.
     bool requestEnd();
 
+    // SIGTERM, SIGINT and SIGHUP end the program without asking: the session
+    // is going away. Open message boxes are closed as cancelled, then
+    // closeMainForm runs and the event loop ends. A signal that comes before
+    // the loop runs (a box of the start-up scan) is kept for run().
+    void endOnTerminationSignals(std::function<void()> closeMainForm);
+
+    // True once a termination signal has come; long work may stop early on it.
+    bool endRequested() const { return endRequested_; }
+
+    // The event loop; when an end was requested before it, the main form is
+    // closed and the loop is not entered.
+    int run();
+
 private:
+    void endAfterSignal();
+
     std::vector<std::function<bool()>> terminationChecks_;
+    std::function<void()> closeMainForm_;
+    bool endRequested_ = false;
+    bool loopRunning_ = false;
 };
 
 }  // namespace shell

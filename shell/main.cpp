@@ -4,7 +4,6 @@
 // that writes the settings back. NoxTool, the disk access object, exists
 // before this runs and after it ends.
 #include <QCoreApplication>
-#include <QSocketNotifier>
 
 #include <cstdio>
 
@@ -12,7 +11,6 @@
 #include "automation/AutomationSwitches.h"
 #include "automation/ServiceRegistration.h"
 #include "automation/TQRT_AIImpl.h"
-#include "platform/TerminationSignals.h"
 #include "platform/Trace.h"
 #include "shell/QuillonApplication.h"
 #include "shell/StartForms.h"
@@ -39,19 +37,6 @@ int runRegistrationSwitch(int argc, char** argv, bool registerServer) {
     return 0;
 }
 
-// A request to end from outside closes the main form as the quit button
-// does, but without asking: the session is going away.
-void endOnTerminationSignals(shell::QuillonApplication& application) {
-    const int descriptor = platform::terminationSignalDescriptor();
-    if (descriptor < 0) return;
-    auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, &application);
-    QObject::connect(notifier, &QSocketNotifier::activated, &application, [&application] {
-        platform::drainTerminationSignals();
-        if (Marlet) Marlet->FormClose(nullptr);
-        application.quit();
-    });
-}
-
 }  // namespace
 
 int WinMain(int argc, char** argv) {
@@ -60,7 +45,11 @@ int WinMain(int argc, char** argv) {
     if (switches.unregisterServer) return runRegistrationSwitch(argc, argv, false);
 
     shell::QuillonApplication application(argc, argv);
-    endOnTerminationSignals(application);
+    // A request to end from outside closes the main form as the quit button
+    // does, but without asking.
+    application.endOnTerminationSignals([] {
+        if (Marlet) Marlet->FormClose(nullptr);
+    });
     if (switches.startedByUser() &&
         automation::UpdateRegistry(true, QCoreApplication::applicationFilePath()) != 0) {
         platform::trace("automation server not registered\n");
@@ -76,7 +65,7 @@ int WinMain(int argc, char** argv) {
 
         automation::TQRT_AIImpl automationObject(module);
         const bool onBus = automation::registerOnSessionBus(automationObject);
-        application.exec();
+        application.run();
         if (onBus) automation::unregisterFromSessionBus();
     } catch (const std::exception& error) {
         shell::reportEscapedError(error.what());

@@ -1,5 +1,6 @@
 // The real boxes are QMessageBox dialogs; the GUI thread shows them and other
-// threads wait for the answer through a blocking queued call.
+// threads wait for the answer through a blocking queued call. The boxes on
+// the screen are kept in a list, so that an end of the program can close them.
 #include "shell/common/MessageBoxes.h"
 
 #include <QApplication>
@@ -7,13 +8,22 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 namespace shell {
 namespace {
 
 std::atomic<MessageBoxHandler*> installedHandler{nullptr};
+std::atomic<bool> ending{false};
+// The boxes on the screen, innermost last; touched on the GUI thread only.
+std::vector<QMessageBox*> openBoxes;
+
+MessageButton answerForEnd(const MessageRequest& request) {
+    return (request.buttons & Cancel) ? Cancel : request.defaultButton;
+}
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
     switch (icon) {
@@ -34,6 +44,7 @@ constexpr ButtonPair kButtons[] = {
     {Ok, QMessageBox::Ok}, {Cancel, QMessageBox::Cancel}, {Yes, QMessageBox::Yes}, {No, QMessageBox::No}};
 
 MessageButton showOnGuiThread(const MessageRequest& request) {
+    if (ending) return answerForEnd(request);
     QMessageBox box(qtIcon(request.icon), request.title, request.text);
     for (const ButtonPair& pair : kButtons) {
         if (request.buttons & pair.ours) box.addButton(pair.qt);
@@ -43,7 +54,10 @@ MessageButton showOnGuiThread(const MessageRequest& request) {
         box.setDefaultButton(pair.qt);
         box.setEscapeButton(pair.qt);
     }
+    openBoxes.push_back(&box);
     box.exec();
+    openBoxes.erase(std::find(openBoxes.begin(), openBoxes.end(), &box));
+    if (ending) return answerForEnd(request);
     const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
     for (const ButtonPair& pair : kButtons) {
         if (pair.qt == pressed) return pair.ours;
@@ -55,6 +69,11 @@ MessageButton showOnGuiThread(const MessageRequest& request) {
 
 MessageBoxHandler* setMessageBoxHandler(MessageBoxHandler* handler) {
     return installedHandler.exchange(handler);
+}
+
+void closeMessageBoxesForEnd() {
+    ending = true;
+    for (QMessageBox* box : openBoxes) box->done(QDialog::Rejected);
 }
 
 MessageButton showMessage(const MessageRequest& request) {

@@ -42,6 +42,12 @@ void showPlainMessage(const QString& text);
 // "Warning", "Error" or "Confirm" by its icon.
 MessageButton showMessageDialog(const QString& text, MessageIcon kind, MessageButtons buttons = Ok);
 
+// The program is ending at a request from outside (a termination signal):
+// every box on the screen is closed and answered as its Cancel button would
+// answer, or its default button when it has no Cancel, and every later box is
+// answered so at once without being shown. Call on the GUI thread.
+void closeMessageBoxesForEnd();
+
 // Receives the boxes in place of the screen. Tests install one; it is called
 // on whatever thread asked, so it must be thread-safe.
 class MessageBoxHandler {

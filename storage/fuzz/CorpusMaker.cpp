@@ -2,11 +2,12 @@
 // disk with a ring, one with a slot table and an open block to repair, a wide
 // disk and a 5802 disk, each as the set-up block and its non-zero sectors.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "storage/fuzz/SectorMapDrive.h"
+#include "storage/fuzz/SectorRecords.h"
 #include "storage/records/Le.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/Disk5802Writer.h"
@@ -53,15 +54,7 @@ mediawriter::Recording smallRecording(bool open) {
     return r;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <corpus folder> <scratch folder>\n", argv[0]);
-        return 2;
-    }
-    const std::string corpus = argv[1];
-    const std::string scratch = argv[2];
+void writeSeeds(const std::string& corpus, const std::string& scratch) {
     mediawriter::DefaultDiskOptions small;
     small.sizeBytes = kImageBytes;
     {
@@ -105,5 +98,23 @@ int main(int argc, char** argv) {
         stream.finish();
         writeSeed(corpus, "5802", scratch + "/5802.img", 0, 64);
     }
+}
+
+}  // namespace
+
+// Writes the seeds into a fresh corpus folder; the images are made in a
+// scratch folder beside it, removed at the end.
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string corpus = argv[1];
+    const std::string scratch = corpus + ".scratch";
+    std::filesystem::remove_all(corpus);
+    std::filesystem::create_directories(corpus);
+    std::filesystem::create_directories(scratch);
+    writeSeeds(corpus, scratch);
+    std::filesystem::remove_all(scratch);
     return 0;
 }

@@ -11,7 +11,7 @@
 #include "storage/MemoryStream.h"
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
-#include "storage/fuzz/SectorMapDrive.h"
+#include "storage/fuzz/SectorRecords.h"
 #include "storage/gorsel/StreamWalk.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
@@ -20,6 +20,8 @@ namespace {
 
 constexpr uint32_t kSearchWindowSectors = 64;
 constexpr uint32_t kMaxWalkHeaders = 4096;
+constexpr size_t kMaxRows = 64;
+constexpr size_t kMaxAlarms = 64;
 
 struct Setup {
     uint32_t indexSector, area1Base, area2Base, area2IndexOffset, area2Size, readSector;
@@ -78,10 +80,13 @@ void searchEntry(TNoxTool& tool, const Setup& s) {
     SearchDiskEntryTime(context, 0, true, s.maxpos, first, start, end, start + s.searchSeconds / 86400.0);
 }
 
-void walkAndSeek(TNoxTool& tool, fuzz::SectorMapDrive& drive, const Setup& s) {
+void walkAndSeek(TNoxTool& tool, MemoryDrives& drives, const Setup& s) {
+    std::array<uint8_t, 512> sector{};
     const gorsel::StreamListing listing = gorsel::walkStream(
-        [&drive](uint32_t lba, uint8_t* sector) { return drive.read(0, uint64_t(lba) * 512, sector, 512) == 512; },
-        fuzz::kDriveSectors, kMaxWalkHeaders);
+        [&drives, &sector](uint32_t lba) -> const uint8_t* {
+            return drives.read(0, uint64_t(lba) * 512, sector.data(), 512) == 512 ? sector.data() : nullptr;
+        },
+        fuzz::kDriveSectors, {.maxHeaders = kMaxWalkHeaders, .maxRows = kMaxRows, .maxAlarms = kMaxAlarms});
     std::vector<uint8_t> window(kSearchWindowSectors * 512);
     std::array<uint8_t, 512> streamHeader{};
     const StreamSearchBuffers buffers{window, streamHeader};
@@ -104,14 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Setup setup = Setup::read(data);
     // One drive and one disk access object for the whole run, as in the
     // program; each input starts them afresh where it matters.
-    static fuzz::SectorMapDrive drive;
-    static TNoxTool tool(drive);
-    drive.load({data + fuzz::kSetupBytes, size - fuzz::kSetupBytes});
+    static fuzz::FuzzDisk disk;
+    static TNoxTool tool(disk.drives());
+    disk.load({data + fuzz::kSetupBytes, size - fuzz::kSetupBytes});
     tool.DropHeaderCache();
     tool.ListFrom5802 = nullptr;
     loadIndexes(tool, setup);
     readRecords(tool, setup);
     searchEntry(tool, setup);
-    walkAndSeek(tool, drive, setup);
+    walkAndSeek(tool, disk.drives(), setup);
     return 0;
 }

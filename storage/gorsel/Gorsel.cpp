@@ -1,19 +1,17 @@
-// The library's one entry: walk the drive's stream and copy out what fits.
+// The library's entries: walk the drive's stream and copy out what fits.
 #include "storage/gorsel/Gorsel.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/RawDrives.h"
+#include "platform/Trace.h"
+#include "storage/gorsel/DriveSectorRuns.h"
 #include "storage/gorsel/StreamWalk.h"
 
 namespace {
 
 constexpr int kLayout = 1;
-
-bool readDriveSector(int drive, uint32_t lba, uint8_t* sector) {
-    return platform::readDrive(drive, uint64_t(lba) * 512, sector, 512) == 512;
-}
+constexpr int kStopped = -2;
 
 uint32_t driveSectors(int drive) {
     const int64_t bytes = platform::driveSizeBytes(drive);
@@ -29,19 +27,41 @@ unsigned int copyOut(const std::vector<Record>& records, void* buffer, unsigned 
     return static_cast<unsigned int>(fit * sizeof(Record));
 }
 
+gorsel::ProgressReport progressReport(QuillonListProgress progress, void* context) {
+    if (!progress) return {};
+    return [progress, context](const gorsel::WalkProgress& p) { return progress(context, p.sector, p.diskSectors) != 0; };
+}
+
 }  // namespace
 
-extern "C" int GetQuillonListFrom5802(int drive, void* rows, unsigned int* rowBytes, void* alarms,
-                                      unsigned int* alarmBytes, int layout, int options) {
+extern "C" int GetQuillonListFrom5802WithProgress(int drive, void* rows, unsigned int* rowBytes, void* alarms,
+                                                  unsigned int* alarmBytes, int layout, int options,
+                                                  QuillonListProgress progress, void* context) {
     if (!rows || !rowBytes || !alarms || !alarmBytes || layout != kLayout || options != 0) return -1;
     const unsigned int rowRoom = *rowBytes;
     const unsigned int alarmRoom = *alarmBytes;
     *rowBytes = 0;
     *alarmBytes = 0;
-    const gorsel::StreamListing listing = gorsel::walkStream(
-        [drive](uint32_t lba, uint8_t* sector) { return readDriveSector(drive, lba, sector); }, driveSectors(drive));
+    gorsel::WalkLimits limits;
+    limits.maxRows = rowRoom / sizeof(TEntryRow5802);
+    limits.maxAlarms = alarmRoom / sizeof(TAlarmRecord5802);
+    gorsel::DriveSectorRuns sectors(drive);
+    const gorsel::StreamListing listing =
+        gorsel::walkStream([&sectors](uint32_t lba) { return sectors.sector(lba); }, driveSectors(drive), limits,
+                           progressReport(progress, context));
     if (!listing.disk5802) return 0;
+    if (listing.stopped) return kStopped;
+    if (listing.rowsLeftOut > 0 || listing.alarmsLeftOut > 0) {
+        platform::trace("5802 list of drive %d: %u recordings and %u alarms beyond the room left out\n", drive,
+                        listing.rowsLeftOut, listing.alarmsLeftOut);
+    }
     *rowBytes = copyOut(listing.rows, rows, rowRoom);
     *alarmBytes = copyOut(listing.alarms, alarms, alarmRoom);
     return 1;
+}
+
+extern "C" int GetQuillonListFrom5802(int drive, void* rows, unsigned int* rowBytes, void* alarms,
+                                      unsigned int* alarmBytes, int layout, int options) {
+    return GetQuillonListFrom5802WithProgress(drive, rows, rowBytes, alarms, alarmBytes, layout, options, nullptr,
+                                              nullptr);
 }

@@ -3,15 +3,18 @@
  * the caller owns.
  *
  * How it finds them. Sector 0 of the disk carries the 5802 signature
- * (03 12 11 11) and, in the u32 at byte 16, the sector of the oldest stream
- * header. From there it follows the chain of 512-byte stream headers (marker
- * 0x22222314 at byte 144) through their next-header sectors (u32 at 168). A
+ * (03 12 11 11) and nothing more that the library reads. The chain of 512-byte
+ * stream headers (marker 0x22222314 at byte 144) begins at the first sector
+ * from sector 1 on, within the first 65,536 sectors, that carries the marker;
+ * from there the walk follows the next-header sectors (u32 at 168). A
  * recording is a run of headers whose position numbers (u32 at 152) rise by
  * one from header to header and whose times (time of day at 128, date at 132)
  * never go back and never jump ahead by more than a minute; a header that
  * breaks either rule starts a new recording. The walk ends at a sector that is
  * no header, an unreadable sector, a next-header sector of 0 or outside the
- * disk, a header met before (a loop), or after 4,194,304 headers.
+ * disk, a header met before (a loop), or after 4,194,304 headers. Loops are
+ * found without remembering the headers passed; one that closes only after
+ * more than a third of that limit may run the walk to the limit instead.
  *
  * Alarms. Byte 136 of a stream header is the alarm event (0 none, 1 "Sensor",
  * 2 "V-Loss", 3 "Motion") and byte 137 the channel it concerns (1 to 16). An
@@ -34,10 +37,18 @@
  *
  * GetQuillonListFrom5802(drive, rows, rowBytes, alarms, alarmBytes, layout,
  * options): *rowBytes and *alarmBytes give the room of the two buffers and
- * receive the bytes delivered (whole rows and records; what does not fit is
- * left out). layout must be 1 (the layouts above) and options 0. The result
- * is 1 on success, also for a disk without recordings; 0 when the drive cannot
- * be read or holds no 5802 disk (both byte counts 0); -1 for a bad argument.
+ * receive the bytes delivered (whole rows and records in disk order; the
+ * library keeps no more than fits, counts the rest and names their number in
+ * a trace line). layout must be 1 (the layouts above) and options 0. The
+ * result is 1 on success, also for a disk without recordings; 0 when the
+ * drive cannot be read or holds no 5802 disk (both byte counts 0); -1 for a
+ * bad argument.
+ *
+ * GetQuillonListFrom5802WithProgress: the same call with a report of the
+ * walk's progress. After every 16,384 headers it calls progress(context,
+ * sector, diskSectors) with the sector of the header taken last and the size
+ * of the disk in sectors; a result of 0 stops the walk, and the call then
+ * returns -2 with both byte counts 0. progress may be null.
  */
 #ifndef QUILLON_GORSEL_H
 #define QUILLON_GORSEL_H
@@ -46,9 +57,15 @@
 extern "C" {
 #endif
 
+typedef int (*QuillonListProgress)(void* context, unsigned int sector, unsigned int diskSectors);
+
 __attribute__((visibility("default"))) int GetQuillonListFrom5802(int drive, void* rows, unsigned int* rowBytes,
                                                                   void* alarms, unsigned int* alarmBytes,
                                                                   int layout, int options);
+
+__attribute__((visibility("default"))) int GetQuillonListFrom5802WithProgress(
+    int drive, void* rows, unsigned int* rowBytes, void* alarms, unsigned int* alarmBytes, int layout, int options,
+    QuillonListProgress progress, void* context);
 
 #ifdef __cplusplus
 }

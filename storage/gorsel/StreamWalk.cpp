@@ -3,10 +3,10 @@
 #include "storage/gorsel/StreamWalk.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
-#include <unordered_set>
 
+#include "storage/gorsel/ChainLoopWatch.h"
+#include "storage/gorsel/HeaderFields.h"
 #include "storage/records/BlockHeader5802.h"
 
 namespace gorsel {
@@ -18,76 +18,107 @@ constexpr uint8_t kHighestChannel = 16;
 constexpr uint32_t kAlarmTypeFlag = 0;
 constexpr uint32_t kPlainTypeFlag = 1;
 
-// Seconds since 2000-01-01 of a header's time, or none when it is no valid time.
-std::optional<int64_t> headerSeconds(const TBlockHeader5802& h) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int year = 2000 + h.Year;
-    if (h.Month < 1 || h.Month > 12 || h.Day < 1) return std::nullopt;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (h.Day > kDays[h.Month - 1] + (h.Month == 2 && leap ? 1 : 0)) return std::nullopt;
-    if (h.Hour > 23 || h.Minute > 59 || h.Second > 59) return std::nullopt;
-    int64_t days = 0;
-    for (int y = 2000; y < year; ++y) days += ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0) ? 366 : 365;
-    for (int m = 1; m < h.Month; ++m) days += kDays[m - 1] + (m == 2 && leap ? 1 : 0);
-    days += h.Day - 1;
-    return days * 86400 + h.Hour * 3600 + h.Minute * 60 + h.Second;
+constexpr bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// Leap days in the years from 2000 up to, not including, the year.
+constexpr int64_t leapDaysSince2000(int year) {
+    const auto before = [](int y) { return (y - 1) / 4 - (y - 1) / 100 + (y - 1) / 400; };
+    return before(year) - before(2000);
 }
 
-TRecTime2000 headerTime(const TBlockHeader5802& h) {
-    return {h.Year, h.Month, h.Day, 0, h.Hour, h.Minute, h.Second, 0};
+// Seconds since 2000-01-01 of a header's time, or none when it is no valid time.
+std::optional<int64_t> headerSeconds(const HeaderFields& h) {
+    static constexpr int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int month = h.month();
+    const int day = h.day();
+    const int year = 2000 + h.year();
+    if (month < 1 || month > 12 || day < 1) return std::nullopt;
+    const bool leap = isLeapYear(year);
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return std::nullopt;
+    if (h.hour() > 23 || h.minute() > 59 || h.second() > 59) return std::nullopt;
+    const int64_t days = int64_t(h.year()) * 365 + leapDaysSince2000(year) + kDaysBeforeMonth[month - 1] +
+                         (month > 2 && leap ? 1 : 0) + day - 1;
+    return days * 86400 + h.hour() * 3600 + h.minute() * 60 + h.second();
+}
+
+TRecTime2000 headerTime(const HeaderFields& h) {
+    return {h.year(), h.month(), h.day(), 0, h.hour(), h.minute(), h.second(), 0};
 }
 
 // Channels of the picture items; the pictures end at the first item that is no picture.
-uint16_t pictureChannels(const TBlockHeader5802& h) {
+uint16_t pictureChannels(const HeaderFields& h) {
     uint16_t mask = 0;
-    for (size_t k = 1; k < records::kStreamItems && h.Items[k].Kind == records::kStreamPictureItem; ++k)
-        mask = static_cast<uint16_t>(mask | (1u << (h.Items[k].Channel & 0x0F)));
+    for (size_t k = 1; k < records::kStreamItems; ++k) {
+        const TStreamItem5802 item = h.item(k);
+        if (item.Kind != records::kStreamPictureItem) break;
+        mask = static_cast<uint16_t>(mask | (1u << (item.Channel & 0x0F)));
+    }
     return mask;
 }
 
-int16_t firstPictureOffset(const TBlockHeader5802& h, uint32_t headerSector) {
-    if (h.Items[1].Kind != records::kStreamPictureItem) return 0;
-    const int64_t offset = int64_t(h.BaseSector) + h.Items[1].SectorOffset - int64_t(headerSector);
+int16_t firstPictureOffset(const HeaderFields& h, uint32_t headerSector) {
+    const TStreamItem5802 first = h.item(1);
+    if (first.Kind != records::kStreamPictureItem) return 0;
+    const int64_t offset = int64_t(h.baseSector()) + first.SectorOffset - int64_t(headerSector);
     return offset >= INT16_MIN && offset <= INT16_MAX ? static_cast<int16_t>(offset) : 0;
+}
+
+// A sector the walk may take as a header: inside the disk, readable and
+// marked; nullptr otherwise.
+const uint8_t* markedHeader(const SectorSource& sectors, uint32_t lba, uint32_t diskSectors) {
+    if (lba == 0 || lba >= diskSectors) return nullptr;
+    const uint8_t* sector = sectors(lba);
+    return sector && records::isStreamHeader(sector) ? sector : nullptr;
+}
+
+// Sector 0 names nothing but the family, so the chain begins at the first
+// stream header of the data area.
+std::optional<uint32_t> findFirstHeader(const SectorSource& sectors, uint32_t diskSectors) {
+    const uint64_t end = std::min<uint64_t>(diskSectors, uint64_t(kDataAreaFirstSector) + kFirstHeaderScanSectors);
+    for (uint64_t lba = kDataAreaFirstSector; lba < end; ++lba) {
+        if (markedHeader(sectors, static_cast<uint32_t>(lba), diskSectors)) return static_cast<uint32_t>(lba);
+    }
+    return std::nullopt;
 }
 
 class Walker {
 public:
-    explicit Walker(StreamListing& listing) : listing_(listing) {}
+    Walker(StreamListing& listing, const WalkLimits& limits) : listing_(listing), limits_(limits) {}
 
-    void take(const TBlockHeader5802& h, uint32_t sector, int64_t seconds) {
+    void take(const HeaderFields& h, uint32_t sector, int64_t seconds) {
         if (!recording_ || startsNewRecording(h, seconds)) {
             finishRecording();
             startRecording(h, sector, seconds);
         }
         extendRecording(h, sector, seconds);
         takeAlarm(h, sector);
-        lastPosition_ = h.PositionNumber;
+        lastPosition_ = h.positionNumber();
         lastSeconds_ = seconds;
     }
 
     void finish() { finishRecording(); }
 
 private:
-    bool startsNewRecording(const TBlockHeader5802& h, int64_t seconds) const {
-        if (h.PositionNumber != lastPosition_ + 1) return true;
+    bool startsNewRecording(const HeaderFields& h, int64_t seconds) const {
+        if (h.positionNumber() != lastPosition_ + 1) return true;
         return seconds < lastSeconds_ || seconds - lastSeconds_ > kMaxHeaderGapSeconds;
     }
 
-    void startRecording(const TBlockHeader5802& h, uint32_t sector, int64_t seconds) {
+    void startRecording(const HeaderFields& h, uint32_t sector, int64_t seconds) {
         recording_ = TEntryRow5802{};
         recording_->FirstSector = sector;
-        recording_->FirstPosition = h.PositionNumber;
+        recording_->FirstPosition = h.positionNumber();
         recording_->StartTime = headerTime(h);
         recording_->FirstPictureOffset = firstPictureOffset(h, sector);
         recording_->TypeFlag = kPlainTypeFlag;
         startSeconds_ = seconds;
     }
 
-    void extendRecording(const TBlockHeader5802& h, uint32_t sector, int64_t seconds) {
+    void extendRecording(const HeaderFields& h, uint32_t sector, int64_t seconds) {
         TEntryRow5802& row = *recording_;
         row.LastSector = sector;
-        row.LastPosition = h.PositionNumber;
+        row.LastPosition = h.positionNumber();
         row.PositionCount = row.LastPosition - row.FirstPosition + 1;
         row.EndTime = headerTime(h);
         row.ChannelMask = static_cast<uint16_t>(row.ChannelMask | pictureChannels(h));
@@ -95,41 +126,46 @@ private:
         row.DurationMs = durationMs > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(durationMs);
     }
 
-    void takeAlarm(const TBlockHeader5802& h, uint32_t sector) {
-        const bool carries = h.AlarmEvent >= 1 && h.AlarmEvent <= kHighestEvent && h.AlarmChannel >= 1 &&
-                             h.AlarmChannel <= kHighestChannel;
+    void takeAlarm(const HeaderFields& h, uint32_t sector) {
+        const bool carries = h.alarmEvent() >= 1 && h.alarmEvent() <= kHighestEvent && h.alarmChannel() >= 1 &&
+                             h.alarmChannel() <= kHighestChannel;
         // A new recording has already closed the alarm of the one before.
-        const bool continues = alarm_ && carries && alarm_->Event == h.AlarmEvent && alarm_->Channel == h.AlarmChannel;
+        const bool continues = alarm_ && carries && alarm_->Event == h.alarmEvent() && alarm_->Channel == h.alarmChannel();
         if (!continues) finishAlarm();
         if (!carries) return;
         if (!alarm_) {
             alarm_ = TAlarmRecord5802{};
             alarm_->FirstSector = sector;
-            alarm_->FirstPosition = h.PositionNumber;
+            alarm_->FirstPosition = h.positionNumber();
             alarm_->AlarmTime = headerTime(h);
-            alarm_->ChannelMask = static_cast<uint16_t>(1u << (h.AlarmChannel - 1));
-            alarm_->Channel = h.AlarmChannel;
-            alarm_->Event = h.AlarmEvent;
+            alarm_->ChannelMask = static_cast<uint16_t>(1u << (h.alarmChannel() - 1));
+            alarm_->Channel = h.alarmChannel();
+            alarm_->Event = h.alarmEvent();
             recording_->TypeFlag = kAlarmTypeFlag;
         }
         alarm_->LastSector = sector;
-        alarm_->LastPosition = h.PositionNumber;
+        alarm_->LastPosition = h.positionNumber();
         alarm_->PositionCount = alarm_->LastPosition - alarm_->FirstPosition + 1;
         alarm_->EndTime = headerTime(h);
     }
 
     void finishAlarm() {
-        if (alarm_) listing_.alarms.push_back(*alarm_);
+        if (!alarm_) return;
+        if (listing_.alarms.size() < limits_.maxAlarms) listing_.alarms.push_back(*alarm_);
+        else ++listing_.alarmsLeftOut;
         alarm_.reset();
     }
 
     void finishRecording() {
         finishAlarm();
-        if (recording_) listing_.rows.push_back(*recording_);
+        if (!recording_) return;
+        if (listing_.rows.size() < limits_.maxRows) listing_.rows.push_back(*recording_);
+        else ++listing_.rowsLeftOut;
         recording_.reset();
     }
 
     StreamListing& listing_;
+    const WalkLimits& limits_;
     std::optional<TEntryRow5802> recording_;
     std::optional<TAlarmRecord5802> alarm_;
     uint32_t lastPosition_ = 0;
@@ -137,28 +173,94 @@ private:
     int64_t startSeconds_ = 0;
 };
 
-}  // namespace
+struct ChainWalk {
+    const SectorSource& sectors;
+    uint32_t diskSectors;
+    const ProgressReport& progress;
+};
 
-StreamListing walkStream(const SectorReader& readSector, uint32_t diskSectors, uint32_t maxHeaders) {
-    StreamListing listing;
-    std::array<uint8_t, records::kStreamHeaderBytes> sector{};
-    if (!readSector(0, sector.data())) return listing;
-    if (!std::equal(std::begin(kSignature5802), std::end(kSignature5802), sector.begin())) return listing;
-    listing.disk5802 = true;
-
-    Walker walker(listing);
-    std::unordered_set<uint32_t> visited;
-    uint32_t lba = records::le32(sector.data() + records::kStreamStartOffset);
-    for (uint32_t steps = 0; steps < maxHeaders; ++steps) {
-        if (lba == 0 || lba >= diskSectors || !visited.insert(lba).second) break;
-        if (!readSector(lba, sector.data()) || !records::isStreamHeader(sector.data())) break;
-        const TBlockHeader5802 header = TBlockHeader5802::read(sector.data());
+// Walks from the first header; with watchLoops, gives the loop's length when
+// the chain turns out to be one (the listing is then not the one to keep).
+std::optional<uint32_t> walkChain(const ChainWalk& walk, uint32_t first, const WalkLimits& limits, bool watchLoops,
+                                  StreamListing& listing) {
+    Walker walker(listing, limits);
+    ChainLoopWatch loopWatch(first);
+    std::optional<uint32_t> loopLength;
+    uint32_t lba = first;
+    for (uint32_t taken = 0; taken < limits.maxHeaders;) {
+        const uint8_t* sector = markedHeader(walk.sectors, lba, walk.diskSectors);
+        if (!sector) break;
+        const HeaderFields header(sector);
         const std::optional<int64_t> seconds = headerSeconds(header);
         if (!seconds) break;
         walker.take(header, lba, *seconds);
-        lba = header.NextHeaderSector;
+        ++taken;
+        if (walk.progress && taken % kProgressEveryHeaders == 0 && !walk.progress({taken, lba, walk.diskSectors})) {
+            listing.stopped = true;
+            break;
+        }
+        const uint32_t next = header.nextHeaderSector();
+        if (watchLoops && loopWatch.closesLoop(next)) {
+            loopLength = loopWatch.loopLength();
+            break;
+        }
+        lba = next;
     }
     walker.finish();
+    return loopLength;
+}
+
+std::optional<uint32_t> nextSector(const SectorSource& sectors, uint32_t lba) {
+    const uint8_t* sector = sectors(lba);
+    if (!sector) return std::nullopt;
+    return HeaderFields(sector).nextHeaderSector();
+}
+
+// The number of distinct headers of a chain that loops back after loopLength
+// links: the headers before the loop and those in it.
+std::optional<uint32_t> distinctHeaders(const SectorSource& sectors, uint32_t first, uint32_t loopLength,
+                                        uint32_t maxHeaders) {
+    uint32_t behind = first;
+    uint32_t ahead = first;
+    for (uint32_t k = 0; k < loopLength; ++k) {
+        const std::optional<uint32_t> next = nextSector(sectors, ahead);
+        if (!next) return std::nullopt;
+        ahead = *next;
+    }
+    for (uint32_t beforeLoop = 0; beforeLoop < maxHeaders; ++beforeLoop) {
+        if (behind == ahead) return beforeLoop + loopLength;
+        const std::optional<uint32_t> nextBehind = nextSector(sectors, behind);
+        const std::optional<uint32_t> nextAhead = nextSector(sectors, ahead);
+        if (!nextBehind || !nextAhead) return std::nullopt;
+        behind = *nextBehind;
+        ahead = *nextAhead;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+StreamListing walkStream(const SectorSource& sectors, uint32_t diskSectors, const WalkLimits& limits,
+                         const ProgressReport& progress) {
+    StreamListing listing;
+    const uint8_t* sector0 = sectors(0);
+    if (!sector0 || !std::equal(std::begin(kSignature5802), std::end(kSignature5802), sector0)) return listing;
+    listing.disk5802 = true;
+    const std::optional<uint32_t> first = findFirstHeader(sectors, diskSectors);
+    if (!first) return listing;
+
+    const ChainWalk walk{sectors, diskSectors, progress};
+    const std::optional<uint32_t> loopLength = walkChain(walk, *first, limits, true, listing);
+    if (!loopLength) return listing;
+    // A loop ends the walk at the first header met again: walk once more, up
+    // to the headers the chain holds before it closes.
+    const std::optional<uint32_t> distinct = distinctHeaders(sectors, *first, *loopLength, limits.maxHeaders);
+    if (!distinct) return listing;
+    WalkLimits upToTheLoop = limits;
+    upToTheLoop.maxHeaders = std::min(*distinct, limits.maxHeaders);
+    listing = StreamListing{};
+    listing.disk5802 = true;
+    walkChain(walk, *first, upToTheLoop, false, listing);
     return listing;
 }
 

@@ -20,9 +20,6 @@ inline constexpr uint32_t kStreamHeaderMarkerOffset = 144;
 inline constexpr size_t kStreamItems = 32;
 inline constexpr uint8_t kStreamAudioItem = 1;
 inline constexpr uint8_t kStreamPictureItem = 2;
-// Sector 0 of a 5802 disk: the signature at 0, and at this offset the sector of
-// the oldest stream header, where the chain of headers begins (0: no stream).
-inline constexpr uint32_t kStreamStartOffset = 16;
 
 // True when the 512 bytes at p are a stream header.
 inline bool isStreamHeader(const uint8_t* p) { return le32(p + kStreamHeaderMarkerOffset) == kStreamHeaderMarker; }

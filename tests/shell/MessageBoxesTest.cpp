@@ -2,6 +2,10 @@
 // any thread, and errors escaping a handler become a box titled "Quillon".
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include <thread>
 
 #include "shell/common/ClassLibraryError.h"
@@ -47,6 +51,27 @@ TEST(MessageBoxes, AnEscapingErrorIsShownAndStopsThere) {
     EXPECT_EQ(boxes.shown()[0].title, "Quillon");
     EXPECT_EQ(boxes.shown()[0].text, "Invalid argument to date encode");
     EXPECT_TRUE(after);
+}
+
+// An end of the program closes the real box on the screen, answered as its
+// Cancel button would (its default button where it has none), and answers
+// every later box at once. This test leaves the end in force for its process.
+TEST(MessageBoxes, AnEndClosesTheOpenBoxAndAnswersLaterBoxesAtOnce) {
+    int argc = 1;
+    char name[] = "message_boxes_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    QTimer::singleShot(0, [] { shell::closeMessageBoxesForEnd(); });
+    // Should the box stay, this closes it so the test fails instead of waiting.
+    QTimer::singleShot(10000, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    EXPECT_EQ(shell::askQuillonBox("open", shell::MessageIcon::Question, shell::Yes | shell::No | shell::Cancel,
+                                   shell::Yes),
+              shell::Cancel);
+    EXPECT_EQ(shell::askQuillonBox("later", shell::MessageIcon::Question, shell::Yes | shell::No, shell::No),
+              shell::No);
+    EXPECT_EQ(shell::showMessageDialog("later still", shell::MessageIcon::Warning, shell::Ok), shell::Ok);
 }
 
 TEST(MessageTexts, MessagesAndExportResultsNameTheirTexts) {

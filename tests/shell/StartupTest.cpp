@@ -1,7 +1,8 @@
 // The program itself, started on the private session bus of dbus-run-session
 // with the offscreen platform: what each command line does to the exit code,
-// to the bus's activation file and to the window, and the bus starting the
-// program by its name from that file.
+// to the bus's activation file and to the window, the bus starting the
+// program by its name from that file, drives that are no disk, and a
+// termination signal while a box of the start-up scan is open.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,9 +12,12 @@
 #include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+
+#include <sys/stat.h>
 
 #include <csignal>
 #include <functional>
@@ -86,7 +90,97 @@ Outcome runProgram(const QString& program, const QStringList& arguments, const Q
     return outcome;
 }
 
+void writeText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+// Settings that turn the trace on, so the test can follow the start-up scan.
+constexpr const char* kDebugSettings = "[Debug]\nDebug=1\n";
+
+QProcessEnvironment withDrives(const QString& drives) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUILLON_DRIVES", drives);
+    return environment;
+}
+
 }  // namespace
+
+// A FIFO named as a drive used to stall the start-up scan in open() for ever.
+TEST(Startup, AFifoNamedAsADriveIsNoDiskAndStartUpCompletes) {
+    const QString program = installProgram(QStringLiteral("fifo"));
+    const QString folder = QFileInfo(program).path();
+    const QString fifo = folder + QStringLiteral("/drive.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        QString drives;
+        int fifoDrive;
+    };
+    const Case cases[] = {
+        {.name = "drive 0", .drives = fifo, .fifoDrive = 0},
+        {.name = "drive 1", .drives = QStringLiteral(":") + fifo, .fifoDrive = 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(folder + QStringLiteral("/quillon.ini"), kDebugSettings);
+        const Outcome outcome = runProgram(program, {}, withDrives(c.drives));
+        EXPECT_TRUE(outcome.windowShown);
+        EXPECT_EQ(outcome.exitCode, 0);
+        const QString drive = QString::number(c.fifoDrive);
+        EXPECT_TRUE(outcome.errors.contains("drive " + drive + ": " + fifo + " is neither a block device nor a disk image"))
+            << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.contains("device " + drive + " : no disk")) << outcome.errors.toStdString();
+    }
+}
+
+// A recognised disk without entries opens "No record exists in Disk 0" during
+// the start-up scan; SIGTERM closes that box and then the main form, and the
+// settings are written back.
+TEST(Startup, SigtermWhileAStartUpBoxIsOpenEndsTheProgramAndWritesTheSettings) {
+    const QString program = installProgram(QStringLiteral("box"));
+    const QString folder = QFileInfo(program).path();
+    const QString image = folder + QStringLiteral("/signature-only.img");
+    QByteArray sector(512, '\0');
+    sector[0] = 0x03;
+    sector[1] = 0x12;
+    sector[2] = 0x11;
+    sector[3] = 0x11;
+    writeText(image, sector);
+    const QString settings = folder + QStringLiteral("/quillon.ini");
+    writeText(settings, kDebugSettings);
+
+    QProcess process;
+    process.setProcessEnvironment(withDrives(image));
+    process.setWorkingDirectory(folder);
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForStarted());
+    // The 5802 check's "OK" comes right before the list is loaded and the box opens.
+    QString errors;
+    const bool recognised = waitFor([&] {
+        process.waitForReadyRead(50);
+        errors += QString::fromLocal8Bit(process.readAllStandardError());
+        return errors.contains("check 5802/5805/5808") && errors.contains("OK \n");
+    });
+    ASSERT_TRUE(recognised) << errors.toStdString();
+
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    process.terminate();
+    const bool ended = process.waitForFinished(2000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(kPatienceMs);
+    }
+    EXPECT_TRUE(ended) << "still running " << sinceSignal.elapsed() << " ms after SIGTERM";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString written = readAll(settings);
+    EXPECT_TRUE(written.contains("[Settings]") && written.contains("Shot_Dir=")) << written.toStdString();
+    EXPECT_TRUE(written.contains("[Debug]\nDebug=1")) << written.toStdString();
+    EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
+}
 
 TEST(Startup, CommandLinesGiveExitCodesRegistrationAndWindow) {
     enum class File { Present, Absent };

@@ -1,6 +1,7 @@
-// The 5802 library over disks from the media writer: recordings split where
-// the position numbers restart or the time jumps, alarms from the stream
-// headers, the byte counts of the call, and a walk that ends on a damaged
+// The 5802 library over disks from the media writer: the chain found in the
+// data area, recordings split where the position numbers restart or the time
+// jumps, alarms from the stream headers, the byte counts of the call, the
+// room it keeps to, its progress report, and a walk that ends on a damaged
 // chain. Load5802List is checked with a stand-in for the library too.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Trace.h"
 #include "storage/TNoxTool.h"
 #include "storage/gorsel/Gorsel.h"
 #include "storage/gorsel/StreamWalk.h"
@@ -31,16 +33,25 @@ struct Disk5802 {
     std::string image = dir.file("5802.img");
     std::vector<WrittenStream5802> recordings;
 
-    explicit Disk5802(const std::vector<StreamRecording5802>& wanted) {
+    explicit Disk5802(const std::vector<StreamRecording5802>& wanted, uint32_t firstSector = 64) {
         mediawriter::Disk5802Options options;
         options.sizeBytes = kImageBytes;
         mediawriter::Disk5802Writer disk(image, options);
         disk.finish();
-        mediawriter::Stream5802Writer stream(disk.image());
+        mediawriter::Stream5802Writer stream(disk.image(), firstSector);
         for (const auto& r : wanted) recordings.push_back(stream.addRecording(r));
         stream.finish();
     }
 };
+
+// Headers of one sector each, no pictures: chains of any length cost little.
+StreamRecording5802 bareHeaders(uint32_t headers) {
+    StreamRecording5802 r;
+    r.headers = headers;
+    r.pictures = false;
+    r.audio = false;
+    return r;
+}
 
 // A: six headers with a motion alarm on channel 2 over headers 2 and 3.
 // B: positions restart at 1, the time runs on; a sensor alarm and a video loss.
@@ -162,6 +173,121 @@ TEST(Gorsel, ADiskWithoutTheSignatureIsNo5802Disk) {
     EXPECT_EQ(listDrive(dir.file("plain.img")).result, 0);
 }
 
+// Sector 0 defines only the signature; whatever else it holds, the chain
+// begins at the first stream header of the data area.
+TEST(Gorsel, TheWalkStartsAtTheFirstHeaderOfTheDataArea) {
+    struct Case {
+        const char* name;
+        void (*fill)(std::vector<uint8_t>& sector0, const std::vector<WrittenStream5802>& recordings);
+    };
+    const Case cases[] = {
+        {.name = "the signature alone", .fill = [](auto&, const auto&) {}},
+        {.name = "a u32 at byte 16 naming the second recording",
+         .fill = [](auto& sector0, const auto& recordings) {
+             records::putLe32(sector0.data() + 16, recordings[1].headers.front().sector);
+         }},
+        {.name = "every byte after the signature 0xFF",
+         .fill = [](auto& sector0, const auto&) { std::fill(sector0.begin() + 4, sector0.end(), 0xFF); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Disk5802 disk(threeRecordings());
+        std::vector<uint8_t> image = readImageFile(disk.image);
+        std::vector<uint8_t> sector0(image.begin(), image.begin() + 512);
+        c.fill(sector0, disk.recordings);
+        std::copy(sector0.begin(), sector0.end(), image.begin());
+        writeImageFile(disk.image, image);
+        const Listing listing = listDrive(disk.image);
+        ASSERT_EQ(listing.rows.size(), 3u);
+        EXPECT_EQ(listing.rows[0].FirstSector, disk.recordings[0].headers.front().sector);
+        EXPECT_EQ(listing.rows[2].LastSector, disk.recordings[2].headers.back().sector);
+    }
+}
+
+// The scan for the first header is bounded: a chain placed beyond it is not
+// looked for, and the disk lists as an empty 5802 disk.
+TEST(Gorsel, TheFirstHeaderIsLookedForWithinTheFirst65536SectorsAfterSectorZero) {
+    struct Case {
+        uint32_t firstSector;
+        size_t rows;
+    };
+    for (const Case c : {Case{.firstSector = 1, .rows = 1}, Case{.firstSector = 65536, .rows = 1},
+                         Case{.firstSector = 65537, .rows = 0}}) {
+        SCOPED_TRACE(c.firstSector);
+        Disk5802 disk({bareHeaders(3)}, c.firstSector);
+        const Listing listing = listDrive(disk.image);
+        EXPECT_EQ(listing.result, 1);
+        ASSERT_EQ(listing.rows.size(), c.rows);
+        if (c.rows > 0) {
+            EXPECT_EQ(listing.rows[0].FirstSector, c.firstSector);
+        }
+    }
+}
+
+// Recordings and alarms beyond the room are counted, not kept, and a trace
+// line names their number.
+TEST(Gorsel, KeepsNoMoreThanTheRoomAndTracesWhatItLeftOut) {
+    std::vector<StreamRecording5802> recordings(5, bareHeaders(2));
+    for (StreamRecording5802& r : recordings) r.alarms = {Alarm5802{.firstHeader = 0, .headers = 1, .event = 1}};
+    Disk5802 disk(recordings);
+    std::string trace;
+    platform::setTraceHook([](const char* text, void* out) { *static_cast<std::string*>(out) += text; }, &trace);
+    const Listing listing = listDrive(disk.image, 2 * 184, 3 * 40);
+    platform::setTraceHook(nullptr, nullptr);
+    EXPECT_EQ(listing.rows.size(), 2u);
+    EXPECT_EQ(listing.alarms.size(), 3u);
+    EXPECT_EQ(listing.rows[1].FirstSector, disk.recordings[1].headers.front().sector);
+    EXPECT_EQ(trace, "5802 list of drive 0: 3 recordings and 2 alarms beyond the room left out\n");
+
+    const uint32_t sectors = static_cast<uint32_t>(kImageBytes / 512);
+    const std::vector<uint8_t> image = readImageFile(disk.image);
+    const gorsel::StreamListing walked =
+        gorsel::walkStream([&image](uint32_t lba) { return image.data() + size_t(lba) * 512; }, sectors,
+                           {.maxRows = 4, .maxAlarms = 0});
+    EXPECT_EQ(walked.rows.size(), 4u);
+    EXPECT_EQ(walked.rowsLeftOut, 1u);
+    EXPECT_EQ(walked.alarmsLeftOut, 5u);
+}
+
+struct ProgressLog {
+    std::vector<unsigned int> sectors;
+    size_t stopAfter = SIZE_MAX;
+};
+
+int noteProgress(void* context, unsigned int sector, unsigned int diskSectors) {
+    auto* log = static_cast<ProgressLog*>(context);
+    EXPECT_EQ(diskSectors, kImageBytes / 512);
+    log->sectors.push_back(sector);
+    return log->sectors.size() < log->stopAfter ? 1 : 0;
+}
+
+// The walk reports the sector it has reached every 16,384 headers, and a
+// report that answers 0 stops it: the call then delivers nothing.
+TEST(Gorsel, ReportsItsProgressAndStopsWhenTheReportSaysSo) {
+    Disk5802 disk({bareHeaders(40000)});
+    DriveList drives(disk.image);
+    std::vector<uint8_t> rows(736000), alarms(320000);
+    const auto& headers = disk.recordings[0].headers;
+
+    ProgressLog whole;
+    unsigned int rowBytes = 736000, alarmBytes = 320000;
+    EXPECT_EQ(GetQuillonListFrom5802WithProgress(0, rows.data(), &rowBytes, alarms.data(), &alarmBytes, 1, 0,
+                                                 noteProgress, &whole),
+              1);
+    EXPECT_EQ(rowBytes, 184u);
+    EXPECT_EQ(whole.sectors, (std::vector<unsigned int>{headers[16383].sector, headers[32767].sector}));
+
+    ProgressLog stopped{.sectors = {}, .stopAfter = 1};
+    rowBytes = 736000;
+    alarmBytes = 320000;
+    EXPECT_EQ(GetQuillonListFrom5802WithProgress(0, rows.data(), &rowBytes, alarms.data(), &alarmBytes, 1, 0,
+                                                 noteProgress, &stopped),
+              -2);
+    EXPECT_EQ(stopped.sectors.size(), 1u);
+    EXPECT_EQ(rowBytes, 0u);
+    EXPECT_EQ(alarmBytes, 0u);
+}
+
 TEST(Load5802List, ListsTheDiskThroughTheLinkedLibrary) {
     Disk5802 disk(threeRecordings());
     DriveList drives(disk.image);
@@ -215,6 +341,49 @@ TEST(Load5802List, CountsWholeRowsAndRecordsOfWhatTheLibraryReports) {
     EXPECT_EQ(tool.Alarm5802Count, 8000);
 }
 
+// Chains that run into a loop after a tail of headers, laid out of order on
+// the disk: each header is a recording of its own, so the rows name exactly
+// the headers taken, which must be those before the first header met again.
+TEST(Gorsel, AChainThatLoopsEndsAtTheFirstHeaderMetAgain) {
+    struct Case {
+        uint32_t tail;
+        uint32_t loop;
+    };
+    const Case cases[] = {{.tail = 0, .loop = 1},   {.tail = 0, .loop = 5},    {.tail = 3, .loop = 1},
+                          {.tail = 7, .loop = 64},  {.tail = 100, .loop = 37}, {.tail = 1000, .loop = 1500},
+                          {.tail = 4097, .loop = 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tail) + " + " + std::to_string(c.loop));
+        const uint32_t headers = c.tail + c.loop;
+        // Header i lies at sector 1 + (i * 7919) mod n: a stride that visits every sector once.
+        std::vector<uint32_t> sectorOf(headers);
+        for (uint32_t i = 0; i < headers; ++i) sectorOf[i] = 1 + uint32_t((uint64_t(i) * 7919) % headers);
+        std::vector<uint8_t> image(size_t(headers + 1) * 512, 0);
+        const uint8_t signature[4] = {0x03, 0x12, 0x11, 0x11};
+        std::copy(std::begin(signature), std::end(signature), image.begin());
+        for (uint32_t i = 0; i < headers; ++i) {
+            TBlockHeader5802 h{};
+            h.Marker = records::kStreamHeaderMarker;
+            h.PositionNumber = 1;
+            h.Year = 6;
+            h.Month = 3;
+            h.Day = 7;
+            h.NextHeaderSector = i + 1 < headers ? sectorOf[i + 1] : sectorOf[c.tail];
+            h.write(image.data() + size_t(sectorOf[i]) * 512);
+        }
+        // The scan finds the lowest marked sector first: start the chain there.
+        const uint32_t first = sectorOf[0];
+        ASSERT_EQ(first, 1u);
+        const gorsel::StreamListing listing = gorsel::walkStream(
+            [&image](uint32_t lba) -> const uint8_t* {
+                return size_t(lba) * 512 < image.size() ? image.data() + size_t(lba) * 512 : nullptr;
+            },
+            headers + 1);
+        ASSERT_EQ(listing.rows.size(), headers);
+        for (uint32_t i = 0; i < headers; ++i) ASSERT_EQ(listing.rows[i].FirstSector, sectorOf[i]) << "row " << i;
+    }
+}
+
 // The walk over an image in memory, with the chain damaged in place.
 struct ChainCase {
     const char* name;
@@ -240,12 +409,10 @@ TEST_P(DamagedChain, EndsTheWalk) {
     c.damage(image, disk.recordings[0].headers);
     const uint32_t sectors = static_cast<uint32_t>(image.size() / 512);
     const gorsel::StreamListing listing = gorsel::walkStream(
-        [&image, sectors](uint32_t lba, uint8_t* sector) {
-            if (lba >= sectors) return false;
-            std::memcpy(sector, image.data() + size_t(lba) * 512, 512);
-            return true;
+        [&image, sectors](uint32_t lba) -> const uint8_t* {
+            return lba < sectors ? image.data() + size_t(lba) * 512 : nullptr;
         },
-        sectors, 1000);
+        sectors, {.maxHeaders = 1000});
     ASSERT_EQ(listing.rows.size(), c.rows) << c.name;
     if (c.rows > 0) {
         EXPECT_EQ(listing.rows.back().PositionCount, c.positionsInLastRow) << c.name;
@@ -260,6 +427,8 @@ INSTANTIATE_TEST_SUITE_P(
                   1, 6},
         ChainCase{"LoopOntoItself", [](auto& image, const auto& h) { putU32(image, h[2].sector, 168, h[2].sector); }, 1,
                   3},
+        ChainCase{"LoopBackToTheMiddle", [](auto& image, const auto& h) { putU32(image, h[7].sector, 168, h[3].sector); },
+                  1, 8},
         ChainCase{"NextOutsideTheDisk", [](auto& image, const auto& h) { putU32(image, h[3].sector, 168, 0xFFFFFFF0); },
                   1, 4},
         ChainCase{"NextIsNoHeader", [](auto& image, const auto& h) { putU32(image, h[4].sector, 144, 0); }, 1, 4},
@@ -270,7 +439,14 @@ INSTANTIATE_TEST_SUITE_P(
                   // back to 09:05 after it starts another.
                   [](auto& image, const auto& h) { image[size_t(h[4].sector) * 512 + 128] = 3; },
                   3, 3},
-        ChainCase{"NoStream", [](auto& image, const auto&) { records::putLe32(image.data() + 16, 0); }, 0, 0}),
+        ChainCase{"FirstHeaderUnmarked",
+                  // The data area's first header is then the second one.
+                  [](auto& image, const auto& h) { putU32(image, h[0].sector, 144, 0); }, 1, 7},
+        ChainCase{"NoHeaderMarked",
+                  [](auto& image, const auto& h) {
+                      for (const auto& header : h) putU32(image, header.sector, 144, 0);
+                  },
+                  0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

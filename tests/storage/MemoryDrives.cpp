@@ -19,7 +19,7 @@ int64_t MemoryDrives::write(int number, uint64_t byteOffset, const void* source,
     auto it = drives_.find(number);
     if (it == drives_.end()) return -1;
     std::vector<uint8_t>& bytes = it->second;
-    if (byteOffset + n > bytes.size()) bytes.resize(byteOffset + n);
+    if (byteOffset > bytes.size() || n > bytes.size() - byteOffset) return -1;
     std::memcpy(bytes.data() + byteOffset, source, n);
     return static_cast<int64_t>(n);
 }

@@ -1,7 +1,10 @@
-// An in-memory DriveAccess for tests: drives are byte vectors, every transfer
-// is logged, and faults can be injected (unopenable drive, short reads).
+// The in-memory DriveAccess that the tests and the storage fuzz target share:
+// drives are byte vectors, every transfer is logged, and faults can be
+// injected (a missing drive, short reads). A drive keeps its size: a write
+// past its end fails, as on a real drive, so hostile input cannot make it grow.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 

@@ -43,18 +43,21 @@ std::vector<uint8_t> audioPart(uint64_t firstSample) {
 Stream5802Writer::Stream5802Writer(SparseImage& image, uint32_t firstSector)
     : image_(image), first_(firstSector), next_(firstSector) {}
 
+void Stream5802Writer::writePendingHeader(uint32_t nextSector) {
+    if (pendingHeader_.empty()) return;
+    records::putLe32(pendingHeader_.data() + 168, nextSector);
+    image_.writeSectors(pendingSector_, pendingHeader_);
+}
+
 void Stream5802Writer::link(uint32_t headerSector, const std::vector<uint8_t>& header) {
-    if (!headerSectors_.empty()) {
-        records::putLe32(lastHeader_.data() + 168, headerSector);
-        image_.writeSectors(headerSectors_.back(), lastHeader_);
-    }
-    headerSectors_.push_back(headerSector);
-    lastHeader_ = header;
+    writePendingHeader(headerSector);
+    pendingSector_ = headerSector;
+    pendingHeader_ = header;
 }
 
 WrittenStream5802 Stream5802Writer::addRecording(const StreamRecording5802& recording) {
-    const uint32_t perHeader = uint32_t(recording.channels) * recording.framesPerHeader;
-    if (recording.channels == 0 || recording.channels > 8 || perHeader == 0 || perHeader > 31)
+    const uint32_t perHeader = recording.pictures ? uint32_t(recording.channels) * recording.framesPerHeader : 0;
+    if (recording.pictures && (recording.channels == 0 || recording.channels > 8 || perHeader == 0 || perHeader > 31))
         throw std::invalid_argument("a stream header lists 1 to 31 pictures of channels 1 to 8");
     Recording pictures;
     pictures.start = toRecTime(recording.start);
@@ -103,18 +106,16 @@ WrittenStream5802 Stream5802Writer::addRecording(const StreamRecording5802& reco
         std::vector<uint8_t> bytes(kSectorBytes, 0);
         header.write(bytes.data());
         link(sector, bytes);
-        bytes.insert(bytes.end(), body.begin(), body.end());
-        image_.writeSectors(sector, bytes);
-        next_ = sector + static_cast<uint32_t>(bytes.size() / kSectorBytes);
+        if (!body.empty()) image_.writeSectors(sector + 1, body);
+        next_ = sector + 1 + static_cast<uint32_t>(body.size() / kSectorBytes);
         written.headers.push_back(std::move(account));
     }
     return written;
 }
 
 void Stream5802Writer::finish() {
-    uint8_t start[4];
-    records::putLe32(start, headerSectors_.empty() ? 0 : first_);
-    image_.writeBytes(records::kStreamStartOffset, start);
+    writePendingHeader(0);
+    pendingHeader_.clear();
 }
 
 }  // namespace mediawriter

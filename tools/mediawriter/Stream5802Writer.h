@@ -1,13 +1,13 @@
 // The recordings of a 5802-family disk: a chain of 512-byte stream headers,
 // each followed by the audio part and the pictures it lists, linked by the
-// sector of the next header. Sector 0 names the oldest header (byte 16). One
-// header stands for one second of recording; its position number counts up
-// by one through a recording. Alarms are marked in the headers they cover.
+// sector of the next header. Nothing outside the chain says where it begins:
+// a reader finds its first header in the data area. One header stands for
+// one second of recording; its position number counts up by one through a
+// recording. Alarms are marked in the headers they cover.
 //
 // Use: after Disk5802Writer::finish(), make a Stream5802Writer on its image,
 // add recordings (each may restart the position numbers or jump in time, so
-// the library splits them), then finish(), which ends the chain and records
-// where it begins.
+// the library splits them), then finish(), which ends the chain.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,9 @@ struct StreamRecording5802 {
     uint8_t channels = 4;           // 1..8: pictures take channels 1..channels in turn
     uint8_t framesPerHeader = 1;    // pictures per header = channels x frames (at most 31)
     bool audio = true;
+    // Without pictures (and audio) a header is one sector: long chains for
+    // the walk's limits and its benchmark cost little to write.
+    bool pictures = true;
     uint16_t width = 704;
     uint16_t height = 288;
     std::vector<Alarm5802> alarms;
@@ -57,21 +60,22 @@ public:
     // Sectors skipped before the next header (a gap the chain jumps over).
     void skipSectors(uint32_t sectors) { next_ += sectors; }
 
-    // Links the last header to nothing and writes the chain's start into sector 0.
+    // Writes the last header, linked to nothing.
     void finish();
 
     uint32_t firstSector() const { return first_; }
 
 private:
-    // Points the header written before at this one; headers are kept here,
-    // never read back from the image.
+    // Writes the header before this one, now that its next-header sector is
+    // known; each header is written once and never read back from the image.
     void link(uint32_t headerSector, const std::vector<uint8_t>& header);
+    void writePendingHeader(uint32_t nextSector);
 
     SparseImage& image_;
     uint32_t first_;
     uint32_t next_;
-    std::vector<uint32_t> headerSectors_;
-    std::vector<uint8_t> lastHeader_;
+    uint32_t pendingSector_ = 0;
+    std::vector<uint8_t> pendingHeader_;
 };
 
 }  // namespace mediawriter
