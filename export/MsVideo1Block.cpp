@@ -2,6 +2,7 @@
 #include "export/MsVideo1Block.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "export/Rgb555.h"
 
@@ -15,17 +16,71 @@ int colourError(const BlockPixels& s, int i, uint16_t c) {
     return dr * dr + dg * dg + db * db;
 }
 
-// Two colours for the pixels listed: split along the line between the two
-// pixels furthest apart on the component with the widest range, refine the
-// halves' means twice, then place every pixel on the nearer 15-bit colour.
+// Two colours for a group of pixels, each pixel placed on the nearer one.
 struct PairFit {
     uint16_t first = 0;
     uint16_t second = 0;
-    uint16_t firstMask = 0;  // bit k: pixel index k of the list takes `first`
+    uint16_t firstMask = 0;  // bit k: pixel index[k] takes `first`
     int error = 0;
 };
 
-PairFit fitPair(const BlockPixels& s, const int* index, int n) {
+PairFit placePixels(const BlockPixels& s, const int* index, int n, const int (&mean)[2][3]) {
+    PairFit fit;
+    fit.first = nearest555(mean[0][0], mean[0][1], mean[0][2]);
+    fit.second = nearest555(mean[1][0], mean[1][1], mean[1][2]);
+    for (int k = 0; k < n; ++k) {
+        const int a = colourError(s, index[k], fit.first);
+        const int b = colourError(s, index[k], fit.second);
+        if (a < b) fit.firstMask |= uint16_t(1u << k);
+        fit.error += std::min(a, b);
+    }
+    return fit;
+}
+
+// Four pixels split in two in all seven ways; the split whose halves lie
+// closest around their means wins. With sums S1 and S2 of n1 and n2 pixels
+// that is the split with the largest |S1|^2 / n1 + |S2|^2 / n2, compared
+// here times 6 to stay in integers.
+PairFit fitFour(const BlockPixels& s, const int* index) {
+    int sums[8][3] = {};
+    for (int m = 1; m < 8; ++m) {
+        const int low = m & -m;
+        const int k = low == 1 ? 0 : low == 2 ? 1 : 2;
+        const int i = index[k];
+        sums[m][0] = sums[m ^ low][0] + s.r[i];
+        sums[m][1] = sums[m ^ low][1] + s.g[i];
+        sums[m][2] = sums[m ^ low][2] + s.b[i];
+    }
+    const int i3 = index[3];
+    const int total[3] = {sums[7][0] + s.r[i3], sums[7][1] + s.g[i3], sums[7][2] + s.b[i3]};
+    constexpr int kSixthsOf[4] = {0, 6, 3, 2};
+    int bestMask = 0;
+    int64_t bestSpread = -1;
+    for (int m = 1; m < 8; ++m) {
+        const int n1 = std::popcount(unsigned(m));
+        int64_t a = 0, b = 0;
+        for (int c = 0; c < 3; ++c) {
+            a += int64_t(sums[m][c]) * sums[m][c];
+            const int rest = total[c] - sums[m][c];
+            b += int64_t(rest) * rest;
+        }
+        const int64_t spread = a * kSixthsOf[n1] + b * kSixthsOf[4 - n1];
+        if (spread > bestSpread) bestSpread = spread, bestMask = m;
+    }
+    const int n1 = std::popcount(unsigned(bestMask)), n2 = 4 - n1;
+    int mean[2][3];
+    for (int c = 0; c < 3; ++c) {
+        mean[0][c] = (sums[bestMask][c] + n1 / 2) / n1;
+        mean[1][c] = (total[c] - sums[bestMask][c] + n2 / 2) / n2;
+    }
+    return placePixels(s, index, 4, mean);
+}
+
+// Sixteen pixels: split along the line between the two pixels furthest apart
+// on the component with the widest range, then move each pixel to the nearer
+// of the halves' means once.
+PairFit fitSixteen(const BlockPixels& s, const int* index) {
+    constexpr int n = 16;
     int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0}, loAt[3] = {}, hiAt[3] = {};
     for (int k = 0; k < n; ++k) {
         const int v[3] = {s.r[index[k]], s.g[index[k]], s.b[index[k]]};
@@ -41,15 +96,14 @@ PairFit fitPair(const BlockPixels& s, const int* index, int n) {
     const int dr = s.r[q] - s.r[p], dg = s.g[q] - s.g[p], db = s.b[q] - s.b[p];
     const int span = dr * dr + dg * dg + db * db;
 
-    bool inFirst[16];
+    bool inFirst[n];
     for (int k = 0; k < n; ++k) {
         const int i = index[k];
         const int t = (s.r[i] - s.r[p]) * dr + (s.g[i] - s.g[p]) * dg + (s.b[i] - s.b[p]) * db;
         inFirst[k] = 2 * t > span;
     }
-
     int mean[2][3] = {};
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
         int sum[2][3] = {}, count[2] = {};
         for (int k = 0; k < n; ++k) {
             const int i = index[k], side = inFirst[k] ? 0 : 1;
@@ -60,7 +114,7 @@ PairFit fitPair(const BlockPixels& s, const int* index, int n) {
             const int m = std::max(count[side], 1);
             for (int c = 0; c < 3; ++c) mean[side][c] = (sum[side][c] + m / 2) / m;
         }
-        if (round == 2 || count[0] == 0 || count[1] == 0) break;
+        if (round == 1 || count[0] == 0 || count[1] == 0) break;
         for (int k = 0; k < n; ++k) {
             const int i = index[k];
             int d[2];
@@ -71,17 +125,7 @@ PairFit fitPair(const BlockPixels& s, const int* index, int n) {
             inFirst[k] = d[0] < d[1];
         }
     }
-
-    PairFit fit;
-    fit.first = nearest555(mean[0][0], mean[0][1], mean[0][2]);
-    fit.second = nearest555(mean[1][0], mean[1][1], mean[1][2]);
-    for (int k = 0; k < n; ++k) {
-        const int a = colourError(s, index[k], fit.first);
-        const int b = colourError(s, index[k], fit.second);
-        if (a < b) fit.firstMask |= uint16_t(1u << k);
-        fit.error += std::min(a, b);
-    }
-    return fit;
+    return placePixels(s, index, n, mean);
 }
 
 constexpr int kWholeBlock[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
@@ -114,7 +158,7 @@ CodedBlock codeOneColour(const BlockPixels& source) {
 }
 
 CodedBlock codeTwoColour(const BlockPixels& source) {
-    const PairFit fit = fitPair(source, kWholeBlock, 16);
+    const PairFit fit = fitSixteen(source, kWholeBlock);
     CodedBlock block;
     block.mode = BlockMode::twoColour;
     block.flags = fit.firstMask;
@@ -129,7 +173,7 @@ CodedBlock codeEightColour(const BlockPixels& source) {
     CodedBlock block;
     block.mode = BlockMode::eightColour;
     for (int quarter = 0; quarter < 4; ++quarter) {
-        const PairFit fit = fitPair(source, kQuarters[quarter], 4);
+        const PairFit fit = fitFour(source, kQuarters[quarter]);
         block.colours[2 * quarter] = fit.first;
         block.colours[2 * quarter + 1] = fit.second;
         for (int k = 0; k < 4; ++k) {
