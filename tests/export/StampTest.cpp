@@ -2,6 +2,7 @@
 // whose output Python reads back on its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -94,6 +95,29 @@ INSTANTIATE_TEST_SUITE_P(Stamper, StampFile,
                                                          .targetWidth = 704,
                                                          .targetHeight = 544}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A decoded picture handed over in memory, 32-bit with rows from the top,
+// comes out at the same size with rows from the bottom, every pixel outside
+// the stamp as it was, and the stamp's 19 cells no further right.
+TEST(Stamp, ADecodedPictureInMemoryKeepsEveryPixelOutsideTheStamp) {
+    const Picture picture = photoLike(352, 272, 9);
+    const std::vector<uint8_t> out = StampImage(picture.view(), 352, 272, kMarch25);
+    ASSERT_EQ(out.size(), size_t(352) * 272 * 4);
+    int changed = 0;
+    for (int y = 0; y < 272; ++y)
+        for (int x = 0; x < 352; ++x) {
+            const uint8_t* in = &picture.bgrx[(size_t(y) * 352 + size_t(x)) * 4];
+            const uint8_t* stamped = &out[(size_t(271 - y) * 352 + size_t(x)) * 4];
+            const bool inStamp = x >= 8 && x < 8 + 19 * 12 && y >= 8 && y < 24;
+            EXPECT_EQ(stamped[3], 0);
+            if (std::equal(in, in + 3, stamped)) continue;
+            EXPECT_TRUE(inStamp) << "pixel (" << x << ", " << y << ")";
+            ++changed;
+        }
+    EXPECT_GT(changed, 0);
+    EXPECT_TRUE(StampImage(picture.view(), 0, 272, kMarch25).empty());
+    EXPECT_TRUE(StampImage(picture.view(), 352, kMaxStampSide + 1, kMarch25).empty());
+}
 
 TEST(Stamp, RefusesSourcesThatAreNo24BitBitmapAndWritesNothing) {
     const std::vector<uint8_t> good = bitmapFile(photoLike(64, 48, 1));
