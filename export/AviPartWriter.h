@@ -47,7 +47,8 @@ public:
     AviPartWriter(const AviPartWriter&) = delete;
     AviPartWriter& operator=(const AviPartWriter&) = delete;
 
-    // Creates (or replaces) <base>.avi. False when it cannot be made.
+    // Creates (or replaces) <base>.avi; asking before <base>.avi itself is
+    // replaced is the caller's part. False when it cannot be made.
     bool open();
 
     // Frame positions count from the start of the export, and in each later

@@ -38,6 +38,7 @@ bool addVideoStream(TAviFileHandle& h, const AviVideoFormat& video) {
     stream->time_base = AVRational{1, video.rate};
     stream->avg_frame_rate = AVRational{video.rate, 1};
     h.VideoStream = stream;
+    h.frameRate = video.rate;
     return true;
 }
 
@@ -133,7 +134,7 @@ int64_t nextFramePosition(const TAviFileHandle& handle, int64_t position) {
 bool writeAviFrame(TAviFileHandle& handle, int64_t position, const PixelView& picture) {
     bool keyFrame = false;
     if (!handle.CompressedStream->encode(picture, handle.frameBytes, keyFrame)) return false;
-    const AVRational unit = AVRational{1, handle.VideoStream->avg_frame_rate.num};
+    const AVRational unit = AVRational{1, handle.frameRate};
     const int64_t at = nextFramePosition(handle, position);
     for (int64_t empty = handle.lastFramePosition + 1; empty < at; ++empty)
         if (!writeChunk(handle, handle.VideoStream, unit, empty, {}, false)) return false;

@@ -45,6 +45,7 @@ struct TAviFileHandle {
     std::unique_ptr<MsVideo1Encoder> CompressedStream;
     int64_t AudioPosition = 0;  // samples written
 
+    int frameRate = 0;
     int64_t lastFramePosition = -1;
     int64_t chunks = 0;  // chunks written, empty ones included
     AVPacket* packet = nullptr;

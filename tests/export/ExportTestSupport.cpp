@@ -1,8 +1,10 @@
 // Test pictures and the ffprobe/ffmpeg calls.
 #include "tests/export/ExportTestSupport.h"
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -99,7 +101,7 @@ std::vector<ProbedPacket> probePackets(const std::string& path, const std::strin
     for (std::string line; std::getline(lines, line);) {
         ProbedPacket p;
         char flags[8] = {};
-        if (std::sscanf(line.c_str(), "%ld,%ld,%7s", &p.pts, &p.size, flags) != 3) continue;
+        if (std::sscanf(line.c_str(), "%" SCNd64 ",%" SCNd64 ",%7s", &p.pts, &p.size, flags) != 3) continue;
         p.key = flags[0] == 'K';
         packets.push_back(p);
     }
