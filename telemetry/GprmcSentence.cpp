@@ -1,30 +1,31 @@
 #include "telemetry/GprmcSentence.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace telemetry {
 namespace {
 
-// The float just below pi, as the recorders' course arithmetic has it.
-constexpr float kPi = 3.1415925f;
-constexpr long double kRadiansPerDegree = kPi * (1.0L / 180.0L);
+constexpr double kPi = std::numbers::pi;
+constexpr double kRadiansPerDegree = kPi / 180;
 constexpr unsigned kFullCircle = 360;
 // A speed of five digits in knots is no vehicle's; it would also push the
 // sentence past its buffer.
 constexpr double kSpeedLimitKnots = 10000.0;
 
 struct Fix {
-    float latitude;   // radians, north positive
-    float longitude;  // radians, west positive
+    double latitude;   // radians, north positive
+    double longitude;  // radians, west positive
 };
 
 Fix fixOf(const TGpsRecord& r) {
-    float latitude = ToDecimalDegrees(r.LatitudeDegrees, r.LatitudeMinutes, r.LatitudeFraction);
-    float longitude = ToDecimalDegrees(r.LongitudeDegrees, r.LongitudeMinutes, r.LongitudeFraction);
+    double latitude = ToDecimalDegrees(r.LatitudeDegrees, r.LatitudeMinutes, r.LatitudeFraction);
+    double longitude = ToDecimalDegrees(r.LongitudeDegrees, r.LongitudeMinutes, r.LongitudeFraction);
     if (r.LatitudeSouth == 1) latitude = -latitude;
     if (r.LongitudeWest == 0) longitude = -longitude;
-    return {static_cast<float>(latitude * kRadiansPerDegree), static_cast<float>(longitude * kRadiansPerDegree)};
+    return {latitude * kRadiansPerDegree, longitude * kRadiansPerDegree};
 }
 
 unsigned courseField(TGpsRecord& record, const TGpsRecord& previous) {
@@ -46,26 +47,36 @@ double knotsOf(const TGpsRecord& record, SpeedUnit unit) {
 
 }  // namespace
 
-float ToDecimalDegrees(unsigned degrees, unsigned minutes, unsigned fraction) {
-    return static_cast<float>(degrees + minutes / 60.0 + fraction / 600000.0);
+double ToDecimalDegrees(unsigned degrees, unsigned minutes, unsigned fraction) {
+    return degrees + minutes / 60.0 + fraction / 600000.0;
 }
 
+// The initial course of the great circle, with west longitudes positive.
+// Fixes a second apart lie metres apart, where single precision loses the
+// direction altogether, so all of it runs in double precision.
 float CourseBetweenFixes(const TGpsRecord& previous, const TGpsRecord& current) {
     const Fix a = fixOf(previous);
     const Fix b = fixOf(current);
-    const float d = std::acos(std::sin(a.latitude) * std::sin(b.latitude) +
-                              std::cos(a.latitude) * std::cos(b.latitude) * std::cos(a.longitude - b.longitude));
-    float course;
-    if (d == 0) course = 2 * kPi;
-    else if (a.latitude == static_cast<float>(-kRadiansPerDegree * 90)) course = 2 * kPi;
-    else if (a.latitude == static_cast<float>(kRadiansPerDegree * 90)) course = kPi;
+    const double d = std::acos(std::sin(a.latitude) * std::sin(b.latitude) +
+                               std::cos(a.latitude) * std::cos(b.latitude) * std::cos(a.longitude - b.longitude));
+    double course;
+    if (d == 0 || a.latitude == -kRadiansPerDegree * 90) course = 2 * kPi;
+    else if (a.latitude == kRadiansPerDegree * 90) course = kPi;
     else {
-        float t = (std::sin(b.latitude) - std::sin(a.latitude) * std::cos(d)) / (std::sin(d) * std::cos(a.latitude));
-        const float whole = std::fabs(std::trunc(t));
+        double t = (std::sin(b.latitude) - std::sin(a.latitude) * std::cos(d)) / (std::sin(d) * std::cos(a.latitude));
+        const double whole = std::fabs(std::trunc(t));
         if (whole > 1) t /= whole;
         course = std::sin(b.longitude - a.longitude) < 0 ? std::acos(t) : 2 * kPi - std::acos(t);
     }
-    return course * (180 / kPi);
+    return static_cast<float>(course * (180 / kPi));
+}
+
+std::string nmeaChecksum(std::string_view body) {
+    uint8_t sum = 0;
+    for (const char c : body) sum ^= static_cast<uint8_t>(c);
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02X", sum);
+    return digits;
 }
 
 bool sentenceDue(const TGpsRecord& record, const TGpsRecord& previous) {
@@ -83,11 +94,8 @@ std::string BuildGprmcSentence(TGpsRecord& record, SpeedUnit unit, const TGpsRec
         record.LatitudeFraction, record.LatitudeSouth ? "S" : "N", record.LongitudeDegrees, record.LongitudeMinutes,
         record.LongitudeFraction, record.LongitudeWest ? "W" : "E", knotsOf(record, unit),
         courseField(record, previous), record.Day, record.Month, record.Year);
-    uint8_t checksum = 0;
-    for (int i = 0; i < length; ++i) checksum ^= static_cast<uint8_t>(body[i]);
-    char sentence[160];
-    std::snprintf(sentence, sizeof sentence, "$%s*%02X\r\n", body, checksum);
-    return sentence;
+    const std::string_view fields(body, static_cast<size_t>(std::max(length, 0)));
+    return "$" + std::string(fields) + "*" + nmeaChecksum(fields) + "\r\n";
 }
 
 }  // namespace telemetry
