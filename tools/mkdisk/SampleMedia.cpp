@@ -34,9 +34,11 @@ TRecTime at(uint8_t day, uint8_t hour, uint8_t minute, uint8_t second) {
     return {2006, day, 3, minute, hour, 0, second};
 }
 
+}  // namespace
+
 // Twelve seconds through Taipei heading north-east at 36.5 km/h, engine
 // running and dipped beam on, with the indicators and the brake at work.
-Recording journey() {
+Recording sampleJourney() {
     Recording r = recording(RecordingType::Manual, at(9, 8, 30, 0), 60, 720, 576, 5, true, 1);
     mediawriter::GpsTrack track;
     track.kind = mediawriter::GpsPayloadKind::Record;
@@ -54,6 +56,8 @@ Recording journey() {
     return r;
 }
 
+namespace {
+
 void writeDisk(const std::string& path) {
     mediawriter::DefaultDiskWriter disk(path);
     const Recording recordings[] = {
@@ -65,7 +69,7 @@ void writeDisk(const std::string& path) {
         recording(RecordingType::AlarmMotion, at(8, 8, 45, 30), 80, 720, 576, 12, false, 2),
         recording(RecordingType::RecIn, at(8, 13, 20, 10), 100, 352, 288, 25, true, 3),
         recording(RecordingType::Timer, at(8, 23, 59, 50), 150, 720, 576, 5, true, 4),
-        journey(),
+        sampleJourney(),
     };
     for (const auto& r : recordings) disk.area1().addRecording(r);
     disk.finish();
