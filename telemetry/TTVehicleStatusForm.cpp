@@ -73,6 +73,21 @@ QFont boldFont(const char* family, int pixelSize) {
     return font;
 }
 
+constexpr char kDesignPixelSize[] = "designPixelSize";
+constexpr int kSmallestPixelSize = 9;
+
+// Where the window's faces are missing, wider ones stand in; a text then
+// steps down from its design size until it fits its label.
+void fitText(QLabel* label) {
+    QFont font = label->font();
+    font.setPixelSize(label->property(kDesignPixelSize).toInt());
+    while (font.pixelSize() > kSmallestPixelSize &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->width()) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    label->setFont(font);
+}
+
 // Identifiers are bytes as the recorder stored them.
 QString latin1(const std::string& bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
 
@@ -115,6 +130,7 @@ void TTVehicleStatusForm::createControls() {
         label->setObjectName(QString::fromLatin1(place.name));
         label->setGeometry(place.geometry);
         label->setFont(boldFont(place.family, place.pixelSize));
+        label->setProperty(kDesignPixelSize, place.pixelSize);
         label->setAlignment((place.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         label->setAttribute(Qt::WA_TranslucentBackground);
         this->*place.label = label;
@@ -158,7 +174,9 @@ void TTVehicleStatusForm::SetIconPair(bool value, QLabel* on, QLabel* off) {
 }
 
 void TTVehicleStatusForm::SetLabelText(QLabel* label, const QString& text) {
-    if (label->text() != text) label->setText(text);
+    if (label->text() == text) return;
+    label->setText(text);
+    fitText(label);
 }
 
 void TTVehicleStatusForm::PlaceIcon(QLabel* image, int left, bool visible, int top) {
