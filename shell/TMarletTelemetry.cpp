@@ -21,8 +21,10 @@ enum IconPicture { kStopPicture, kLeftPicture, kRightPicture };
 // Runs `work` at once on the GUI thread, or queues it there from another.
 template <class Work>
 void onGuiThread(QObject* form, Work work) {
-    if (QThread::currentThread() == form->thread()) work();
-    else QMetaObject::invokeMethod(form, std::move(work), Qt::QueuedConnection);
+    if (QThread::currentThread() == form->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(form, std::move(work), Qt::QueuedConnection);
 }
 
 void setShownText(QLabel* label, const std::optional<std::string>& text) {

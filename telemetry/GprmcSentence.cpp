@@ -33,9 +33,12 @@ unsigned courseField(TGpsRecord& record, const TGpsRecord& previous) {
     float course = 0;
     if (record.LatitudeFraction == previous.LatitudeFraction && record.LongitudeFraction == previous.LongitudeFraction)
         course = previous.Course;
-    else if (record.Course != 0) course = record.Course;
-    else if (previous.LatitudeDegrees == 0) course = 0;
-    else course = CourseBetweenFixes(previous, record);
+    else if (record.Course != 0)
+        course = record.Course;
+    else if (previous.LatitudeDegrees == 0)
+        course = 0;
+    else
+        course = CourseBetweenFixes(previous, record);
     if (!(course >= 0 && course <= kFullCircle)) return 0;
     return static_cast<unsigned>(course);
 }
@@ -60,8 +63,10 @@ float CourseBetweenFixes(const TGpsRecord& previous, const TGpsRecord& current) 
     const double d = std::acos(std::sin(a.latitude) * std::sin(b.latitude) +
                                std::cos(a.latitude) * std::cos(b.latitude) * std::cos(a.longitude - b.longitude));
     double course;
-    if (d == 0 || a.latitude == -kRadiansPerDegree * 90) course = 2 * kPi;
-    else if (a.latitude == kRadiansPerDegree * 90) course = kPi;
+    if (d == 0 || a.latitude == -kRadiansPerDegree * 90)
+        course = 2 * kPi;
+    else if (a.latitude == kRadiansPerDegree * 90)
+        course = kPi;
     else {
         double t = (std::sin(b.latitude) - std::sin(a.latitude) * std::cos(d)) / (std::sin(d) * std::cos(a.latitude));
         const double whole = std::fabs(std::trunc(t));

@@ -78,8 +78,10 @@ public:
         if (exhausted_) return {};
         const size_t comma = rest_.find(',');
         const std::string_view field = rest_.substr(0, comma);
-        if (comma == std::string_view::npos) exhausted_ = true;
-        else rest_ = rest_.substr(comma + 1);
+        if (comma == std::string_view::npos)
+            exhausted_ = true;
+        else
+            rest_ = rest_.substr(comma + 1);
         return field;
     }
 
@@ -152,8 +154,10 @@ void parseRmcSentence(std::string_view sentence, TGpsRecord& record) {
     record.LongitudeMinutes = longitude.minutes;
     record.LongitudeFraction = longitude.fraction;
     const std::string_view eastWest = fields.next();
-    if (eastWest.size() == 1) record.LongitudeWest = eastWest[0] == 'W' ? 1 : 0;
-    else record.GpsValid = 0;
+    if (eastWest.size() == 1)
+        record.LongitudeWest = eastWest[0] == 'W' ? 1 : 0;
+    else
+        record.GpsValid = 0;
     const float speed = kmPerHourOfKnots(fields.next());
     record.Speed = statusVoid ? 0.0f : speed;
 }

@@ -29,8 +29,8 @@ struct TJhSegment {
 
 // What the walk found.
 enum class JhSearch {
-    None,         // no GPS segment: not well formed, none within reach, too short, cut off
-    OtherType,    // a "JH" segment of a type that carries no usable GPS data
+    None,       // no GPS segment: not well formed, none within reach, too short, cut off
+    OtherType,  // a "JH" segment of a type that carries no usable GPS data
     Found,
 };
 

@@ -49,8 +49,11 @@ const QSerialPort* NmeaOutput::port() const { return GpsPort() == GpsPortState::
 
 void NmeaOutput::send(const std::string& text) {
     const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
-    if (QThread::currentThread() == thread()) write(bytes);
-    else QMetaObject::invokeMethod(this, [this, bytes] { write(bytes); }, Qt::QueuedConnection);
+    if (QThread::currentThread() == thread())
+        write(bytes);
+    else
+        QMetaObject::invokeMethod(
+            this, [this, bytes] { write(bytes); }, Qt::QueuedConnection);
 }
 
 void NmeaOutput::write(const QByteArray& text) {

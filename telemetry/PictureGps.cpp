@@ -92,10 +92,17 @@ PictureGpsOutcome readPictureGps(std::span<const uint8_t> record, GpsDecodeState
     std::memcpy(state.GpsText.chars.data(), payload.data(), payload.size());
     state.GpsTextLen = static_cast<int32_t>(payload.size());
     switch (payload[1]) {
-        case '*': decodeBinary(payload, state, outcome); break;
-        case 'G': decodeRecordedSentence(payload, state, outcome); break;
-        case 'J': decodeRecord(payload, state, outcome); break;
-        default: break;
+        case '*':
+            decodeBinary(payload, state, outcome);
+            break;
+        case 'G':
+            decodeRecordedSentence(payload, state, outcome);
+            break;
+        case 'J':
+            decodeRecord(payload, state, outcome);
+            break;
+        default:
+            break;
     }
     state.GpsText.chars[0] = '\0';
     state.GpsText.chars[static_cast<size_t>(state.GpsTextLen)] = '\0';

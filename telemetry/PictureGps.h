@@ -34,7 +34,7 @@ struct GpsDecodeState {
     int32_t VehicleSignals = 0;                     // the signal byte of the last picture
     GpsTextBuffer GpsText;                          // the payload text, then the sentence built from it
     int32_t GpsTextLen = 0;
-    GpsTextBuffer LastGpsText;  // the last RMC sentence built or recorded
+    GpsTextBuffer LastGpsText;   // the last RMC sentence built or recorded
     TGpsRecord PrevGpsRecord{};  // the fix of the previous "*" or "J" payload
 };
 

@@ -54,8 +54,8 @@ void DrawSnapshotOverlay(QImage& bitmap, const QFont& font, const SnapshotOverla
     if (state.GpsRecord.GpsValid == 0 || state.GpsState != 1) return;
     painter.setFont(font);
     const OverlayTexts texts = overlayTexts(state.GpsRecord, state.GpsSpeedUnit, state.speedInMph);
-    for (const OverlayLine& line : {OverlayLine{48, texts.latitude}, OverlayLine{35, texts.longitude},
-                                    OverlayLine{22, texts.speed}}) {
+    for (const OverlayLine& line :
+         {OverlayLine{48, texts.latitude}, OverlayLine{35, texts.longitude}, OverlayLine{22, texts.speed}}) {
         drawShadowedLine(painter, bottom, line);
     }
 }

@@ -26,15 +26,12 @@ Control* named(Control* control, const char* name, QRect geometry) {
 }
 
 // The item whose text the combo shows, typed or chosen; -1 when none matches.
-int32_t chosenIndex(const QComboBox* combo) {
-    return combo->findText(combo->currentText(), Qt::MatchFixedString);
-}
+int32_t chosenIndex(const QComboBox* combo) { return combo->findText(combo->currentText(), Qt::MatchFixedString); }
 
 }  // namespace
 
 TGPS_setting::TGPS_setting(QWidget* Owner, telemetry::GpsSettingTargets targets)
-    : QDialog(Owner, Qt::Tool | Qt::WindowStaysOnTopHint), targets_(std::move(targets)),
-      countdown_(new QTimer(this)) {
+    : QDialog(Owner, Qt::Tool | Qt::WindowStaysOnTopHint), targets_(std::move(targets)), countdown_(new QTimer(this)) {
     if (GPS_setting == nullptr) GPS_setting = this;
     setObjectName(QStringLiteral("GPS_setting"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -99,10 +96,10 @@ void TGPS_setting::FormCreate(QObject*) {
 void TGPS_setting::setting_OKClick(QObject*) {
     if (rbGPS_ON->isChecked()) {
         openChosenPort();
-        LabSetCommState->setText(targets_.output.GpsPort() == telemetry::GpsPortState::Open
-                                     ? QStringLiteral("GPS : On ( %1 - %2 )")
-                                           .arg(ComPort->currentText(), BaudRate->currentText())
-                                     : QStringLiteral("GPS : fail"));
+        LabSetCommState->setText(
+            targets_.output.GpsPort() == telemetry::GpsPortState::Open
+                ? QStringLiteral("GPS : On ( %1 - %2 )").arg(ComPort->currentText(), BaudRate->currentText())
+                : QStringLiteral("GPS : fail"));
         targets_.GpsState = 1;
         targets_.GpsComPort = chosenIndex(ComPort);
         targets_.GpsBaudRate = chosenIndex(BaudRate);

@@ -14,13 +14,18 @@ const QColor kDark(84, 92, 102);
 QColor litColour(VehicleLamp lamp) {
     switch (lamp) {
         case VehicleLamp::Door1:
-        case VehicleLamp::Door2: return QColor(255, 140, 0);
+        case VehicleLamp::Door2:
+            return QColor(255, 140, 0);
         case VehicleLamp::RightIndicator:
         case VehicleLamp::LeftIndicator:
-        case VehicleLamp::DippedBeam: return QColor(46, 204, 84);
-        case VehicleLamp::FullBeam: return QColor(48, 128, 255);
-        case VehicleLamp::EngineRunning: return QColor(255, 184, 28);
-        case VehicleLamp::Brake: return QColor(232, 44, 44);
+        case VehicleLamp::DippedBeam:
+            return QColor(46, 204, 84);
+        case VehicleLamp::FullBeam:
+            return QColor(48, 128, 255);
+        case VehicleLamp::EngineRunning:
+            return QColor(255, 184, 28);
+        case VehicleLamp::Brake:
+            return QColor(232, 44, 44);
     }
     return kDark;
 }
@@ -121,14 +126,30 @@ QPixmap vehicleLampPicture(VehicleLamp lamp, bool lit) {
     p.setRenderHint(QPainter::Antialiasing);
     const QColor colour = lit ? litColour(lamp) : kDark;
     switch (lamp) {
-        case VehicleLamp::Door1: drawDoor(p, colour, 1); break;
-        case VehicleLamp::Door2: drawDoor(p, colour, 2); break;
-        case VehicleLamp::RightIndicator: drawIndicator(p, colour, false); break;
-        case VehicleLamp::LeftIndicator: drawIndicator(p, colour, true); break;
-        case VehicleLamp::FullBeam: drawHeadlamp(p, colour, false); break;
-        case VehicleLamp::DippedBeam: drawHeadlamp(p, colour, true); break;
-        case VehicleLamp::EngineRunning: drawEngine(p, colour); break;
-        case VehicleLamp::Brake: drawBrake(p, colour); break;
+        case VehicleLamp::Door1:
+            drawDoor(p, colour, 1);
+            break;
+        case VehicleLamp::Door2:
+            drawDoor(p, colour, 2);
+            break;
+        case VehicleLamp::RightIndicator:
+            drawIndicator(p, colour, false);
+            break;
+        case VehicleLamp::LeftIndicator:
+            drawIndicator(p, colour, true);
+            break;
+        case VehicleLamp::FullBeam:
+            drawHeadlamp(p, colour, false);
+            break;
+        case VehicleLamp::DippedBeam:
+            drawHeadlamp(p, colour, true);
+            break;
+        case VehicleLamp::EngineRunning:
+            drawEngine(p, colour);
+            break;
+        case VehicleLamp::Brake:
+            drawBrake(p, colour);
+            break;
     }
     return picture;
 }

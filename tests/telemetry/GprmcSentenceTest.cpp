@@ -115,7 +115,8 @@ struct DueCase {
 TEST(GprmcSentence, DueWhenTheFixMovesOrItsSecondChanges) {
     const DueCase cases[] = {
         {.name = "nothing changed", .change = [](TGpsRecord&) {}, .due = false},
-        {.name = "degrees and speed only", .change = [](TGpsRecord& r) { r.LatitudeDegrees++, r.Speed = 3; },
+        {.name = "degrees and speed only",
+         .change = [](TGpsRecord& r) { r.LatitudeDegrees++, r.Speed = 3; },
          .due = false},
         {.name = "latitude fraction", .change = [](TGpsRecord& r) { r.LatitudeFraction++; }, .due = true},
         {.name = "longitude fraction", .change = [](TGpsRecord& r) { r.LongitudeFraction++; }, .due = true},
@@ -130,9 +131,9 @@ TEST(GprmcSentence, DueWhenTheFixMovesOrItsSecondChanges) {
 
 struct CourseCase {
     const char* name;
-    uint16_t ownCourse;        // the record's
+    uint16_t ownCourse;  // the record's
     uint16_t previousCourse;
-    int32_t latitudeMove;      // ten-thousandths of a minute from the previous fix
+    int32_t latitudeMove;  // ten-thousandths of a minute from the previous fix
     int32_t longitudeMove;
     uint16_t previousDegrees;  // 0: no previous fix
     double field;              // the course field, give or take a degree
@@ -140,12 +141,16 @@ struct CourseCase {
 
 TEST(GprmcSentence, CourseFromTheRecordThePreviousRecordOrTheTwoFixes) {
     const CourseCase cases[] = {
-        {.name = "same fractions: the previous record's course", .previousCourse = 77, .previousDegrees = 25,
+        {.name = "same fractions: the previous record's course",
+         .previousCourse = 77,
+         .previousDegrees = 25,
          .field = 77},
-        {.name = "the record's own course", .ownCourse = 123, .latitudeMove = 40, .previousDegrees = 25,
-         .field = 123},
-        {.name = "a course above 360 is worked out instead", .ownCourse = 400, .latitudeMove = -40,
-         .previousDegrees = 25, .field = 180},
+        {.name = "the record's own course", .ownCourse = 123, .latitudeMove = 40, .previousDegrees = 25, .field = 123},
+        {.name = "a course above 360 is worked out instead",
+         .ownCourse = 400,
+         .latitudeMove = -40,
+         .previousDegrees = 25,
+         .field = 180},
         {.name = "the first fix", .latitudeMove = 40, .field = 0},
         {.name = "eastward", .longitudeMove = 60, .previousDegrees = 25, .field = 90},
     };
@@ -172,14 +177,34 @@ TEST(CourseBetweenFixes, PointsFromThePreviousFixToTheCurrentOne) {
         float course;
     };
     const Move moves[] = {
-        {.name = "east", .fromMinutes = 3, .toMinutes = 3, .fromLongitudeFraction = 5000, .toLongitudeFraction = 5600,
+        {.name = "east",
+         .fromMinutes = 3,
+         .toMinutes = 3,
+         .fromLongitudeFraction = 5000,
+         .toLongitudeFraction = 5600,
          .course = 90},
-        {.name = "west", .fromMinutes = 3, .toMinutes = 3, .fromLongitudeFraction = 5600, .toLongitudeFraction = 5000,
+        {.name = "west",
+         .fromMinutes = 3,
+         .toMinutes = 3,
+         .fromLongitudeFraction = 5600,
+         .toLongitudeFraction = 5000,
          .course = 270},
-        {.name = "south", .fromMinutes = 3, .fromFraction = 900, .toMinutes = 3, .toFraction = 300,
-         .fromLongitudeFraction = 5000, .toLongitudeFraction = 5000, .course = 180},
-        {.name = "north-east", .fromMinutes = 3, .fromFraction = 0, .toMinutes = 3, .toFraction = 600,
-         .fromLongitudeFraction = 5000, .toLongitudeFraction = 5662, .course = 45},
+        {.name = "south",
+         .fromMinutes = 3,
+         .fromFraction = 900,
+         .toMinutes = 3,
+         .toFraction = 300,
+         .fromLongitudeFraction = 5000,
+         .toLongitudeFraction = 5000,
+         .course = 180},
+        {.name = "north-east",
+         .fromMinutes = 3,
+         .fromFraction = 0,
+         .toMinutes = 3,
+         .toFraction = 600,
+         .fromLongitudeFraction = 5000,
+         .toLongitudeFraction = 5662,
+         .course = 45},
     };
     for (const Move& m : moves) {
         TGpsRecord from = fix(), to = fix();

@@ -85,7 +85,9 @@ private:
     }
     QString settingsPath() const { return folder_.filePath(QStringLiteral("Quillon.ini")); }
 
-    void useAsCom3(const QString& path) { qputenv("QUILLON_SERIAL_PORTS", QFile::encodeName(QStringLiteral("::") + path)); }
+    void useAsCom3(const QString& path) {
+        qputenv("QUILLON_SERIAL_PORTS", QFile::encodeName(QStringLiteral("::") + path));
+    }
 
     // Reads each picture of the journey from the disk and decodes it as the
     // picture fetch does for the picture it shows.
@@ -153,17 +155,18 @@ private slots:
         file.close();
 
         int exitCode = 0;
-        const QByteArray parsed = runJudge(
-            QStringLiteral(PYTHON_PROGRAM),
-            {QStringLiteral("-c"), QStringLiteral("import sys, pynmea2\n"
-                                                  "lines = sys.stdin.read().split('\\r\\n')[:-1]\n"
-                                                  "for line in lines: pynmea2.parse(line, check=True)\n"
-                                                  "print(len(lines))\n")},
-            sentences, &exitCode);
+        const QByteArray parsed =
+            runJudge(QStringLiteral(PYTHON_PROGRAM),
+                     {QStringLiteral("-c"), QStringLiteral("import sys, pynmea2\n"
+                                                           "lines = sys.stdin.read().split('\\r\\n')[:-1]\n"
+                                                           "for line in lines: pynmea2.parse(line, check=True)\n"
+                                                           "print(len(lines))\n")},
+                     sentences, &exitCode);
         QVERIFY2(exitCode == 0, parsed.constData());
         QCOMPARE(parsed.trimmed(), QByteArray::number(kJourneySeconds));
 
-        const QByteArray fixes = runJudge(QStringLiteral(GPSDECODE_PROGRAM), {QStringLiteral("-d")}, sentences, &exitCode);
+        const QByteArray fixes =
+            runJudge(QStringLiteral(GPSDECODE_PROGRAM), {QStringLiteral("-d")}, sentences, &exitCode);
         QCOMPARE(exitCode, 0);
         QVERIFY2(fixes.count("\"class\":\"TPV\"") >= kJourneySeconds - 1, fixes.constData());
         QVERIFY2(fixes.contains("\"lat\":25.05") && fixes.contains("\"lon\":121.5"), fixes.constData());

@@ -124,8 +124,7 @@ private slots:
         QCOMPARE(form.SpeedUnit->currentText(), unit);
         // The start-up form tries the saved port only while the output is on,
         // and reports nothing.
-        QCOMPARE(settings.output.GpsPort(),
-                 on ? telemetry::GpsPortState::Failed : telemetry::GpsPortState::Closed);
+        QCOMPARE(settings.output.GpsPort(), on ? telemetry::GpsPortState::Failed : telemetry::GpsPortState::Closed);
         QVERIFY(form.LabSetCommState->text().isEmpty());
     }
 
@@ -187,9 +186,15 @@ private slots:
         QTest::addColumn<QString>("latitude");
         QTest::addColumn<QString>("velocity");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("south and west") << true << 452 << false << 0 << " 25.03.0412 S" << " 45.2" << "Km/H";
-        QTest::newRow("standing still") << false << 0 << false << 1 << " 25.03.0412 N" << "  0.0" << "Km/H";
-        QTest::newRow("in MPH, both doors open") << false << 800 << true << 3 << " 25.03.0412 N" << " 50.0" << "MPH";
+        QTest::newRow("south and west") << true << 452 << false << 0 << " 25.03.0412 S"
+                                        << " 45.2"
+                                        << "Km/H";
+        QTest::newRow("standing still") << false << 0 << false << 1 << " 25.03.0412 N"
+                                        << "  0.0"
+                                        << "Km/H";
+        QTest::newRow("in MPH, both doors open") << false << 800 << true << 3 << " 25.03.0412 N"
+                                                 << " 50.0"
+                                                 << "MPH";
     }
 
     void vehicleWindowShowsARecord() {

@@ -109,12 +109,12 @@ GpsPayload recordPayload(const GpsFix& fix) {
 
 std::string rmcSentence(const GpsFix& fix) {
     char body[128];
-    std::snprintf(body, sizeof body, "GPRMC,%02u%02u%02u.000,A,%u%02u.%04u,%c,%03u%02u.%04u,%c,%.2f,0.0,%02u%02u%02u,,,A",
-                  fix.time.Hour, fix.time.Minute, fix.time.Second, unsigned(fix.latitudeDegrees),
-                  unsigned(fix.latitudeMinutes), unsigned(fix.latitudeFraction), fix.south ? 'S' : 'N',
-                  unsigned(fix.longitudeDegrees), unsigned(fix.longitudeMinutes), unsigned(fix.longitudeFraction),
-                  fix.west ? 'W' : 'E', fix.speedKmPerHour / 1.852, fix.time.Day, fix.time.Month,
-                  unsigned(fix.time.Year % 100));
+    std::snprintf(body, sizeof body,
+                  "GPRMC,%02u%02u%02u.000,A,%u%02u.%04u,%c,%03u%02u.%04u,%c,%.2f,0.0,%02u%02u%02u,,,A", fix.time.Hour,
+                  fix.time.Minute, fix.time.Second, unsigned(fix.latitudeDegrees), unsigned(fix.latitudeMinutes),
+                  unsigned(fix.latitudeFraction), fix.south ? 'S' : 'N', unsigned(fix.longitudeDegrees),
+                  unsigned(fix.longitudeMinutes), unsigned(fix.longitudeFraction), fix.west ? 'W' : 'E',
+                  fix.speedKmPerHour / 1.852, fix.time.Day, fix.time.Month, unsigned(fix.time.Year % 100));
     uint8_t checksum = 0;
     for (const char* c = body; *c; ++c) checksum ^= static_cast<uint8_t>(*c);
     char sentence[160];

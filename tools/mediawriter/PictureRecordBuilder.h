@@ -7,9 +7,9 @@
 // length bytes). The segment's payload therefore runs from byte 6 to byte 65
 // and takes in every recorder field: check bytes 6-7, length 8, time 12, key
 // 24, rate index 31, flags 34, width 36, height 38, audio codes 44 and 45;
-// bytes 46-65 are zero, but for the signal byte 35 of in-vehicle recorders. Should bytes 6-10 ever spell "JFIF" and a zero, a
-// decoder merely reads a version from the bytes behind and may warn. The
-// encoder's tables, frame and scan follow from byte 66 on.
+// bytes 46-65 are zero, but for the signal byte 35 of in-vehicle recorders. Should bytes 6-10 ever spell "JFIF" and a
+// zero, a decoder merely reads a version from the bytes behind and may warn. The encoder's tables, frame and scan
+// follow from byte 66 on.
 #pragma once
 
 #include <cstdint>

@@ -33,8 +33,8 @@ struct Angle {
 };
 
 Angle movedBy(uint16_t degrees, uint16_t minutes, uint16_t fraction, int64_t fractions) {
-    const int64_t total = std::max<int64_t>(0, degrees * kFractionsPerDegree + minutes * kFractionsPerMinute +
-                                                   fraction + fractions);
+    const int64_t total =
+        std::max<int64_t>(0, degrees * kFractionsPerDegree + minutes * kFractionsPerMinute + fraction + fractions);
     return {static_cast<uint16_t>(total / kFractionsPerDegree),
             static_cast<uint16_t>(total % kFractionsPerDegree / kFractionsPerMinute),
             static_cast<uint16_t>(total % kFractionsPerMinute)};
@@ -68,9 +68,12 @@ GpsFix fixAt(const GpsTrack& track, const TRecTime& time, uint32_t second) {
 
 std::vector<uint8_t> gpsSegmentOf(const GpsTrack& track, const GpsFix& fix) {
     switch (track.kind) {
-        case GpsPayloadKind::Binary: return jhSegment(binaryPayload(fix));
-        case GpsPayloadKind::Sentence: return jhSegment(sentencePayload(rmcSentence(fix)));
-        case GpsPayloadKind::Record: return jhSegment(recordPayload(fix));
+        case GpsPayloadKind::Binary:
+            return jhSegment(binaryPayload(fix));
+        case GpsPayloadKind::Sentence:
+            return jhSegment(sentencePayload(rmcSentence(fix)));
+        case GpsPayloadKind::Record:
+            return jhSegment(recordPayload(fix));
     }
     return {};
 }

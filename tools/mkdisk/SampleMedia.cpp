@@ -43,11 +43,18 @@ Recording sampleJourney() {
     mediawriter::GpsTrack track;
     track.kind = mediawriter::GpsPayloadKind::Record;
     track.start = {
-        .latitudeDegrees = 25, .latitudeMinutes = 3, .latitudeFraction = 412,
-        .longitudeDegrees = 121, .longitudeMinutes = 30, .longitudeFraction = 5000,
-        .speedKmPerHour = 36.5, .rpm = 2100,
-        .signals50 = 0x40, .signals51 = 0x08,
-        .vehicleId = "QL-7781", .driverId = "D-0042",
+        .latitudeDegrees = 25,
+        .latitudeMinutes = 3,
+        .latitudeFraction = 412,
+        .longitudeDegrees = 121,
+        .longitudeMinutes = 30,
+        .longitudeFraction = 5000,
+        .speedKmPerHour = 36.5,
+        .rpm = 2100,
+        .signals50 = 0x40,
+        .signals51 = 0x08,
+        .vehicleId = "QL-7781",
+        .driverId = "D-0042",
     };
     track.latitudeStepPerSecond = 40;
     track.longitudeStepPerSecond = 55;
