@@ -26,6 +26,7 @@ TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings
     try {
         createControls();
         bindWindowHandlers();
+        bindTelemetryHandlers();
         createRecordingLists();
         LoadSettings();
         FormCreate(this);

@@ -24,6 +24,9 @@
 #include "shell/state/MarletTelemetry.h"
 #include "shell/state/MarletView.h"
 #include "shell/state/MarletWindow.h"
+#include "telemetry/SnapshotOverlay.h"
+#include "telemetry/TGPS_setting.h"
+#include "telemetry/VehicleRecord.h"
 
 struct TAlarmRecord5802;
 class QAction;
@@ -130,12 +133,28 @@ public:
     // player; 0 when it was taken, -1 when it cannot be played.
     int PlayAudioBlock(int length, const QByteArray& stream);
 
-    // Telemetry (TMarletTelemetry.cpp)
+    // Telemetry (TMarletTelemetry.cpp). Pictures may be decoded on any
+    // thread: the GPS members change under Telemetry.lock, and the labels,
+    // icons, vehicle window and port are reached on the GUI thread.
     // Decodes the GPS segment of a whole picture record into Telemetry; true
     // when the picture carries one. UpdateIcons: the picture is the one shown.
     bool ReadPictureGps(std::span<const uint8_t> record, bool UpdateIcons);
     void ShowGpsInfo();
     void ShowSignalIcons(uint8_t signalByte);
+    // Shows a vehicle record, with the picture time of the main window, in
+    // the vehicle status window.
+    void SendVehicleStatus(CVehicleRecordDataObj record);
+    // The text GPS part of an MPEG-4 block, from its first byte as read: the
+    // recorded text goes to the port while the output is on, unless it is
+    // the text sent last.
+    void PassMpeg4GpsText(std::span<const uint8_t> gpsPart);
+    // What DrawSnapshotOverlay draws, taken whole; any thread.
+    telemetry::SnapshotOverlayState snapshotOverlayState() const;
+    // The members the GPS settings form reads and writes.
+    telemetry::GpsSettingTargets gpsSettingTargets();
+    void btnGPSClick(QObject* Sender);
+    void btnGPSMouseDown(QObject* Sender);
+    void btnGPSMouseUp(QObject* Sender);
 
     // Window and panel handling (TMarletWindow.cpp)
     void MarkFormClosed();
@@ -247,6 +266,8 @@ private:
     void bindWindowHandlers();
     // Places every control for the form size (MainFormLayout).
     void layoutControls(QSize form);
+    // TMarletTelemetry.cpp: the settings button, and the icon pictures the overlay draws.
+    void bindTelemetryHandlers();
 
     // shell/source/TMarletLists.cpp: the list models, their look, and the
     // wiring of the lists, filters, modes and folder controls.

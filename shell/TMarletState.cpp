@@ -44,6 +44,7 @@ void TMarlet::FormCreate(QObject*) {
 // configuration folder when the program's folder cannot be written), keeping
 // the file's comments and any keys of other versions.
 void TMarlet::SaveSettingsAndRelease() {
+    Telemetry.Output.close();
     shell::writeSettings(settingsOf(*this), QCoreApplication::applicationFilePath(), settingsFile_);
     const QString& target = settingsLocation_.writePath;
     if (!QDir().mkpath(QFileInfo(target).path()) || !settingsFile_.save(target)) {

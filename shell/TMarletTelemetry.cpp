@@ -1,21 +1,138 @@
 // The telemetry concern of the main form: the GPS fix and vehicle signals of
-// the picture shown, and their labels and icons.
+// the pictures read, their labels and icons, the vehicle status window, the
+// NMEA output and the settings button. Decoding runs on whichever thread
+// reads the picture; everything a widget or the port shows is carried out
+// on the GUI thread.
+#include <QLabel>
+#include <QThread>
+
+#include "platform/Trace.h"
 #include "shell/TMarlet.h"
+#include "shell/common/HandlerGuard.h"
+#include "shell/common/SkinImage.h"
+#include "shell/common/SkinLabel.h"
+#include "telemetry/GpsTexts.h"
+#include "telemetry/TTVehicleStatusForm.h"
 
 namespace {
 
-constexpr size_t kSignalByteOffset = 35;
+enum IconPicture { kStopPicture, kLeftPicture, kRightPicture };
+
+// Runs `work` at once on the GUI thread, or queues it there from another.
+template <class Work>
+void onGuiThread(QObject* form, Work work) {
+    if (QThread::currentThread() == form->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(form, std::move(work), Qt::QueuedConnection);
+}
+
+void setShownText(QLabel* label, const std::optional<std::string>& text) {
+    if (!text) return;
+    label->setText(QString::fromStdString(*text));
+    label->show();
+}
 
 }  // namespace
 
-bool TMarlet::ReadPictureGps(std::span<const uint8_t> record, bool UpdateIcons) {
-    if (record.size() <= kSignalByteOffset) return false;
-    const uint8_t signalByte = record[kSignalByteOffset];
-    if (UpdateIcons && signalByte != Telemetry.VehicleSignals) ShowSignalIcons(signalByte);
-    Telemetry.VehicleSignals = signalByte;
-    return false;
+void TMarlet::bindTelemetryHandlers() {
+    using shell::SkinImage;
+    connect(btnGPS, &SkinImage::clicked, this, shell::guarded([this] { btnGPSClick(btnGPS); }));
+    connect(btnGPS, &SkinImage::mouseDown, this, shell::guarded([this] { btnGPSMouseDown(btnGPS); }));
+    connect(btnGPS, &SkinImage::mouseUp, this, shell::guarded([this] { btnGPSMouseUp(btnGPS); }));
+    Telemetry.iconPictures[kStopPicture] = iconStop->picture().toImage();
+    Telemetry.iconPictures[kLeftPicture] = iconLeft->picture().toImage();
+    Telemetry.iconPictures[kRightPicture] = iconRight->picture().toImage();
 }
 
-void TMarlet::ShowGpsInfo() {}
+bool TMarlet::ReadPictureGps(std::span<const uint8_t> record, bool UpdateIcons) {
+    telemetry::GpsDecodeState state = Telemetry.decodeState();
+    const telemetry::PictureGpsOutcome outcome = telemetry::readPictureGps(record, state);
+    Telemetry.publish(state);
 
-void TMarlet::ShowSignalIcons(uint8_t) {}
+    if (UpdateIcons && outcome.signalsChanged) ShowSignalIcons(outcome.signalByte);
+    if (outcome.builtSentence) {
+        Telemetry.Output.send(*outcome.builtSentence);
+        platform::trace("%s", outcome.builtSentence->c_str());
+    }
+    if (outcome.recordedSentence && Telemetry.GpsPort() != telemetry::GpsPortState::Closed) {
+        Telemetry.Output.send(*outcome.recordedSentence);
+        platform::trace("%s", outcome.recordedSentence->c_str());
+    }
+    if (outcome.vehicleRecord) SendVehicleStatus(*outcome.vehicleRecord);
+    return outcome.found;
+}
+
+void TMarlet::ShowGpsInfo() {
+    onGuiThread(this, [this] {
+        if (View.OsdOn == 0 || Telemetry.GpsState == 0) return;
+        const telemetry::GpsDecodeState state = Telemetry.decodeState();
+        const telemetry::GpsInfoTexts texts =
+            telemetry::gpsInfoTexts(state.GpsRecord, state.GpsSpeedUnit, Telemetry.SpeedInMph != 0);
+        setShownText(speed, texts.speed);
+        setShownText(Latitude, texts.latitude);
+        setShownText(Longitude, texts.longitude);
+    });
+}
+
+void TMarlet::ShowSignalIcons(uint8_t signalByte) {
+    onGuiThread(this, [this, signalByte] {
+        const telemetry::SignalIcons icons = telemetry::signalIconsFor(signalByte);
+        iconStop->setVisible(icons.stop);
+        iconLeft->setVisible(icons.left);
+        iconRight->setVisible(icons.right);
+    });
+}
+
+void TMarlet::SendVehicleStatus(CVehicleRecordDataObj record) {
+    onGuiThread(this, [this, record = std::move(record)]() mutable {
+        record.SetDateTime(lblPicTime->text().toStdString());
+        if (TVehicleStatusForm) TVehicleStatusForm->ShowVehicleRecord(record, Telemetry.SpeedInMph != 0);
+    });
+}
+
+void TMarlet::PassMpeg4GpsText(std::span<const uint8_t> gpsPart) {
+    telemetry::GpsDecodeState state = Telemetry.decodeState();
+    const std::optional<std::string> changed = telemetry::readMpeg4GpsText(gpsPart, state);
+    Telemetry.publish(state);
+    if (changed && Telemetry.GpsState == 1) Telemetry.Output.send(*changed);
+}
+
+telemetry::SnapshotOverlayState TMarlet::snapshotOverlayState() const {
+    const telemetry::GpsDecodeState state = Telemetry.decodeState();
+    return {
+        .VehicleSignals = state.VehicleSignals,
+        .GpsState = Telemetry.GpsState,
+        .speedInMph = Telemetry.SpeedInMph != 0,
+        .GpsRecord = state.GpsRecord,
+        .GpsSpeedUnit = state.GpsSpeedUnit,
+        .iconStop = Telemetry.iconPictures[kStopPicture],
+        .iconLeft = Telemetry.iconPictures[kLeftPicture],
+        .iconRight = Telemetry.iconPictures[kRightPicture],
+    };
+}
+
+telemetry::GpsSettingTargets TMarlet::gpsSettingTargets() {
+    return {
+        .GpsState = Telemetry.GpsState,
+        .SpeedInMph = Telemetry.SpeedInMph,
+        .GpsComPort = Telemetry.GpsComPort,
+        .GpsBaudRate = Telemetry.GpsBaudRate,
+        .output = Telemetry.Output,
+        .hideGpsLabels =
+            [this] {
+                speed->hide();
+                Latitude->hide();
+                Longitude->hide();
+            },
+    };
+}
+
+void TMarlet::btnGPSClick(QObject*) {
+    TGPS_setting settings(this, gpsSettingTargets());
+    settings.exec();
+}
+
+void TMarlet::btnGPSMouseDown(QObject*) { btnGPS->loadFace(shell::SkinFace::GpsSettingsPressed); }
+
+void TMarlet::btnGPSMouseUp(QObject*) { btnGPS->loadFace(shell::SkinFace::GpsSettings); }

@@ -301,7 +301,7 @@ private slots:
             QVERIFY2(!button->isVisible() && !button->isEnabled(), qPrintable(button->objectName()));
         }
 
-        m.Telemetry.GpsRecord[kGpsValidOffset] = 1;
+        m.Telemetry.GpsRecord.GpsValid = 1;
         m.Telemetry.VehicleSignals = 5;
         m.Latitude->show();
         m.tmrPlay->start();
@@ -316,7 +316,7 @@ private slots:
         }
         QVERIFY(!m.btnExport->isVisible());  // the stopped state leaves the export offer alone
         QVERIFY(!m.Latitude->isVisible());
-        QCOMPARE(int(m.Telemetry.GpsRecord[kGpsValidOffset]), 0);
+        QCOMPARE(int(m.Telemetry.GpsRecord.GpsValid), 0);
         QCOMPARE(m.Telemetry.VehicleSignals, 0);
         QVERIFY(!m.tmrPlay->isActive());
         QCOMPARE(m.lblStatus->text(), QStringLiteral("STOP"));

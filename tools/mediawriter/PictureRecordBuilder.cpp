@@ -7,7 +7,8 @@ namespace mediawriter {
 
 std::vector<uint8_t> buildPictureRecord(const PictureFields& fields, const std::vector<uint8_t>& jpeg) {
     if (jpeg.size() < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) throw std::invalid_argument("not a JPEG stream");
-    const size_t length = kJpegBodyOffset + jpeg.size() - 2;
+    const size_t bodyOffset = kJpegBodyOffset + fields.gpsSegment.size();
+    const size_t length = bodyOffset + jpeg.size() - 2;
     if (length > records::kMaxPictureRecordBytes) throw std::length_error("picture record too long");
 
     std::vector<uint8_t> record(length, 0);
@@ -27,8 +28,10 @@ std::vector<uint8_t> buildPictureRecord(const PictureFields& fields, const std::
     head.Height = fields.height;
     head.AudioRateCode = fields.audioRateCode;
     head.AudioChannelCode = fields.audioChannelCode;
+    head.Reserved35 = fields.vehicleSignals;
     head.write(record.data());
-    std::copy(jpeg.begin() + 2, jpeg.end(), record.begin() + kJpegBodyOffset);
+    std::copy(fields.gpsSegment.begin(), fields.gpsSegment.end(), record.begin() + kJpegBodyOffset);
+    std::copy(jpeg.begin() + 2, jpeg.end(), record.begin() + static_cast<ptrdiff_t>(bodyOffset));
     renewCheckBytes(record);
     return record;
 }

@@ -7,9 +7,9 @@
 // length bytes). The segment's payload therefore runs from byte 6 to byte 65
 // and takes in every recorder field: check bytes 6-7, length 8, time 12, key
 // 24, rate index 31, flags 34, width 36, height 38, audio codes 44 and 45;
-// bytes 46-65 are zero. Should bytes 6-10 ever spell "JFIF" and a zero, a
-// decoder merely reads a version from the bytes behind and may warn. The
-// encoder's tables, frame and scan follow from byte 66 on.
+// bytes 46-65 are zero, but for the signal byte 35 of in-vehicle recorders. Should bytes 6-10 ever spell "JFIF" and a
+// zero, a decoder merely reads a version from the bytes behind and may warn. The encoder's tables, frame and scan
+// follow from byte 66 on.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +31,13 @@ struct PictureFields {
     uint16_t height = 0;
     uint8_t audioRateCode = 0;
     uint8_t audioChannelCode = 0;
+    uint8_t vehicleSignals = 0;       // byte 35
+    std::vector<uint8_t> gpsSegment;  // a whole segment, put right behind the recorder's fields
 };
 
 // jpeg is a complete stream from FF D8; its own start-of-image marker is
-// replaced by the record's. The result is the record's exact length (the
+// replaced by the record's. A GPS segment goes between the recorder's fields
+// and the encoder's tables. The result is the record's exact length (the
 // length field); sectors are padded with zeros when it is stored. Throws
 // std::length_error when the record would exceed 82944 bytes.
 std::vector<uint8_t> buildPictureRecord(const PictureFields& fields, const std::vector<uint8_t>& jpeg);

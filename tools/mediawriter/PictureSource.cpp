@@ -1,5 +1,6 @@
 #include "tools/mediawriter/PictureSource.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -21,6 +22,61 @@ constexpr int kPalFrameIntervals[11] = {40, 80, 120, 200, 360, 680, 1320, 2280, 
 
 bool isPalHeight(uint16_t height) { return height % 288 == 0 || height % 272 == 0; }
 bool isFrameHeight(uint16_t height) { return height >= 448; }
+
+constexpr int64_t kFractionsPerMinute = 10000;
+constexpr int64_t kFractionsPerDegree = 60 * kFractionsPerMinute;
+
+struct Angle {
+    uint16_t degrees;
+    uint16_t minutes;
+    uint16_t fraction;
+};
+
+Angle movedBy(uint16_t degrees, uint16_t minutes, uint16_t fraction, int64_t fractions) {
+    const int64_t total =
+        std::max<int64_t>(0, degrees * kFractionsPerDegree + minutes * kFractionsPerMinute + fraction + fractions);
+    return {static_cast<uint16_t>(total / kFractionsPerDegree),
+            static_cast<uint16_t>(total % kFractionsPerDegree / kFractionsPerMinute),
+            static_cast<uint16_t>(total % kFractionsPerMinute)};
+}
+
+uint8_t signalsOf(const GpsTrack& track, uint32_t second) {
+    return track.signalsBySecond.empty() ? 0 : track.signalsBySecond[second % track.signalsBySecond.size()];
+}
+
+// The fix of one second of the journey; a record's brake and indicator
+// signals follow the picture's signal byte.
+GpsFix fixAt(const GpsTrack& track, const TRecTime& time, uint32_t second) {
+    GpsFix fix = track.start;
+    fix.time = time;
+    const Angle latitude = movedBy(fix.latitudeDegrees, fix.latitudeMinutes, fix.latitudeFraction,
+                                   int64_t(track.latitudeStepPerSecond) * second);
+    fix.latitudeDegrees = latitude.degrees;
+    fix.latitudeMinutes = latitude.minutes;
+    fix.latitudeFraction = latitude.fraction;
+    const Angle longitude = movedBy(fix.longitudeDegrees, fix.longitudeMinutes, fix.longitudeFraction,
+                                    int64_t(track.longitudeStepPerSecond) * second);
+    fix.longitudeDegrees = longitude.degrees;
+    fix.longitudeMinutes = longitude.minutes;
+    fix.longitudeFraction = longitude.fraction;
+    const uint8_t signals = signalsOf(track, second);
+    if (signals & 1) fix.signals50 |= 0x10;
+    if (signals & (2 | 8)) fix.signals50 |= 0x80;
+    if (signals & (2 | 4)) fix.signals51 |= 0x01;
+    return fix;
+}
+
+std::vector<uint8_t> gpsSegmentOf(const GpsTrack& track, const GpsFix& fix) {
+    switch (track.kind) {
+        case GpsPayloadKind::Binary:
+            return jhSegment(binaryPayload(fix));
+        case GpsPayloadKind::Sentence:
+            return jhSegment(sentencePayload(rmcSentence(fix)));
+        case GpsPayloadKind::Record:
+            return jhSegment(recordPayload(fix));
+    }
+    return {};
+}
 
 std::vector<uint8_t> recordedChannels(const Recording& r) {
     std::vector<uint8_t> channels;
@@ -77,6 +133,11 @@ SourcePicture PictureSource::make(uint32_t index) const {
     fields.width = recording_.width;
     fields.height = recording_.height;
     fields.audioChannelCode = 1;
+    if (recording_.gps) {
+        const uint32_t second = frame / recording_.fps;
+        fields.vehicleSignals = signalsOf(*recording_.gps, second);
+        fields.gpsSegment = gpsSegmentOf(*recording_.gps, fixAt(*recording_.gps, picture.time, second));
+    }
 
     const auto pixels = movingPicture(recording_.width, recording_.height, frame, picture.channel);
     // A busy full-size picture may not fit the largest record at the first

@@ -7,11 +7,26 @@
 #include <vector>
 
 #include "storage/records/RecTime.h"
+#include "tools/mediawriter/GpsSegmentWriter.h"
 
 namespace mediawriter {
 
 // The recording types of the recorder's menus; entry rows store them minus one.
 enum class RecordingType : uint8_t { Manual = 1, AlarmMotion = 2, RecIn = 3, Timer = 4 };
+
+// The journey of an in-vehicle recording: every picture carries the fix of
+// its second in a GPS segment of one payload kind, and a signal byte.
+struct GpsTrack {
+    GpsPayloadKind kind = GpsPayloadKind::Record;
+    GpsFix start;  // the fix of the first second; its time is the recording's
+    // How far the fix moves each second, in ten-thousandths of a minute.
+    int32_t latitudeStepPerSecond = 0;
+    int32_t longitudeStepPerSecond = 0;
+    // The pictures' signal byte (bit 0 stop, 1 both indicators, 2 left,
+    // 3 right), one entry per second in turn; a record payload's signals
+    // follow it. Empty: no signals.
+    std::vector<uint8_t> signalsBySecond;
+};
 
 struct Recording {
     RecordingType type = RecordingType::Manual;
@@ -40,6 +55,7 @@ struct Recording {
     uint32_t openBlockListedPictures = 0;
     // 0: derived from the start time.
     uint32_t recordingKey = 0;
+    std::optional<GpsTrack> gps;
 };
 
 struct WrittenPicture {

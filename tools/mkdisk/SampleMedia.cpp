@@ -1,6 +1,7 @@
-// Recordings spread over two days, each type twice, full-size (720 x 576 and
-// 720 x 480) and quarter-size (352 x 288) pictures at several rates, most
-// with sound, one running past midnight.
+// Recordings spread over three days, each type twice, full-size (720 x 576
+// and 720 x 480) and quarter-size (352 x 288) pictures at several rates, most
+// with sound, one running past midnight, and one from an in-vehicle recorder
+// whose pictures carry the journey's GPS fixes and vehicle signals.
 #include "tools/mkdisk/SampleMedia.h"
 
 #include <filesystem>
@@ -33,6 +34,37 @@ TRecTime at(uint8_t day, uint8_t hour, uint8_t minute, uint8_t second) {
     return {2006, day, 3, minute, hour, 0, second};
 }
 
+}  // namespace
+
+// Twelve seconds through Taipei heading north-east at 36.5 km/h, engine
+// running and dipped beam on, with the indicators and the brake at work.
+Recording sampleJourney() {
+    Recording r = recording(RecordingType::Manual, at(9, 8, 30, 0), 60, 720, 576, 5, true, 1);
+    mediawriter::GpsTrack track;
+    track.kind = mediawriter::GpsPayloadKind::Record;
+    track.start = {
+        .latitudeDegrees = 25,
+        .latitudeMinutes = 3,
+        .latitudeFraction = 412,
+        .longitudeDegrees = 121,
+        .longitudeMinutes = 30,
+        .longitudeFraction = 5000,
+        .speedKmPerHour = 36.5,
+        .rpm = 2100,
+        .signals50 = 0x40,
+        .signals51 = 0x08,
+        .vehicleId = "QL-7781",
+        .driverId = "D-0042",
+    };
+    track.latitudeStepPerSecond = 40;
+    track.longitudeStepPerSecond = 55;
+    track.signalsBySecond = {0, 4, 4, 0, 1, 1, 8, 8, 2, 0, 0, 1};
+    r.gps = track;
+    return r;
+}
+
+namespace {
+
 void writeDisk(const std::string& path) {
     mediawriter::DefaultDiskWriter disk(path);
     const Recording recordings[] = {
@@ -44,6 +76,7 @@ void writeDisk(const std::string& path) {
         recording(RecordingType::AlarmMotion, at(8, 8, 45, 30), 80, 720, 576, 12, false, 2),
         recording(RecordingType::RecIn, at(8, 13, 20, 10), 100, 352, 288, 25, true, 3),
         recording(RecordingType::Timer, at(8, 23, 59, 50), 150, 720, 576, 5, true, 4),
+        sampleJourney(),
     };
     for (const auto& r : recordings) disk.area1().addRecording(r);
     disk.finish();

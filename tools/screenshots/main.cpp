@@ -13,13 +13,38 @@
 
 #include "shell/QuillonApplication.h"
 #include "shell/StartForms.h"
+#include "shell/common/SkinImage.h"
+#include "shell/common/SkinLabel.h"
+#include "tools/mediawriter/PictureSource.h"
+#include "tools/mkdisk/SampleMedia.h"
 
 namespace {
 
 struct Screen {
     const char* name;
     std::function<void(TMarlet&)> arrange;
+    // For screens of more than the main window: arranges the forms and
+    // names the window to save.
+    std::function<QWidget*(shell::StartForms&)> window = nullptr;
 };
+
+// Second 8 of the sample journey: both indicators on, the car moving.
+constexpr uint32_t kJourneyPicture = 40;
+
+// The journey picture decoded as the picture fetch decodes the one it shows,
+// with the GPS output on (no port) so that the position shows; the picture
+// itself goes into the picture area.
+void showJourneyPicture(TMarlet& m) {
+    const std::vector<uint8_t> record =
+        mediawriter::PictureSource(mkdisk::sampleJourney()).make(kJourneyPicture).record;
+    QImage picture;
+    picture.loadFromData(record.data(), static_cast<int>(record.size()), "JPEG");
+    m.MuxPopMenu->setPicture(QPixmap::fromImage(picture));
+    m.lblPicTime->setText(QStringLiteral("03/09/2006  08:30:08"));
+    m.Telemetry.GpsState = 1;
+    m.ReadPictureGps(record, true);
+    m.ShowGpsInfo();
+}
 
 const Screen kScreens[] = {
     {.name = "main-823-start", .arrange = [](TMarlet&) {}},
@@ -38,6 +63,10 @@ const Screen kScreens[] = {
              m.closeListClick(nullptr);
          }},
     {.name = "file-mode", .arrange = [](TMarlet& m) { m.FileMode->setChecked(true); }},
+    {.name = "gps-main-window", .arrange = showJourneyPicture},
+    {.name = "vehicle-status",
+     .arrange = showJourneyPicture,
+     .window = [](shell::StartForms& forms) -> QWidget* { return forms.vehicleStatus.get(); }},
 };
 
 // The settings each screen starts from: File Mode on the given folder, the
@@ -55,8 +84,9 @@ bool saveScreen(const Screen& screen, const QString& settingsPath, const QString
     QCoreApplication::processEvents();
     screen.arrange(*forms.marlet);
     QCoreApplication::processEvents();
+    QWidget* window = screen.window ? screen.window(forms) : forms.marlet.get();
     const QString path = outFolder + QLatin1Char('/') + QLatin1String(screen.name) + QStringLiteral(".png");
-    if (!forms.marlet->grab().save(path)) return false;
+    if (!window->grab().save(path)) return false;
     std::printf("%s\n", qPrintable(path));
     return true;
 }
