@@ -219,6 +219,9 @@ void TMarlet::createChannelRow() {
     Mux_Up_Dn->hide();
 
     lblPicTime = new SkinLabel(this, "lblPicTime");
+    QFont timeFont(QStringLiteral("Arial"));
+    timeFont.setPixelSize(12);
+    lblPicTime->setFont(timeFont);
     lblPicTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblPicTime->setToolTip(QStringLiteral("Time stamp"));
 }

@@ -16,6 +16,7 @@
 #include "shell/StartForms.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
+#include "shell/common/SkinLabel.h"
 
 namespace {
 
@@ -149,6 +150,21 @@ private slots:
         m.resize(1, 1);
         const QFontMetrics metrics(m.lblStatus->font());
         QVERIFY(metrics.horizontalAdvance(QStringLiteral("PLAY - 1/32x")) <= m.lblStatus->width());
+    }
+
+    // The picture time, in the font the view set-up gives the label, is seen whole.
+    void theLongestPictureTimeFitsItsLabel() {
+        shell::StartForms forms = shownForms();
+        TMarlet& m = *forms.marlet;
+        for (const bool shrunk : {false, true}) {
+            if (shrunk) m.closeListClick(nullptr);
+            const QFontMetrics metrics(m.lblPicTime->font());
+            QVERIFY2(metrics.horizontalAdvance(QStringLiteral("28/12/2006  23:59:59")) <= m.lblPicTime->width(),
+                     qPrintable(QStringLiteral("%1 px of text in %2 px (%3)")
+                                    .arg(metrics.horizontalAdvance(QStringLiteral("28/12/2006  23:59:59")))
+                                    .arg(m.lblPicTime->width())
+                                    .arg(m.lblPicTime->font().family())));
+        }
     }
 
     void bothFiltersShowTheirTypesInTwoColumns() {
