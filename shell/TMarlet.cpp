@@ -7,7 +7,6 @@
 #include <QResizeEvent>
 
 #include "shell/QuillonApplication.h"
-#include "storage/TNoxTool.h"
 
 TMarlet* Marlet = nullptr;
 
@@ -31,14 +30,12 @@ TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings
         LoadSettings();
         FormCreate(this);
     } catch (...) {
-        NoxTool.OnDisk5802Recognised = nullptr;
         Marlet = nullptr;
         throw;
     }
 }
 
 TMarlet::~TMarlet() {
-    NoxTool.OnDisk5802Recognised = nullptr;
     SaveSettingsAndRelease();
     if (Marlet == this) Marlet = nullptr;
 }

@@ -44,14 +44,13 @@ bool TMarlet::ScanDisks() {
         listView5802Alarm->hide();
         DisklstvwRec->show();
     }
-    const DiskScanTables tables{EntryTable, EntryTableWide, EntryTable5802, BlockHeader, DiskIndexLists,
-                                DiskIndexCounts};
+    const DiskScanTables tables{EntryTable, EntryTableWide, EntryTable5802, DiskIndexLists, DiskIndexCounts};
     const DiskScanResult result = ScanRecorderDisks(NoxTool, tables, reportDiskWithoutEntries);
     if (result.lastRepairedEnd != 0) EntryEnd = result.lastRepairedEnd;
     for (const ScannedDisk& disk : result.disks) cboDrive->addItem(QString::fromStdString(DriveListText(disk)));
     const bool is5802 = result.currentFamily == kFormat5802;
-    // Only the disk on show decides the filter: a later 5802 disk has rearranged it too.
-    if (!result.found() || !is5802) restoreDiskControls();
+    // Only the disk on show decides the filter.
+    if (is5802) arrangeDiskControlsFor5802();
     if (!result.found()) return false;
 
     CurDisk = result.currentDisk;

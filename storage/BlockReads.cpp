@@ -17,7 +17,6 @@ constexpr uint32_t kBlockBytes = records::kBlockSectors * TNoxTool::kSectorBytes
 constexpr size_t kItemCountOffset = offsetof(TBlockHeader, ItemCount);
 constexpr size_t kFormatOffset = offsetof(TBlockHeader, RecordFormat);
 constexpr uint8_t kWideRecordFormat = 9;
-constexpr int32_t kMpeg4RecordFormat = 8;
 // A recorder caught mid-write can show a torn item count; reading again a few
 // times lets it settle. After the last attempt the block counts as empty.
 constexpr int kReadAttempts = 3;
@@ -41,7 +40,7 @@ void TNoxTool::DropHeaderCache() {
 
 void TNoxTool::takeBlockFormat(uint8_t formatByte) {
     const bool wide = formatByte == kWideRecordFormat;
-    RecordFormat = wide ? kMpeg4RecordFormat : formatByte;
+    RecordFormat = wide ? records::kMpeg4RecordFormat : formatByte;
     WideMode = wide ? kWideRecordFormat : 0;
 }
 

@@ -3,8 +3,10 @@
 // caller's entry table in ring order, area 2 after area 1.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "platform/Trace.h"
+#include "storage/DriveSectorReader.h"
 #include "storage/EntryRing.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
@@ -30,8 +32,9 @@ entryring::RingRows areaRows(TNoxTool& tool, int drive, const AreaPlace& area) {
     if (!tool.ReadSectors(sector.data(), drive, TNoxTool::kSectorBytes, area.indexSector, &transferred) ||
         transferred < sector.size())
         return {};
-    const TIndexHeader header = TIndexHeader::read(sector.data());
-    if (header.RingHead == records::kSlotTableMark && header.RingTail == records::kSlotTableMark) {
+    const std::optional<TIndexHeader> header = TIndexHeader::read(sector);
+    if (!header) return {};
+    if (header->RingHead == records::kSlotTableMark && header->RingTail == records::kSlotTableMark) {
         uint32_t oldest = 0;
         uint32_t newest = 0;
         if (tool.LoadEntrySlots(drive, area.number, oldest, newest) != 0) return {};
@@ -39,23 +42,24 @@ entryring::RingRows areaRows(TNoxTool& tool, int drive, const AreaPlace& area) {
         // valid (newest right before oldest) gives all 3001 rows, not none.
         return {oldest, (newest + kSlots - oldest) % kSlots + 1};
     }
-    return entryring::rowsBetween(header.RingHead, header.RingTail);
+    return entryring::rowsBetween(header->RingHead, header->RingTail);
 }
 
 void addAreaBase(std::span<uint8_t> row, uint32_t base) {
-    TEntryRow entry = TEntryRow::read(row.data());
-    entry.FirstSector += base;
-    entry.LastSector += base;
-    entry.write(row.data());
+    std::optional<TEntryRow> entry = TEntryRow::read(row);
+    if (!entry) return;
+    entry->FirstSector += base;
+    entry->LastSector += base;
+    entry->write(row.data());
 }
 
 // Rows whose first sector is not below the last are taken to span one block.
 void closeEmptySpans(std::span<uint8_t> rows) {
     for (size_t at = 0; at + kRowBytes <= rows.size(); at += kRowBytes) {
-        TEntryRow entry = TEntryRow::read(rows.data() + at);
-        if (entry.FirstSector < entry.LastSector) continue;
-        entry.LastSector = entry.FirstSector + records::kBlockSectors;
-        entry.write(rows.data() + at);
+        std::optional<TEntryRow> entry = TEntryRow::read(rows.subspan(at));
+        if (!entry || entry->FirstSector < entry->LastSector) continue;
+        entry->LastSector = entry->FirstSector + records::kBlockSectors;
+        entry->write(rows.data() + at);
     }
 }
 
@@ -63,7 +67,7 @@ void closeEmptySpans(std::span<uint8_t> rows) {
 
 bool TNoxTool::LoadEntryTable(int drive, std::span<uint8_t> table, uint32_t& count) {
     count = 0;
-    if (drive < 0 || drive >= kDriveCount) return true;
+    if (!probedDrive(drive)) return true;
     const uint32_t capacity = static_cast<uint32_t>(std::min<size_t>(table.size() / kRowBytes, kEntryTableRows));
     const TDriveArea& place = DriveArea[drive];
 
@@ -81,17 +85,17 @@ bool TNoxTool::LoadEntryTable(int drive, std::span<uint8_t> table, uint32_t& cou
         const uint32_t wanted = std::min(rows.count, room);
         if (rows.count > room)
             platform::trace("Entry table full: %u rows of area %d left out\n", rows.count - room, area.number);
-        uint8_t* out = table.data() + size_t(count) * kRowBytes;
-        const uint32_t got =
-            entryring::readRows(*this, drive, area.indexSector + 1, kRowBytes, {rows.tail, wanted}, out);
+        const std::span<uint8_t> out = table.subspan(size_t(count) * kRowBytes, size_t(wanted) * kRowBytes);
+        DriveSectorReader sectors(*this, drive);
+        const uint32_t got = entryring::readRows(sectors, area.indexSector + 1, kRowBytes, {rows.tail, wanted}, out);
         for (uint32_t i = 0; i < got; ++i) {
-            if (area.base != 0) addAreaBase({out + size_t(i) * kRowBytes, kRowBytes}, area.base);
+            if (area.base != 0) addAreaBase(out.subspan(size_t(i) * kRowBytes, kRowBytes), area.base);
         }
         count += got;
         // Only the area's newest recording can have a block the recorder left open;
         // when that row did not make it into the table there is nothing to repair.
         if (got > 0 && got == rows.count)
-            RepairOpenBlock(drive, {out + size_t(got - 1) * kRowBytes, kRowBytes}, area.start, area.end);
+            RepairOpenBlock(drive, out.subspan(size_t(got - 1) * kRowBytes, kRowBytes), area.start, area.end);
     }
     closeEmptySpans(table.first(size_t(count) * kRowBytes));
     return true;

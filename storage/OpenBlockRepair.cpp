@@ -51,15 +51,15 @@ std::optional<TBlockHeader> readHeader(TNoxTool& tool, int drive, uint64_t lba, 
     uint32_t got = 0;
     if (!tool.ReadSectors(raw.data(), drive, bytes, static_cast<uint32_t>(lba), &got) || got != bytes)
         return std::nullopt;
-    return TBlockHeader::read(raw.data());
+    return TBlockHeader::read(raw);
 }
 
 // The recording key of the block's first picture, when the block lists one and it can be read.
 std::optional<uint32_t> firstPictureKey(TNoxTool& tool, int drive, uint64_t blockLba, const TBlockHeader& h) {
     if (!listsPicture(h)) return std::nullopt;
-    const std::optional<Sector> picture = readSector(tool, drive, blockLba + firstPictureItemOffset(h));
-    if (!picture) return std::nullopt;
-    return TPictureRecord::read(picture->data()).RecordingKey;
+    const std::optional<Sector> sector = readSector(tool, drive, blockLba + firstPictureItemOffset(h));
+    if (!sector) return std::nullopt;
+    return TPictureRecord::read(*sector)->RecordingKey;
 }
 
 bool insideArea(uint64_t blockLba, uint32_t areaStart, uint32_t areaEnd) {
@@ -80,7 +80,7 @@ bool rebuildPictureTable(TNoxTool& tool, int drive, uint64_t lba, uint32_t recor
         const std::optional<Sector> sector = readSector(tool, drive, lba + offset);
         if (!sector) return false;
         if (!beginsPicture(*sector)) break;
-        const TPictureRecord picture = TPictureRecord::read(sector->data());
+        const TPictureRecord picture = *TPictureRecord::read(*sector);
         if (count == firstItem && picture.RecordingKey != recordingKey) return false;
         int64_t seconds = 0;
         // A zero length would never move on, a length beyond the largest picture
@@ -131,8 +131,9 @@ uint32_t TNoxTool::FindLastBlock(int drive, const TRecTime& startTime, uint32_t 
 }
 
 int TNoxTool::RepairOpenBlock(int drive, std::span<uint8_t> row, uint32_t areaStart, uint32_t areaEnd) {
-    if (row.size() < sizeof(TEntryRow)) return 0;
-    TEntryRow entry = TEntryRow::read(row.data());
+    std::optional<TEntryRow> read = TEntryRow::read(row);
+    if (!read) return 0;
+    TEntryRow& entry = *read;
     if (uint64_t(entry.LastSector) >= uint64_t(entry.FirstSector) + kBlockSectors) return 0;
 
     const std::optional<TBlockHeader> first = readHeader(*this, drive, entry.FirstSector, records::kBlockHeaderBytes);

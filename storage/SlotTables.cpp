@@ -81,7 +81,7 @@ int TNoxTool::ScanSlotTable(std::span<const uint8_t> buffer, uint32_t& oldest, u
 }
 
 bool TNoxTool::ReadSlotTable(int drive, int area, SlotCopy copy, std::span<uint8_t> buffer) {
-    if (drive < 0 || drive >= kDriveCount || buffer.size() < kTableBytes) return false;
+    if (!probedDrive(drive) || buffer.size() < kTableBytes) return false;
     const std::optional<uint32_t> index = areaIndexSector(DriveArea[drive], area);
     if (!index) return false;
     const uint64_t lba = uint64_t(*index) + (copy == SlotCopy::Primary ? 1 : records::kSlotTableMirrorOffset);

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "storage/DriveAccess.h"
 
 struct TAreaLabel;
+struct TPictureRecord;
 struct TRecTime;
 class MemoryStream;
 
@@ -24,6 +24,9 @@ using ListFrom5802Function = int (*)(int drive, void* rows, unsigned int* rowByt
 
 // Which copy of an area's slot table to read.
 enum class SlotCopy { Primary, Mirror };
+
+// Recordings of area 1 begin this many sectors after its base.
+inline constexpr uint32_t kArea1DataOffset = 8192;
 
 // Where the index areas of one drive lie, in sectors.
 struct TDriveArea {
@@ -78,14 +81,21 @@ public:
     int32_t AudioChannelCode = 0;
     uint8_t WideDiskFlags[21] = {};
     uint8_t Disk5802Flags[21] = {};
-    uint8_t PrevGpsRecord[88] = {};
     int32_t WideMode = 0;
 
-    // Recognising a 5802 disk rearranges the main form's Disk Mode list
-    // controls; the main form installs this hook to do it.
-    std::function<void()> OnDisk5802Recognised;
-
     void Close();
+
+    // --- What recognition and the scans found -------------------------------------------
+    // False for a drive that recognition never probes (outside 0..19).
+    bool IsDisk5802(int drive) const { return probedDrive(drive) && Disk5802Flags[drive] == 1; }
+    bool IsWideDisk(int drive) const { return probedDrive(drive) && WideDiskFlags[drive] == 1; }
+    // No disk probed yet: the state at start-up.
+    void ForgetDiskFamily() { DiskFamily = kNoRecorderDisk; }
+    // The alarm records of the 5802 disk loaded last no longer count.
+    void ClearAlarms5802() { Alarm5802Count = 0; }
+    // A folder scan met a recording file of the wide kind: File Mode picture
+    // reads classify sizes by the wide rules from now on.
+    void NoteFileModeNvr() { WideDiskFlags[kNvrFlag] = 1; }
 
     // --- Sector and file transfers -------------------------------------------------
     // Byte counts are rounded up to whole sectors on the drive (below 512 reads one
@@ -108,9 +118,9 @@ public:
     uint32_t DriveSectors(int drive);
 
     // --- Entry index ----------------------------------------------------------------------
-    // Tables are the caller's row buffers (the main form's EntryTable: 4000 rows of 128
-    // bytes, EntryTableWide: 4000 of 256, EntryTable5802: 4000 of 184); rows beyond the
-    // table's room are dropped with a trace line. Rows keep the on-disk layout.
+    // Tables are the caller's row buffers, filled from row 0 in the on-disk layout (128,
+    // 256 or 184 bytes a row) up to the table's room or kEntryTableRows rows, whichever
+    // is less; rows beyond it are dropped with a trace line.
     static constexpr uint32_t kEntryTableRows = 4000;
     static constexpr uint32_t kMaxAlarmRecords = 8000;
     // Areas 1 and 2 of a default-format disk into the table from row 0; may close the
@@ -145,8 +155,8 @@ public:
     bool CopyFileToDisk(int drive, const std::string& path, uint32_t firstSector);
 
     // --- Block headers, pictures and records -------------------------------------------------
-    // Headers go into the caller's buffer (the main form's BlockHeader, at least 2048
-    // bytes; WideBlockHeader, 2048 bytes); blocks into a 2 MB buffer.
+    // Headers go into the caller's buffer (at least 2048 bytes; the header cache serves
+    // only the buffer it was filled in); blocks into a 2 MB buffer.
     bool ReadBlockHeader(std::span<uint8_t> header, int drive, uint32_t lba);
     bool ReadFileBlockHeader(std::span<uint8_t> header, const std::string& path, uint32_t byteCount,
                              uint64_t byteOffset);
@@ -180,9 +190,10 @@ public:
 
 private:
     static bool validDrive(int drive) { return drive >= 0 && drive <= kMaxDrive; }
+    static bool probedDrive(int drive) { return drive >= 0 && drive < kDriveCount; }
     void probeAreaLabel(int drive, const TAreaLabel& label);
     void takeBlockFormat(uint8_t formatByte);
-    void capturePictureFields(const uint8_t* record);
+    void capturePictureFields(const TPictureRecord& picture);
     bool readWhole(std::span<uint8_t> destination, int drive, uint32_t lba);
     bool readFileWhole(std::span<uint8_t> destination, const std::string& path, uint64_t byteOffset);
     bool readUntilCountFits(std::span<uint8_t> destination, int drive, uint32_t lba, uint32_t maxItems);

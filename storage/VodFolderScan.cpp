@@ -25,8 +25,8 @@ struct Header {
     bool nvrMarked() const { return std::memcmp(bytes.data() + 1, "NVR", 3) == 0; }
     uint16_t startYear() const { return records::le16(bytes.data() + 4); }
     uint16_t endYear() const { return records::le16(bytes.data() + 12); }
-    TRecTime startTime() const { return TRecTime::read(bytes.data() + 4); }
-    TRecTime endTime() const { return TRecTime::read(bytes.data() + 12); }
+    TRecTime startTime() const { return *TRecTime::read(std::span(bytes).subspan(4)); }
+    TRecTime endTime() const { return *TRecTime::read(std::span(bytes).subspan(12)); }
 };
 
 // A header that does not arrive whole counts as no header: the one held stays.

@@ -152,7 +152,7 @@ StreamListing walkStream(const SectorReader& readSector, uint32_t diskSectors, u
     for (uint32_t steps = 0; steps < maxHeaders; ++steps) {
         if (lba == 0 || lba >= diskSectors || !visited.insert(lba).second) break;
         if (!readSector(lba, sector.data()) || !records::isStreamHeader(sector.data())) break;
-        const TBlockHeader5802 header = TBlockHeader5802::read(sector.data());
+        const TBlockHeader5802 header = *TBlockHeader5802::read(sector);
         const std::optional<int64_t> seconds = headerSeconds(header);
         if (!seconds) break;
         walker.take(header, lba, *seconds);

@@ -74,14 +74,11 @@ TEST_P(Recognition, FindsTheFamilyAndTheAreas) {
     drives.reportSize(3, kReportedSize);
     c.build(drives.drive(3));
     TNoxTool tool(drives);
-    int hookCalls = 0;
-    tool.OnDisk5802Recognised = [&] { ++hookCalls; };
 
     EXPECT_EQ(tool.DetectDisk(3), c.recognised);
     EXPECT_EQ(tool.DiskFamily, c.family);
     EXPECT_EQ(tool.WideDiskFlags[3], c.family == kWideFormat ? 1 : 0);
     EXPECT_EQ(tool.Disk5802Flags[3], c.family == kFormat5802 ? 1 : 0);
-    EXPECT_EQ(hookCalls, c.family == kFormat5802 ? 1 : 0);
     if (c.recognised && c.family != kFormat5802) {
         const TDriveArea& a = tool.DriveArea[3];
         EXPECT_EQ(a.Area1Base, c.area.Area1Base);

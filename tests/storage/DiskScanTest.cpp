@@ -23,16 +23,15 @@ struct MainFormTables {
     std::vector<uint8_t> entryTable = std::vector<uint8_t>(4000 * 128);
     std::vector<uint8_t> entryTableWide = std::vector<uint8_t>(4000 * 256);
     std::vector<uint8_t> entryTable5802 = std::vector<uint8_t>(4000 * 184);
-    std::vector<uint8_t> blockHeader = std::vector<uint8_t>(2060);
     TIndexListArrays lists;
     TIndexCounts counts{};
     MainFormTables() {
         for (auto& list : lists) list = std::make_unique<int32_t[]>(kIndexListCapacity);
     }
     DiskScanTables view() {
-        return {entryTable, entryTableWide, entryTable5802, blockHeader, lists, counts};
+        return {entryTable, entryTableWide, entryTable5802, lists, counts};
     }
-    TEntryRow row(int i) const { return TEntryRow::read(entryTable.data() + i * 128); }
+    TEntryRow row(int i) const { return TEntryRow::read(std::span(entryTable).subspan(i * 128)).value(); }
 };
 
 Recording recording(RecordingType type, uint8_t minute) {
@@ -116,7 +115,7 @@ TEST(DiskScan, AWideDiskFilesItsFlagsAndSizes) {
     ASSERT_TRUE(run.result.found());
     EXPECT_EQ(run.result.currentFamily, kWideFormat);
     EXPECT_EQ(tables.counts, (TIndexCounts{1, 0, 1, 0, 0}));
-    const TEntryRowWide row = TEntryRowWide::read(tables.entryTableWide.data());
+    const TEntryRowWide row = TEntryRowWide::read(tables.entryTableWide).value();
     EXPECT_EQ(row.EntrySize, (row.LastSector - row.FirstSector) / 8);
 }
 
@@ -167,7 +166,7 @@ TEST(DiskScan, EntrySizesAreStoredInTheRowsOfEachFamily) {
     records::putLe32(wide.data() + sizeof(TEntryRowWide) + 16, 990000);
     records::putLe32(wide.data() + sizeof(TEntryRowWide) + 20, 20480);
     StoreEntrySizes(kWideFormat, wide, 2, area);
-    EXPECT_EQ(TEntryRowWide::read(wide.data()).EntrySize, 100u);
+    EXPECT_EQ(TEntryRowWide::read(wide).value().EntrySize, 100u);
     EXPECT_EQ(records::le32(wide.data() + sizeof(TEntryRowWide) + 172), (1000000u - 990000u + 20480u - 16384u) / 8);
 
     std::vector<uint8_t> rows(sizeof(TEntryRow) + sizeof(TEntryRow5802));
@@ -205,10 +204,9 @@ TEST(DiskScan, CapacityCountsWholeCylindersInDecimalGigabytes) {
     drives.drive(1) = std::vector<uint8_t>(512);
     drives.reportSize(0, 9727ull * 8225280);  // 80,007,298,560 bytes
     drives.reportSize(1, 9726ull * 8225280);  // 79,999,073,280 bytes
-    TNoxTool tool(drives);
-    EXPECT_EQ(DiskCapacityGB(tool, 0), 80u);
-    EXPECT_EQ(DiskCapacityGB(tool, 1), 79u);
-    EXPECT_EQ(DiskCapacityGB(tool, 2), 0u);
+    EXPECT_EQ(DiskCapacityGB(drives, 0), 80u);
+    EXPECT_EQ(DiskCapacityGB(drives, 1), 79u);
+    EXPECT_EQ(DiskCapacityGB(drives, 2), 0u);
     EXPECT_EQ(DriveListText({0, 3, 80, kDefaultFormat, 1}), "DISK 3 - 80GB");
 }
 

@@ -37,7 +37,7 @@ struct LoadedTable {
     bool result = false;
     uint32_t count = 0;
     std::vector<uint8_t> table = std::vector<uint8_t>(TNoxTool::kEntryTableRows * sizeof(TEntryRow));
-    TEntryRow row(uint32_t k) const { return TEntryRow::read(table.data() + size_t(k) * sizeof(TEntryRow)); }
+    TEntryRow row(uint32_t k) const { return TEntryRow::read(std::span(table).subspan(size_t(k) * sizeof(TEntryRow))).value(); }
 };
 
 LoadedTable loadDefault(const std::string& image) {
@@ -242,7 +242,8 @@ TEST_P(WideIndex, CopiesTheRingAndDropsRowsThatNameNoRecording) {
     EXPECT_EQ(tool.LoadWideEntryTable(0, table, count), c.result);
     ASSERT_EQ(count, c.keptFirstSectors.size());
     for (uint32_t k = 0; k < count; ++k)
-        EXPECT_EQ(TEntryRowWide::read(table.data() + k * sizeof(TEntryRowWide)).FirstSector, c.keptFirstSectors[k]);
+        EXPECT_EQ(TEntryRowWide::read(std::span(table).subspan(k * sizeof(TEntryRowWide))).value().FirstSector,
+                  c.keptFirstSectors[k]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WideIndex,

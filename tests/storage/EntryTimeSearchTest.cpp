@@ -198,9 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
                      false, true},
         HeaderDamage{"BlockEndsBeforeItStarts",
                      [](auto& image, const auto& w) {
-                         TRecTime start = TRecTime::read(headerOf(image, w, 1) + 4);
-                         TRecTime::read(headerOf(image, w, 1) + 12).write(headerOf(image, w, 1) + 4);
-                         start.write(headerOf(image, w, 1) + 12);
+                         uint8_t* header = headerOf(image, w, 1);
+                         const TRecTime start = TRecTime::read({header + 4, 8}).value();
+                         TRecTime::read({header + 12, 8}).value().write(header + 4);
+                         start.write(header + 12);
                      },
                      false, true},
         HeaderDamage{"AllPicturesAtOneTime",

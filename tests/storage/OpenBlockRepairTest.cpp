@@ -61,7 +61,7 @@ struct RepairDisk {
     uint32_t openBlock() const { return written.blocks.back().sector; }
     TBlockHeader header(uint32_t sector) const {
         const auto bytes = readImageFile(image);
-        return TBlockHeader::read(bytes.data() + size_t(sector) * 512);
+        return TBlockHeader::read(std::span(bytes).subspan(size_t(sector) * 512)).value();
     }
 };
 
@@ -107,7 +107,7 @@ TEST(OpenBlockRepair, TheOpenBlockAfterTheLastClosedOneGetsItsPictureTable) {
         EXPECT_EQ(h.itemOffset(i), disk.written.blocks[2].pictures[i].sector - disk.openBlock());
     EXPECT_EQ(h.EndTime.dateHalf(), disk.written.end.dateHalf());
     EXPECT_EQ(h.EndTime.timeHalf(), disk.written.end.timeHalf());
-    EXPECT_EQ(TEntryRow::read(table.data() + sizeof(TEntryRow)).LastSector, disk.written.endSector());
+    EXPECT_EQ(TEntryRow::read(std::span(table).subspan(sizeof(TEntryRow))).value().LastSector, disk.written.endSector());
 }
 
 TEST(OpenBlockRepair, AnOpenFirstBlockWithAnAudioPartIsRebuiltInPlace) {
@@ -121,7 +121,7 @@ TEST(OpenBlockRepair, AnOpenFirstBlockWithAnAudioPartIsRebuiltInPlace) {
     EXPECT_EQ(h.ItemCount, 7u);  // the audio part and six pictures
     EXPECT_EQ(h.itemOffset(0), 4u);
     EXPECT_EQ(h.itemOffset(6), disk.written.blocks[0].pictures[5].sector - disk.openBlock());
-    EXPECT_EQ(TEntryRow::read(row.data()).LastSector, disk.written.endSector());
+    EXPECT_EQ(TEntryRow::read(row).value().LastSector, disk.written.endSector());
 }
 
 TEST(OpenBlockRepair, ARebuiltTableHoldsAtMost250Items) {
@@ -134,7 +134,7 @@ TEST(OpenBlockRepair, ARebuiltTableHoldsAtMost250Items) {
     EXPECT_EQ(repair(disk, row, disk.areaEnd), 1);
     const TBlockHeader h = disk.header(disk.openBlock());
     EXPECT_EQ(h.ItemCount, 250u);
-    EXPECT_EQ(TEntryRow::read(row.data()).LastSector, disk.written.blocks[0].pictures[250].sector);
+    EXPECT_EQ(TEntryRow::read(row).value().LastSector, disk.written.blocks[0].pictures[250].sector);
 }
 
 TEST(OpenBlockRepair, AClosedRecordingIsLeftAlone) {
