@@ -67,29 +67,29 @@ bool insideArea(uint64_t blockLba, uint32_t areaStart, uint32_t areaEnd) {
 }
 
 // Rebuilds the picture table of the open block at lba from the pictures that
-// follow each other on disk. False when a read it needed failed, or when the
-// block's first picture belongs to another recording (every block of a
-// recording starts with a picture that carries its key).
+// follow each other on disk, up to the first picture of another recording
+// (stale sectors of an older one). Picture times are no stop: a recorder whose
+// clock was set back still wrote the pictures that follow. False when a read
+// it needed failed, or when the block's first picture belongs to another
+// recording (every block of a recording starts with a picture that carries
+// its key).
 bool rebuildPictureTable(TNoxTool& tool, int drive, uint64_t lba, uint32_t recordingKey, TBlockHeader& header,
                          uint32_t& endOffset) {
     const uint32_t firstItem = header.AudioPartFlag ? 1 : 0;
     uint32_t count = firstItem;
     uint32_t offset = header.AudioPartFlag ? header.FirstPictureOffset : kFirstPictureOffset;
-    int64_t lastSeconds = INT64_MIN;
     while (count < kMaxRebuiltItems && offset >= kFirstPictureOffset && offset <= kLastPictureOffset) {
         const std::optional<Sector> sector = readSector(tool, drive, lba + offset);
         if (!sector) return false;
         if (!beginsPicture(*sector)) break;
         const TPictureRecord picture = *TPictureRecord::read(*sector);
-        if (count == firstItem && picture.RecordingKey != recordingKey) return false;
-        int64_t seconds = 0;
-        // A zero length would never move on, a length beyond the largest picture
-        // is no picture, and a picture older than the one before it belongs to
-        // no recording still being written.
-        if (picture.Length == 0 || picture.Length > records::kMaxPictureRecordBytes ||
-            TNoxTool::TimeToSeconds(picture.Time, seconds) != 0 || seconds < lastSeconds)
+        if (picture.RecordingKey != recordingKey) {
+            if (count == firstItem) return false;
             break;
-        lastSeconds = seconds;
+        }
+        // A zero length would never move on, and a length beyond the largest
+        // picture is no picture.
+        if (picture.Length == 0 || picture.Length > records::kMaxPictureRecordBytes) break;
         header.setItemOffset(count, static_cast<uint16_t>(offset));
         ++count;
         header.EndTime = picture.Time;

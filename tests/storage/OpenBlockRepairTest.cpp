@@ -149,24 +149,32 @@ TEST(OpenBlockRepair, AClosedRecordingIsLeftAlone) {
     EXPECT_TRUE(changedSectors(before, readImageFile(disk.image)).empty());
 }
 
-// Damage to the image before the repair runs, and what the repair must then do.
+// What the image holds before the repair runs, and what the repair must then
+// do with the open block's six pictures.
 struct DamageCase {
     const char* name;
     void (*damage)(RepairDisk&, std::vector<uint8_t>& image);
-    bool areaEndsInOpenBlock;
-    bool writes;
-    uint32_t items;
+    bool areaEndsInOpenBlock = false;
+    bool writes = true;
+    uint32_t items = 0;
 };
 
 void putU32(std::vector<uint8_t>& image, uint64_t sector, size_t offset, uint32_t value) {
     records::putLe32(image.data() + sector * 512 + offset, value);
 }
 
+// The time of picture i of the open block (block 1).
+uint8_t* openPictureTime(RepairDisk& d, std::vector<uint8_t>& image, size_t i) {
+    return image.data() + size_t(d.written.blocks[1].pictures[i].sector) * 512 + 12;
+}
+
 class RepairDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(RepairDamage, StopsOrRefusesWithoutHarm) {
     const DamageCase& c = GetParam();
-    RepairDisk disk(openRecording(12, 5, 0));
+    RepairDisk disk(openRecording(16, 10, 0));
+    ASSERT_EQ(disk.written.blocks.size(), 2u);
+    ASSERT_EQ(disk.written.blocks[1].pictures.size(), 6u);
     std::vector<uint8_t> image = readImageFile(disk.image);
     c.damage(disk, image);
     writeImageFile(disk.image, image);
@@ -185,33 +193,55 @@ TEST_P(RepairDamage, StopsOrRefusesWithoutHarm) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RepairDamage,
     ::testing::Values(
-        DamageCase{"OpenBlockPastTheAreaEnd", [](RepairDisk&, std::vector<uint8_t>&) {},
-                   true, false, 0},
-        DamageCase{"UnreadableSectorAfterAPicture",
-                   [](RepairDisk& d, std::vector<uint8_t>& image) {
-                       image.resize(size_t(d.written.blocks[2].pictures[1].sector) * 512);
-                   },
-                   false, false, 0},
-        DamageCase{"ZeroLengthPicture",
-                   [](RepairDisk& d, std::vector<uint8_t>& image) {
-                       putU32(image, d.written.blocks[2].pictures[1].sector, 8, 0);
-                   },
-                   false, true, 1},
-        DamageCase{"PictureOlderThanTheOneBefore",
-                   [](RepairDisk& d, std::vector<uint8_t>& image) {
-                       image[size_t(d.written.blocks[2].pictures[1].sector) * 512 + 12 + 5] = 1;  // hour 1
-                   },
-                   false, true, 1},
-        DamageCase{"OpenBlockOfAnotherRecording",
-                   [](RepairDisk& d, std::vector<uint8_t>& image) {
-                       putU32(image, d.written.blocks[2].pictures[0].sector, 24, d.written.recordingKey + 1);
-                   },
-                   false, false, 0},
-        DamageCase{"FirstBlockListsNoPicture",
-                   [](RepairDisk& d, std::vector<uint8_t>& image) {
-                       putU32(image, d.written.blocks[0].sector, 20, 0);  // lists no picture
-                   },
-                   false, false, 0}),
+        DamageCase{.name = "NothingAmiss", .damage = [](RepairDisk&, std::vector<uint8_t>&) {}, .items = 6},
+        // The recorder's clock was set back an hour after picture 2: every picture stays.
+        DamageCase{.name = "ClockSetBackAfterPicture2",
+                   .damage =
+                       [](RepairDisk& d, std::vector<uint8_t>& image) {
+                           for (size_t i = 2; i < 6; ++i) openPictureTime(d, image, i)[5] -= 1;  // hour
+                       },
+                   .items = 6},
+        DamageCase{.name = "PicturesDated1999",
+                   .damage =
+                       [](RepairDisk& d, std::vector<uint8_t>& image) {
+                           for (size_t i = 0; i < 6; ++i) records::putLe16(openPictureTime(d, image, i), 1999);
+                       },
+                   .items = 6},
+        // Stale sectors of an older recording behind the pictures of this one.
+        DamageCase{.name = "PictureOfAnotherRecording",
+                   .damage =
+                       [](RepairDisk& d, std::vector<uint8_t>& image) {
+                           putU32(image, d.written.blocks[1].pictures[2].sector, 24, d.written.recordingKey + 1);
+                       },
+                   .items = 2},
+        DamageCase{.name = "ZeroLengthPicture",
+                   .damage =
+                       [](RepairDisk& d, std::vector<uint8_t>& image) {
+                           putU32(image, d.written.blocks[1].pictures[1].sector, 8, 0);
+                       },
+                   .items = 1},
+        DamageCase{.name = "OpenBlockPastTheAreaEnd",
+                   .damage = [](RepairDisk&, std::vector<uint8_t>&) {},
+                   .areaEndsInOpenBlock = true,
+                   .writes = false},
+        DamageCase{.name = "UnreadableSectorAfterAPicture",
+                   .damage =
+                       [](RepairDisk& d, std::vector<uint8_t>& image) {
+                           image.resize(size_t(d.written.blocks[1].pictures[1].sector) * 512);
+                       },
+                   .writes = false},
+        DamageCase{.name = "OpenBlockOfAnotherRecording",
+                   .damage =
+                       [](RepairDisk& d, std::vector<uint8_t>& image) {
+                           putU32(image, d.written.blocks[1].pictures[0].sector, 24, d.written.recordingKey + 1);
+                       },
+                   .writes = false},
+        DamageCase{.name = "FirstBlockListsNoPicture",
+                   .damage =
+                       [](RepairDisk& d, std::vector<uint8_t>& image) {
+                           putU32(image, d.written.blocks[0].sector, 20, 0);  // lists no picture
+                       },
+                   .writes = false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
