@@ -25,8 +25,16 @@ struct AreaPlace {
     uint32_t base;         // added to the area's stored sectors
 };
 
-// The rows that the area's index header names, by head and tail or by its slot table.
-entryring::RingRows areaRows(TNoxTool& tool, int drive, const AreaPlace& area) {
+// The rows that the area's index header names, and the first sector of the
+// ring that holds them.
+struct AreaRows {
+    entryring::RingRows rows;
+    uint64_t ringStart = 0;
+};
+
+// By head and tail, or by the slot table: then from the copy that decided, so
+// a torn slot of the primary is never loaded when the mirror holds it whole.
+AreaRows areaRows(TNoxTool& tool, int drive, const AreaPlace& area) {
     std::array<uint8_t, TNoxTool::kSectorBytes> sector{};
     uint32_t transferred = 0;
     if (!tool.ReadSectors(sector.data(), drive, TNoxTool::kSectorBytes, area.indexSector, &transferred) ||
@@ -34,15 +42,19 @@ entryring::RingRows areaRows(TNoxTool& tool, int drive, const AreaPlace& area) {
         return {};
     const std::optional<TIndexHeader> header = TIndexHeader::read(sector);
     if (!header) return {};
+    const uint64_t primaryStart = uint64_t(area.indexSector) + 1;
     if (header->RingHead == records::kSlotTableMark && header->RingTail == records::kSlotTableMark) {
         uint32_t oldest = 0;
         uint32_t newest = 0;
-        if (tool.LoadEntrySlots(drive, area.number, oldest, newest) != 0) return {};
+        SlotCopy decided = SlotCopy::Primary;
+        if (tool.LoadEntrySlots(drive, area.number, oldest, newest, decided) != 0) return {};
+        const uint64_t start =
+            decided == SlotCopy::Mirror ? uint64_t(area.indexSector) + records::kSlotTableMirrorOffset : primaryStart;
         // Counted from oldest to newest inclusive, so a table whose every slot is
         // valid (newest right before oldest) gives all 3001 rows, not none.
-        return {oldest, (newest + kSlots - oldest) % kSlots + 1};
+        return {{oldest, (newest + kSlots - oldest) % kSlots + 1}, start};
     }
-    return entryring::rowsBetween(header->RingHead, header->RingTail);
+    return {entryring::rowsBetween(header->RingHead, header->RingTail), primaryStart};
 }
 
 void addAreaBase(std::span<uint8_t> row, uint32_t base) {
@@ -80,14 +92,17 @@ bool TNoxTool::LoadEntryTable(int drive, std::span<uint8_t> table, uint32_t& cou
     }
 
     for (const AreaPlace& area : areas) {
-        const entryring::RingRows rows = areaRows(*this, drive, area);
+        const AreaRows found = areaRows(*this, drive, area);
+        const entryring::RingRows& rows = found.rows;
+        if (rows.count == 0 || found.ringStart > UINT32_MAX) continue;
         const uint32_t room = capacity - count;
         const uint32_t wanted = std::min(rows.count, room);
         if (rows.count > room)
             platform::trace("Entry table full: %u rows of area %d left out\n", rows.count - room, area.number);
         const std::span<uint8_t> out = table.subspan(size_t(count) * kRowBytes, size_t(wanted) * kRowBytes);
         DriveSectorReader sectors(*this, drive);
-        const uint32_t got = entryring::readRows(sectors, area.indexSector + 1, kRowBytes, {rows.tail, wanted}, out);
+        const uint32_t got = entryring::readRows(sectors, static_cast<uint32_t>(found.ringStart), kRowBytes,
+                                                 {rows.tail, wanted}, out);
         for (uint32_t i = 0; i < got; ++i) {
             if (area.base != 0) addAreaBase(out.subspan(size_t(i) * kRowBytes, kRowBytes), area.base);
         }

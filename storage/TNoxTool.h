@@ -132,8 +132,9 @@ public:
     bool Load5802List(int drive, std::span<uint8_t> table, uint32_t& count);
     ListFrom5802Function ListFrom5802;
 
-    // The slot-table form: 0 with the oldest and newest slot, -2 no valid slot, -1 unusable.
-    int LoadEntrySlots(int drive, int area, uint32_t& oldest, uint32_t& newest);
+    // The slot-table form: 0 with the oldest and newest slot and the copy that decided
+    // (its rows are the ones to load), -2 no valid slot, -1 unusable.
+    int LoadEntrySlots(int drive, int area, uint32_t& oldest, uint32_t& newest, SlotCopy& decided);
     // One copy (751 sectors) into the buffer; false when the read failed or came back short.
     bool ReadSlotTable(int drive, int area, SlotCopy copy, std::span<uint8_t> buffer);
     // 1 valid, 0 no valid slot, -1 a slot between oldest and newest is bad.
