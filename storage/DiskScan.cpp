@@ -85,7 +85,9 @@ uint32_t RepairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, 
             continue;
         platform::trace("Error\r\n");
         repairedEnd = entry->LastSector;
-        const std::optional<TRecTime> end = headerEndTime(sectors, entry->LastSector);
+        // The row's last sector lies in the recording's last block, whose header carries the end time.
+        const uint64_t lastBlock = records::blockHolding(entry->LastSector, entry->FirstSector);
+        const std::optional<TRecTime> end = headerEndTime(sectors, static_cast<uint32_t>(lastBlock));
         if (!end) continue;
         const uint8_t type = entry->EndTime.Type;  // the row's own type byte stays
         entry->EndTime = *end;

@@ -55,8 +55,9 @@ DiskScanResult ScanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
                                  const std::function<void(int diskNumber)>& noRecords);
 
 // Default rows whose end year lies outside 1900..2100 take the end time of the
-// block header at their last sector (type byte kept), when that header reads
-// valid. Returns the last sector of the last row repaired, 0 when none was.
+// header of the block that holds their last sector (type byte kept), when that
+// header reads valid. Returns the last sector of the last row repaired, 0 when
+// none was.
 uint32_t RepairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, uint32_t count);
 
 // Stores each row's size in 4 KB units (default and wide rows).

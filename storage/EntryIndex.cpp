@@ -1,6 +1,7 @@
 // The index of a default-format disk: areas 1 and 2, each either a ring with
 // head and tail or a slot table found by sequence numbers, copied into the
-// caller's entry table in ring order, area 2 after area 1.
+// caller's entry table in ring order, area 2 after area 1. A row's last sector
+// is the last sector the recording occupies.
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -65,12 +66,13 @@ void addAreaBase(std::span<uint8_t> row, uint32_t base) {
     entry->write(row.data());
 }
 
-// Rows whose first sector is not below the last are taken to span one block.
+// Rows whose first sector is not below the last are taken to span one block:
+// their last sector becomes that of their first block.
 void closeEmptySpans(std::span<uint8_t> rows) {
     for (size_t at = 0; at + kRowBytes <= rows.size(); at += kRowBytes) {
         std::optional<TEntryRow> entry = TEntryRow::read(rows.subspan(at));
         if (!entry || entry->FirstSector < entry->LastSector) continue;
-        entry->LastSector = entry->FirstSector + records::kBlockSectors;
+        entry->LastSector = entry->FirstSector + records::kBlockSectors - 1;
         entry->write(rows.data() + at);
     }
 }

@@ -145,9 +145,10 @@ public:
     // [areaStart, areaEnd) and only after every read it relies on succeeded. 1 when the
     // row's last sector was set, else 0.
     int RepairOpenBlock(int drive, std::span<uint8_t> row, uint32_t areaStart, uint32_t areaEnd);
-    // The first sector of the last block of the recording whose first pictures carry the key.
-    uint32_t FindLastBlock(int drive, const TRecTime& startTime, uint32_t lastSector, uint32_t recordingKey,
-                           uint32_t areaEnd);
+    // The first sector of the last block of the recording whose first pictures carry the
+    // key; its blocks lie a whole number of blocks after its first sector.
+    uint32_t FindLastBlock(int drive, const TRecTime& startTime, uint32_t firstSector, uint32_t lastSector,
+                           uint32_t recordingKey, uint32_t areaEnd);
     // 0 with an ordering count of seconds (every month 31 days), -1 for a time out of range.
     static int TimeToSeconds(const TRecTime& time, int64_t& seconds);
     // Writes a recording file (whole 2 MB blocks) to area 1 from the sector and appends

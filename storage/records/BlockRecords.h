@@ -27,6 +27,16 @@ inline constexpr char kNvrMarker[3] = {'N', 'V', 'R'};
 // The recording format of blocks that hold MPEG-4 groups instead of JPEG pictures.
 inline constexpr int32_t kMpeg4RecordFormat = 8;
 
+// The first sector of the block that holds the sector. The blocks of a
+// recording lie a whole number of blocks after its first one, which need not
+// lie on a multiple of 4096 sectors (area-label disks); a sector before the
+// first such block gives that block's place in the first 4096 sectors.
+inline uint64_t blockHolding(uint64_t sector, uint32_t firstBlock) {
+    const uint64_t phase = firstBlock % kBlockSectors;
+    if (sector < phase) return phase;
+    return (sector - phase) / kBlockSectors * kBlockSectors + phase;
+}
+
 }  // namespace records
 
 struct TPictureItem {

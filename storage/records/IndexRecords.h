@@ -66,7 +66,7 @@ struct TEntryRow {
     TRecTime StartTime;
     TRecTime EndTime;
     uint32_t FirstSector;
-    uint32_t LastSector;
+    uint32_t LastSector;  // the last sector the recording occupies; below FirstSector once it wrapped
     uint8_t Reserved24[4];
     uint32_t SlotSequence;
     char SlotTag[4];

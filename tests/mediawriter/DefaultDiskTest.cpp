@@ -52,9 +52,9 @@ TEST(DefaultDisk, TagIndexRingAndBlocksLieWhereTheRecorderPutsThem) {
     EXPECT_EQ(u16At(row0, 0), 2006);
     EXPECT_EQ(row0[6], 0);  // Manual
     EXPECT_EQ(u32At(row0, 16), 16384u);
-    EXPECT_EQ(u32At(row0, 20), manual.endSector());
     ASSERT_EQ(manual.blocks.size(), 2u);
     EXPECT_EQ(manual.blocks[1].sector, 16384u + 4096);
+    EXPECT_EQ(u32At(row0, 20), manual.endSector() - 1);  // the last sector of its last picture
     EXPECT_GT(manual.endSector(), 16384u + 4096);
     const auto row1 = slot(path, kRing, 1);
     EXPECT_EQ(row1[6], 1);  // Alarm / Motion

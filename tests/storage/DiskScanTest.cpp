@@ -139,19 +139,42 @@ TEST(DiskScan, AnUnreadableEndTimeIsTakenFromTheBlockHeader) {
     mediawriter::DefaultDiskWriter disk(dir.file("d.img"));
     Recording r = recording(RecordingType::RecIn, 4);
     r.picturesPerBlock = 1;  // three blocks, so the row spans more than one
+    r.fps = 1;
     const auto written = disk.area1().addRecording(r);
-    TEntryRow& row = disk.area1().rows()[0];
-    row.EndTime = TRecTime{0, 0, 0, 0, 0, 2, 0};
-    row.LastSector = written.blocks.back().sector;
+    disk.area1().rows()[0].EndTime = TRecTime{0, 0, 0, 0, 0, 2, 0};
     disk.finish();
     MainFormTables tables;
     const ScanRun run = scan(dir.file("d.img"), tables);
     ASSERT_TRUE(run.result.found());
-    EXPECT_EQ(run.result.lastRepairedEnd, written.blocks.back().sector);
+    EXPECT_EQ(run.result.lastRepairedEnd, written.lastSector());
     const TEntryRow repaired = tables.row(0);
-    EXPECT_EQ(repaired.EndTime.Year, written.end.Year);
-    EXPECT_EQ(repaired.EndTime.Minute, written.end.Minute);
+    EXPECT_EQ(repaired.EndTime.dateHalf(), written.end.dateHalf());
+    EXPECT_EQ(repaired.EndTime.Second, written.end.Second);
     EXPECT_EQ(repaired.EndTime.Type, 2);
+}
+
+// The recorder stopped inside the first block of its newest recording and
+// never wrote the end time: the scan closes the block, and the end time comes
+// from the header it closed, which the row's last sector now names.
+TEST(DiskScan, AnOpenRecordingTakesItsEndTimeFromTheBlockItClosed) {
+    ScratchDir dir;
+    mediawriter::DefaultDiskWriter disk(dir.file("d.img"));
+    Recording r = recording(RecordingType::Manual, 4);
+    r.pictures = 6;
+    r.fps = 1;
+    r.openLastBlock = true;
+    r.openBlockListedPictures = 1;
+    const auto written = disk.area1().addRecording(r);
+    disk.area1().rows()[0].EndTime = TRecTime{};
+    disk.finish();
+    MainFormTables tables;
+    const ScanRun run = scan(dir.file("d.img"), tables);
+    ASSERT_TRUE(run.result.found());
+    const TEntryRow row = tables.row(0);
+    EXPECT_EQ(row.LastSector, written.lastSector());
+    EXPECT_EQ(row.EndTime.dateHalf(), written.end.dateHalf());
+    EXPECT_EQ(row.EndTime.Second, written.end.Second);
+    EXPECT_EQ(row.EndTime.Minute, written.end.Minute);
 }
 
 // Sizes go into each row in 4 KB units; a wide row whose last sector lies
@@ -179,6 +202,32 @@ TEST(DiskScan, EntrySizesAreStoredInTheRowsOfEachFamily) {
     std::vector<uint8_t> row5802(sizeof(TEntryRow5802));
     StoreEntrySizes(kFormat5802, row5802, 1, area);
     EXPECT_EQ(row5802, std::vector<uint8_t>(sizeof(TEntryRow5802)));
+}
+
+// On an area-label disk area 1's recordings start 8192 sectors after its base
+// (sector 64), so blocks lie off the multiples of 4096; a recording that ran
+// over the end of area 1 counts the sectors it holds at both ends.
+TEST(DiskScan, AWrappedEntryOfAnAreaLabelDiskCountsTheSectorsItHolds) {
+    ScratchDir dir;
+    mediawriter::DefaultDiskWriter disk(dir.file("label.img"), {.sizeBytes = 64ull << 20, .areaLabel = true});
+    mediawriter::DiskArea& area1 = disk.area1();
+    const uint32_t lastBlock = area1.dataStart() + (area1.end() - area1.dataStart()) / 4096 * 4096 - 4096;
+    area1.placeNextBlockAt(lastBlock);
+    Recording r = recording(RecordingType::Manual, 1);
+    r.picturesPerBlock = 1;
+    const auto written = area1.addRecording(r);
+    ASSERT_EQ(written.blocks[1].sector, area1.dataStart());
+    const TEntryRow row = area1.rows().back();
+    const uint32_t areaEnd = area1.end();
+    const uint32_t dataStart = area1.dataStart();
+    disk.finish();
+
+    DriveList drives(dir.file("label.img"));
+    TNoxTool tool;
+    ASSERT_TRUE(tool.DetectDisk(0));
+    ASSERT_LT(row.LastSector, row.FirstSector);
+    EXPECT_EQ(EntrySizeUnits(row.FirstSector, row.LastSector, tool.DriveArea[0]),
+              (areaEnd - row.FirstSector + row.LastSector - dataStart) / 8);
 }
 
 // A header that does not read valid repairs nothing: the row keeps its time.

@@ -122,6 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                   .firstSequence = 50, .expected = 3001}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A row's last sector is the last sector of the recording; one that names
+// nothing past its first sector is given its first block, whose header the
+// end-time repair then reads.
 TEST(DefaultIndex, ARowThatSpansNothingIsGivenOneBlock) {
     ScratchDir dir;
     const std::string image = dir.file("disk.img");
@@ -137,7 +140,7 @@ TEST(DefaultIndex, ARowThatSpansNothingIsGivenOneBlock) {
     }
     const LoadedTable loaded = loadDefault(image);
     ASSERT_EQ(loaded.count, 2u);
-    EXPECT_EQ(loaded.row(1).LastSector, loaded.row(1).FirstSector + 4096);
+    EXPECT_EQ(loaded.row(1).LastSector, loaded.row(1).FirstSector + 4095);
     EXPECT_EQ(loaded.row(0).LastSector, loaded.row(0).FirstSector + 5000);
 }
 

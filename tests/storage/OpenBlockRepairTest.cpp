@@ -107,7 +107,8 @@ TEST(OpenBlockRepair, TheOpenBlockAfterTheLastClosedOneGetsItsPictureTable) {
         EXPECT_EQ(h.itemOffset(i), disk.written.blocks[2].pictures[i].sector - disk.openBlock());
     EXPECT_EQ(h.EndTime.dateHalf(), disk.written.end.dateHalf());
     EXPECT_EQ(h.EndTime.timeHalf(), disk.written.end.timeHalf());
-    EXPECT_EQ(TEntryRow::read(std::span(table).subspan(sizeof(TEntryRow))).value().LastSector, disk.written.endSector());
+    EXPECT_EQ(TEntryRow::read(std::span(table).subspan(sizeof(TEntryRow))).value().LastSector,
+              disk.written.lastSector());
 }
 
 TEST(OpenBlockRepair, AnOpenFirstBlockWithAnAudioPartIsRebuiltInPlace) {
@@ -121,7 +122,7 @@ TEST(OpenBlockRepair, AnOpenFirstBlockWithAnAudioPartIsRebuiltInPlace) {
     EXPECT_EQ(h.ItemCount, 7u);  // the audio part and six pictures
     EXPECT_EQ(h.itemOffset(0), 4u);
     EXPECT_EQ(h.itemOffset(6), disk.written.blocks[0].pictures[5].sector - disk.openBlock());
-    EXPECT_EQ(TEntryRow::read(row).value().LastSector, disk.written.endSector());
+    EXPECT_EQ(TEntryRow::read(row).value().LastSector, disk.written.lastSector());
 }
 
 TEST(OpenBlockRepair, ARebuiltTableHoldsAtMost250Items) {
@@ -134,7 +135,7 @@ TEST(OpenBlockRepair, ARebuiltTableHoldsAtMost250Items) {
     EXPECT_EQ(repair(disk, row, disk.areaEnd), 1);
     const TBlockHeader h = disk.header(disk.openBlock());
     EXPECT_EQ(h.ItemCount, 250u);
-    EXPECT_EQ(TEntryRow::read(row).value().LastSector, disk.written.blocks[0].pictures[250].sector);
+    EXPECT_EQ(TEntryRow::read(row).value().LastSector, disk.written.blocks[0].pictures[250].sector - 1);
 }
 
 TEST(OpenBlockRepair, AClosedRecordingIsLeftAlone) {
@@ -243,5 +244,105 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                    .writes = false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The last-block search over a recording of three blocks with one picture
+// each, followed by five blocks of what else the disk holds there.
+struct LastBlockCase {
+    const char* name;
+    bool areaLabel = false;  // blocks start 8192 sectors after sector 64: not on multiples of 4096
+    bool recordingAfter = true;
+    uint32_t keyAfter = 0;      // the key of the pictures after the recording
+    uint8_t hourAfter = 10;     // and the hour they were taken; the recording starts at 9
+};
+
+constexpr uint32_t kKey = 0x1234;
+
+class LastBlockSearch : public ::testing::TestWithParam<LastBlockCase> {};
+
+TEST_P(LastBlockSearch, FindsTheRecordingsLastBlock) {
+    const LastBlockCase& c = GetParam();
+    ScratchDir dir;
+    const std::string image = dir.file("disk.img");
+    WrittenRecording written;
+    uint32_t searchEnd = 0;
+    {
+        mediawriter::DefaultDiskOptions options;
+        options.sizeBytes = kImageBytes;
+        options.areaLabel = c.areaLabel;
+        mediawriter::DefaultDiskWriter writer(image, options);
+        Recording recording;
+        recording.pictures = 3;
+        recording.picturesPerBlock = 1;
+        recording.recordingKey = kKey;
+        written = writer.area1().addRecording(recording);
+        ASSERT_EQ(written.blocks.size(), 3u);
+        if (c.recordingAfter) {
+            Recording after = recording;
+            after.pictures = 5;
+            after.recordingKey = c.keyAfter;
+            after.start.Hour = c.hourAfter;
+            writer.area1().addRecording(after);
+        }
+        searchEnd = written.firstSector() + 8 * 4096;
+        writer.finish();
+    }
+    DriveList drives(image);
+    TNoxTool tool;
+    ASSERT_TRUE(tool.DetectDisk(0));
+    const uint32_t first = written.firstSector();
+    EXPECT_EQ(tool.FindLastBlock(0, written.start, first, first, kKey, searchEnd), written.blocks[2].sector);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LastBlockSearch,
+    ::testing::Values(LastBlockCase{.name = "NothingAfter", .recordingAfter = false},
+                      LastBlockCase{.name = "ALaterRecordingWithItsOwnKey", .keyAfter = 0x5678},
+                      LastBlockCase{.name = "AnOlderRecordingWithTheSameKey", .keyAfter = kKey, .hourAfter = 8},
+                      LastBlockCase{.name = "UnalignedBlocksOfAnAreaLabelDisk", .areaLabel = true,
+                                    .keyAfter = 0x5678}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Area 2 of an area-label disk keeps its own recordings: the repair of its
+// newest one searches and writes inside area 2.
+TEST(OpenBlockRepair, TheNewestRecordingOfArea2IsClosedInsideArea2) {
+    ScratchDir dir;
+    const std::string image = dir.file("disk.img");
+    WrittenRecording written;
+    {
+        mediawriter::DefaultDiskOptions options;
+        options.sizeBytes = kImageBytes;
+        options.areaLabel = true;
+        options.area2 = true;
+        mediawriter::DefaultDiskWriter writer(image, options);
+        Recording closed;
+        closed.pictures = 2;
+        writer.area1().addRecording(closed);
+        written = writer.area2().addRecording(openRecording(12, 5, 0));
+        writer.finish();
+    }
+    ASSERT_EQ(written.blocks.size(), 3u);
+    const uint32_t openBlock = written.blocks[2].sector;
+    const auto before = readImageFile(image);
+
+    DriveList drives(image);
+    TNoxTool tool;
+    ASSERT_TRUE(tool.DetectDisk(0));
+    ASSERT_NE(tool.DriveArea[0].Area2Base, 0u);
+    std::vector<uint8_t> table(TNoxTool::kEntryTableRows * sizeof(TEntryRow));
+    uint32_t count = 0;
+    tool.LoadEntryTable(0, table, count);
+    ASSERT_EQ(count, 2u);
+
+    const auto after = readImageFile(image);
+    EXPECT_TRUE(onlyHeaderChanged(changedSectors(before, after), openBlock));
+    const TBlockHeader h = TBlockHeader::read(std::span(after).subspan(size_t(openBlock) * 512)).value();
+    EXPECT_EQ(h.BlockState(), 'S');
+    EXPECT_EQ(h.ItemCount, 2u);
+    EXPECT_EQ(TEntryRow::read(std::span(table).subspan(sizeof(TEntryRow))).value().LastSector, written.lastSector());
+}
 
 }  // namespace
