@@ -148,7 +148,9 @@ TEST(FileIo, ReadsAndWritesAtByteOffsets) {
 
 void collectTrace(const char* text, void* context) { static_cast<std::string*>(context)->append(text); }
 
-TEST(SectorIo, ReadSectorAtReportsAPictureStartAndNeverFails) {
+// Each read notes the sector the caller's buffer now holds, also when the
+// sector could not be read and the buffer holds zeros.
+TEST(SectorIo, ReadSectorAtNotesTheSectorReportsAPictureStartAndNeverFails) {
     MemoryDrives drives;
     drives.drive(0) = std::vector<uint8_t>(4 * 512, 0);
     drives.drive(0)[512] = 0xFF;
@@ -157,12 +159,16 @@ TEST(SectorIo, ReadSectorAtReportsAPictureStartAndNeverFails) {
     std::string trace;
     platform::setTraceHook(collectTrace, &trace);
     std::vector<uint8_t> sector(512, 0xAA);
-    EXPECT_TRUE(tool.ReadSectorAt(sector.data(), 0, 0));
+    uint32_t noted = 77;
+    EXPECT_TRUE(tool.ReadSectorAt(sector.data(), 0, 0, noted));
+    EXPECT_EQ(noted, 0u);
     EXPECT_EQ(trace, "");
-    EXPECT_TRUE(tool.ReadSectorAt(sector.data(), 0, 1));
+    EXPECT_TRUE(tool.ReadSectorAt(sector.data(), 0, 1, noted));
+    EXPECT_EQ(noted, 1u);
     EXPECT_EQ(trace, "Error\n");
     // An unreadable sector gives zeros rather than the previous sector's bytes.
-    EXPECT_TRUE(tool.ReadSectorAt(sector.data(), 0, 100));
+    EXPECT_TRUE(tool.ReadSectorAt(sector.data(), 0, 100, noted));
+    EXPECT_EQ(noted, 100u);
     EXPECT_EQ(sector, std::vector<uint8_t>(512, 0));
     platform::setTraceHook(nullptr, nullptr);
 }
