@@ -9,6 +9,7 @@
 #include "storage/records/Le.h"
 #include "tests/storage/MemoryDrives.h"
 #include "tests/storage/ScratchDir.h"
+#include "tests/storage/TraceLines.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
@@ -48,6 +49,12 @@ std::string defaultDisk(const ScratchDir& dir, const std::string& name, std::vec
     for (RecordingType type : types) disk.area1().addRecording(recording(type, minute++));
     disk.finish();
     return dir.file(name);
+}
+
+size_t countOf(const std::string& text, const std::string& line) {
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+    return count;
 }
 
 struct ScanRun {
@@ -144,8 +151,10 @@ TEST(DiskScan, AnUnreadableEndTimeIsTakenFromTheBlockHeader) {
     disk.area1().rows()[0].EndTime = TRecTime{0, 0, 0, 0, 0, 2, 0};
     disk.finish();
     MainFormTables tables;
+    TraceLines trace;
     const ScanRun run = scan(dir.file("d.img"), tables);
     ASSERT_TRUE(run.result.found());
+    EXPECT_EQ(countOf(trace.text, "Error\r\n"), 1u);  // one line for each row repaired
     EXPECT_EQ(run.result.lastRepairedEnd, written.lastSector());
     const TEntryRow repaired = tables.row(0);
     EXPECT_EQ(repaired.EndTime.dateHalf(), written.end.dateHalf());

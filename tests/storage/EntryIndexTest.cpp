@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Trace.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/IndexRecords.h"
 #include "tests/storage/ScratchDir.h"
+#include "tests/storage/TraceLines.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/WideDiskWriter.h"
 
@@ -143,13 +143,6 @@ TEST(DefaultIndex, ARowThatSpansNothingIsGivenOneBlock) {
     EXPECT_EQ(loaded.row(1).LastSector, loaded.row(1).FirstSector + 4095);
     EXPECT_EQ(loaded.row(0).LastSector, loaded.row(0).FirstSector + 5000);
 }
-
-class TraceLines {
-public:
-    TraceLines() { platform::setTraceHook([](const char* text, void* self) { static_cast<TraceLines*>(self)->text += text; }, this); }
-    ~TraceLines() { platform::setTraceHook(nullptr, nullptr); }
-    std::string text;
-};
 
 // One copy of a slot table: slots 10..14 hold rows with sequence numbers 100..104.
 std::vector<uint8_t> slotTable() {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Trace.h"
 #include "storage/DriveSectorReader.h"
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockHeader5802.h"
 #include "tests/storage/ImageFiles.h"
 #include "tests/storage/ScratchDir.h"
+#include "tests/storage/TraceLines.h"
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
 
@@ -91,14 +91,12 @@ TEST(SeekBlockHeader, LooksInASecondWindowAndOtherwiseKeepsTheHeaderItHad) {
     ASSERT_TRUE(SeekBlockHeader(sectors, buffers.view(), near, 0));
     EXPECT_EQ(buffers.position(), disk.headers[5].positionNumber);
 
-    std::string trace;
-    platform::setTraceHook([](const char* text, void* out) { *static_cast<std::string*>(out) += text; }, &trace);
     const std::vector<uint8_t> kept = buffers.header;
     StreamBounds far{1, 1, h - 10, h - 10};
+    TraceLines trace;
     EXPECT_FALSE(SeekBlockHeader(sectors, buffers.view(), far, 0));
-    platform::setTraceHook(nullptr, nullptr);
     EXPECT_EQ(buffers.header, kept);
-    EXPECT_EQ(trace, "error!! \n");
+    EXPECT_EQ(trace.text, "error!! \n");
 }
 
 class StreamTimeSearch : public ::testing::TestWithParam<size_t> {};
