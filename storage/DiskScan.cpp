@@ -11,6 +11,7 @@
 #include "storage/DriveAccess.h"
 #include "storage/DriveSectorReader.h"
 #include "storage/records/BlockRecords.h"
+#include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/Le.h"
 
@@ -27,13 +28,16 @@ std::span<uint8_t> tableOf(TDiskFamily family, const DiskScanTables& tables) {
     }
 }
 
-// The end time of the block header at the sector, when the header reads valid.
+// The end time of the block header at the sector, when the header reads
+// valid. Both fields lie in the header's first sector, which is all that is
+// read: a scan may repair thousands of rows.
 std::optional<TRecTime> headerEndTime(SectorReader& sectors, uint32_t lba) {
-    std::array<uint8_t, records::kBlockHeaderBytes> raw{};
-    if (sectors.read(lba, raw) != raw.size()) return std::nullopt;
-    const std::optional<TBlockHeader> header = TBlockHeader::read(raw);
-    if (!header || header->ItemCount < 1 || header->ItemCount > records::kMaxBlockItems) return std::nullopt;
-    return header->EndTime;
+    std::array<uint8_t, TNoxTool::kSectorBytes> first{};
+    if (sectors.read(lba, first) != first.size()) return std::nullopt;
+    const records::ByteReader header(first);
+    const std::optional<uint32_t> items = header.u32le(offsetof(TBlockHeader, ItemCount));
+    if (!items || *items < 1 || *items > records::kMaxBlockItems) return std::nullopt;
+    return TRecTime::read(std::span(first).subspan(offsetof(TBlockHeader, EndTime)));
 }
 
 uint32_t loadEntries(TNoxTool& tool, int drive, TDiskFamily family, std::span<uint8_t> table) {
@@ -80,9 +84,11 @@ uint32_t RepairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, 
     const uint32_t rows = static_cast<uint32_t>(std::min<size_t>(count, table.size() / TEntryRow::kBytes));
     for (uint32_t i = 0; i < rows; ++i) {
         const std::span<uint8_t> row = table.subspan(size_t(i) * TEntryRow::kBytes, TEntryRow::kBytes);
+        // Most rows are whole: only their end year is looked at.
+        const std::optional<uint16_t> endYear = records::ByteReader(row).u16le(offsetof(TEntryRow, EndTime));
+        if (!endYear || (*endYear >= kFirstPlausibleYear && *endYear <= kLastPlausibleYear)) continue;
         std::optional<TEntryRow> entry = TEntryRow::read(row);
-        if (!entry || (entry->EndTime.Year >= kFirstPlausibleYear && entry->EndTime.Year <= kLastPlausibleYear))
-            continue;
+        if (!entry) continue;
         platform::trace("Error\r\n");
         repairedEnd = entry->LastSector;
         // The row's last sector lies in the recording's last block, whose header carries the end time.

@@ -11,6 +11,7 @@
 #include "storage/EntryRing.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
+#include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
 
 namespace {
@@ -70,10 +71,11 @@ void addAreaBase(std::span<uint8_t> row, uint32_t base) {
 // their last sector becomes that of their first block.
 void closeEmptySpans(std::span<uint8_t> rows) {
     for (size_t at = 0; at + kRowBytes <= rows.size(); at += kRowBytes) {
-        std::optional<TEntryRow> entry = TEntryRow::read(rows.subspan(at));
-        if (!entry || entry->FirstSector < entry->LastSector) continue;
-        entry->LastSector = entry->FirstSector + records::kBlockSectors - 1;
-        entry->write(rows.data() + at);
+        const records::ByteReader row(rows.subspan(at, kRowBytes));
+        const std::optional<uint32_t> first = row.u32le(offsetof(TEntryRow, FirstSector));
+        const std::optional<uint32_t> last = row.u32le(offsetof(TEntryRow, LastSector));
+        if (!first || !last || *first < *last) continue;
+        records::putLe32(rows.data() + at + offsetof(TEntryRow, LastSector), *first + records::kBlockSectors - 1);
     }
 }
 

@@ -2,7 +2,7 @@
 #include "storage/EntryRing.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 #include "storage/SectorReader.h"
 #include "storage/TNoxTool.h"
@@ -21,7 +21,11 @@ uint32_t readRun(SectorReader& sectors, uint32_t ringStart, uint32_t rowBytes, u
     const uint32_t lastSector = (first + n - 1) / rowsPerSector;
     const uint64_t lba = uint64_t(ringStart) + firstSector;
     if (lba > UINT32_MAX) return 0;
-    std::vector<uint8_t> run((lastSector - firstSector + 1) * TNoxTool::kSectorBytes);
+    // Every byte is written by the read (zeros past what the drive gave), so
+    // the buffer needs no clearing first.
+    const size_t runBytes = size_t(lastSector - firstSector + 1) * TNoxTool::kSectorBytes;
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[runBytes]);
+    const std::span<uint8_t> run(buffer.get(), runBytes);
     const size_t transferred = sectors.read(static_cast<uint32_t>(lba), run);
     const size_t skip = size_t(first % rowsPerSector) * rowBytes;
     const size_t whole = transferred > skip ? (transferred - skip) / rowBytes : 0;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/Trace.h"
+#include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
 
 namespace {
@@ -35,8 +36,9 @@ size_t EntryRowBytes(TDiskFamily family) {
 }
 
 uint32_t DefaultRowTypes(std::span<const uint8_t> row) {
-    const std::optional<TEntryRow> entry = TEntryRow::read(row);
-    return entry ? typeOfTypeByte(entry->StartTime.Type) : 0;
+    const records::ByteReader entry(row);
+    if (!entry.has(0, TEntryRow::kBytes)) return 0;
+    return typeOfTypeByte(*entry.u8(offsetof(TEntryRow, StartTime) + offsetof(TRecTime, Type)));
 }
 
 uint32_t WideRowTypes(std::span<const uint8_t> row) {
