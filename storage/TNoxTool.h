@@ -111,8 +111,7 @@ public:
                     uint32_t* transferred = nullptr);
     bool WriteFileAt(const void* source, const std::string& path, uint32_t byteCount, uint64_t byteOffset);
     // One sector, for the 5802 stream headers; always true (an unreadable sector reads as
-    // zeros). notedSector is the caller's note of the sector its buffer now holds (the
-    // live picture fetch and the export worker each keep their own); it receives lba.
+    // zeros). notedSector, the caller's note of the sector its buffer now holds, receives lba.
     bool ReadSectorAt(void* destination, int drive, uint32_t lba, uint32_t& notedSector);
 
     // --- Recognition ---------------------------------------------------------------------
