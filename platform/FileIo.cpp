@@ -13,10 +13,27 @@ namespace platform {
 namespace {
 
 // Only regular files: a FIFO or device that carries a recording's name must
-// not stall or feed the reader.
-int openRegular(const std::string& path, int flags) {
+// not stall or feed the reader. sizeBytes, when given, receives the file's size.
+int openRegular(const std::string& path, int flags, uint64_t* sizeBytes = nullptr) {
     struct stat status {};
-    return openCheckedKind(path, flags, kRegularFile, status);
+    const int fd = openCheckedKind(path, flags, kRegularFile, status);
+    if (fd >= 0 && sizeBytes) *sizeBytes = static_cast<uint64_t>(status.st_size);
+    return fd;
+}
+
+int64_t preadWhole(int fd, uint64_t byteOffset, void* destination, size_t n) {
+    auto* out = static_cast<char*>(destination);
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(byteOffset + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return done > 0 ? static_cast<int64_t>(done) : -1;
+        }
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<int64_t>(done);
 }
 
 }  // namespace
@@ -24,21 +41,20 @@ int openRegular(const std::string& path, int flags) {
 int64_t readFileAt(const std::string& path, uint64_t byteOffset, void* destination, size_t n) {
     const int fd = openRegular(path, O_RDONLY);
     if (fd < 0) return -1;
-    auto* out = static_cast<char*>(destination);
-    size_t done = 0;
-    int64_t result = 0;
-    while (done < n) {
-        const ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(byteOffset + done));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            result = done > 0 ? 0 : -1;
-            break;
-        }
-        if (got == 0) break;
-        done += static_cast<size_t>(got);
-    }
+    const int64_t got = preadWhole(fd, byteOffset, destination, n);
     ::close(fd);
-    return result < 0 ? -1 : static_cast<int64_t>(done);
+    return got;
+}
+
+RegularFile::RegularFile(const std::string& path) { fd_ = openRegular(path, O_RDONLY, &sizeBytes_); }
+
+RegularFile::~RegularFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int64_t RegularFile::readAt(uint64_t byteOffset, void* destination, size_t n) const {
+    if (fd_ < 0) return -1;
+    return preadWhole(fd_, byteOffset, destination, n);
 }
 
 int64_t writeFileAt(const std::string& path, uint64_t byteOffset, const void* source, size_t n) {
@@ -67,6 +83,13 @@ std::vector<std::string> listRegularFiles(const std::string& folder) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
+        // The folder's own record of the type spares a stat; links and file
+        // systems that do not record types are looked at.
+        if (entry->d_type == DT_REG) {
+            names.push_back(name);
+            continue;
+        }
+        if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
         struct stat st {};
         if (::stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
     }

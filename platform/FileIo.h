@@ -25,4 +25,25 @@ std::vector<std::string> listRegularFiles(const std::string& folder);
 // The size of a regular file in bytes, -1 when it cannot be examined.
 int64_t fileSizeBytes(const std::string& path);
 
+// A regular file opened for reading once, for a reader that reads it several
+// times (the folder scan reads two or more block headers of each file).
+class RegularFile {
+public:
+    // Not open when the path names no regular file or it cannot be opened.
+    explicit RegularFile(const std::string& path);
+    ~RegularFile();
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    // The size when it was opened, 0 when not open.
+    uint64_t sizeBytes() const { return sizeBytes_; }
+    // As readFileAt: the bytes read (0 past the end), -1 when not open or the read failed.
+    int64_t readAt(uint64_t byteOffset, void* destination, size_t n) const;
+
+private:
+    int fd_ = -1;
+    uint64_t sizeBytes_ = 0;
+};
+
 }  // namespace platform

@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 std::atomic<bool> enabled{false};
+std::atomic<bool> hooked{false};
 std::mutex hookMutex;
 TraceHook hook = nullptr;
 void* hookContext = nullptr;
@@ -24,9 +25,12 @@ void setTraceHook(TraceHook newHook, void* context) {
     std::lock_guard<std::mutex> lock(hookMutex);
     hook = newHook;
     hookContext = context;
+    hooked = newHook != nullptr;
 }
 
 void trace(const char* format, ...) {
+    // Nobody reads the line: a scan that traces a line per row need not format them.
+    if (!enabled && !hooked) return;
     char text[1024];
     va_list args;
     va_start(args, format);

@@ -23,7 +23,6 @@ constexpr uint32_t kSlots = records::kEntryRingSlots;
 constexpr uint32_t kRowsPerSector = TNoxTool::kSectorBytes / sizeof(TEntryRow);
 // The index region of area 1 (header, ring and its mirror) and the data that follows it.
 constexpr uint32_t kIndexRegionSectors = 1 + records::kSlotTableMirrorOffset + records::kEntryRingSectors;
-constexpr uint32_t kDataAfterAreaBase = 8192;
 
 using Sector = std::array<uint8_t, TNoxTool::kSectorBytes>;
 
@@ -38,12 +37,12 @@ std::optional<TBlockHeader> readFileBlockHeader(TNoxTool& tool, const std::strin
     std::array<uint8_t, records::kBlockHeaderBytes> raw{};
     uint32_t got = 0;
     if (!tool.ReadFileAt(raw.data(), path, raw.size(), offset, &got) || got != raw.size()) return std::nullopt;
-    return TBlockHeader::read(raw.data());
+    return TBlockHeader::read(raw);
 }
 
 // The first sector the copy may use and the first one past the room it has.
 bool fitsArea1(const TDriveArea& area, uint32_t driveSectors, uint32_t first, uint64_t sectors) {
-    const uint64_t dataStart = std::max<uint64_t>(uint64_t(area.Area1Base) + kDataAfterAreaBase,
+    const uint64_t dataStart = std::max<uint64_t>(uint64_t(area.Area1Base) + kArea1DataOffset,
                                                   uint64_t(area.IndexSector) + kIndexRegionSectors);
     const uint64_t end = std::min<uint64_t>(area.Area1Size, driveSectors);
     return first >= dataStart && first + sectors <= end;
@@ -70,7 +69,7 @@ bool copyBlocks(TNoxTool& tool, int drive, const std::string& path, uint64_t fil
 }  // namespace
 
 bool TNoxTool::CopyFileToDisk(int drive, const std::string& path, uint32_t firstSector) {
-    if (drive < 0 || drive >= kDriveCount) return false;
+    if (!probedDrive(drive)) return false;
     const int64_t fileBytes = platform::fileSizeBytes(path);
     if (fileBytes <= 0 || uint64_t(fileBytes) % kBlockBytes != 0) return false;
     const uint64_t sectors = uint64_t(fileBytes) / kSectorBytes;
@@ -84,7 +83,7 @@ bool TNoxTool::CopyFileToDisk(int drive, const std::string& path, uint32_t first
 
     const std::optional<Sector> indexSector = readWholeSector(*this, drive, area.IndexSector);
     if (!indexSector) return false;
-    TIndexHeader index = TIndexHeader::read(indexSector->data());
+    TIndexHeader index = *TIndexHeader::read(*indexSector);
     const std::optional<uint32_t> slot = freeSlot(index);
     if (!slot) {
         platform::trace("CopyFileToDisk: the index has no ring with room\n");

@@ -31,7 +31,7 @@ bool holdsTerminatedTag(const uint8_t* bytes, const char* tag) {
 }  // namespace
 
 bool TNoxTool::DetectDisk(int drive) {
-    if (drive < 0 || drive >= kDriveCount) return false;
+    if (!probedDrive(drive)) return false;
     // The disk in the drive may have changed since its header was cached.
     DropHeaderCache();
     DiskFamily = kNoRecorderDisk;
@@ -48,7 +48,6 @@ bool TNoxTool::DetectDisk(int drive) {
     if (std::memcmp(sector.data(), kDiskSignature5802, sizeof kDiskSignature5802) == 0) {
         Disk5802Flags[drive] = 1;
         DiskFamily = kFormat5802;
-        if (OnDisk5802Recognised) OnDisk5802Recognised();
         platform::trace("OK \n");
         return true;
     }
@@ -75,7 +74,7 @@ bool TNoxTool::DetectDisk(int drive) {
     }
     platform::trace("NG \n");
 
-    const TAreaLabel label = TAreaLabel::read(sector.data());
+    const TAreaLabel label = *TAreaLabel::read(sector);
     probeAreaLabel(drive, label);
     platform::trace("disk(%2d) check 6411/ 6413            LBA = 0x%X             ", drive, area.Area1Base);
     for (const char* tag : kAreaLabelTags) {
@@ -102,7 +101,7 @@ void TNoxTool::probeAreaLabel(int drive, const TAreaLabel& label) {
     area.Area2Base = area2.FirstSector - kTrackSectors;
     Sector area2Sector{};
     ReadSectors(area2Sector.data(), drive, kSectorBytes, area.Area2Base + kArea2LabelOffset);
-    const TAreaLabel area2Label = TAreaLabel::read(area2Sector.data());
+    const TAreaLabel area2Label = *TAreaLabel::read(area2Sector);
     area.Area2IndexOffset = area2Label.IndexSector;
     if (std::memcmp(area2Label.FormatTag, kArea2Tag, std::strlen(kArea2Tag)) != 0) area.Area2Base = 0;
     area.Area2Size = area2.SectorCount + kTrackSectors;

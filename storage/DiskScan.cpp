@@ -3,15 +3,22 @@
 #include "storage/DiskScan.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/Trace.h"
+#include "storage/DriveAccess.h"
+#include "storage/DriveSectorReader.h"
+#include "storage/records/BlockRecords.h"
+#include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/Le.h"
 
 namespace {
 
-constexpr size_t kHeaderEndTime = 12;
+constexpr uint16_t kFirstPlausibleYear = 1900;
+constexpr uint16_t kLastPlausibleYear = 2100;
 
 std::span<uint8_t> tableOf(TDiskFamily family, const DiskScanTables& tables) {
     switch (family) {
@@ -21,12 +28,16 @@ std::span<uint8_t> tableOf(TDiskFamily family, const DiskScanTables& tables) {
     }
 }
 
-size_t rowBytes(TDiskFamily family) {
-    switch (family) {
-    case kWideFormat: return sizeof(TEntryRowWide);
-    case kFormat5802: return sizeof(TEntryRow5802);
-    default: return sizeof(TEntryRow);
-    }
+// The end time of the block header at the sector, when the header reads
+// valid. Both fields lie in the header's first sector, which is all that is
+// read: a scan may repair thousands of rows.
+std::optional<TRecTime> headerEndTime(SectorReader& sectors, uint32_t lba) {
+    std::array<uint8_t, TNoxTool::kSectorBytes> first{};
+    if (sectors.read(lba, first) != first.size()) return std::nullopt;
+    const records::ByteReader header(first);
+    const std::optional<uint32_t> items = header.u32le(offsetof(TBlockHeader, ItemCount));
+    if (!items || *items < 1 || *items > records::kMaxBlockItems) return std::nullopt;
+    return TRecTime::read(std::span(first).subspan(offsetof(TBlockHeader, EndTime)));
 }
 
 uint32_t loadEntries(TNoxTool& tool, int drive, TDiskFamily family, std::span<uint8_t> table) {
@@ -36,14 +47,14 @@ uint32_t loadEntries(TNoxTool& tool, int drive, TDiskFamily family, std::span<ui
     case kFormat5802: tool.Load5802List(drive, table, count); break;
     default: tool.LoadEntryTable(drive, table, count); break;
     }
-    return std::min<uint32_t>(count, static_cast<uint32_t>(table.size() / rowBytes(family)));
+    return std::min<uint32_t>(count, static_cast<uint32_t>(table.size() / EntryRowBytes(family)));
 }
 
 // A disk listed after the current one is loaded only to count its entries;
 // the 5802 loader would replace the current disk's alarm records, so they are
 // put back afterwards.
 uint32_t countEntries(TNoxTool& tool, int drive, TDiskFamily family) {
-    std::vector<uint8_t> scratch(size_t(TNoxTool::kEntryTableRows) * rowBytes(family));
+    std::vector<uint8_t> scratch(size_t(TNoxTool::kEntryTableRows) * EntryRowBytes(family));
     const int32_t alarmCount = tool.Alarm5802Count;
     const std::vector<uint8_t> alarms = family == kFormat5802 ? tool.Alarm5802Records : std::vector<uint8_t>{};
     const uint32_t count = loadEntries(tool, drive, family, scratch);
@@ -60,35 +71,41 @@ std::string DriveListText(const ScannedDisk& disk) {
     return "DISK " + std::to_string(disk.number) + " - " + std::to_string(disk.capacityGB) + "GB";
 }
 
-uint64_t DiskCapacityGB(TNoxTool& tool, int drive) {
+uint64_t DiskCapacityGB(DriveAccess& drives, int drive) {
     platform::DriveGeometry geometry;
-    if (!tool.Drives().geometry(drive, geometry)) return 0;
+    if (!drives.geometry(drive, geometry)) return 0;
     const uint64_t bytes = geometry.cylinders * geometry.tracksPerCylinder * geometry.sectorsPerTrack *
                            geometry.bytesPerSector;
     return bytes / 1000000000ull;
 }
 
-uint32_t RepairDefaultEndTimes(TNoxTool& tool, int drive, std::span<uint8_t> table, uint32_t count,
-                               std::span<uint8_t> blockHeader) {
+uint32_t RepairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, uint32_t count) {
     uint32_t repairedEnd = 0;
-    const uint32_t rows = static_cast<uint32_t>(std::min<size_t>(count, table.size() / sizeof(TEntryRow)));
+    const uint32_t rows = static_cast<uint32_t>(std::min<size_t>(count, table.size() / TEntryRow::kBytes));
     for (uint32_t i = 0; i < rows; ++i) {
-        uint8_t* row = table.data() + size_t(i) * sizeof(TEntryRow);
-        const TEntryRow entry = TEntryRow::read(row);
-        if (entry.EndTime.Year >= 1900 && entry.EndTime.Year <= 2100) continue;
+        const std::span<uint8_t> row = table.subspan(size_t(i) * TEntryRow::kBytes, TEntryRow::kBytes);
+        // Most rows are whole: only their end year is looked at.
+        const std::optional<uint16_t> endYear = records::ByteReader(row).u16le(offsetof(TEntryRow, EndTime));
+        if (!endYear || (*endYear >= kFirstPlausibleYear && *endYear <= kLastPlausibleYear)) continue;
+        std::optional<TEntryRow> entry = TEntryRow::read(row);
+        if (!entry) continue;
         platform::trace("Error\r\n");
-        repairedEnd = entry.LastSector;
-        if (!tool.ReadBlockHeader(blockHeader, drive, entry.LastSector)) continue;
-        TRecTime end = TRecTime::read(blockHeader.data() + kHeaderEndTime);
-        end.Type = entry.EndTime.Type;  // the row's own type byte stays
-        end.write(row + 8);
+        repairedEnd = entry->LastSector;
+        // The row's last sector lies in the recording's last block, whose header carries the end time.
+        const uint64_t lastBlock = records::blockHolding(entry->LastSector, entry->FirstSector);
+        const std::optional<TRecTime> end = headerEndTime(sectors, static_cast<uint32_t>(lastBlock));
+        if (!end) continue;
+        const uint8_t type = entry->EndTime.Type;  // the row's own type byte stays
+        entry->EndTime = *end;
+        entry->EndTime.Type = type;
+        entry->write(row.data());
     }
     return repairedEnd;
 }
 
 void StoreEntrySizes(TDiskFamily family, std::span<uint8_t> table, uint32_t count, const TDriveArea& area) {
     if (family != kDefaultFormat && family != kWideFormat) return;
-    const size_t bytes = rowBytes(family);
+    const size_t bytes = EntryRowBytes(family);
     const size_t sizeOffset = family == kWideFormat ? offsetof(TEntryRowWide, EntrySize) : offsetof(TEntryRow, EntrySize);
     const uint32_t rows = static_cast<uint32_t>(std::min<size_t>(count, table.size() / bytes));
     for (uint32_t i = 0; i < rows; ++i) {
@@ -111,7 +128,8 @@ DiskScanResult ScanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
             const std::span<uint8_t> table = tableOf(family, tables);
             rows = loadEntries(tool, drive, family, table);
             if (family == kDefaultFormat) {
-                result.lastRepairedEnd = RepairDefaultEndTimes(tool, drive, table, rows, tables.BlockHeader);
+                DriveSectorReader sectors(tool, drive);
+                result.lastRepairedEnd = RepairDefaultEndTimes(sectors, table, rows);
             }
         } else {
             rows = countEntries(tool, drive, family);
@@ -128,7 +146,7 @@ DiskScanResult ScanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
             result.currentFamily = family;
             result.currentRows = rows;
         }
-        result.disks.push_back({drive, number, DiskCapacityGB(tool, drive), family, rows});
+        result.disks.push_back({drive, number, DiskCapacityGB(tool.Drives(), drive), family, rows});
         ++number;
     }
     return result;

@@ -13,14 +13,18 @@
 #include "storage/TNoxTool.h"
 #include "storage/TypeIndex.h"
 
+class DriveAccess;
+class SectorReader;
+
 inline constexpr int kLastScannedDrive = 18;
 
-// The main form's tables that the scan fills for the current disk.
+// The caller's tables that the scan fills for the current disk: one entry table
+// per family (rows in the on-disk layout, up to kEntryTableRows each) and the
+// per-type index lists with their counts.
 struct DiskScanTables {
-    std::span<uint8_t> EntryTable;      // 4000 rows of 128 bytes
-    std::span<uint8_t> EntryTableWide;  // 4000 rows of 256 bytes
-    std::span<uint8_t> EntryTable5802;  // 4000 rows of 184 bytes
-    std::span<uint8_t> BlockHeader;     // the header buffer of the end-time repair
+    std::span<uint8_t> EntryTable;
+    std::span<uint8_t> EntryTableWide;
+    std::span<uint8_t> EntryTable5802;
     TIndexListArrays& DiskIndexLists;
     TIndexCounts& DiskIndexCounts;
 };
@@ -51,13 +55,13 @@ DiskScanResult ScanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
                                  const std::function<void(int diskNumber)>& noRecords);
 
 // Default rows whose end year lies outside 1900..2100 take the end time of the
-// block header at their last sector (type byte kept), when that header reads
-// valid. Returns the last sector of the last row repaired, 0 when none was.
-uint32_t RepairDefaultEndTimes(TNoxTool& tool, int drive, std::span<uint8_t> table, uint32_t count,
-                               std::span<uint8_t> blockHeader);
+// header of the block that holds their last sector (type byte kept), when that
+// header reads valid. Returns the last sector of the last row repaired, 0 when
+// none was.
+uint32_t RepairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, uint32_t count);
 
 // Stores each row's size in 4 KB units (default and wide rows).
 void StoreEntrySizes(TDiskFamily family, std::span<uint8_t> table, uint32_t count, const TDriveArea& area);
 
 // Capacity in decimal gigabytes, 0 when the geometry cannot be had.
-uint64_t DiskCapacityGB(TNoxTool& tool, int drive);
+uint64_t DiskCapacityGB(DriveAccess& drives, int drive);

@@ -1,13 +1,17 @@
 // The index of a default-format disk: areas 1 and 2, each either a ring with
 // head and tail or a slot table found by sequence numbers, copied into the
-// caller's entry table in ring order, area 2 after area 1.
+// caller's entry table in ring order, area 2 after area 1. A row's last sector
+// is the last sector the recording occupies.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "platform/Trace.h"
+#include "storage/DriveSectorReader.h"
 #include "storage/EntryRing.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
+#include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
 
 namespace {
@@ -23,39 +27,55 @@ struct AreaPlace {
     uint32_t base;         // added to the area's stored sectors
 };
 
-// The rows that the area's index header names, by head and tail or by its slot table.
-entryring::RingRows areaRows(TNoxTool& tool, int drive, const AreaPlace& area) {
+// The rows that the area's index header names, and the first sector of the
+// ring that holds them.
+struct AreaRows {
+    entryring::RingRows rows;
+    uint64_t ringStart = 0;
+};
+
+// By head and tail, or by the slot table: then from the copy that decided, so
+// a torn slot of the primary is never loaded when the mirror holds it whole.
+AreaRows areaRows(TNoxTool& tool, int drive, const AreaPlace& area) {
     std::array<uint8_t, TNoxTool::kSectorBytes> sector{};
     uint32_t transferred = 0;
     if (!tool.ReadSectors(sector.data(), drive, TNoxTool::kSectorBytes, area.indexSector, &transferred) ||
         transferred < sector.size())
         return {};
-    const TIndexHeader header = TIndexHeader::read(sector.data());
-    if (header.RingHead == records::kSlotTableMark && header.RingTail == records::kSlotTableMark) {
+    const std::optional<TIndexHeader> header = TIndexHeader::read(sector);
+    if (!header) return {};
+    const uint64_t primaryStart = uint64_t(area.indexSector) + 1;
+    if (header->RingHead == records::kSlotTableMark && header->RingTail == records::kSlotTableMark) {
         uint32_t oldest = 0;
         uint32_t newest = 0;
-        if (tool.LoadEntrySlots(drive, area.number, oldest, newest) != 0) return {};
+        SlotCopy decided = SlotCopy::Primary;
+        if (tool.LoadEntrySlots(drive, area.number, oldest, newest, decided) != 0) return {};
+        const uint64_t start =
+            decided == SlotCopy::Mirror ? uint64_t(area.indexSector) + records::kSlotTableMirrorOffset : primaryStart;
         // Counted from oldest to newest inclusive, so a table whose every slot is
         // valid (newest right before oldest) gives all 3001 rows, not none.
-        return {oldest, (newest + kSlots - oldest) % kSlots + 1};
+        return {{oldest, (newest + kSlots - oldest) % kSlots + 1}, start};
     }
-    return entryring::rowsBetween(header.RingHead, header.RingTail);
+    return {entryring::rowsBetween(header->RingHead, header->RingTail), primaryStart};
 }
 
 void addAreaBase(std::span<uint8_t> row, uint32_t base) {
-    TEntryRow entry = TEntryRow::read(row.data());
-    entry.FirstSector += base;
-    entry.LastSector += base;
-    entry.write(row.data());
+    std::optional<TEntryRow> entry = TEntryRow::read(row);
+    if (!entry) return;
+    entry->FirstSector += base;
+    entry->LastSector += base;
+    entry->write(row.data());
 }
 
-// Rows whose first sector is not below the last are taken to span one block.
+// Rows whose first sector is not below the last are taken to span one block:
+// their last sector becomes that of their first block.
 void closeEmptySpans(std::span<uint8_t> rows) {
     for (size_t at = 0; at + kRowBytes <= rows.size(); at += kRowBytes) {
-        TEntryRow entry = TEntryRow::read(rows.data() + at);
-        if (entry.FirstSector < entry.LastSector) continue;
-        entry.LastSector = entry.FirstSector + records::kBlockSectors;
-        entry.write(rows.data() + at);
+        const records::ByteReader row(rows.subspan(at, kRowBytes));
+        const std::optional<uint32_t> first = row.u32le(offsetof(TEntryRow, FirstSector));
+        const std::optional<uint32_t> last = row.u32le(offsetof(TEntryRow, LastSector));
+        if (!first || !last || *first < *last) continue;
+        records::putLe32(rows.data() + at + offsetof(TEntryRow, LastSector), *first + records::kBlockSectors - 1);
     }
 }
 
@@ -63,7 +83,7 @@ void closeEmptySpans(std::span<uint8_t> rows) {
 
 bool TNoxTool::LoadEntryTable(int drive, std::span<uint8_t> table, uint32_t& count) {
     count = 0;
-    if (drive < 0 || drive >= kDriveCount) return true;
+    if (!probedDrive(drive)) return true;
     const uint32_t capacity = static_cast<uint32_t>(std::min<size_t>(table.size() / kRowBytes, kEntryTableRows));
     const TDriveArea& place = DriveArea[drive];
 
@@ -76,22 +96,25 @@ bool TNoxTool::LoadEntryTable(int drive, std::span<uint8_t> table, uint32_t& cou
     }
 
     for (const AreaPlace& area : areas) {
-        const entryring::RingRows rows = areaRows(*this, drive, area);
+        const AreaRows found = areaRows(*this, drive, area);
+        const entryring::RingRows& rows = found.rows;
+        if (rows.count == 0 || found.ringStart > UINT32_MAX) continue;
         const uint32_t room = capacity - count;
         const uint32_t wanted = std::min(rows.count, room);
         if (rows.count > room)
             platform::trace("Entry table full: %u rows of area %d left out\n", rows.count - room, area.number);
-        uint8_t* out = table.data() + size_t(count) * kRowBytes;
-        const uint32_t got =
-            entryring::readRows(*this, drive, area.indexSector + 1, kRowBytes, {rows.tail, wanted}, out);
+        const std::span<uint8_t> out = table.subspan(size_t(count) * kRowBytes, size_t(wanted) * kRowBytes);
+        DriveSectorReader sectors(*this, drive);
+        const uint32_t got = entryring::readRows(sectors, static_cast<uint32_t>(found.ringStart), kRowBytes,
+                                                 {rows.tail, wanted}, out);
         for (uint32_t i = 0; i < got; ++i) {
-            if (area.base != 0) addAreaBase({out + size_t(i) * kRowBytes, kRowBytes}, area.base);
+            if (area.base != 0) addAreaBase(out.subspan(size_t(i) * kRowBytes, kRowBytes), area.base);
         }
         count += got;
         // Only the area's newest recording can have a block the recorder left open;
         // when that row did not make it into the table there is nothing to repair.
         if (got > 0 && got == rows.count)
-            RepairOpenBlock(drive, {out + size_t(got - 1) * kRowBytes, kRowBytes}, area.start, area.end);
+            RepairOpenBlock(drive, out.subspan(size_t(got - 1) * kRowBytes, kRowBytes), area.start, area.end);
     }
     closeEmptySpans(table.first(size_t(count) * kRowBytes));
     return true;

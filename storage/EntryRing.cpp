@@ -2,8 +2,9 @@
 #include "storage/EntryRing.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
+#include "storage/SectorReader.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/IndexRecords.h"
 
@@ -13,21 +14,23 @@ namespace {
 constexpr uint32_t kSlots = records::kEntryRingSlots;
 
 // Copies the contiguous slots [first, first + n) and returns the rows delivered.
-uint32_t readRun(TNoxTool& tool, int drive, uint32_t ringStart, uint32_t rowBytes, uint32_t first, uint32_t n,
-                 uint8_t* out) {
+uint32_t readRun(SectorReader& sectors, uint32_t ringStart, uint32_t rowBytes, uint32_t first, uint32_t n,
+                 std::span<uint8_t> out) {
     const uint32_t rowsPerSector = TNoxTool::kSectorBytes / rowBytes;
     const uint32_t firstSector = first / rowsPerSector;
     const uint32_t lastSector = (first + n - 1) / rowsPerSector;
     const uint64_t lba = uint64_t(ringStart) + firstSector;
     if (lba > UINT32_MAX) return 0;
-    const uint32_t bytes = (lastSector - firstSector + 1) * TNoxTool::kSectorBytes;
-    std::vector<uint8_t> sectors(bytes);
-    uint32_t transferred = 0;
-    if (!tool.ReadSectors(sectors.data(), drive, bytes, static_cast<uint32_t>(lba), &transferred)) return 0;
-    const uint32_t skip = (first % rowsPerSector) * rowBytes;
-    const uint32_t whole = transferred > skip ? (transferred - skip) / rowBytes : 0;
-    const uint32_t delivered = std::min(n, whole);
-    std::copy_n(sectors.data() + skip, size_t(delivered) * rowBytes, out);
+    // Every byte is written by the read (zeros past what the drive gave), so
+    // the buffer needs no clearing first.
+    const size_t runBytes = size_t(lastSector - firstSector + 1) * TNoxTool::kSectorBytes;
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[runBytes]);
+    const std::span<uint8_t> run(buffer.get(), runBytes);
+    const size_t transferred = sectors.read(static_cast<uint32_t>(lba), run);
+    const size_t skip = size_t(first % rowsPerSector) * rowBytes;
+    const size_t whole = transferred > skip ? (transferred - skip) / rowBytes : 0;
+    const uint32_t delivered = static_cast<uint32_t>(std::min<size_t>(n, whole));
+    std::copy_n(run.data() + skip, size_t(delivered) * rowBytes, out.data());
     return delivered;
 }
 
@@ -41,13 +44,16 @@ RingRows rowsBetween(uint32_t head, uint32_t tail) {
     return {start, kSlots - (tail - head)};
 }
 
-uint32_t readRows(TNoxTool& tool, int drive, uint32_t ringStart, uint32_t rowBytes, RingRows rows, uint8_t* out) {
-    if (rows.count == 0 || rows.tail >= kSlots) return 0;
-    const uint32_t count = std::min(rows.count, kSlots);
+uint32_t readRows(SectorReader& sectors, uint32_t ringStart, uint32_t rowBytes, RingRows rows,
+                  std::span<uint8_t> out) {
+    if (rowBytes == 0 || rowBytes > TNoxTool::kSectorBytes || rows.tail >= kSlots) return 0;
+    const uint32_t room = static_cast<uint32_t>(std::min<size_t>(out.size() / rowBytes, kSlots));
+    const uint32_t count = std::min({rows.count, kSlots, room});
+    if (count == 0) return 0;
     const uint32_t firstRun = std::min(count, kSlots - rows.tail);
-    const uint32_t got = readRun(tool, drive, ringStart, rowBytes, rows.tail, firstRun, out);
+    const uint32_t got = readRun(sectors, ringStart, rowBytes, rows.tail, firstRun, out);
     if (got < firstRun || firstRun == count) return got;
-    return got + readRun(tool, drive, ringStart, rowBytes, 0, count - firstRun, out + size_t(got) * rowBytes);
+    return got + readRun(sectors, ringStart, rowBytes, 0, count - firstRun, out.subspan(size_t(got) * rowBytes));
 }
 
 }  // namespace entryring

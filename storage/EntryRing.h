@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
-class TNoxTool;
+class SectorReader;
 
 namespace entryring {
 
@@ -19,9 +20,10 @@ struct RingRows {
 RingRows rowsBetween(uint32_t head, uint32_t tail);
 
 // Copies the rows (rowBytes each, 512 / rowBytes to a sector, the ring starting at
-// ringStart) into out, in one read per contiguous run of slots. Returns the number
-// of rows delivered; a read that fails or comes back short ends the copy at the
-// last whole row it delivered.
-uint32_t readRows(TNoxTool& tool, int drive, uint32_t ringStart, uint32_t rowBytes, RingRows rows, uint8_t* out);
+// ringStart) into out, in one read per contiguous run of slots, as many as out has
+// room for. Returns the number of rows delivered; a read that fails or comes back
+// short ends the copy at the last whole row it delivered.
+uint32_t readRows(SectorReader& sectors, uint32_t ringStart, uint32_t rowBytes, RingRows rows,
+                  std::span<uint8_t> out);
 
 }  // namespace entryring

@@ -110,7 +110,6 @@ public:
         uint32_t block = std::min(firstGuess(maxpos, s, e, t) / kPositionsPerBlock, lastBlock);
         if (block > 0) --block;
         std::optional<uint32_t> blockBeforeT;  // highest block seen to end before t
-        std::optional<uint32_t> blockAfterT;   // lowest block seen to start after t
         for (int step = 0; step < kMaxSteps; ++step) {
             source_.readHeader(block);
             const std::optional<TDateTime> bS = headerMoment(4);
@@ -118,7 +117,6 @@ public:
             if (!bS || !bE) return {std::nullopt, true};
             if (*bS <= t && t <= *bE) return pictureSearch(block, *bS, *bE, t);
             if (t < *bS) {
-                blockAfterT = std::min(block, blockAfterT.value_or(block));
                 // Before block 0, or between this block and the one before: the
                 // first picture of this block is the first one after t.
                 if (block == 0 || blockBeforeT == block - 1) return finish(block, 1);
@@ -126,9 +124,10 @@ public:
                 continue;
             }
             blockBeforeT = std::max(block, blockBeforeT.value_or(block));
-            // After the last block, or between this block and the next: land on
-            // this block's last pictures.
-            if (block >= lastBlock || blockAfterT == block + 1) {
+            // After the last block: land on its last pictures. Between this
+            // block and the next the step goes on to the next, whose first
+            // picture is the later one, however the search came here.
+            if (block >= lastBlock) {
                 if (*bE < *bS) return finish(block, 1);
                 t = *bE;
                 continue;

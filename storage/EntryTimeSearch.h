@@ -1,9 +1,10 @@
 // The position of the picture recorded at a moment inside one recording of a
 // default-format disk or of a recording file (300 positions a 2 MB block):
 // the block is found by interpolation and stepping, then the picture by
-// interpolation and stepping picture by picture. The search works in the main
-// form's BlockHeader and reads pictures through the disk access object, or
-// MPEG-4 blocks through the MPEG-4 view.
+// interpolation and stepping picture by picture. The search reads block
+// headers into the caller's header buffer and pictures through the disk access
+// object (whose picture buffer then holds the picture found), or MPEG-4 blocks
+// through the caller's MPEG-4 decoder.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,7 @@ class Mpeg4FrameDecoder;
 
 struct EntrySearchContext {
     TNoxTool& Tool;
-    std::span<uint8_t> BlockHeader;  // the main form's BlockHeader (2060 bytes)
+    std::span<uint8_t> BlockHeader;  // at least 2048 bytes; file headers are read 2060 bytes long when it holds them
     Mpeg4FrameDecoder* Mpeg4;        // needed for MPEG-4 recordings only
 };
 

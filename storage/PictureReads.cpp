@@ -3,6 +3,8 @@
 // PictureBuffer and, in whole sectors, into the caller's stream. The picture
 // fields that the shell's interval tables and the audio player depend on are
 // taken from it, except on 5802 disks, whose pictures do not carry them.
+#include <optional>
+
 #include "storage/MemoryStream.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/PictureRecord.h"
@@ -20,8 +22,7 @@ uint32_t recordBytes(const uint8_t* firstSector) {
 
 }  // namespace
 
-void TNoxTool::capturePictureFields(const uint8_t* record) {
-    const TPictureRecord picture = TPictureRecord::read(record);
+void TNoxTool::capturePictureFields(const TPictureRecord& picture) {
     PictureRateIndex = picture.PictureRateIndex;
     PictureRateTable = (picture.Flags & records::kPictureRateTableFlag) ? 1 : 0;
     PictureModeFlag = (picture.Flags & records::kFieldPictureFlag) ? 0 : 1;
@@ -40,10 +41,11 @@ int TNoxTool::ReadPicture(int drive, uint32_t lba, MemoryStream& stream) {
             return -1;
     }
     stream.replaceContent(buffer.data(), bytes);
-    const bool format5802 = Disk5802Flags[drive] == 1;
-    if (!format5802) capturePictureFields(buffer.data());
-    const TPictureRecord picture = TPictureRecord::read(buffer.data());
-    return PictureSizeCode(picture.Width, picture.Height, WideDiskFlags[drive] == 1, format5802);
+    const std::optional<TPictureRecord> picture = TPictureRecord::read(buffer.first(bytes));
+    if (!picture) return -1;
+    const bool format5802 = IsDisk5802(drive);
+    if (!format5802) capturePictureFields(*picture);
+    return PictureSizeCode(picture->Width, picture->Height, IsWideDisk(drive), format5802);
 }
 
 int TNoxTool::ReadFilePicture(MemoryStream& stream, const std::string& path, uint64_t byteOffset) {
@@ -55,7 +57,8 @@ int TNoxTool::ReadFilePicture(MemoryStream& stream, const std::string& path, uin
         !readFileWhole(buffer.subspan(kSectorBytes, bytes - kSectorBytes), path, byteOffset + kSectorBytes))
         return -1;
     stream.replaceContent(buffer.data(), bytes);
-    capturePictureFields(buffer.data());
-    const TPictureRecord picture = TPictureRecord::read(buffer.data());
-    return PictureSizeCode(picture.Width, picture.Height, WideDiskFlags[kNvrFlag] == 1, false);
+    const std::optional<TPictureRecord> picture = TPictureRecord::read(buffer.first(bytes));
+    if (!picture) return -1;
+    capturePictureFields(*picture);
+    return PictureSizeCode(picture->Width, picture->Height, WideDiskFlags[kNvrFlag] == 1, false);
 }

@@ -81,7 +81,7 @@ int TNoxTool::ScanSlotTable(std::span<const uint8_t> buffer, uint32_t& oldest, u
 }
 
 bool TNoxTool::ReadSlotTable(int drive, int area, SlotCopy copy, std::span<uint8_t> buffer) {
-    if (drive < 0 || drive >= kDriveCount || buffer.size() < kTableBytes) return false;
+    if (!probedDrive(drive) || buffer.size() < kTableBytes) return false;
     const std::optional<uint32_t> index = areaIndexSector(DriveArea[drive], area);
     if (!index) return false;
     const uint64_t lba = uint64_t(*index) + (copy == SlotCopy::Primary ? 1 : records::kSlotTableMirrorOffset);
@@ -91,8 +91,9 @@ bool TNoxTool::ReadSlotTable(int drive, int area, SlotCopy copy, std::span<uint8
            transferred == kTableBytes;
 }
 
-int TNoxTool::LoadEntrySlots(int drive, int area, uint32_t& oldest, uint32_t& newest) {
+int TNoxTool::LoadEntrySlots(int drive, int area, uint32_t& oldest, uint32_t& newest, SlotCopy& decided) {
     oldest = newest = 0;
+    decided = SlotCopy::Primary;
     std::vector<uint8_t> primary;
     std::vector<uint8_t> mirror;
     try {
@@ -116,5 +117,6 @@ int TNoxTool::LoadEntrySlots(int drive, int area, uint32_t& oldest, uint32_t& ne
     if (result == 0) return -2;
     oldest = primaryDecides ? primaryOldest : mirrorOldest;
     newest = primaryDecides ? primaryNewest : mirrorNewest;
+    decided = primaryDecides ? SlotCopy::Primary : SlotCopy::Mirror;
     return 0;
 }

@@ -12,12 +12,12 @@
 #include <optional>
 
 #include "platform/Trace.h"
-#include "storage/TNoxTool.h"
+#include "storage/SectorReader.h"
 #include "storage/records/BlockHeader5802.h"
 
 namespace {
 
-constexpr uint32_t kSectorBytes = TNoxTool::kSectorBytes;
+constexpr uint32_t kSectorBytes = records::kStreamHeaderBytes;
 constexpr uint32_t kWindowSectors = 8192;
 constexpr int kMaxProbes = 64;
 
@@ -26,15 +26,14 @@ uint32_t windowSectors(const StreamSearchBuffers& buffers) {
 }
 
 // Reads a window at lba and returns the index of its first header sector.
-std::optional<uint32_t> findInWindow(TNoxTool& tool, int drive, const StreamSearchBuffers& buffers, uint64_t lba) {
-    const uint32_t sectors = windowSectors(buffers);
-    if (sectors == 0 || lba > UINT32_MAX) return std::nullopt;
-    uint32_t got = 0;
-    if (!tool.ReadSectors(buffers.HeaderSearchBuffer.data(), drive, sectors * kSectorBytes,
-                          static_cast<uint32_t>(lba), &got))
-        return std::nullopt;
-    for (uint32_t i = 0; i < got / kSectorBytes; ++i) {
-        if (records::isStreamHeader(buffers.HeaderSearchBuffer.data() + size_t(i) * kSectorBytes)) return i;
+std::optional<uint32_t> findInWindow(SectorReader& sectors, const StreamSearchBuffers& buffers, uint64_t lba) {
+    const uint32_t window = windowSectors(buffers);
+    if (window == 0 || lba > UINT32_MAX) return std::nullopt;
+    const size_t got =
+        sectors.read(static_cast<uint32_t>(lba), buffers.HeaderSearchBuffer.first(size_t(window) * kSectorBytes));
+    for (size_t i = 0; i < got / kSectorBytes; ++i) {
+        if (records::isStreamHeader(buffers.HeaderSearchBuffer.data() + i * kSectorBytes))
+            return static_cast<uint32_t>(i);
     }
     return std::nullopt;
 }
@@ -45,11 +44,11 @@ const uint8_t* sectorOfWindow(const StreamSearchBuffers& buffers, uint32_t i) {
 
 // The first header at or after lba within two windows: its sector, with its
 // bytes copied to out.
-std::optional<uint64_t> findHeader(TNoxTool& tool, int drive, const StreamSearchBuffers& buffers, uint64_t lba,
+std::optional<uint64_t> findHeader(SectorReader& sectors, const StreamSearchBuffers& buffers, uint64_t lba,
                                    uint8_t* out) {
     for (int window = 0; window < 2; ++window) {
         const uint64_t start = lba + uint64_t(window) * windowSectors(buffers);
-        if (const std::optional<uint32_t> i = findInWindow(tool, drive, buffers, start)) {
+        if (const std::optional<uint32_t> i = findInWindow(sectors, buffers, start)) {
             std::memcpy(out, sectorOfWindow(buffers, *i), kSectorBytes);
             return start + *i;
         }
@@ -57,9 +56,16 @@ std::optional<uint64_t> findHeader(TNoxTool& tool, int drive, const StreamSearch
     return std::nullopt;
 }
 
-std::optional<TDateTime> headerMoment(const uint8_t* header) {
-    const TBlockHeader5802 h = TBlockHeader5802::read(header);
-    return PackedToDateTime(h.dateHalf(), h.timeHalf());
+std::optional<TDateTime> headerMoment(std::span<const uint8_t> header) {
+    const std::optional<TBlockHeader5802> h = TBlockHeader5802::read(header);
+    if (!h) return std::nullopt;
+    return PackedToDateTime(h->dateHalf(), h->timeHalf());
+}
+
+// The running number of the header in the sector; 0 for a sector that is too short.
+uint32_t positionNumber(std::span<const uint8_t> header) {
+    const std::optional<TBlockHeader5802> h = TBlockHeader5802::read(header);
+    return h ? h->PositionNumber : 0;
 }
 
 // The sector a probe looks from: interpolated between the bounds by moments,
@@ -77,7 +83,7 @@ StreamBounds StreamBounds::fromRow5802(const uint8_t* row) {
     return {records::le32(row + 12), records::le32(row + 8), records::le32(row + 4), records::le32(row)};
 }
 
-bool SeekBlockHeader(TNoxTool& tool, int drive, const StreamSearchBuffers& buffers, const StreamBounds& bounds,
+bool SeekBlockHeader(SectorReader& sectors, const StreamSearchBuffers& buffers, const StreamBounds& bounds,
                      uint32_t position) {
     if (buffers.StreamBlockHeader.size() < kSectorBytes) return false;
     // Whole sectors per position, as the recorder lays the stream out; an entry
@@ -86,7 +92,7 @@ bool SeekBlockHeader(TNoxTool& tool, int drive, const StreamSearchBuffers& buffe
     const uint32_t step = positions == 0 ? 0 : (bounds.LastSector - bounds.FirstSector) / positions;
     const uint32_t sector = bounds.FirstSector + position * step;
     std::array<uint8_t, kSectorBytes> header{};
-    if (!findHeader(tool, drive, buffers, sector, header.data())) {
+    if (!findHeader(sectors, buffers, sector, header.data())) {
         platform::trace("error!! \n");
         return false;
     }
@@ -94,7 +100,7 @@ bool SeekBlockHeader(TNoxTool& tool, int drive, const StreamSearchBuffers& buffe
     return true;
 }
 
-StreamTimeResult SearchDiskStreamTime(TNoxTool& tool, int drive, const StreamSearchBuffers& buffers, uint32_t lo,
+StreamTimeResult SearchDiskStreamTime(SectorReader& sectors, const StreamSearchBuffers& buffers, uint32_t lo,
                                       uint32_t hi, TDateTime s, TDateTime e, TDateTime t) {
     const uint32_t window = windowSectors(buffers);
     if (window == 0) return {};
@@ -103,8 +109,8 @@ StreamTimeResult SearchDiskStreamTime(TNoxTool& tool, int drive, const StreamSea
     // probe finds better, the sectors at lo and hi stand for those headers.
     std::array<uint8_t, kSectorBytes> atLo{};
     std::array<uint8_t, kSectorBytes> atHi{};
-    tool.ReadSectors(atLo.data(), drive, kSectorBytes, lo);
-    tool.ReadSectors(atHi.data(), drive, kSectorBytes, hi);
+    sectors.read(lo, atLo);
+    sectors.read(hi, atHi);
     std::array<uint8_t, kSectorBytes>* found = &atLo;
     TDateTime tS = s;
     TDateTime tE = e;
@@ -118,15 +124,14 @@ StreamTimeResult SearchDiskStreamTime(TNoxTool& tool, int drive, const StreamSea
             // Short range: the first header in the window from lo that reaches t,
             // or the sector at lo when none does.
             found = &atLo;
-            uint32_t got = 0;
-            tool.ReadSectors(buffers.HeaderSearchBuffer.data(), drive, window * kSectorBytes, lo, &got);
-            for (uint32_t i = 0; i < got / kSectorBytes; ++i) {
-                const uint8_t* candidate = sectorOfWindow(buffers, i);
-                if (!records::isStreamHeader(candidate)) continue;
+            const size_t got = sectors.read(lo, buffers.HeaderSearchBuffer.first(size_t(window) * kSectorBytes));
+            for (size_t i = 0; i < got / kSectorBytes; ++i) {
+                const std::span<const uint8_t> candidate = buffers.HeaderSearchBuffer.subspan(i * kSectorBytes, kSectorBytes);
+                if (!records::isStreamHeader(candidate.data())) continue;
                 const std::optional<TDateTime> moment = headerMoment(candidate);
                 if (!moment) return {0, true};
                 if (*moment < t) continue;
-                std::memcpy(atHi.data(), candidate, kSectorBytes);
+                std::copy(candidate.begin(), candidate.end(), atHi.begin());
                 found = &atHi;
                 break;
             }
@@ -141,7 +146,7 @@ StreamTimeResult SearchDiskStreamTime(TNoxTool& tool, int drive, const StreamSea
         const uint64_t start = halving ? from + (ceiling - from) / 2
                                        : std::clamp<uint64_t>(probeSector(lo, hi, tS, tE, t), from, ceiling - 1);
         std::array<uint8_t, kSectorBytes> probed{};
-        const std::optional<uint64_t> at = findHeader(tool, drive, buffers, start, probed.data());
+        const std::optional<uint64_t> at = findHeader(sectors, buffers, start, probed.data());
         if (!at) {
             // The header found before stands.
             platform::trace("error!! \n");
@@ -152,7 +157,7 @@ StreamTimeResult SearchDiskStreamTime(TNoxTool& tool, int drive, const StreamSea
             halving = true;
             continue;
         }
-        const std::optional<TDateTime> moment = headerMoment(probed.data());
+        const std::optional<TDateTime> moment = headerMoment(probed);
         if (!moment) return {0, true};
         if (*moment == t) {
             atLo = probed;
@@ -173,5 +178,5 @@ StreamTimeResult SearchDiskStreamTime(TNoxTool& tool, int drive, const StreamSea
             found = &atLo;
         }
     }
-    return {TBlockHeader5802::read(found->data()).PositionNumber, false};
+    return {positionNumber(*found), false};
 }

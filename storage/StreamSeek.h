@@ -1,7 +1,7 @@
 // Seeking in the stream of a 5802-family disk, whose pictures are found
 // through 512-byte stream headers at the start of sectors: the header at a
-// scroll position, and the position at a moment. Both work in the main form's
-// buffers, which the caller passes.
+// scroll position, and the position at a moment. Both read only sectors of the
+// disk and work in buffers the caller passes.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,9 @@
 
 #include "storage/RecorderMoments.h"
 
-class TNoxTool;
+class SectorReader;
 
-// The main form's HeaderSearchBuffer (4 MB: a window of 8192 sectors; a smaller
+// The caller's HeaderSearchBuffer (4 MB: a window of 8192 sectors; a smaller
 // buffer searches a smaller window) and StreamBlockHeader (512 bytes: the header
 // found last).
 struct StreamSearchBuffers {
@@ -35,7 +35,7 @@ struct StreamBounds {
 // position (counted from the first position number) into StreamBlockHeader,
 // searching two windows. False, with StreamBlockHeader unchanged, when neither
 // holds a header.
-bool SeekBlockHeader(TNoxTool& tool, int drive, const StreamSearchBuffers& buffers, const StreamBounds& bounds,
+bool SeekBlockHeader(SectorReader& sectors, const StreamSearchBuffers& buffers, const StreamBounds& bounds,
                      uint32_t position);
 
 struct StreamTimeResult {
@@ -45,5 +45,5 @@ struct StreamTimeResult {
 
 // The position number of the stream header found for moment t between the
 // sectors lo and hi, with s and e the recording's start and end moments.
-StreamTimeResult SearchDiskStreamTime(TNoxTool& tool, int drive, const StreamSearchBuffers& buffers, uint32_t lo,
+StreamTimeResult SearchDiskStreamTime(SectorReader& sectors, const StreamSearchBuffers& buffers, uint32_t lo,
                                       uint32_t hi, TDateTime s, TDateTime e, TDateTime t);

@@ -82,8 +82,9 @@ bool TNoxTool::WriteFileAt(const void* source, const std::string& path, uint32_t
     return platform::writeFileAt(path, byteOffset, source, byteCount) >= 0;
 }
 
-bool TNoxTool::ReadSectorAt(void* destination, int drive, uint32_t lba) {
+bool TNoxTool::ReadSectorAt(void* destination, int drive, uint32_t lba, uint32_t& notedSector) {
     if (!ReadSectors(destination, drive, kSectorBytes, lba)) std::memset(destination, 0, kSectorBytes);
+    notedSector = lba;
     const auto* bytes = static_cast<const uint8_t*>(destination);
     if (bytes[0] == 0xFF && bytes[1] == 0xD8) platform::trace("Error\n");
     return true;

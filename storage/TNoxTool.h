@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "storage/DriveAccess.h"
 
 struct TAreaLabel;
+struct TPictureRecord;
 struct TRecTime;
 class MemoryStream;
 
@@ -24,6 +24,9 @@ using ListFrom5802Function = int (*)(int drive, void* rows, unsigned int* rowByt
 
 // Which copy of an area's slot table to read.
 enum class SlotCopy { Primary, Mirror };
+
+// Recordings of area 1 begin this many sectors after its base.
+inline constexpr uint32_t kArea1DataOffset = 8192;
 
 // Where the index areas of one drive lie, in sectors.
 struct TDriveArea {
@@ -78,24 +81,20 @@ public:
     int32_t AudioChannelCode = 0;
     uint8_t WideDiskFlags[21] = {};
     uint8_t Disk5802Flags[21] = {};
-    uint8_t PrevGpsRecord[88] = {};
     int32_t WideMode = 0;
-
-    // Recognising a 5802 disk rearranges the main form's Disk Mode list
-    // controls; the main form installs this hook to do it.
-    std::function<void()> OnDisk5802Recognised;
 
     void Close();
 
-    // --- What is known of the drives --------------------------------------------------
-    // False for a drive number out of range.
-    bool IsDisk5802(int drive) const { return validDrive(drive) && Disk5802Flags[drive] == 1; }
-    bool IsWideDisk(int drive) const { return validDrive(drive) && WideDiskFlags[drive] == 1; }
-    // The family recognised last is forgotten (at start-up).
+    // --- What recognition and the scans found -------------------------------------------
+    // False for a drive that recognition never probes (outside 0..19).
+    bool IsDisk5802(int drive) const { return probedDrive(drive) && Disk5802Flags[drive] == 1; }
+    bool IsWideDisk(int drive) const { return probedDrive(drive) && WideDiskFlags[drive] == 1; }
+    // No disk probed yet: the state at start-up.
     void ForgetDiskFamily() { DiskFamily = kNoRecorderDisk; }
-    // The alarm records of the previous 5802 disk are forgotten (before a scan).
+    // The alarm records of the 5802 disk loaded last no longer count.
     void ClearAlarms5802() { Alarm5802Count = 0; }
-    // A File Mode folder scan met a recording file of NVR media.
+    // A folder scan met a recording file of the wide kind: File Mode picture
+    // reads classify sizes by the wide rules from now on.
     void NoteFileModeNvr() { WideDiskFlags[kNvrFlag] = 1; }
 
     // --- Sector and file transfers -------------------------------------------------
@@ -111,17 +110,18 @@ public:
     bool ReadFileAt(void* destination, const std::string& path, uint32_t byteCount, uint64_t byteOffset,
                     uint32_t* transferred = nullptr);
     bool WriteFileAt(const void* source, const std::string& path, uint32_t byteCount, uint64_t byteOffset);
-    // One sector, for the 5802 stream headers; always true (an unreadable sector reads as zeros).
-    bool ReadSectorAt(void* destination, int drive, uint32_t lba);
+    // One sector, for the 5802 stream headers; always true (an unreadable sector reads as
+    // zeros). notedSector, the caller's note of the sector its buffer now holds, receives lba.
+    bool ReadSectorAt(void* destination, int drive, uint32_t lba, uint32_t& notedSector);
 
     // --- Recognition ---------------------------------------------------------------------
     bool DetectDisk(int drive);
     uint32_t DriveSectors(int drive);
 
     // --- Entry index ----------------------------------------------------------------------
-    // Tables are the caller's row buffers (the main form's EntryTable: 4000 rows of 128
-    // bytes, EntryTableWide: 4000 of 256, EntryTable5802: 4000 of 184); rows beyond the
-    // table's room are dropped with a trace line. Rows keep the on-disk layout.
+    // Tables are the caller's row buffers, filled from row 0 in the on-disk layout (128,
+    // 256 or 184 bytes a row) up to the table's room or kEntryTableRows rows, whichever
+    // is less; rows beyond it are dropped with a trace line.
     static constexpr uint32_t kEntryTableRows = 4000;
     static constexpr uint32_t kMaxAlarmRecords = 8000;
     // Areas 1 and 2 of a default-format disk into the table from row 0; may close the
@@ -133,8 +133,9 @@ public:
     bool Load5802List(int drive, std::span<uint8_t> table, uint32_t& count);
     ListFrom5802Function ListFrom5802;
 
-    // The slot-table form: 0 with the oldest and newest slot, -2 no valid slot, -1 unusable.
-    int LoadEntrySlots(int drive, int area, uint32_t& oldest, uint32_t& newest);
+    // The slot-table form: 0 with the oldest and newest slot and the copy that decided
+    // (its rows are the ones to load), -2 no valid slot, -1 unusable.
+    int LoadEntrySlots(int drive, int area, uint32_t& oldest, uint32_t& newest, SlotCopy& decided);
     // One copy (751 sectors) into the buffer; false when the read failed or came back short.
     bool ReadSlotTable(int drive, int area, SlotCopy copy, std::span<uint8_t> buffer);
     // 1 valid, 0 no valid slot, -1 a slot between oldest and newest is bad.
@@ -145,9 +146,10 @@ public:
     // [areaStart, areaEnd) and only after every read it relies on succeeded. 1 when the
     // row's last sector was set, else 0.
     int RepairOpenBlock(int drive, std::span<uint8_t> row, uint32_t areaStart, uint32_t areaEnd);
-    // The first sector of the last block of the recording whose first pictures carry the key.
-    uint32_t FindLastBlock(int drive, const TRecTime& startTime, uint32_t lastSector, uint32_t recordingKey,
-                           uint32_t areaEnd);
+    // The first sector of the last block of the recording whose first pictures carry the
+    // key; its blocks lie a whole number of blocks after its first sector.
+    uint32_t FindLastBlock(int drive, const TRecTime& startTime, uint32_t firstSector, uint32_t lastSector,
+                           uint32_t recordingKey, uint32_t areaEnd);
     // 0 with an ordering count of seconds (every month 31 days), -1 for a time out of range.
     static int TimeToSeconds(const TRecTime& time, int64_t& seconds);
     // Writes a recording file (whole 2 MB blocks) to area 1 from the sector and appends
@@ -156,8 +158,8 @@ public:
     bool CopyFileToDisk(int drive, const std::string& path, uint32_t firstSector);
 
     // --- Block headers, pictures and records -------------------------------------------------
-    // Headers go into the caller's buffer (the main form's BlockHeader, at least 2048
-    // bytes; WideBlockHeader, 2048 bytes); blocks into a 2 MB buffer.
+    // Headers go into the caller's buffer (at least 2048 bytes; the header cache serves
+    // only the buffer it was filled in); blocks into a 2 MB buffer.
     bool ReadBlockHeader(std::span<uint8_t> header, int drive, uint32_t lba);
     bool ReadFileBlockHeader(std::span<uint8_t> header, const std::string& path, uint32_t byteCount,
                              uint64_t byteOffset);
@@ -191,9 +193,10 @@ public:
 
 private:
     static bool validDrive(int drive) { return drive >= 0 && drive <= kMaxDrive; }
+    static bool probedDrive(int drive) { return drive >= 0 && drive < kDriveCount; }
     void probeAreaLabel(int drive, const TAreaLabel& label);
     void takeBlockFormat(uint8_t formatByte);
-    void capturePictureFields(const uint8_t* record);
+    void capturePictureFields(const TPictureRecord& picture);
     bool readWhole(std::span<uint8_t> destination, int drive, uint32_t lba);
     bool readFileWhole(std::span<uint8_t> destination, const std::string& path, uint64_t byteOffset);
     bool readUntilCountFits(std::span<uint8_t> destination, int drive, uint32_t lba, uint32_t maxItems);

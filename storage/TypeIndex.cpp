@@ -2,26 +2,18 @@
 #include "storage/TypeIndex.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/Trace.h"
+#include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
 
 namespace {
 
 constexpr uint32_t typeBit(int type) { return 1u << type; }
 constexpr uint32_t kSectorsPerUnit = 8;
-// Recordings of area 1 begin this many sectors after its base.
-constexpr uint32_t kArea1DataOffset = 8192;
 
-size_t rowBytes(TDiskFamily family) {
-    switch (family) {
-    case kWideFormat: return sizeof(TEntryRowWide);
-    case kFormat5802: return sizeof(TEntryRow5802);
-    default: return sizeof(TEntryRow);
-    }
-}
-
-uint32_t rowTypes(TDiskFamily family, const uint8_t* row) {
+uint32_t rowTypes(TDiskFamily family, std::span<const uint8_t> row) {
     switch (family) {
     case kWideFormat: return WideRowTypes(row);
     case kFormat5802: return Row5802Types(row);
@@ -29,31 +21,42 @@ uint32_t rowTypes(TDiskFamily family, const uint8_t* row) {
     }
 }
 
+// The start time's type byte holds the type minus one; any other value names
+// no list, and the row is shown under "All" only.
+uint32_t typeOfTypeByte(uint8_t typeByte) { return typeByte <= 3 ? typeBit(typeByte + 1) : 0; }
+
 }  // namespace
 
-uint32_t DefaultRowTypes(const uint8_t* row) {
-    // The start time's type byte holds the type minus one; any other value
-    // names no list, and the row is shown under "All" only.
-    const uint8_t typeByte = row[6];
-    return typeByte <= 3 ? typeBit(typeByte + 1) : 0;
+size_t EntryRowBytes(TDiskFamily family) {
+    switch (family) {
+    case kWideFormat: return TEntryRowWide::kBytes;
+    case kFormat5802: return TEntryRow5802::kBytes;
+    default: return TEntryRow::kBytes;
+    }
 }
 
-uint32_t WideRowTypes(const uint8_t* row) {
-    const TEntryRowWide wide = TEntryRowWide::read(row);
+uint32_t DefaultRowTypes(std::span<const uint8_t> row) {
+    const records::ByteReader entry(row);
+    if (!entry.has(0, TEntryRow::kBytes)) return 0;
+    return typeOfTypeByte(*entry.u8(offsetof(TEntryRow, StartTime) + offsetof(TRecTime, Type)));
+}
+
+uint32_t WideRowTypes(std::span<const uint8_t> row) {
+    const std::optional<TEntryRowWide> wide = TEntryRowWide::read(row);
+    if (!wide) return 0;
     uint32_t types = 0;
-    if (wide.ManualFlag != 0) types |= typeBit(1);
-    if (wide.AlarmFlag != 0) types |= typeBit(2);
-    if (wide.TimerFlag != 0) types |= typeBit(4);
+    if (wide->ManualFlag != 0) types |= typeBit(1);
+    if (wide->AlarmFlag != 0) types |= typeBit(2);
+    if (wide->TimerFlag != 0) types |= typeBit(4);
     return types;
 }
 
-uint32_t Row5802Types(const uint8_t* row) {
-    return TEntryRow5802::read(row).TypeFlag == 0 ? typeBit(1) : 0;
+uint32_t Row5802Types(std::span<const uint8_t> row) {
+    const std::optional<TEntryRow5802> entry = TEntryRow5802::read(row);
+    return entry && entry->TypeFlag == 0 ? typeBit(1) : 0;
 }
 
-uint32_t VodRowTypes(const TVodFileRow& row) {
-    return row.StartTime.Type <= 3 ? typeBit(row.StartTime.Type + 1) : 0;
-}
+uint32_t VodRowTypes(const TVodFileRow& row) { return typeOfTypeByte(row.StartTime.Type); }
 
 void AppendRowByType(TIndexListArrays& lists, TIndexCounts& counts, int32_t row, uint32_t typeMask) {
     for (int type = 0; type < kRecTypeCount; ++type) {
@@ -69,10 +72,10 @@ void AppendRowByType(TIndexListArrays& lists, TIndexCounts& counts, int32_t row,
 
 void SortDiskRowsByType(TDiskFamily family, std::span<const uint8_t> table, uint32_t count,
                         TIndexListArrays& lists, TIndexCounts& counts) {
-    const size_t bytes = rowBytes(family);
+    const size_t bytes = EntryRowBytes(family);
     const uint32_t rows = static_cast<uint32_t>(std::min<size_t>(count, table.size() / bytes));
     for (uint32_t i = 0; i < rows; ++i) {
-        AppendRowByType(lists, counts, static_cast<int32_t>(i), rowTypes(family, table.data() + i * bytes));
+        AppendRowByType(lists, counts, static_cast<int32_t>(i), rowTypes(family, table.subspan(i * bytes, bytes)));
     }
 }
 

@@ -17,10 +17,14 @@ inline constexpr int32_t kIndexListCapacity = 4000;
 using TIndexListArrays = std::array<std::unique_ptr<int32_t[]>, kRecTypeCount>;
 using TIndexCounts = std::array<int32_t, kRecTypeCount>;
 
+// The size of one row of the entry table of a disk family.
+size_t EntryRowBytes(TDiskFamily family);
+
 // Bit t (1..4) set for each type the row carries; every row is also of type 0.
-uint32_t DefaultRowTypes(const uint8_t* row);
-uint32_t WideRowTypes(const uint8_t* row);
-uint32_t Row5802Types(const uint8_t* row);
+// A row shorter than its record carries no type.
+uint32_t DefaultRowTypes(std::span<const uint8_t> row);
+uint32_t WideRowTypes(std::span<const uint8_t> row);
+uint32_t Row5802Types(std::span<const uint8_t> row);
 uint32_t VodRowTypes(const TVodFileRow& row);
 
 // Appends the row number to list 0 and to the list of each type in the mask.

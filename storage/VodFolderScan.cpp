@@ -25,15 +25,15 @@ struct Header {
     bool nvrMarked() const { return std::memcmp(bytes.data() + 1, "NVR", 3) == 0; }
     uint16_t startYear() const { return records::le16(bytes.data() + 4); }
     uint16_t endYear() const { return records::le16(bytes.data() + 12); }
-    TRecTime startTime() const { return TRecTime::read(bytes.data() + 4); }
-    TRecTime endTime() const { return TRecTime::read(bytes.data() + 12); }
+    TRecTime startTime() const { return *TRecTime::read(std::span(bytes).subspan(4)); }
+    TRecTime endTime() const { return *TRecTime::read(std::span(bytes).subspan(12)); }
 };
 
 // A header that does not arrive whole counts as no header: the one held stays.
-bool readHeader(const std::string& path, int64_t block, Header& header) {
+bool readHeader(const platform::RegularFile& file, int64_t block, Header& header) {
     if (block < 0) return false;
     Header fresh;
-    const int64_t got = platform::readFileAt(path, uint64_t(block) * kBlockBytes, fresh.bytes.data(), kHeaderBytes);
+    const int64_t got = file.readAt(uint64_t(block) * kBlockBytes, fresh.bytes.data(), kHeaderBytes);
     if (got != static_cast<int64_t>(kHeaderBytes)) return false;
     header = fresh;
     return true;
@@ -45,26 +45,26 @@ bool hasVodExtension(const std::string& name) {
 
 // Undated leading blocks are skipped, but never beyond the first half of the
 // file: the walk stops once the steps taken pass the blocks left to search.
-void searchStart(const std::string& path, int64_t wholeBlocks, Header& header) {
+void searchStart(const platform::RegularFile& file, int64_t wholeBlocks, Header& header) {
     int64_t remaining = wholeBlocks;
     int64_t steps = 0;
     int64_t block = 0;
-    readHeader(path, block, header);
+    readHeader(file, block, header);
     while (header.startYear() == 0 && steps < kMaxHeaderReads) {
         --remaining;
         ++steps;
         if (steps > remaining) break;
-        readHeader(path, ++block, header);
+        readHeader(file, ++block, header);
     }
 }
 
 // From the last whole block backwards; block B itself is the trailing part
 // block when the file has one.
-TRecTime searchEnd(const std::string& path, int64_t wholeBlocks, Header& header) {
-    readHeader(path, wholeBlocks - 1, header);
+TRecTime searchEnd(const platform::RegularFile& file, int64_t wholeBlocks, Header& header) {
+    readHeader(file, wholeBlocks - 1, header);
     for (int64_t block = wholeBlocks; header.endYear() == 0 && block >= 0; --block) {
         if (wholeBlocks - block >= kMaxHeaderReads) break;
-        readHeader(path, block, header);
+        readHeader(file, block, header);
     }
     return header.endTime();
 }
@@ -91,21 +91,23 @@ TVodFileRow ScanVodFile(const std::string& folder, const std::string& name) {
     TVodFileRow row;
     row.FilePath = joinPath(folder, name);
     row.FileName = name;
-    const int64_t size = platform::fileSizeBytes(row.FilePath);
-    row.FileSize = size > 0 ? uint64_t(size) : 0;
+    // One descriptor for every read of the file; a file that cannot be opened
+    // reads as empty and keeps zero times.
+    const platform::RegularFile file(row.FilePath);
+    row.FileSize = file.sizeBytes();
     const int64_t wholeBlocks = static_cast<int64_t>(row.FileSize / kBlockBytes);
 
     Header header;
-    readHeader(row.FilePath, 0, header);
+    readHeader(file, 0, header);
     if (header.nvrMarked()) {
         row.NvrFlag = 1;
         row.StartTime = header.startTime();
     } else {
-        if (header.startYear() == 0) searchStart(row.FilePath, wholeBlocks, header);
+        if (header.startYear() == 0) searchStart(file, wholeBlocks, header);
         if (header.startYear() > 3000) return row;  // no usable times: they stay zero
         row.StartTime = header.startTime();
     }
-    row.EndTime = searchEnd(row.FilePath, wholeBlocks, header);
+    row.EndTime = searchEnd(file, wholeBlocks, header);
     return row;
 }
 

@@ -12,7 +12,6 @@
 #include "shell/common/RadioGroup.h"
 #include "shell/source/RecordingListModel.h"
 #include "storage/DiskScan.h"
-#include "storage/PictureReadState.h"
 
 namespace {
 
@@ -48,10 +47,7 @@ bool TMarlet::ScanDisks() {
         listView5802Alarm->hide();
         DisklstvwRec->show();
     }
-    // The end-time repair reads block headers into a buffer of the scan's own;
-    // the live view reads its headers again when it shows a picture.
-    std::array<uint8_t, PictureReadState::kBlockHeaderBufferBytes> repairHeader{};
-    const DiskScanTables tables{Source.EntryTable, Source.EntryTableWide, Source.EntryTable5802, repairHeader,
+    const DiskScanTables tables{Source.EntryTable, Source.EntryTableWide, Source.EntryTable5802,
                                 Source.DiskIndexLists, Source.DiskIndexCounts};
     const DiskScanResult result = ScanRecorderDisks(NoxTool, tables, reportDiskWithoutEntries);
     if (result.lastRepairedEnd != 0) Position.EntryEnd = result.lastRepairedEnd;

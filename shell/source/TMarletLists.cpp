@@ -11,6 +11,8 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <optional>
+#include <span>
 
 #include "shell/source/ListRows.h"
 #include "shell/source/RecordingListModel.h"
@@ -75,13 +77,16 @@ bool tableHolds(const std::vector<uint8_t>& table, int32_t row) {
 }
 
 ListedRecording defaultRow(const std::vector<uint8_t>& table, int32_t row) {
-    const TEntryRow entry = TEntryRow::read(table.data() + size_t(row) * sizeof(TEntryRow));
-    return {.start = entry.StartTime, .end = entry.EndTime};
+    const std::optional<TEntryRow> entry = TEntryRow::read(std::span(table).subspan(size_t(row) * TEntryRow::kBytes));
+    if (!entry) return {};
+    return {.start = entry->StartTime, .end = entry->EndTime};
 }
 
 ListedRecording wideRow(const std::vector<uint8_t>& table, int32_t row) {
-    const TEntryRowWide entry = TEntryRowWide::read(table.data() + size_t(row) * sizeof(TEntryRowWide));
-    return {.start = entry.StartTime, .end = entry.EndTime};
+    const std::optional<TEntryRowWide> entry =
+        TEntryRowWide::read(std::span(table).subspan(size_t(row) * TEntryRowWide::kBytes));
+    if (!entry) return {};
+    return {.start = entry->StartTime, .end = entry->EndTime};
 }
 
 }  // namespace
@@ -199,19 +204,23 @@ void TMarlet::Fill5802List(QTreeView* list, int kind) {
         const std::vector<uint8_t>& records = NoxTool.Alarm5802Records;
         count = std::min<int>(count, int(records.size() / sizeof(TAlarmRecord5802)));
         // The library leaves a first record without a sector when it found no alarm.
-        if (count > 0 && TAlarmRecord5802::read(records.data()).FirstSector != 0) {
+        const std::optional<TAlarmRecord5802> first = TAlarmRecord5802::read(records);
+        if (count > 0 && first && first->FirstSector != 0) {
             for (int i = 0; i < count; ++i) {
-                const auto alarm = TAlarmRecord5802::read(records.data() + size_t(i) * sizeof(TAlarmRecord5802));
+                const auto alarm =
+                    TAlarmRecord5802::read(std::span(records).subspan(size_t(i) * TAlarmRecord5802::kBytes));
+                if (!alarm) break;
                 rows.push_back(
-                    {.start2000 = alarm.AlarmTime, .alarmChannel = alarm.Channel, .alarmEvent = alarm.Event});
+                    {.start2000 = alarm->AlarmTime, .alarmChannel = alarm->Channel, .alarmEvent = alarm->Event});
             }
         }
     } else {
         count = std::min<int>(count, int(Source.EntryTable5802.size() / sizeof(TEntryRow5802)));
         for (int i = 0; i < count; ++i) {
-            const TEntryRow5802 entry =
-                TEntryRow5802::read(Source.EntryTable5802.data() + size_t(i) * sizeof(TEntryRow5802));
-            rows.push_back({.start2000 = entry.StartTime, .end2000 = entry.EndTime});
+            const std::optional<TEntryRow5802> entry =
+                TEntryRow5802::read(std::span(Source.EntryTable5802).subspan(size_t(i) * TEntryRow5802::kBytes));
+            if (!entry) break;
+            rows.push_back({.start2000 = entry->StartTime, .end2000 = entry->EndTime});
         }
     }
     model->appendRows(rows, Position.VideoStandard);

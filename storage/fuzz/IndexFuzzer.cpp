@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "storage/DriveSectorReader.h"
 #include "storage/EntryTimeSearch.h"
 #include "storage/MemoryStream.h"
 #include "storage/StreamSeek.h"
@@ -90,15 +91,16 @@ void walkAndSeek(TNoxTool& tool, MemoryDrives& drives, const Setup& s) {
     std::vector<uint8_t> window(kSearchWindowSectors * 512);
     std::array<uint8_t, 512> streamHeader{};
     const StreamSearchBuffers buffers{window, streamHeader};
+    DriveSectorReader sectors(tool, 0);
     for (const TEntryRow5802& row : listing.rows) {
-        SeekBlockHeader(tool, 0, buffers, {row.FirstPosition, row.LastPosition, row.FirstSector, row.LastSector},
+        SeekBlockHeader(sectors, buffers, {row.FirstPosition, row.LastPosition, row.FirstSector, row.LastSector},
                         s.part);
         const TDateTime start = momentOr(PackedToDateTime(row.StartTime.firstHalf(), row.StartTime.secondHalf()), 1);
         const TDateTime end = momentOr(PackedToDateTime(row.EndTime.firstHalf(), row.EndTime.secondHalf()), 2);
-        SearchDiskStreamTime(tool, 0, buffers, row.FirstSector, row.LastSector, start, end,
+        SearchDiskStreamTime(sectors, buffers, row.FirstSector, row.LastSector, start, end,
                              start + s.searchSeconds / 86400.0);
     }
-    SearchDiskStreamTime(tool, 0, buffers, s.area1Base % fuzz::kDriveSectors, s.readSector % fuzz::kDriveSectors, 1,
+    SearchDiskStreamTime(sectors, buffers, s.area1Base % fuzz::kDriveSectors, s.readSector % fuzz::kDriveSectors, 1,
                          2, 1.5);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "storage/records/BlockHeader5802.h"
 #include "storage/records/Le.h"
@@ -30,7 +31,8 @@ public:
     uint32_t baseSector() const { return records::le32(p_ + offsetof(TBlockHeader5802, BaseSector)); }
     // Item k, 0 to 31.
     TStreamItem5802 item(size_t k) const {
-        return TStreamItem5802::read(p_ + offsetof(TBlockHeader5802, Items) + k * sizeof(TStreamItem5802));
+        const uint8_t* at = p_ + offsetof(TBlockHeader5802, Items) + k * TStreamItem5802::kBytes;
+        return *TStreamItem5802::read(std::span<const uint8_t>(at, TStreamItem5802::kBytes));
     }
 
 private:

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 
+#include "storage/records/ByteReader.h"
 #include "storage/records/Le.h"
 
 struct __attribute__((packed)) TPartitionEntry {
@@ -31,25 +34,29 @@ struct __attribute__((packed)) TAreaLabel {
 
     static constexpr uint8_t kArea2PartitionType = 0x0C;
 
-    static TAreaLabel read(const uint8_t* sector) {
+    static constexpr size_t kBytes = 512;
+
+    static std::optional<TAreaLabel> read(std::span<const uint8_t> sector) {
+        const records::ByteReader r(sector);
+        if (!r.has(0, kBytes)) return std::nullopt;
         TAreaLabel label;
-        std::memcpy(label.BootCode, sector, sizeof label.BootCode);
-        std::memcpy(label.FormatTag, sector + 256, sizeof label.FormatTag);
-        std::memcpy(label.Reserved265, sector + 265, sizeof label.Reserved265);
-        label.Area1Base = records::le32(sector + 276);
-        label.IndexSector = records::le32(sector + 280);
-        std::memcpy(label.Reserved284, sector + 284, sizeof label.Reserved284);
-        for (int i = 0; i < 4; ++i) {
-            const uint8_t* p = sector + 446 + 16 * i;
+        r.copy(0, label.BootCode);
+        r.copy(256, label.FormatTag);
+        r.copy(265, label.Reserved265);
+        label.Area1Base = *r.u32le(276);
+        label.IndexSector = *r.u32le(280);
+        r.copy(284, label.Reserved284);
+        for (size_t i = 0; i < 4; ++i) {
+            const size_t at = 446 + 16 * i;
             TPartitionEntry& e = label.Partitions[i];
-            e.Status = p[0];
-            std::memcpy(e.FirstChs, p + 1, 3);
-            e.Type = p[4];
-            std::memcpy(e.LastChs, p + 5, 3);
-            e.FirstSector = records::le32(p + 8);
-            e.SectorCount = records::le32(p + 12);
+            e.Status = *r.u8(at);
+            r.copy(at + 1, e.FirstChs);
+            e.Type = *r.u8(at + 4);
+            r.copy(at + 5, e.LastChs);
+            e.FirstSector = *r.u32le(at + 8);
+            e.SectorCount = *r.u32le(at + 12);
         }
-        std::memcpy(label.BootSignature, sector + 510, 2);
+        r.copy(510, label.BootSignature);
         return label;
     }
 
@@ -73,7 +80,7 @@ struct __attribute__((packed)) TAreaLabel {
         std::memcpy(sector + 510, BootSignature, 2);
     }
 };
-static_assert(sizeof(TAreaLabel) == 512);
+static_assert(sizeof(TAreaLabel) == TAreaLabel::kBytes);
 static_assert(offsetof(TAreaLabel, FormatTag) == 256);
 static_assert(offsetof(TAreaLabel, Area1Base) == 276);
 static_assert(offsetof(TAreaLabel, IndexSector) == 280);

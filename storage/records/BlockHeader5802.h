@@ -9,7 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 
+#include "storage/records/ByteReader.h"
 #include "storage/records/Le.h"
 
 namespace records {
@@ -31,14 +34,20 @@ struct TStreamItem5802 {
     uint8_t Channel;  // low nibble: channel number - 1; in the audio item the high nibble is the audio channel count
     int16_t SectorOffset;  // from BaseSector
 
-    static TStreamItem5802 read(const uint8_t* p) { return {p[0], p[1], records::les16(p + 2)}; }
+    static constexpr size_t kBytes = 4;
+
+    static std::optional<TStreamItem5802> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, kBytes)) return std::nullopt;
+        return TStreamItem5802{*r.u8(0), *r.u8(1), *r.s16le(2)};
+    }
     void write(uint8_t* p) const {
         p[0] = Kind;
         p[1] = Channel;
         records::putLe16(p + 2, static_cast<uint16_t>(SectorOffset));
     }
 };
-static_assert(sizeof(TStreamItem5802) == 4);
+static_assert(sizeof(TStreamItem5802) == TStreamItem5802::kBytes);
 
 struct TBlockHeader5802 {
     TStreamItem5802 Items[32];
@@ -64,22 +73,24 @@ struct TBlockHeader5802 {
         return Hour | (uint32_t(Minute) << 8) | (uint32_t(Second) << 16) | (uint32_t(TimeSpare) << 24);
     }
 
-    static TBlockHeader5802 read(const uint8_t* p) {
+    static std::optional<TBlockHeader5802> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, records::kStreamHeaderBytes)) return std::nullopt;
         TBlockHeader5802 h;
-        for (size_t k = 0; k < 32; ++k) h.Items[k] = TStreamItem5802::read(p + 4 * k);
-        h.Hour = p[128]; h.Minute = p[129]; h.Second = p[130]; h.TimeSpare = p[131];
-        h.Year = p[132]; h.Month = p[133]; h.Day = p[134]; h.DateSpare = p[135];
-        h.AlarmEvent = p[136];
-        h.AlarmChannel = p[137];
-        std::memcpy(h.Reserved138, p + 138, sizeof h.Reserved138);
-        h.Marker = records::le32(p + 144);
-        std::memcpy(h.Reserved148, p + 148, sizeof h.Reserved148);
-        h.PositionNumber = records::le32(p + 152);
-        std::memcpy(h.Reserved156, p + 156, sizeof h.Reserved156);
-        h.NextHeaderSector = records::le32(p + 168);
-        std::memcpy(h.Reserved172, p + 172, sizeof h.Reserved172);
-        h.BaseSector = records::le32(p + 184);
-        std::memcpy(h.Reserved188, p + 188, sizeof h.Reserved188);
+        for (size_t k = 0; k < 32; ++k) h.Items[k] = *TStreamItem5802::read(bytes.subspan(4 * k));
+        h.Hour = *r.u8(128); h.Minute = *r.u8(129); h.Second = *r.u8(130); h.TimeSpare = *r.u8(131);
+        h.Year = *r.u8(132); h.Month = *r.u8(133); h.Day = *r.u8(134); h.DateSpare = *r.u8(135);
+        h.AlarmEvent = *r.u8(136);
+        h.AlarmChannel = *r.u8(137);
+        r.copy(138, h.Reserved138);
+        h.Marker = *r.u32le(144);
+        r.copy(148, h.Reserved148);
+        h.PositionNumber = *r.u32le(152);
+        r.copy(156, h.Reserved156);
+        h.NextHeaderSector = *r.u32le(168);
+        r.copy(172, h.Reserved172);
+        h.BaseSector = *r.u32le(184);
+        r.copy(188, h.Reserved188);
         return h;
     }
     void write(uint8_t* p) const {

@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 
+#include "storage/records/ByteReader.h"
 #include "storage/records/Le.h"
 #include "storage/records/RecTime.h"
 
@@ -18,11 +21,21 @@ inline constexpr uint32_t kBlockHeaderBytes = 2048;
 inline constexpr uint32_t kBlockHeaderSectors = 4;
 inline constexpr uint32_t kMaxBlockItems = 300;
 inline constexpr uint32_t kMaxWideBlockItems = 250;
-// The record format of blocks that hold MPEG-4 groups; every other value means JPEG pictures.
-inline constexpr int32_t kMpeg4RecordFormat = 8;
 inline constexpr uint8_t kBlockOpen = 'X';    // the recorder is still writing the block
 inline constexpr uint8_t kBlockClosed = 'S';
 inline constexpr char kNvrMarker[3] = {'N', 'V', 'R'};
+// The recording format of blocks that hold MPEG-4 groups instead of JPEG pictures.
+inline constexpr int32_t kMpeg4RecordFormat = 8;
+
+// The first sector of the block that holds the sector. The blocks of a
+// recording lie a whole number of blocks after its first one, which need not
+// lie on a multiple of 4096 sectors (area-label disks); a sector before the
+// first such block gives that block's place in the first 4096 sectors.
+inline uint64_t blockHolding(uint64_t sector, uint32_t firstBlock) {
+    const uint64_t phase = firstBlock % kBlockSectors;
+    if (sector < phase) return phase;
+    return (sector - phase) / kBlockSectors * kBlockSectors + phase;
+}
 
 }  // namespace records
 
@@ -30,10 +43,14 @@ struct TPictureItem {
     uint16_t SectorOffset;
     uint8_t Reserved2[4];
 
-    static TPictureItem read(const uint8_t* p) {
+    static constexpr size_t kBytes = 6;
+
+    static std::optional<TPictureItem> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, kBytes)) return std::nullopt;
         TPictureItem i;
-        i.SectorOffset = records::le16(p);
-        std::memcpy(i.Reserved2, p + 2, sizeof i.Reserved2);
+        i.SectorOffset = *r.u16le(0);
+        r.copy(2, i.Reserved2);
         return i;
     }
     void write(uint8_t* p) const {
@@ -41,7 +58,7 @@ struct TPictureItem {
         std::memcpy(p + 2, Reserved2, sizeof Reserved2);
     }
 };
-static_assert(sizeof(TPictureItem) == 6);
+static_assert(sizeof(TPictureItem) == TPictureItem::kBytes);
 
 // The default format's block header. With AudioPartFlag set, item 0 is the
 // block's audio part and the pictures are items 1 to ItemCount - 1. The last
@@ -79,22 +96,24 @@ struct TBlockHeader {
         else if (i == 299) Item299SectorOffset = sectorOffset;
     }
 
-    static TBlockHeader read(const uint8_t* p) {
+    static std::optional<TBlockHeader> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, records::kBlockHeaderBytes)) return std::nullopt;
         TBlockHeader h;
-        h.Reserved0 = p[0];
-        std::memcpy(h.NvrMarker, p + 1, sizeof h.NvrMarker);
-        h.StartTime = TRecTime::read(p + 4);
-        h.EndTime = TRecTime::read(p + 12);
-        h.ItemCount = records::le32(p + 20);
-        h.AudioPartFlag = p[24];
-        h.RecordFormat = p[25];
-        h.FirstPictureOffset = records::le16(p + 26);
-        std::memcpy(h.Reserved28, p + 28, sizeof h.Reserved28);
-        for (size_t i = 0; i < 299; ++i) h.Items[i] = TPictureItem::read(p + 34 + 6 * i);
-        h.Item299SectorOffset = records::le16(p + 1828);
-        std::memcpy(h.Item299Reserved, p + 1830, sizeof h.Item299Reserved);
-        h.BlockChannelLayout = records::le32(p + 1832);
-        std::memcpy(h.Reserved1836, p + 1836, sizeof h.Reserved1836);
+        h.Reserved0 = *r.u8(0);
+        r.copy(1, h.NvrMarker);
+        h.StartTime = *TRecTime::read(bytes.subspan(4));
+        h.EndTime = *TRecTime::read(bytes.subspan(12));
+        h.ItemCount = *r.u32le(20);
+        h.AudioPartFlag = *r.u8(24);
+        h.RecordFormat = *r.u8(25);
+        h.FirstPictureOffset = *r.u16le(26);
+        r.copy(28, h.Reserved28);
+        for (size_t i = 0; i < 299; ++i) h.Items[i] = *TPictureItem::read(bytes.subspan(34 + 6 * i));
+        h.Item299SectorOffset = *r.u16le(1828);
+        r.copy(1830, h.Item299Reserved);
+        h.BlockChannelLayout = *r.u32le(1832);
+        r.copy(1836, h.Reserved1836);
         return h;
     }
     void write(uint8_t* p) const {
@@ -134,8 +153,12 @@ struct TWidePictureItem {
     int16_t SectorOffset;  // from the block's first sector
     int32_t TimeMs;
 
-    static TWidePictureItem read(const uint8_t* p) {
-        return {p[0], p[1], records::les16(p + 2), records::les32(p + 4)};
+    static constexpr size_t kBytes = 8;
+
+    static std::optional<TWidePictureItem> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, kBytes)) return std::nullopt;
+        return TWidePictureItem{*r.u8(0), *r.u8(1), *r.s16le(2), *r.s32le(4)};
     }
     void write(uint8_t* p) const {
         p[0] = SkipFlag;
@@ -144,7 +167,7 @@ struct TWidePictureItem {
         records::putLe32(p + 4, static_cast<uint32_t>(TimeMs));
     }
 };
-static_assert(sizeof(TWidePictureItem) == 8);
+static_assert(sizeof(TWidePictureItem) == TWidePictureItem::kBytes);
 
 // The wide format's block header, also that of NVR recording files, whose
 // folder scan takes the block times at 4 and 12 as in the default header.
@@ -159,15 +182,17 @@ struct TWideBlockHeader {
 
     bool hasNvrMarker() const { return std::memcmp(NvrMarker, records::kNvrMarker, 3) == 0; }
 
-    static TWideBlockHeader read(const uint8_t* p) {
+    static std::optional<TWideBlockHeader> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, records::kBlockHeaderBytes)) return std::nullopt;
         TWideBlockHeader h;
-        h.Reserved0 = p[0];
-        std::memcpy(h.NvrMarker, p + 1, sizeof h.NvrMarker);
-        h.StartTime = TRecTime::read(p + 4);
-        h.EndTime = TRecTime::read(p + 12);
-        h.ItemCount = records::le32(p + 20);
-        std::memcpy(h.Reserved24, p + 24, sizeof h.Reserved24);
-        for (size_t i = 0; i < 250; ++i) h.Items[i] = TWidePictureItem::read(p + 48 + 8 * i);
+        h.Reserved0 = *r.u8(0);
+        r.copy(1, h.NvrMarker);
+        h.StartTime = *TRecTime::read(bytes.subspan(4));
+        h.EndTime = *TRecTime::read(bytes.subspan(12));
+        h.ItemCount = *r.u32le(20);
+        r.copy(24, h.Reserved24);
+        for (size_t i = 0; i < 250; ++i) h.Items[i] = *TWidePictureItem::read(bytes.subspan(48 + 8 * i));
         return h;
     }
     void write(uint8_t* p) const {

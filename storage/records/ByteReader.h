@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "storage/records/Le.h"
 
@@ -36,6 +38,14 @@ public:
         if (!has(offset, 4)) return std::nullopt;
         return le32(bytes_.data() + offset);
     }
+    std::optional<int16_t> s16le(size_t offset) const {
+        if (!has(offset, 2)) return std::nullopt;
+        return les16(bytes_.data() + offset);
+    }
+    std::optional<int32_t> s32le(size_t offset) const {
+        if (!has(offset, 4)) return std::nullopt;
+        return les32(bytes_.data() + offset);
+    }
     std::optional<uint64_t> u64le(size_t offset) const {
         if (!has(offset, 8)) return std::nullopt;
         return le64(bytes_.data() + offset);
@@ -43,6 +53,15 @@ public:
     std::optional<std::span<const uint8_t>> bytes(size_t offset, size_t n) const {
         if (!has(offset, n)) return std::nullopt;
         return bytes_.subspan(offset, n);
+    }
+    // Copies sizeof(out) bytes at offset into an array of byte-sized fields
+    // (text, reserved bytes); false, leaving out untouched, when they do not fit.
+    template <class Array>
+    bool copy(size_t offset, Array& out) const {
+        static_assert(std::is_array_v<Array> && sizeof(std::remove_all_extents_t<Array>) == 1);
+        if (!has(offset, sizeof out)) return false;
+        std::memcpy(&out, bytes_.data() + offset, sizeof out);
+        return true;
     }
 
 private:

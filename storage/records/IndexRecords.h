@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 
+#include "storage/records/ByteReader.h"
 #include "storage/records/Le.h"
 #include "storage/records/RecTime.h"
 
@@ -33,12 +36,16 @@ struct TIndexHeader {
     uint32_t RingTail;  // the slot of the oldest entry
     uint8_t Reserved12[500];
 
-    static TIndexHeader read(const uint8_t* p) {
+    static constexpr size_t kBytes = 512;
+
+    static std::optional<TIndexHeader> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, kBytes)) return std::nullopt;
         TIndexHeader h;
-        std::memcpy(h.Reserved0, p, sizeof h.Reserved0);
-        h.RingHead = records::le32(p + 4);
-        h.RingTail = records::le32(p + 8);
-        std::memcpy(h.Reserved12, p + 12, sizeof h.Reserved12);
+        r.copy(0, h.Reserved0);
+        h.RingHead = *r.u32le(4);
+        h.RingTail = *r.u32le(8);
+        r.copy(12, h.Reserved12);
         return h;
     }
     void write(uint8_t* p) const {
@@ -48,7 +55,7 @@ struct TIndexHeader {
         std::memcpy(p + 12, Reserved12, sizeof Reserved12);
     }
 };
-static_assert(sizeof(TIndexHeader) == 512);
+static_assert(sizeof(TIndexHeader) == TIndexHeader::kBytes);
 static_assert(offsetof(TIndexHeader, RingHead) == 4);
 static_assert(offsetof(TIndexHeader, RingTail) == 8);
 
@@ -59,25 +66,29 @@ struct TEntryRow {
     TRecTime StartTime;
     TRecTime EndTime;
     uint32_t FirstSector;
-    uint32_t LastSector;
+    uint32_t LastSector;  // the last sector the recording occupies; below FirstSector once it wrapped
     uint8_t Reserved24[4];
     uint32_t SlotSequence;
     char SlotTag[4];
     uint32_t EntrySize;
     uint8_t Reserved40[88];
 
-    static TEntryRow read(const uint8_t* p) {
-        TEntryRow r;
-        r.StartTime = TRecTime::read(p);
-        r.EndTime = TRecTime::read(p + 8);
-        r.FirstSector = records::le32(p + 16);
-        r.LastSector = records::le32(p + 20);
-        std::memcpy(r.Reserved24, p + 24, sizeof r.Reserved24);
-        r.SlotSequence = records::le32(p + 28);
-        std::memcpy(r.SlotTag, p + 32, sizeof r.SlotTag);
-        r.EntrySize = records::le32(p + 36);
-        std::memcpy(r.Reserved40, p + 40, sizeof r.Reserved40);
-        return r;
+    static constexpr size_t kBytes = 128;
+
+    static std::optional<TEntryRow> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, kBytes)) return std::nullopt;
+        TEntryRow row;
+        row.StartTime = *TRecTime::read(bytes);
+        row.EndTime = *TRecTime::read(bytes.subspan(8));
+        row.FirstSector = *r.u32le(16);
+        row.LastSector = *r.u32le(20);
+        r.copy(24, row.Reserved24);
+        row.SlotSequence = *r.u32le(28);
+        r.copy(32, row.SlotTag);
+        row.EntrySize = *r.u32le(36);
+        r.copy(40, row.Reserved40);
+        return row;
     }
     void write(uint8_t* p) const {
         StartTime.write(p);
@@ -91,7 +102,7 @@ struct TEntryRow {
         std::memcpy(p + 40, Reserved40, sizeof Reserved40);
     }
 };
-static_assert(sizeof(TEntryRow) == 128);
+static_assert(sizeof(TEntryRow) == TEntryRow::kBytes);
 static_assert(offsetof(TEntryRow, FirstSector) == 16);
 static_assert(offsetof(TEntryRow, LastSector) == 20);
 static_assert(offsetof(TEntryRow, SlotSequence) == 28);
@@ -116,23 +127,27 @@ struct TEntryRowWide {
     uint32_t EntrySize;
     uint8_t Reserved176[80];
 
-    static TEntryRowWide read(const uint8_t* p) {
-        TEntryRowWide r;
-        r.StartTime = TRecTime::read(p);
-        r.EndTime = TRecTime::read(p + 8);
-        r.FirstSector = records::le32(p + 16);
-        r.LastSector = records::le32(p + 20);
-        r.ChannelMask = p[24];
-        std::memcpy(r.Reserved25, p + 25, sizeof r.Reserved25);
-        r.ManualFlag = records::le16(p + 32);
-        r.TimerFlag = records::le16(p + 34);
-        r.AlarmFlag = records::le16(p + 36);
-        std::memcpy(r.Reserved38, p + 38, sizeof r.Reserved38);
-        std::memcpy(r.ChannelNames, p + 76, sizeof r.ChannelNames);
-        for (int n = 0; n < 8; ++n) r.ChannelFirstPicture[n] = records::le32(p + 140 + 4 * n);
-        r.EntrySize = records::le32(p + 172);
-        std::memcpy(r.Reserved176, p + 176, sizeof r.Reserved176);
-        return r;
+    static constexpr size_t kBytes = 256;
+
+    static std::optional<TEntryRowWide> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, kBytes)) return std::nullopt;
+        TEntryRowWide row;
+        row.StartTime = *TRecTime::read(bytes);
+        row.EndTime = *TRecTime::read(bytes.subspan(8));
+        row.FirstSector = *r.u32le(16);
+        row.LastSector = *r.u32le(20);
+        row.ChannelMask = *r.u8(24);
+        r.copy(25, row.Reserved25);
+        row.ManualFlag = *r.u16le(32);
+        row.TimerFlag = *r.u16le(34);
+        row.AlarmFlag = *r.u16le(36);
+        r.copy(38, row.Reserved38);
+        r.copy(76, row.ChannelNames);
+        for (int n = 0; n < 8; ++n) row.ChannelFirstPicture[n] = *r.u32le(140 + 4 * n);
+        row.EntrySize = *r.u32le(172);
+        r.copy(176, row.Reserved176);
+        return row;
     }
     void write(uint8_t* p) const {
         StartTime.write(p);
@@ -151,7 +166,7 @@ struct TEntryRowWide {
         std::memcpy(p + 176, Reserved176, sizeof Reserved176);
     }
 };
-static_assert(sizeof(TEntryRowWide) == 256);
+static_assert(sizeof(TEntryRowWide) == TEntryRowWide::kBytes);
 static_assert(offsetof(TEntryRowWide, ChannelMask) == 24);
 static_assert(offsetof(TEntryRowWide, ManualFlag) == 32);
 static_assert(offsetof(TEntryRowWide, TimerFlag) == 34);
@@ -180,24 +195,28 @@ struct TEntryRow5802 {
     uint16_t ChannelMask;  // bit n - 1 set for channel n
     uint8_t Reserved182[2];
 
-    static TEntryRow5802 read(const uint8_t* p) {
-        TEntryRow5802 r;
-        r.LastSector = records::le32(p);
-        r.FirstSector = records::le32(p + 4);
-        r.LastPosition = records::le32(p + 8);
-        r.FirstPosition = records::le32(p + 12);
-        r.PositionCount = records::le32(p + 16);
-        std::memcpy(r.Reserved20, p + 20, sizeof r.Reserved20);
-        r.EndTime = TRecTime2000::read(p + 28);
-        r.StartTime = TRecTime2000::read(p + 36);
-        std::memcpy(r.Reserved44, p + 44, sizeof r.Reserved44);
-        r.FirstPictureOffset = records::les16(p + 50);
-        std::memcpy(r.Reserved52, p + 52, sizeof r.Reserved52);
-        r.DurationMs = records::le32(p + 172);
-        r.TypeFlag = records::le32(p + 176);
-        r.ChannelMask = records::le16(p + 180);
-        std::memcpy(r.Reserved182, p + 182, sizeof r.Reserved182);
-        return r;
+    static constexpr size_t kBytes = 184;
+
+    static std::optional<TEntryRow5802> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, kBytes)) return std::nullopt;
+        TEntryRow5802 row;
+        row.LastSector = *r.u32le(0);
+        row.FirstSector = *r.u32le(4);
+        row.LastPosition = *r.u32le(8);
+        row.FirstPosition = *r.u32le(12);
+        row.PositionCount = *r.u32le(16);
+        r.copy(20, row.Reserved20);
+        row.EndTime = *TRecTime2000::read(bytes.subspan(28));
+        row.StartTime = *TRecTime2000::read(bytes.subspan(36));
+        r.copy(44, row.Reserved44);
+        row.FirstPictureOffset = *r.s16le(50);
+        r.copy(52, row.Reserved52);
+        row.DurationMs = *r.u32le(172);
+        row.TypeFlag = *r.u32le(176);
+        row.ChannelMask = *r.u16le(180);
+        r.copy(182, row.Reserved182);
+        return row;
     }
     void write(uint8_t* p) const {
         records::putLe32(p, LastSector);
@@ -217,7 +236,7 @@ struct TEntryRow5802 {
         std::memcpy(p + 182, Reserved182, sizeof Reserved182);
     }
 };
-static_assert(sizeof(TEntryRow5802) == 184);
+static_assert(sizeof(TEntryRow5802) == TEntryRow5802::kBytes);
 static_assert(offsetof(TEntryRow5802, PositionCount) == 16);
 static_assert(offsetof(TEntryRow5802, EndTime) == 28);
 static_assert(offsetof(TEntryRow5802, StartTime) == 36);
@@ -240,19 +259,23 @@ struct TAlarmRecord5802 {
     uint8_t Channel;
     uint8_t Event;
 
-    static TAlarmRecord5802 read(const uint8_t* p) {
-        TAlarmRecord5802 r;
-        r.LastSector = records::le32(p);
-        r.FirstSector = records::le32(p + 4);
-        r.LastPosition = records::le32(p + 8);
-        r.FirstPosition = records::le32(p + 12);
-        r.PositionCount = records::le32(p + 16);
-        r.EndTime = TRecTime2000::read(p + 20);
-        r.AlarmTime = TRecTime2000::read(p + 28);
-        r.ChannelMask = records::le16(p + 36);
-        r.Channel = p[38];
-        r.Event = p[39];
-        return r;
+    static constexpr size_t kBytes = 40;
+
+    static std::optional<TAlarmRecord5802> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, kBytes)) return std::nullopt;
+        TAlarmRecord5802 record;
+        record.LastSector = *r.u32le(0);
+        record.FirstSector = *r.u32le(4);
+        record.LastPosition = *r.u32le(8);
+        record.FirstPosition = *r.u32le(12);
+        record.PositionCount = *r.u32le(16);
+        record.EndTime = *TRecTime2000::read(bytes.subspan(20));
+        record.AlarmTime = *TRecTime2000::read(bytes.subspan(28));
+        record.ChannelMask = *r.u16le(36);
+        record.Channel = *r.u8(38);
+        record.Event = *r.u8(39);
+        return record;
     }
     void write(uint8_t* p) const {
         records::putLe32(p, LastSector);
@@ -267,7 +290,7 @@ struct TAlarmRecord5802 {
         p[39] = Event;
     }
 };
-static_assert(sizeof(TAlarmRecord5802) == 40);
+static_assert(sizeof(TAlarmRecord5802) == TAlarmRecord5802::kBytes);
 static_assert(offsetof(TAlarmRecord5802, EndTime) == 20);
 static_assert(offsetof(TAlarmRecord5802, AlarmTime) == 28);
 static_assert(offsetof(TAlarmRecord5802, ChannelMask) == 36);

@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 
+#include "storage/records/ByteReader.h"
 #include "storage/records/Le.h"
 #include "storage/records/RecTime.h"
 
@@ -45,27 +48,30 @@ struct TPictureRecord {
     uint8_t AudioChannelCode;  // 2 = stereo
     uint8_t Reserved46[18];
 
-    static TPictureRecord read(const uint8_t* p) {
-        TPictureRecord r;
-        std::memcpy(r.Soi, p, sizeof r.Soi);
-        std::memcpy(r.Reserved2, p + 2, sizeof r.Reserved2);
-        std::memcpy(r.CheckBytes, p + 6, sizeof r.CheckBytes);
-        r.Length = records::le32(p + 8);
-        r.Time = TRecTime::read(p + 12);
-        std::memcpy(r.Reserved20, p + 20, sizeof r.Reserved20);
-        r.RecordingKey = records::le32(p + 24);
-        std::memcpy(r.Reserved28, p + 28, sizeof r.Reserved28);
-        r.PictureRateIndex = p[31];
-        std::memcpy(r.Reserved32, p + 32, sizeof r.Reserved32);
-        r.Flags = p[34];
-        r.Reserved35 = p[35];
-        r.Width = records::le16(p + 36);
-        r.Height = records::le16(p + 38);
-        std::memcpy(r.ChannelTitle, p + 40, sizeof r.ChannelTitle);
-        r.AudioRateCode = p[44];
-        r.AudioChannelCode = p[45];
-        std::memcpy(r.Reserved46, p + 46, sizeof r.Reserved46);
-        return r;
+    // The fields only; the JPEG data behind them is not looked at.
+    static std::optional<TPictureRecord> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, records::kPictureFieldBytes)) return std::nullopt;
+        TPictureRecord picture;
+        r.copy(0, picture.Soi);
+        r.copy(2, picture.Reserved2);
+        r.copy(6, picture.CheckBytes);
+        picture.Length = *r.u32le(8);
+        picture.Time = *TRecTime::read(bytes.subspan(12));
+        r.copy(20, picture.Reserved20);
+        picture.RecordingKey = *r.u32le(24);
+        r.copy(28, picture.Reserved28);
+        picture.PictureRateIndex = *r.u8(31);
+        r.copy(32, picture.Reserved32);
+        picture.Flags = *r.u8(34);
+        picture.Reserved35 = *r.u8(35);
+        picture.Width = *r.u16le(36);
+        picture.Height = *r.u16le(38);
+        r.copy(40, picture.ChannelTitle);
+        picture.AudioRateCode = *r.u8(44);
+        picture.AudioChannelCode = *r.u8(45);
+        r.copy(46, picture.Reserved46);
+        return picture;
     }
     void write(uint8_t* p) const {
         std::memcpy(p, Soi, sizeof Soi);
@@ -104,22 +110,25 @@ static_assert(offsetof(TPictureRecord, AudioChannelCode) == 45);
 // Bytes 64..91 of a record of RecordFormat 3. Copying entry k of
 // PictureSelectTable into PictureSelect makes the decoder deliver picture k.
 // Records of other formats hold JPEG data there, so these bytes are read and
-// written only for format 3. read() and write() take the record's first byte.
+// written only for format 3. read() and write() take the whole record.
 struct TPictureSelectFields {
     static constexpr size_t kRecordOffset = 64;
+    static constexpr size_t kBytes = 28;
 
     uint8_t Reserved64[4];
     uint32_t PictureSelect;
     uint8_t Reserved72[4];
     uint32_t PictureSelectTable[4];
 
-    static TPictureSelectFields read(const uint8_t* record) {
-        const uint8_t* p = record + kRecordOffset;
+    // None when the record ends before these fields do.
+    static std::optional<TPictureSelectFields> read(std::span<const uint8_t> record) {
+        const records::ByteReader r(record);
+        if (!r.has(kRecordOffset, kBytes)) return std::nullopt;
         TPictureSelectFields f;
-        std::memcpy(f.Reserved64, p, sizeof f.Reserved64);
-        f.PictureSelect = records::le32(p + 4);
-        std::memcpy(f.Reserved72, p + 8, sizeof f.Reserved72);
-        for (int k = 0; k < 4; ++k) f.PictureSelectTable[k] = records::le32(p + 12 + 4 * k);
+        r.copy(kRecordOffset, f.Reserved64);
+        f.PictureSelect = *r.u32le(kRecordOffset + 4);
+        r.copy(kRecordOffset + 8, f.Reserved72);
+        for (size_t k = 0; k < 4; ++k) f.PictureSelectTable[k] = *r.u32le(kRecordOffset + 12 + 4 * k);
         return f;
     }
     void write(uint8_t* record) const {
@@ -130,6 +139,6 @@ struct TPictureSelectFields {
         for (int k = 0; k < 4; ++k) records::putLe32(p + 12 + 4 * k, PictureSelectTable[k]);
     }
 };
-static_assert(sizeof(TPictureSelectFields) == 28);
+static_assert(sizeof(TPictureSelectFields) == TPictureSelectFields::kBytes);
 static_assert(TPictureSelectFields::kRecordOffset + offsetof(TPictureSelectFields, PictureSelect) == 68);
 static_assert(TPictureSelectFields::kRecordOffset + offsetof(TPictureSelectFields, PictureSelectTable) == 76);

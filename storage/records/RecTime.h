@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 
+#include "storage/records/ByteReader.h"
 #include "storage/records/Le.h"
 
 struct TRecTime {
@@ -17,8 +20,13 @@ struct TRecTime {
     uint8_t Type;  // in entry rows the recording type minus one; elsewhere unused
     uint8_t Second;
 
-    static TRecTime read(const uint8_t* p) {
-        return {records::le16(p), p[2], p[3], p[4], p[5], p[6], p[7]};
+    static constexpr size_t kBytes = 8;
+
+    // None when the bytes are fewer than a time.
+    static std::optional<TRecTime> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, kBytes)) return std::nullopt;
+        return TRecTime{*r.u16le(0), *r.u8(2), *r.u8(3), *r.u8(4), *r.u8(5), *r.u8(6), *r.u8(7)};
     }
     void write(uint8_t* p) const {
         records::putLe16(p, Year);
@@ -33,10 +41,10 @@ struct TRecTime {
         uint8_t bytes[8];
         records::putLe32(bytes, date);
         records::putLe32(bytes + 4, time);
-        return read(bytes);
+        return *read(bytes);
     }
 };
-static_assert(sizeof(TRecTime) == 8);
+static_assert(sizeof(TRecTime) == TRecTime::kBytes);
 static_assert(offsetof(TRecTime, Second) == 7);
 
 struct TRecTime2000 {
@@ -49,7 +57,13 @@ struct TRecTime2000 {
     uint8_t Second;
     uint8_t Unused7;
 
-    static TRecTime2000 read(const uint8_t* p) { return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]}; }
+    static constexpr size_t kBytes = 8;
+
+    static std::optional<TRecTime2000> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, kBytes)) return std::nullopt;
+        return TRecTime2000{*r.u8(0), *r.u8(1), *r.u8(2), *r.u8(3), *r.u8(4), *r.u8(5), *r.u8(6), *r.u8(7)};
+    }
     void write(uint8_t* p) const {
         p[0] = Year; p[1] = Month; p[2] = Day; p[3] = Unused3;
         p[4] = Hour; p[5] = Minute; p[6] = Second; p[7] = Unused7;
@@ -64,7 +78,7 @@ struct TRecTime2000 {
         uint8_t bytes[8];
         records::putLe32(bytes, first);
         records::putLe32(bytes + 4, second);
-        return read(bytes);
+        return *read(bytes);
     }
 };
-static_assert(sizeof(TRecTime2000) == 8);
+static_assert(sizeof(TRecTime2000) == TRecTime2000::kBytes);

@@ -48,15 +48,15 @@ TEST(AreaLabelDisk, SectorZeroCarriesLabelAndPartitionTable) {
     const auto index1 = readSectors(path, 73);
     EXPECT_EQ(u32At(index1, 4), 1u);
     EXPECT_EQ(u32At(readSectors(path, 74), 16), first.firstSector());
-    EXPECT_EQ(first.firstSector() % 4096, 0u);
+    EXPECT_EQ(first.firstSector(), 64u + 8192);  // area 1's data: 8192 sectors after its base
 
     const auto index2 = readSectors(path, base + area2Index);
     EXPECT_EQ(u32At(index2, 4), 1u);
     EXPECT_EQ(u32At(index2, 8), 0u);
     const auto row = readSectors(path, base + area2Index + 1);
     EXPECT_EQ(u32At(row, 16) + base, second.firstSector());
-    EXPECT_EQ(u32At(row, 20) + base, second.endSector());
-    EXPECT_EQ(second.firstSector() % 4096, 0u);
+    EXPECT_EQ(u32At(row, 20) + base, second.endSector() - 1);
+    EXPECT_EQ(second.firstSector(), base + 64 + 8192);
     EXPECT_EQ(textAt(readSectors(path, second.firstSector()), 0, 1), std::string(1, '\0'));  // block byte 0
     EXPECT_EQ(readSectors(path, second.firstSector())[3], 'S');
 }

@@ -52,9 +52,9 @@ TEST(DefaultDisk, TagIndexRingAndBlocksLieWhereTheRecorderPutsThem) {
     EXPECT_EQ(u16At(row0, 0), 2006);
     EXPECT_EQ(row0[6], 0);  // Manual
     EXPECT_EQ(u32At(row0, 16), 16384u);
-    EXPECT_EQ(u32At(row0, 20), manual.endSector());
     ASSERT_EQ(manual.blocks.size(), 2u);
     EXPECT_EQ(manual.blocks[1].sector, 16384u + 4096);
+    EXPECT_EQ(u32At(row0, 20), manual.endSector() - 1);  // the last sector of its last picture
     EXPECT_GT(manual.endSector(), 16384u + 4096);
     const auto row1 = slot(path, kRing, 1);
     EXPECT_EQ(row1[6], 1);  // Alarm / Motion
@@ -180,6 +180,7 @@ TEST(DefaultDisk, SlotTableHasTaggedSequencedPrimaryAndMirror) {
     for (uint32_t i = 0; i < 4; ++i) {
         TEntryRow row{};
         row.StartTime.Year = 2006;
+        row.EndTime.Year = 2006;
         row.FirstSector = 5000 + i;
         disk.area1().addRow(row);
     }
@@ -187,7 +188,8 @@ TEST(DefaultDisk, SlotTableHasTaggedSequencedPrimaryAndMirror) {
     index.form = IndexForm::SlotTable;
     index.firstSlot = 10;
     index.firstSequence = 0xFFFFFFFE;  // the sequence wraps past zero
-    index.damagedPrimarySlots = {11};
+    index.damagedPrimarySlots = {{.slot = 11},
+                                  {.slot = 12, .tagLost = false, .endYear = 0, .firstSector = 0xDEADBEEF}};
     disk.finish();
     const std::string path = disk.image().path();
 
@@ -203,6 +205,8 @@ TEST(DefaultDisk, SlotTableHasTaggedSequencedPrimaryAndMirror) {
         const auto primary = slot(path, kRing, 10 + i);
         EXPECT_EQ(textAt(primary, 32, 4), i == 1 ? std::string(4, '\0') : "ENTR") << i;
         EXPECT_EQ(u32At(primary, 28), expectedSequences[i]) << i;
+        EXPECT_EQ(u16At(primary, 8), i == 2 ? 0 : 2006) << i;
+        EXPECT_EQ(u32At(primary, 16), i == 2 ? 0xDEADBEEF : 5000 + i) << i;
     }
 }
 

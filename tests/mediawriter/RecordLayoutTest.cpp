@@ -5,8 +5,11 @@
 
 #include <cstring>
 #include <random>
+#include <span>
 #include <vector>
 
+#include "storage/records/AreaLabel.h"
+#include "storage/records/BlockHeader5802.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/PictureRecord.h"
@@ -29,7 +32,7 @@ void expectRoundTrip(size_t bytes) {
     for (unsigned seed = 1; seed <= 3; ++seed) {
         const auto in = randomBytes(bytes, seed);
         std::vector<uint8_t> out(bytes, 0);
-        Record::read(in.data()).write(out.data());
+        Record::read(in)->write(out.data());
         EXPECT_EQ(in, out) << "seed " << seed;
     }
 }
@@ -47,10 +50,50 @@ TEST(RecordLayout, ReadThenWriteKeepsEveryByte) {
     expectRoundTrip<TPictureRecord>(64);
 }
 
+template <class Record>
+bool readsFrom(std::span<const uint8_t> bytes) {
+    return Record::read(bytes).has_value();
+}
+
+struct RecordSize {
+    const char* record;
+    size_t bytes;  // the fewest a read accepts
+    bool (*reads)(std::span<const uint8_t>);
+};
+
+// A buffer one byte short of a record is refused before any field is looked
+// at; one of exactly the record's size is read.
+TEST(RecordLayout, ARecordReadOfAShortBufferIsRefused) {
+    const RecordSize cases[] = {
+        {.record = "TRecTime", .bytes = 8, .reads = readsFrom<TRecTime>},
+        {.record = "TRecTime2000", .bytes = 8, .reads = readsFrom<TRecTime2000>},
+        {.record = "TIndexHeader", .bytes = 512, .reads = readsFrom<TIndexHeader>},
+        {.record = "TEntryRow", .bytes = 128, .reads = readsFrom<TEntryRow>},
+        {.record = "TEntryRowWide", .bytes = 256, .reads = readsFrom<TEntryRowWide>},
+        {.record = "TEntryRow5802", .bytes = 184, .reads = readsFrom<TEntryRow5802>},
+        {.record = "TAlarmRecord5802", .bytes = 40, .reads = readsFrom<TAlarmRecord5802>},
+        {.record = "TPictureItem", .bytes = 6, .reads = readsFrom<TPictureItem>},
+        {.record = "TBlockHeader", .bytes = 2048, .reads = readsFrom<TBlockHeader>},
+        {.record = "TWidePictureItem", .bytes = 8, .reads = readsFrom<TWidePictureItem>},
+        {.record = "TWideBlockHeader", .bytes = 2048, .reads = readsFrom<TWideBlockHeader>},
+        {.record = "TPictureRecord", .bytes = 64, .reads = readsFrom<TPictureRecord>},
+        {.record = "TPictureSelectFields", .bytes = 92, .reads = readsFrom<TPictureSelectFields>},
+        {.record = "TAreaLabel", .bytes = 512, .reads = readsFrom<TAreaLabel>},
+        {.record = "TStreamItem5802", .bytes = 4, .reads = readsFrom<TStreamItem5802>},
+        {.record = "TBlockHeader5802", .bytes = 512, .reads = readsFrom<TBlockHeader5802>},
+    };
+    const std::vector<uint8_t> bytes(4096, 0xA5);
+    for (const RecordSize& c : cases) {
+        EXPECT_FALSE(c.reads(std::span(bytes).first(c.bytes - 1))) << c.record;
+        EXPECT_TRUE(c.reads(std::span(bytes).first(c.bytes))) << c.record;
+        EXPECT_FALSE(c.reads({})) << c.record;
+    }
+}
+
 TEST(RecordLayout, PictureSelectFieldsTouchOnlyBytes64To91) {
     const auto in = randomBytes(512, 7);
     std::vector<uint8_t> out(512, 0xEE);
-    TPictureSelectFields::read(in.data()).write(out.data());
+    TPictureSelectFields::read(in)->write(out.data());
     for (size_t i = 0; i < 512; ++i) {
         if (i >= 64 && i < 92) EXPECT_EQ(out[i], in[i]) << i;
         else EXPECT_EQ(out[i], 0xEE) << i;
@@ -169,7 +212,7 @@ TEST(RecordLayout, BlockHeadersPutFieldsAtTheirOffsets) {
     EXPECT_EQ(u16At(b, 34 + 6 * 150), 154);
     EXPECT_EQ(u16At(b, 34 + 6 * 299), 303);
     EXPECT_EQ(u32At(b, 1832), 0x0A0B0C0Du);
-    EXPECT_EQ(TBlockHeader::read(b.data()).itemOffset(299), 303);
+    EXPECT_EQ(TBlockHeader::read(b)->itemOffset(299), 303);
 
     TWideBlockHeader wide{};
     std::memcpy(wide.NvrMarker, "NVR", 3);

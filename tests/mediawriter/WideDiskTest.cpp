@@ -35,7 +35,7 @@ TEST(WideDisk, TagRowsAndBlockItems) {
 
     const auto ring = readSectors(path, 8202);
     EXPECT_EQ(u32At(ring, 16), 16384u);
-    EXPECT_EQ(u32At(ring, 20), written.endSector());
+    EXPECT_EQ(u32At(ring, 20), written.endSector() - 1);  // the last sector of its last record
     EXPECT_EQ(ring[24], 0x05);
     EXPECT_EQ(u16At(ring, 32), 0);  // Manual
     EXPECT_EQ(u16At(ring, 34), 0);  // Timer

@@ -10,6 +10,7 @@
 #include "storage/records/BlockRecords.h"
 #include "tests/storage/MemoryDrives.h"
 #include "tests/storage/ScratchDir.h"
+#include "tests/storage/TraceLines.h"
 
 namespace {
 
@@ -137,6 +138,26 @@ TEST_F(BlockReads, NvrHeadersSetTheFlagAndTornCountsAreRetriedThenEmptied) {
     EXPECT_EQ(tool.WideDiskFlags[TNoxTool::kNvrFlag], 0);
     EXPECT_EQ(readsOf(drives), 3u);
     EXPECT_EQ(records::le32(wide.data() + 20), 0u);
+}
+
+// The file reader traces the mark it finds; the disk reader does not.
+TEST_F(BlockReads, AFileNvrHeaderSetsTheFlagAndTracesTheMark) {
+    ScratchDir dir;
+    std::vector<uint8_t> file(4096, 0);
+    std::memcpy(file.data() + 1, "NVR", 3);
+    ASSERT_TRUE(tool.WriteFileAt(file.data(), dir.file("nvr.VOD"), file.size(), 0));
+    file[1] = 'X';
+    ASSERT_TRUE(tool.WriteFileAt(file.data(), dir.file("plain.VOD"), file.size(), 0));
+    std::vector<uint8_t> wide(2048);
+    TraceLines trace;
+    EXPECT_EQ(tool.ReadFileBlockHeaderNvr(wide, dir.file("nvr.VOD"), 2048, 0), 2);
+    EXPECT_EQ(tool.WideDiskFlags[TNoxTool::kNvrFlag], 1);
+    EXPECT_EQ(trace.text, "NVR\n");
+    EXPECT_EQ(tool.ReadFileBlockHeaderNvr(wide, dir.file("plain.VOD"), 2048, 0), 1);
+    EXPECT_EQ(tool.WideDiskFlags[TNoxTool::kNvrFlag], 0);
+    putHeader(drives.drive(1), kBlockA, 250, 0, true);
+    EXPECT_EQ(tool.ReadBlockHeaderNvr(wide, 1, kBlockA), 2);
+    EXPECT_EQ(trace.text, "NVR\n");
 }
 
 TEST_F(BlockReads, WholeBlocksAreRetriedAndTheNvrTwinMarksItsCopy) {

@@ -79,7 +79,7 @@ TEST(CopyFileToDisk, WritesTheBlocksAndAppendsTheirEntry) {
     uint32_t count = 0;
     tool.LoadEntryTable(0, table, count);
     ASSERT_EQ(count, 3u);
-    const TEntryRow row = TEntryRow::read(table.data() + 2 * sizeof(TEntryRow));
+    const TEntryRow row = TEntryRow::read(std::span(table).subspan(2 * sizeof(TEntryRow))).value();
     EXPECT_EQ(row.FirstSector, kFreeBlock);
     EXPECT_EQ(row.LastSector, kFreeBlock + 8191);
     EXPECT_EQ(row.StartTime.dateHalf(), setup.clip.start.dateHalf());

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/Trace.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/AreaLabel.h"
 #include "storage/records/Le.h"
 #include "tests/storage/MemoryDrives.h"
+#include "tests/storage/TraceLines.h"
 
 namespace {
 
@@ -74,14 +74,13 @@ TEST_P(Recognition, FindsTheFamilyAndTheAreas) {
     drives.reportSize(3, kReportedSize);
     c.build(drives.drive(3));
     TNoxTool tool(drives);
-    int hookCalls = 0;
-    tool.OnDisk5802Recognised = [&] { ++hookCalls; };
 
     EXPECT_EQ(tool.DetectDisk(3), c.recognised);
     EXPECT_EQ(tool.DiskFamily, c.family);
     EXPECT_EQ(tool.WideDiskFlags[3], c.family == kWideFormat ? 1 : 0);
     EXPECT_EQ(tool.Disk5802Flags[3], c.family == kFormat5802 ? 1 : 0);
-    EXPECT_EQ(hookCalls, c.family == kFormat5802 ? 1 : 0);
+    EXPECT_EQ(tool.IsWideDisk(3), c.family == kWideFormat);
+    EXPECT_EQ(tool.IsDisk5802(3), c.family == kFormat5802);
     if (c.recognised && c.family != kFormat5802) {
         const TDriveArea& a = tool.DriveArea[3];
         EXPECT_EQ(a.Area1Base, c.area.Area1Base);
@@ -114,22 +113,55 @@ INSTANTIATE_TEST_SUITE_P(
         RecognitionCase{"EmptyDisk", [](auto&) {}, false, kNoRecorderDisk, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-void collectTrace(const char* text, void* context) { static_cast<std::string*>(context)->append(text); }
+// The probe lines of each family, written out in full: the area-label line
+// carries area 1's base (63 on these disks) in hexadecimal.
+struct TraceCase {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> build;
+    std::string trace;
+};
 
-TEST(Recognition, TracesEachProbe) {
+class RecognitionTrace : public ::testing::TestWithParam<TraceCase> {};
+
+TEST_P(RecognitionTrace, TracesEachProbe) {
+    const TraceCase& c = GetParam();
     MemoryDrives drives;
     drives.drive(0) = std::vector<uint8_t>(512);
-    putTag(drives.drive(0), 8192, 0, "ZUMRA3.3");
+    c.build(drives.drive(0));
     TNoxTool tool(drives);
-    std::string trace;
-    platform::setTraceHook(collectTrace, &trace);
+    TraceLines trace;
     tool.DetectDisk(0);
-    tool.DetectDisk(1);  // no such drive
-    platform::setTraceHook(nullptr, nullptr);
-    EXPECT_EQ(trace,
-              "disk( 0) check 5802/5805/5808          LBA = 0x0            NG \n"
-              "disk( 0) check 6203/ 6205/ 4706/ 4708       LBA = 0x0          OK, 4706/4708 \n"
-              "device 1 : no disk \n");
+    EXPECT_EQ(trace.text, c.trace);
+}
+
+const std::string k5802Probe = "disk( 0) check 5802/5805/5808          LBA = 0x0            ";
+const std::string kTagProbe = "disk( 0) check 6203/ 6205/ 4706/ 4708       LBA = 0x0          ";
+const std::string kLabelProbe = "disk( 0) check 6411/ 6413            LBA = 0x3F             ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, RecognitionTrace,
+    ::testing::Values(
+        TraceCase{.name = "Disk5802", .build = signature5802, .trace = k5802Probe + "OK \n"},
+        TraceCase{.name = "DefaultTag",
+                  .build = [](auto& d) { putTag(d, 8192, 0, "ZUMRA2.1"); },
+                  .trace = k5802Probe + "NG \n" + kTagProbe + "OK, 6203/6205 \n"},
+        TraceCase{.name = "WideTag",
+                  .build = [](auto& d) { putTag(d, 8192, 0, "ZUMRA3.3"); },
+                  .trace = k5802Probe + "NG \n" + kTagProbe + "OK, 4706/4708 \n"},
+        TraceCase{.name = "AreaLabel",
+                  .build = [](auto& d) { areaLabel(d, "ZUMRA2.9", 0x83, false); },
+                  .trace = k5802Probe + "NG \n" + kTagProbe + "NG \n" + kLabelProbe + "OK, 6411/6413\n"},
+        TraceCase{.name = "UnknownLabel",
+                  .build = [](auto& d) { areaLabel(d, "ZUMRA2.5", 0x83, false); },
+                  .trace = k5802Probe + "NG \n" + kTagProbe + "NG \n" + kLabelProbe + "NG \n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Recognition, TracesADriveThatCannotBeRead) {
+    MemoryDrives drives;
+    TNoxTool tool(drives);
+    TraceLines trace;
+    tool.DetectDisk(1);
+    EXPECT_EQ(trace.text, "device 1 : no disk \n");
 }
 
 TEST(Recognition, AReprobedSlotForgetsTheWideDisk) {
@@ -143,6 +175,18 @@ TEST(Recognition, AReprobedSlotForgetsTheWideDisk) {
     ASSERT_TRUE(tool.DetectDisk(2));
     EXPECT_EQ(tool.WideDiskFlags[2], 0);
     EXPECT_EQ(tool.DiskFamily, kDefaultFormat);
+}
+
+// Only probed drives have a family: the NVR flag of File Mode shares the flag
+// table with drive numbers but makes no drive wide.
+TEST(Recognition, DrivesOutsideTheProbedOnesHaveNoFamily) {
+    MemoryDrives drives;
+    TNoxTool tool(drives);
+    tool.NoteFileModeNvr();
+    for (int drive : {-1, 20, 21, 1000}) {
+        EXPECT_FALSE(tool.IsWideDisk(drive)) << drive;
+        EXPECT_FALSE(tool.IsDisk5802(drive)) << drive;
+    }
 }
 
 TEST(Recognition, RefusesDrivesWithoutAnAreaRecord) {

@@ -9,6 +9,7 @@
 #include "storage/records/Le.h"
 #include "tests/storage/MemoryDrives.h"
 #include "tests/storage/ScratchDir.h"
+#include "tests/storage/TraceLines.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
@@ -23,16 +24,15 @@ struct MainFormTables {
     std::vector<uint8_t> entryTable = std::vector<uint8_t>(4000 * 128);
     std::vector<uint8_t> entryTableWide = std::vector<uint8_t>(4000 * 256);
     std::vector<uint8_t> entryTable5802 = std::vector<uint8_t>(4000 * 184);
-    std::vector<uint8_t> blockHeader = std::vector<uint8_t>(2060);
     TIndexListArrays lists;
     TIndexCounts counts{};
     MainFormTables() {
         for (auto& list : lists) list = std::make_unique<int32_t[]>(kIndexListCapacity);
     }
     DiskScanTables view() {
-        return {entryTable, entryTableWide, entryTable5802, blockHeader, lists, counts};
+        return {entryTable, entryTableWide, entryTable5802, lists, counts};
     }
-    TEntryRow row(int i) const { return TEntryRow::read(entryTable.data() + i * 128); }
+    TEntryRow row(int i) const { return TEntryRow::read(std::span(entryTable).subspan(i * 128)).value(); }
 };
 
 Recording recording(RecordingType type, uint8_t minute) {
@@ -49,6 +49,12 @@ std::string defaultDisk(const ScratchDir& dir, const std::string& name, std::vec
     for (RecordingType type : types) disk.area1().addRecording(recording(type, minute++));
     disk.finish();
     return dir.file(name);
+}
+
+size_t countOf(const std::string& text, const std::string& line) {
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+    return count;
 }
 
 struct ScanRun {
@@ -116,7 +122,7 @@ TEST(DiskScan, AWideDiskFilesItsFlagsAndSizes) {
     ASSERT_TRUE(run.result.found());
     EXPECT_EQ(run.result.currentFamily, kWideFormat);
     EXPECT_EQ(tables.counts, (TIndexCounts{1, 0, 1, 0, 0}));
-    const TEntryRowWide row = TEntryRowWide::read(tables.entryTableWide.data());
+    const TEntryRowWide row = TEntryRowWide::read(tables.entryTableWide).value();
     EXPECT_EQ(row.EntrySize, (row.LastSector - row.FirstSector) / 8);
 }
 
@@ -140,19 +146,44 @@ TEST(DiskScan, AnUnreadableEndTimeIsTakenFromTheBlockHeader) {
     mediawriter::DefaultDiskWriter disk(dir.file("d.img"));
     Recording r = recording(RecordingType::RecIn, 4);
     r.picturesPerBlock = 1;  // three blocks, so the row spans more than one
+    r.fps = 1;
     const auto written = disk.area1().addRecording(r);
-    TEntryRow& row = disk.area1().rows()[0];
-    row.EndTime = TRecTime{0, 0, 0, 0, 0, 2, 0};
-    row.LastSector = written.blocks.back().sector;
+    disk.area1().rows()[0].EndTime = TRecTime{0, 0, 0, 0, 0, 2, 0};
+    disk.finish();
+    MainFormTables tables;
+    TraceLines trace;
+    const ScanRun run = scan(dir.file("d.img"), tables);
+    ASSERT_TRUE(run.result.found());
+    EXPECT_EQ(countOf(trace.text, "Error\r\n"), 1u);  // one line for each row repaired
+    EXPECT_EQ(run.result.lastRepairedEnd, written.lastSector());
+    const TEntryRow repaired = tables.row(0);
+    EXPECT_EQ(repaired.EndTime.dateHalf(), written.end.dateHalf());
+    EXPECT_EQ(repaired.EndTime.Second, written.end.Second);
+    EXPECT_EQ(repaired.EndTime.Type, 2);
+}
+
+// The recorder stopped inside the first block of its newest recording and
+// never wrote the end time: the scan closes the block, and the end time comes
+// from the header it closed, which the row's last sector now names.
+TEST(DiskScan, AnOpenRecordingTakesItsEndTimeFromTheBlockItClosed) {
+    ScratchDir dir;
+    mediawriter::DefaultDiskWriter disk(dir.file("d.img"));
+    Recording r = recording(RecordingType::Manual, 4);
+    r.pictures = 6;
+    r.fps = 1;
+    r.openLastBlock = true;
+    r.openBlockListedPictures = 1;
+    const auto written = disk.area1().addRecording(r);
+    disk.area1().rows()[0].EndTime = TRecTime{};
     disk.finish();
     MainFormTables tables;
     const ScanRun run = scan(dir.file("d.img"), tables);
     ASSERT_TRUE(run.result.found());
-    EXPECT_EQ(run.result.lastRepairedEnd, written.blocks.back().sector);
-    const TEntryRow repaired = tables.row(0);
-    EXPECT_EQ(repaired.EndTime.Year, written.end.Year);
-    EXPECT_EQ(repaired.EndTime.Minute, written.end.Minute);
-    EXPECT_EQ(repaired.EndTime.Type, 2);
+    const TEntryRow row = tables.row(0);
+    EXPECT_EQ(row.LastSector, written.lastSector());
+    EXPECT_EQ(row.EndTime.dateHalf(), written.end.dateHalf());
+    EXPECT_EQ(row.EndTime.Second, written.end.Second);
+    EXPECT_EQ(row.EndTime.Minute, written.end.Minute);
 }
 
 // Sizes go into each row in 4 KB units; a wide row whose last sector lies
@@ -167,7 +198,7 @@ TEST(DiskScan, EntrySizesAreStoredInTheRowsOfEachFamily) {
     records::putLe32(wide.data() + sizeof(TEntryRowWide) + 16, 990000);
     records::putLe32(wide.data() + sizeof(TEntryRowWide) + 20, 20480);
     StoreEntrySizes(kWideFormat, wide, 2, area);
-    EXPECT_EQ(TEntryRowWide::read(wide.data()).EntrySize, 100u);
+    EXPECT_EQ(TEntryRowWide::read(wide).value().EntrySize, 100u);
     EXPECT_EQ(records::le32(wide.data() + sizeof(TEntryRowWide) + 172), (1000000u - 990000u + 20480u - 16384u) / 8);
 
     std::vector<uint8_t> rows(sizeof(TEntryRow) + sizeof(TEntryRow5802));
@@ -180,6 +211,32 @@ TEST(DiskScan, EntrySizesAreStoredInTheRowsOfEachFamily) {
     std::vector<uint8_t> row5802(sizeof(TEntryRow5802));
     StoreEntrySizes(kFormat5802, row5802, 1, area);
     EXPECT_EQ(row5802, std::vector<uint8_t>(sizeof(TEntryRow5802)));
+}
+
+// On an area-label disk area 1's recordings start 8192 sectors after its base
+// (sector 64), so blocks lie off the multiples of 4096; a recording that ran
+// over the end of area 1 counts the sectors it holds at both ends.
+TEST(DiskScan, AWrappedEntryOfAnAreaLabelDiskCountsTheSectorsItHolds) {
+    ScratchDir dir;
+    mediawriter::DefaultDiskWriter disk(dir.file("label.img"), {.sizeBytes = 64ull << 20, .areaLabel = true});
+    mediawriter::DiskArea& area1 = disk.area1();
+    const uint32_t lastBlock = area1.dataStart() + (area1.end() - area1.dataStart()) / 4096 * 4096 - 4096;
+    area1.placeNextBlockAt(lastBlock);
+    Recording r = recording(RecordingType::Manual, 1);
+    r.picturesPerBlock = 1;
+    const auto written = area1.addRecording(r);
+    ASSERT_EQ(written.blocks[1].sector, area1.dataStart());
+    const TEntryRow row = area1.rows().back();
+    const uint32_t areaEnd = area1.end();
+    const uint32_t dataStart = area1.dataStart();
+    disk.finish();
+
+    DriveList drives(dir.file("label.img"));
+    TNoxTool tool;
+    ASSERT_TRUE(tool.DetectDisk(0));
+    ASSERT_LT(row.LastSector, row.FirstSector);
+    EXPECT_EQ(EntrySizeUnits(row.FirstSector, row.LastSector, tool.DriveArea[0]),
+              (areaEnd - row.FirstSector + row.LastSector - dataStart) / 8);
 }
 
 // A header that does not read valid repairs nothing: the row keeps its time.
@@ -205,10 +262,9 @@ TEST(DiskScan, CapacityCountsWholeCylindersInDecimalGigabytes) {
     drives.drive(1) = std::vector<uint8_t>(512);
     drives.reportSize(0, 9727ull * 8225280);  // 80,007,298,560 bytes
     drives.reportSize(1, 9726ull * 8225280);  // 79,999,073,280 bytes
-    TNoxTool tool(drives);
-    EXPECT_EQ(DiskCapacityGB(tool, 0), 80u);
-    EXPECT_EQ(DiskCapacityGB(tool, 1), 79u);
-    EXPECT_EQ(DiskCapacityGB(tool, 2), 0u);
+    EXPECT_EQ(DiskCapacityGB(drives, 0), 80u);
+    EXPECT_EQ(DiskCapacityGB(drives, 1), 79u);
+    EXPECT_EQ(DiskCapacityGB(drives, 2), 0u);
     EXPECT_EQ(DriveListText({0, 3, 80, kDefaultFormat, 1}), "DISK 3 - 80GB");
 }
 

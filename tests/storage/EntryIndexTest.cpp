@@ -3,14 +3,15 @@
 // area 2, and the room of the entry table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/Trace.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/IndexRecords.h"
 #include "tests/storage/ScratchDir.h"
+#include "tests/storage/TraceLines.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/WideDiskWriter.h"
 
@@ -37,7 +38,7 @@ struct LoadedTable {
     bool result = false;
     uint32_t count = 0;
     std::vector<uint8_t> table = std::vector<uint8_t>(TNoxTool::kEntryTableRows * sizeof(TEntryRow));
-    TEntryRow row(uint32_t k) const { return TEntryRow::read(table.data() + size_t(k) * sizeof(TEntryRow)); }
+    TEntryRow row(uint32_t k) const { return TEntryRow::read(std::span(table).subspan(size_t(k) * sizeof(TEntryRow))).value(); }
 };
 
 LoadedTable loadDefault(const std::string& image) {
@@ -58,14 +59,15 @@ void expectNumberedRows(const LoadedTable& loaded, uint32_t count, uint32_t base
 
 struct IndexCase {
     const char* name;
-    IndexForm form;
-    uint32_t rows;
-    uint32_t firstSlot;
-    std::optional<uint32_t> head, tail;
-    uint32_t firstSequence;
-    std::vector<uint32_t> damagedPrimarySlots;
-    bool mirror;
-    uint32_t expected;
+    IndexForm form = IndexForm::Ring;
+    uint32_t rows = 0;
+    uint32_t firstSlot = 0;
+    std::optional<uint32_t> head = std::nullopt;
+    std::optional<uint32_t> tail = std::nullopt;
+    uint32_t firstSequence = 1;
+    std::vector<mediawriter::DamagedSlot> damagedPrimarySlots = {};
+    bool mirror = true;
+    uint32_t expected = 0;
 };
 
 class DefaultIndex : public ::testing::TestWithParam<IndexCase> {};
@@ -97,22 +99,32 @@ TEST_P(DefaultIndex, LoadsTheRowsInRingOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DefaultIndex,
     ::testing::Values(
-        IndexCase{"EmptyRing", IndexForm::Ring, 0, 0, 10, 10, 1, {}, true, 0},
-        IndexCase{"WrappedRing", IndexForm::Ring, 6, 3000, std::nullopt, std::nullopt, 1, {}, true, 6},
-        IndexCase{"FullRing", IndexForm::Ring, 3001, 0, std::nullopt, std::nullopt, 1, {}, true, 3001},
-        IndexCase{"HeadOutOfRange", IndexForm::Ring, 6, 0, 3002, std::nullopt, 1, {}, true, 0},
-        IndexCase{"TailOutOfRange", IndexForm::Ring, 6, 0, std::nullopt, 4000, 1, {}, true, 0},
-        IndexCase{"SlotTable", IndexForm::SlotTable, 5, 10, std::nullopt, std::nullopt, 100, {}, true, 5},
-        IndexCase{"SlotTableBadPrimaryGoodMirror", IndexForm::SlotTable, 5, 10, std::nullopt, std::nullopt, 100, {12},
-                  true, 5},
-        IndexCase{"SlotTableBothCopiesUnusable", IndexForm::SlotTable, 5, 10, std::nullopt, std::nullopt, 100, {12},
-                  false, 0},
-        IndexCase{"SlotTableSequenceWrap", IndexForm::SlotTable, 6, 2998, std::nullopt, std::nullopt, 0xFFFFFFFD, {},
-                  true, 6},
-        IndexCase{"SlotTableAllSlotsValid", IndexForm::SlotTable, 3001, 7, std::nullopt, std::nullopt, 50, {}, true,
-                  3001}),
+        IndexCase{.name = "EmptyRing", .head = 10, .tail = 10},
+        IndexCase{.name = "WrappedRing", .rows = 6, .firstSlot = 3000, .expected = 6},
+        IndexCase{.name = "FullRing", .rows = 3001, .expected = 3001},
+        IndexCase{.name = "HeadOutOfRange", .rows = 6, .head = 3002},
+        IndexCase{.name = "TailOutOfRange", .rows = 6, .tail = 4000},
+        IndexCase{.name = "SlotTable", .form = IndexForm::SlotTable, .rows = 5, .firstSlot = 10, .firstSequence = 100,
+                  .expected = 5},
+        // The mirror decides, and its rows are the ones loaded: not the primary's torn slot.
+        IndexCase{.name = "SlotTableUntaggedPrimaryGoodMirror", .form = IndexForm::SlotTable, .rows = 5,
+                  .firstSlot = 10, .firstSequence = 100,
+                  .damagedPrimarySlots = {{.slot = 12, .firstSector = 0xDEADBEEF}}, .expected = 5},
+        IndexCase{.name = "SlotTableTaggedPrimaryWithBadFieldsGoodMirror", .form = IndexForm::SlotTable, .rows = 5,
+                  .firstSlot = 10, .firstSequence = 100,
+                  .damagedPrimarySlots = {{.slot = 12, .tagLost = false, .endYear = 0, .firstSector = 0xDEADBEEF}},
+                  .expected = 5},
+        IndexCase{.name = "SlotTableBothCopiesUnusable", .form = IndexForm::SlotTable, .rows = 5, .firstSlot = 10,
+                  .firstSequence = 100, .damagedPrimarySlots = {{.slot = 12}}, .mirror = false},
+        IndexCase{.name = "SlotTableSequenceWrap", .form = IndexForm::SlotTable, .rows = 6, .firstSlot = 2998,
+                  .firstSequence = 0xFFFFFFFD, .expected = 6},
+        IndexCase{.name = "SlotTableAllSlotsValid", .form = IndexForm::SlotTable, .rows = 3001, .firstSlot = 7,
+                  .firstSequence = 50, .expected = 3001}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A row's last sector is the last sector of the recording; one that names
+// nothing past its first sector is given its first block, whose header the
+// end-time repair then reads.
 TEST(DefaultIndex, ARowThatSpansNothingIsGivenOneBlock) {
     ScratchDir dir;
     const std::string image = dir.file("disk.img");
@@ -128,16 +140,58 @@ TEST(DefaultIndex, ARowThatSpansNothingIsGivenOneBlock) {
     }
     const LoadedTable loaded = loadDefault(image);
     ASSERT_EQ(loaded.count, 2u);
-    EXPECT_EQ(loaded.row(1).LastSector, loaded.row(1).FirstSector + 4096);
+    EXPECT_EQ(loaded.row(1).LastSector, loaded.row(1).FirstSector + 4095);
     EXPECT_EQ(loaded.row(0).LastSector, loaded.row(0).FirstSector + 5000);
 }
 
-class TraceLines {
-public:
-    TraceLines() { platform::setTraceHook([](const char* text, void* self) { static_cast<TraceLines*>(self)->text += text; }, this); }
-    ~TraceLines() { platform::setTraceHook(nullptr, nullptr); }
-    std::string text;
+// One copy of a slot table: slots 10..14 hold rows with sequence numbers 100..104.
+std::vector<uint8_t> slotTable() {
+    std::vector<uint8_t> table(751 * 512);
+    for (uint32_t k = 0; k < 5; ++k) {
+        TEntryRow row = numberedRow(k);
+        row.SlotSequence = 100 + k;
+        std::copy(records::kSlotTag, records::kSlotTag + 4, row.SlotTag);
+        row.write(table.data() + size_t(10 + k) * sizeof(TEntryRow));
+    }
+    return table;
+}
+
+struct SlotScanCase {
+    const char* name;
+    uint32_t damagedSlot = 0;  // 0: none
+    uint16_t endYear = 0;
+    int result = 1;
+    const char* trace = "";
 };
+
+class SlotScan : public ::testing::TestWithParam<SlotScanCase> {};
+
+// Every slot from the oldest up to, not including, the newest must carry an
+// end year in 1900..2050; the first that does not is traced by its place.
+TEST_P(SlotScan, ChecksTheEndYearsBetweenOldestAndNewest) {
+    const SlotScanCase& c = GetParam();
+    std::vector<uint8_t> table = slotTable();
+    if (c.damagedSlot != 0) records::putLe16(table.data() + size_t(c.damagedSlot) * sizeof(TEntryRow) + 8, c.endYear);
+    TraceLines trace;
+    uint32_t oldest = 99;
+    uint32_t newest = 99;
+    EXPECT_EQ(TNoxTool::ScanSlotTable(table, oldest, newest), c.result);
+    EXPECT_EQ(oldest, 10u);
+    EXPECT_EQ(newest, 14u);
+    EXPECT_EQ(trace.text, c.trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlotScan,
+    ::testing::Values(SlotScanCase{.name = "AllWhole"},
+                      SlotScanCase{.name = "OldestEndsInYear0", .damagedSlot = 10, .result = -1,
+                                   .trace = "Error Entry #0\n"},
+                      SlotScanCase{.name = "MiddleEndsAfter2050", .damagedSlot = 12, .endYear = 2051, .result = -1,
+                                   .trace = "Error Entry #2\n"},
+                      SlotScanCase{.name = "MiddleEndsBefore1900", .damagedSlot = 13, .endYear = 1899, .result = -1,
+                                   .trace = "Error Entry #3\n"},
+                      SlotScanCase{.name = "NewestIsNotChecked", .damagedSlot = 14}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 void writeTwoAreas(const std::string& image, uint32_t area1Rows, uint32_t area2Rows) {
     mediawriter::DefaultDiskOptions options;
@@ -242,7 +296,8 @@ TEST_P(WideIndex, CopiesTheRingAndDropsRowsThatNameNoRecording) {
     EXPECT_EQ(tool.LoadWideEntryTable(0, table, count), c.result);
     ASSERT_EQ(count, c.keptFirstSectors.size());
     for (uint32_t k = 0; k < count; ++k)
-        EXPECT_EQ(TEntryRowWide::read(table.data() + k * sizeof(TEntryRowWide)).FirstSector, c.keptFirstSectors[k]);
+        EXPECT_EQ(TEntryRowWide::read(std::span(table).subspan(k * sizeof(TEntryRowWide))).value().FirstSector,
+                  c.keptFirstSectors[k]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WideIndex,

@@ -143,6 +143,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntrySearchSources,
                                            SourceCase{Source::DiskMpeg4, false}, SourceCase{Source::FileJpeg, true},
                                            SourceCase{Source::FileMpeg4, false}));
 
+// A moment between the last picture of a block and the first of the next gives
+// the later picture whichever block the first guess lands in: a start moment
+// given earlier than the recording's makes the search come from above.
+TEST(EntrySearch, AMomentBetweenTwoBlocksGivesTheLaterPictureWhateverTheGuess) {
+    SearchDisk disk(false);
+    DriveList drives(disk.image);
+    Searcher searcher;
+    const TDateTime between = disk.picture(9) + 0.5 * kSecond;
+    for (Source source : {Source::DiskJpeg, Source::DiskMpeg4, Source::FileJpeg, Source::FileMpeg4}) {
+        for (double startShift : {0.0, -100.0, -1000.0, 5.0}) {
+            const TDateTime s = disk.s() + startShift * kSecond;
+            EXPECT_EQ(searcher.run(disk, source, s, disk.e(), between).Position, disk.position(10))
+                << "source " << int(source) << ", start moved by " << startShift << " s";
+        }
+    }
+}
+
 TEST(EntrySearch, TheFileSearchStaysInsideTheFile) {
     SearchDisk disk(false);
     Searcher searcher;
@@ -198,9 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
                      false, true},
         HeaderDamage{"BlockEndsBeforeItStarts",
                      [](auto& image, const auto& w) {
-                         TRecTime start = TRecTime::read(headerOf(image, w, 1) + 4);
-                         TRecTime::read(headerOf(image, w, 1) + 12).write(headerOf(image, w, 1) + 4);
-                         start.write(headerOf(image, w, 1) + 12);
+                         uint8_t* header = headerOf(image, w, 1);
+                         const TRecTime start = TRecTime::read({header + 4, 8}).value();
+                         TRecTime::read({header + 12, 8}).value().write(header + 4);
+                         start.write(header + 12);
                      },
                      false, true},
         HeaderDamage{"AllPicturesAtOneTime",

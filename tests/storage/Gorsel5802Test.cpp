@@ -89,9 +89,9 @@ Listing listDrive(const std::string& image, unsigned int rowRoom = 736000, unsig
     listing.result = GetQuillonListFrom5802(0, rows.data(), &rowBytes, alarms.data(), &alarmBytes, 1, 0);
     EXPECT_EQ(rowBytes % 184, 0u);
     EXPECT_EQ(alarmBytes % 40, 0u);
-    for (unsigned int at = 0; at < rowBytes; at += 184) listing.rows.push_back(TEntryRow5802::read(rows.data() + at));
+    for (unsigned int at = 0; at < rowBytes; at += 184) listing.rows.push_back(TEntryRow5802::read(std::span(rows).subspan(at)).value());
     for (unsigned int at = 0; at < alarmBytes; at += 40)
-        listing.alarms.push_back(TAlarmRecord5802::read(alarms.data() + at));
+        listing.alarms.push_back(TAlarmRecord5802::read(std::span(alarms).subspan(at)).value());
     return listing;
 }
 
@@ -299,7 +299,7 @@ TEST(Load5802List, ListsTheDiskThroughTheLinkedLibrary) {
     EXPECT_TRUE(tool.Load5802List(0, table, count));
     EXPECT_EQ(count, 3u);
     EXPECT_EQ(tool.Alarm5802Count, 3);
-    EXPECT_EQ(TAlarmRecord5802::read(tool.Alarm5802Records.data()).Event, 3);
+    EXPECT_EQ(TAlarmRecord5802::read(tool.Alarm5802Records).value().Event, 3);
 }
 
 // Stand-ins for the library.

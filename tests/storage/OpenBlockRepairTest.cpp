@@ -61,7 +61,7 @@ struct RepairDisk {
     uint32_t openBlock() const { return written.blocks.back().sector; }
     TBlockHeader header(uint32_t sector) const {
         const auto bytes = readImageFile(image);
-        return TBlockHeader::read(bytes.data() + size_t(sector) * 512);
+        return TBlockHeader::read(std::span(bytes).subspan(size_t(sector) * 512)).value();
     }
 };
 
@@ -107,7 +107,8 @@ TEST(OpenBlockRepair, TheOpenBlockAfterTheLastClosedOneGetsItsPictureTable) {
         EXPECT_EQ(h.itemOffset(i), disk.written.blocks[2].pictures[i].sector - disk.openBlock());
     EXPECT_EQ(h.EndTime.dateHalf(), disk.written.end.dateHalf());
     EXPECT_EQ(h.EndTime.timeHalf(), disk.written.end.timeHalf());
-    EXPECT_EQ(TEntryRow::read(table.data() + sizeof(TEntryRow)).LastSector, disk.written.endSector());
+    EXPECT_EQ(TEntryRow::read(std::span(table).subspan(sizeof(TEntryRow))).value().LastSector,
+              disk.written.lastSector());
 }
 
 TEST(OpenBlockRepair, AnOpenFirstBlockWithAnAudioPartIsRebuiltInPlace) {
@@ -121,7 +122,7 @@ TEST(OpenBlockRepair, AnOpenFirstBlockWithAnAudioPartIsRebuiltInPlace) {
     EXPECT_EQ(h.ItemCount, 7u);  // the audio part and six pictures
     EXPECT_EQ(h.itemOffset(0), 4u);
     EXPECT_EQ(h.itemOffset(6), disk.written.blocks[0].pictures[5].sector - disk.openBlock());
-    EXPECT_EQ(TEntryRow::read(row.data()).LastSector, disk.written.endSector());
+    EXPECT_EQ(TEntryRow::read(row).value().LastSector, disk.written.lastSector());
 }
 
 TEST(OpenBlockRepair, ARebuiltTableHoldsAtMost250Items) {
@@ -134,7 +135,7 @@ TEST(OpenBlockRepair, ARebuiltTableHoldsAtMost250Items) {
     EXPECT_EQ(repair(disk, row, disk.areaEnd), 1);
     const TBlockHeader h = disk.header(disk.openBlock());
     EXPECT_EQ(h.ItemCount, 250u);
-    EXPECT_EQ(TEntryRow::read(row.data()).LastSector, disk.written.blocks[0].pictures[250].sector);
+    EXPECT_EQ(TEntryRow::read(row).value().LastSector, disk.written.blocks[0].pictures[250].sector - 1);
 }
 
 TEST(OpenBlockRepair, AClosedRecordingIsLeftAlone) {
@@ -149,24 +150,32 @@ TEST(OpenBlockRepair, AClosedRecordingIsLeftAlone) {
     EXPECT_TRUE(changedSectors(before, readImageFile(disk.image)).empty());
 }
 
-// Damage to the image before the repair runs, and what the repair must then do.
+// What the image holds before the repair runs, and what the repair must then
+// do with the open block's six pictures.
 struct DamageCase {
     const char* name;
     void (*damage)(RepairDisk&, std::vector<uint8_t>& image);
-    bool areaEndsInOpenBlock;
-    bool writes;
-    uint32_t items;
+    bool areaEndsInOpenBlock = false;
+    bool writes = true;
+    uint32_t items = 0;
 };
 
 void putU32(std::vector<uint8_t>& image, uint64_t sector, size_t offset, uint32_t value) {
     records::putLe32(image.data() + sector * 512 + offset, value);
 }
 
+// The time of picture i of the open block (block 1).
+uint8_t* openPictureTime(RepairDisk& d, std::vector<uint8_t>& image, size_t i) {
+    return image.data() + size_t(d.written.blocks[1].pictures[i].sector) * 512 + 12;
+}
+
 class RepairDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(RepairDamage, StopsOrRefusesWithoutHarm) {
     const DamageCase& c = GetParam();
-    RepairDisk disk(openRecording(12, 5, 0));
+    RepairDisk disk(openRecording(16, 10, 0));
+    ASSERT_EQ(disk.written.blocks.size(), 2u);
+    ASSERT_EQ(disk.written.blocks[1].pictures.size(), 6u);
     std::vector<uint8_t> image = readImageFile(disk.image);
     c.damage(disk, image);
     writeImageFile(disk.image, image);
@@ -185,33 +194,155 @@ TEST_P(RepairDamage, StopsOrRefusesWithoutHarm) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RepairDamage,
     ::testing::Values(
-        DamageCase{"OpenBlockPastTheAreaEnd", [](RepairDisk&, std::vector<uint8_t>&) {},
-                   true, false, 0},
-        DamageCase{"UnreadableSectorAfterAPicture",
-                   [](RepairDisk& d, std::vector<uint8_t>& image) {
-                       image.resize(size_t(d.written.blocks[2].pictures[1].sector) * 512);
-                   },
-                   false, false, 0},
-        DamageCase{"ZeroLengthPicture",
-                   [](RepairDisk& d, std::vector<uint8_t>& image) {
-                       putU32(image, d.written.blocks[2].pictures[1].sector, 8, 0);
-                   },
-                   false, true, 1},
-        DamageCase{"PictureOlderThanTheOneBefore",
-                   [](RepairDisk& d, std::vector<uint8_t>& image) {
-                       image[size_t(d.written.blocks[2].pictures[1].sector) * 512 + 12 + 5] = 1;  // hour 1
-                   },
-                   false, true, 1},
-        DamageCase{"OpenBlockOfAnotherRecording",
-                   [](RepairDisk& d, std::vector<uint8_t>& image) {
-                       putU32(image, d.written.blocks[2].pictures[0].sector, 24, d.written.recordingKey + 1);
-                   },
-                   false, false, 0},
-        DamageCase{"FirstBlockListsNoPicture",
-                   [](RepairDisk& d, std::vector<uint8_t>& image) {
-                       putU32(image, d.written.blocks[0].sector, 20, 0);  // lists no picture
-                   },
-                   false, false, 0}),
+        DamageCase{.name = "NothingAmiss", .damage = [](RepairDisk&, std::vector<uint8_t>&) {}, .items = 6},
+        // The recorder's clock was set back an hour after picture 2: every picture stays.
+        DamageCase{.name = "ClockSetBackAfterPicture2",
+                   .damage =
+                       [](RepairDisk& d, std::vector<uint8_t>& image) {
+                           for (size_t i = 2; i < 6; ++i) openPictureTime(d, image, i)[5] -= 1;  // hour
+                       },
+                   .items = 6},
+        DamageCase{.name = "PicturesDated1999",
+                   .damage =
+                       [](RepairDisk& d, std::vector<uint8_t>& image) {
+                           for (size_t i = 0; i < 6; ++i) records::putLe16(openPictureTime(d, image, i), 1999);
+                       },
+                   .items = 6},
+        // Stale sectors of an older recording behind the pictures of this one.
+        DamageCase{.name = "PictureOfAnotherRecording",
+                   .damage =
+                       [](RepairDisk& d, std::vector<uint8_t>& image) {
+                           putU32(image, d.written.blocks[1].pictures[2].sector, 24, d.written.recordingKey + 1);
+                       },
+                   .items = 2},
+        DamageCase{.name = "ZeroLengthPicture",
+                   .damage =
+                       [](RepairDisk& d, std::vector<uint8_t>& image) {
+                           putU32(image, d.written.blocks[1].pictures[1].sector, 8, 0);
+                       },
+                   .items = 1},
+        DamageCase{.name = "OpenBlockPastTheAreaEnd",
+                   .damage = [](RepairDisk&, std::vector<uint8_t>&) {},
+                   .areaEndsInOpenBlock = true,
+                   .writes = false},
+        DamageCase{.name = "UnreadableSectorAfterAPicture",
+                   .damage =
+                       [](RepairDisk& d, std::vector<uint8_t>& image) {
+                           image.resize(size_t(d.written.blocks[1].pictures[1].sector) * 512);
+                       },
+                   .writes = false},
+        DamageCase{.name = "OpenBlockOfAnotherRecording",
+                   .damage =
+                       [](RepairDisk& d, std::vector<uint8_t>& image) {
+                           putU32(image, d.written.blocks[1].pictures[0].sector, 24, d.written.recordingKey + 1);
+                       },
+                   .writes = false},
+        DamageCase{.name = "FirstBlockListsNoPicture",
+                   .damage =
+                       [](RepairDisk& d, std::vector<uint8_t>& image) {
+                           putU32(image, d.written.blocks[0].sector, 20, 0);  // lists no picture
+                       },
+                   .writes = false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The last-block search over a recording of three blocks with one picture
+// each, followed by five blocks of what else the disk holds there.
+struct LastBlockCase {
+    const char* name;
+    bool areaLabel = false;  // blocks start 8192 sectors after sector 64: not on multiples of 4096
+    bool recordingAfter = true;
+    uint32_t keyAfter = 0;      // the key of the pictures after the recording
+    uint8_t hourAfter = 10;     // and the hour they were taken; the recording starts at 9
+};
+
+constexpr uint32_t kKey = 0x1234;
+
+class LastBlockSearch : public ::testing::TestWithParam<LastBlockCase> {};
+
+TEST_P(LastBlockSearch, FindsTheRecordingsLastBlock) {
+    const LastBlockCase& c = GetParam();
+    ScratchDir dir;
+    const std::string image = dir.file("disk.img");
+    WrittenRecording written;
+    uint32_t searchEnd = 0;
+    {
+        mediawriter::DefaultDiskOptions options;
+        options.sizeBytes = kImageBytes;
+        options.areaLabel = c.areaLabel;
+        mediawriter::DefaultDiskWriter writer(image, options);
+        Recording recording;
+        recording.pictures = 3;
+        recording.picturesPerBlock = 1;
+        recording.recordingKey = kKey;
+        written = writer.area1().addRecording(recording);
+        ASSERT_EQ(written.blocks.size(), 3u);
+        if (c.recordingAfter) {
+            Recording after = recording;
+            after.pictures = 5;
+            after.recordingKey = c.keyAfter;
+            after.start.Hour = c.hourAfter;
+            writer.area1().addRecording(after);
+        }
+        searchEnd = written.firstSector() + 8 * 4096;
+        writer.finish();
+    }
+    DriveList drives(image);
+    TNoxTool tool;
+    ASSERT_TRUE(tool.DetectDisk(0));
+    const uint32_t first = written.firstSector();
+    EXPECT_EQ(tool.FindLastBlock(0, written.start, first, first, kKey, searchEnd), written.blocks[2].sector);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LastBlockSearch,
+    ::testing::Values(LastBlockCase{.name = "NothingAfter", .recordingAfter = false},
+                      LastBlockCase{.name = "ALaterRecordingWithItsOwnKey", .keyAfter = 0x5678},
+                      LastBlockCase{.name = "AnOlderRecordingWithTheSameKey", .keyAfter = kKey, .hourAfter = 8},
+                      LastBlockCase{.name = "UnalignedBlocksOfAnAreaLabelDisk", .areaLabel = true,
+                                    .keyAfter = 0x5678}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Area 2 of an area-label disk keeps its own recordings: the repair of its
+// newest one searches and writes inside area 2.
+TEST(OpenBlockRepair, TheNewestRecordingOfArea2IsClosedInsideArea2) {
+    ScratchDir dir;
+    const std::string image = dir.file("disk.img");
+    WrittenRecording written;
+    {
+        mediawriter::DefaultDiskOptions options;
+        options.sizeBytes = kImageBytes;
+        options.areaLabel = true;
+        options.area2 = true;
+        mediawriter::DefaultDiskWriter writer(image, options);
+        Recording closed;
+        closed.pictures = 2;
+        writer.area1().addRecording(closed);
+        written = writer.area2().addRecording(openRecording(12, 5, 0));
+        writer.finish();
+    }
+    ASSERT_EQ(written.blocks.size(), 3u);
+    const uint32_t openBlock = written.blocks[2].sector;
+    const auto before = readImageFile(image);
+
+    DriveList drives(image);
+    TNoxTool tool;
+    ASSERT_TRUE(tool.DetectDisk(0));
+    ASSERT_NE(tool.DriveArea[0].Area2Base, 0u);
+    std::vector<uint8_t> table(TNoxTool::kEntryTableRows * sizeof(TEntryRow));
+    uint32_t count = 0;
+    tool.LoadEntryTable(0, table, count);
+    ASSERT_EQ(count, 2u);
+
+    const auto after = readImageFile(image);
+    EXPECT_TRUE(onlyHeaderChanged(changedSectors(before, after), openBlock));
+    const TBlockHeader h = TBlockHeader::read(std::span(after).subspan(size_t(openBlock) * 512)).value();
+    EXPECT_EQ(h.BlockState(), 'S');
+    EXPECT_EQ(h.ItemCount, 2u);
+    EXPECT_EQ(TEntryRow::read(std::span(table).subspan(sizeof(TEntryRow))).value().LastSector, written.lastSector());
+}
 
 }  // namespace

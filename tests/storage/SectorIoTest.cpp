@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Trace.h"
 #include "storage/TNoxTool.h"
 #include "tests/storage/MemoryDrives.h"
 #include "tests/storage/ScratchDir.h"
+#include "tests/storage/TraceLines.h"
 
 namespace {
 
@@ -146,25 +146,27 @@ TEST(FileIo, ReadsAndWritesAtByteOffsets) {
     EXPECT_FALSE(tool.ReadFileAt(buffer.data(), dir.file("missing.VOD"), 600, 0));
 }
 
-void collectTrace(const char* text, void* context) { static_cast<std::string*>(context)->append(text); }
-
-TEST(SectorIo, ReadSectorAtReportsAPictureStartAndNeverFails) {
+// Each read notes the sector the caller's buffer now holds, also when the
+// sector could not be read and the buffer holds zeros.
+TEST(SectorIo, ReadSectorAtNotesTheSectorReportsAPictureStartAndNeverFails) {
     MemoryDrives drives;
     drives.drive(0) = std::vector<uint8_t>(4 * 512, 0);
     drives.drive(0)[512] = 0xFF;
     drives.drive(0)[513] = 0xD8;
     TNoxTool tool(drives);
-    std::string trace;
-    platform::setTraceHook(collectTrace, &trace);
+    TraceLines trace;
     std::vector<uint8_t> sector(512, 0xAA);
-    EXPECT_TRUE(tool.ReadSectorAt(sector.data(), 0, 0));
-    EXPECT_EQ(trace, "");
-    EXPECT_TRUE(tool.ReadSectorAt(sector.data(), 0, 1));
-    EXPECT_EQ(trace, "Error\n");
+    uint32_t noted = 77;
+    EXPECT_TRUE(tool.ReadSectorAt(sector.data(), 0, 0, noted));
+    EXPECT_EQ(noted, 0u);
+    EXPECT_EQ(trace.text, "");
+    EXPECT_TRUE(tool.ReadSectorAt(sector.data(), 0, 1, noted));
+    EXPECT_EQ(noted, 1u);
+    EXPECT_EQ(trace.text, "Error\n");
     // An unreadable sector gives zeros rather than the previous sector's bytes.
-    EXPECT_TRUE(tool.ReadSectorAt(sector.data(), 0, 100));
+    EXPECT_TRUE(tool.ReadSectorAt(sector.data(), 0, 100, noted));
+    EXPECT_EQ(noted, 100u);
     EXPECT_EQ(sector, std::vector<uint8_t>(512, 0));
-    platform::setTraceHook(nullptr, nullptr);
 }
 
 }  // namespace

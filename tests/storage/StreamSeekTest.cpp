@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Trace.h"
+#include "storage/DriveSectorReader.h"
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockHeader5802.h"
 #include "tests/storage/ImageFiles.h"
 #include "tests/storage/ScratchDir.h"
+#include "tests/storage/TraceLines.h"
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
 
@@ -65,11 +66,12 @@ TEST(SeekBlockHeader, FindsTheFirstHeaderAtOrAfterTheInterpolatedSector) {
     StreamDisk disk;
     DriveList drives(disk.image);
     TNoxTool tool;
+    DriveSectorReader sectors(tool, 0);
     SearchBuffers buffers(8192);
     const StreamBounds bounds = disk.bounds();
     const uint32_t step = (bounds.LastSector - bounds.FirstSector) / (bounds.LastPosition - bounds.FirstPosition);
     for (uint32_t position : {0u, 1u, 7u, 20u, 38u, 39u}) {
-        ASSERT_TRUE(SeekBlockHeader(tool, 0, buffers.view(), bounds, position));
+        ASSERT_TRUE(SeekBlockHeader(sectors, buffers.view(), bounds, position));
         const uint32_t estimate = bounds.FirstSector + position * step;
         size_t expected = 0;
         while (disk.headers[expected].sector < estimate) ++expected;
@@ -81,21 +83,20 @@ TEST(SeekBlockHeader, LooksInASecondWindowAndOtherwiseKeepsTheHeaderItHad) {
     StreamDisk disk;
     DriveList drives(disk.image);
     TNoxTool tool;
+    DriveSectorReader sectors(tool, 0);
     // Headers lie at least 19 sectors apart (header, audio part, picture).
     SearchBuffers buffers(4);
     const uint32_t h = disk.headers[5].sector;
     StreamBounds near{1, 1, h - 6, h - 6};  // one position: the first sector is the estimate
-    ASSERT_TRUE(SeekBlockHeader(tool, 0, buffers.view(), near, 0));
+    ASSERT_TRUE(SeekBlockHeader(sectors, buffers.view(), near, 0));
     EXPECT_EQ(buffers.position(), disk.headers[5].positionNumber);
 
-    std::string trace;
-    platform::setTraceHook([](const char* text, void* out) { *static_cast<std::string*>(out) += text; }, &trace);
     const std::vector<uint8_t> kept = buffers.header;
     StreamBounds far{1, 1, h - 10, h - 10};
-    EXPECT_FALSE(SeekBlockHeader(tool, 0, buffers.view(), far, 0));
-    platform::setTraceHook(nullptr, nullptr);
+    TraceLines trace;
+    EXPECT_FALSE(SeekBlockHeader(sectors, buffers.view(), far, 0));
     EXPECT_EQ(buffers.header, kept);
-    EXPECT_EQ(trace, "error!! \n");
+    EXPECT_EQ(trace.text, "error!! \n");
 }
 
 class StreamTimeSearch : public ::testing::TestWithParam<size_t> {};
@@ -104,16 +105,17 @@ TEST_P(StreamTimeSearch, FindsEveryHeaderByItsTime) {
     StreamDisk disk;
     DriveList drives(disk.image);
     TNoxTool tool;
+    DriveSectorReader sectors(tool, 0);
     SearchBuffers buffers(GetParam());
     const StreamBounds b = disk.bounds();
     for (size_t h = 0; h < kHeaders; ++h) {
-        const StreamTimeResult r = SearchDiskStreamTime(tool, 0, buffers.view(), b.FirstSector, b.LastSector,
+        const StreamTimeResult r = SearchDiskStreamTime(sectors, buffers.view(), b.FirstSector, b.LastSector,
                                                         disk.moment(0), disk.moment(kHeaders - 1), disk.moment(h));
         EXPECT_FALSE(r.DateError);
         EXPECT_EQ(r.PositionNumber, disk.headers[h].positionNumber) << "header " << h;
     }
     // A moment between two headers' seconds gives the later header.
-    const StreamTimeResult between = SearchDiskStreamTime(tool, 0, buffers.view(), b.FirstSector, b.LastSector,
+    const StreamTimeResult between = SearchDiskStreamTime(sectors, buffers.view(), b.FirstSector, b.LastSector,
                                                           disk.moment(0), disk.moment(kHeaders - 1),
                                                           disk.moment(10) + 0.5 / 86400);
     EXPECT_EQ(between.PositionNumber, disk.headers[11].positionNumber);
@@ -128,10 +130,11 @@ TEST(StreamTimeSearch, AnEmptyRangeGivesTheSectorAtItsStart) {
     StreamDisk disk;
     DriveList drives(disk.image);
     TNoxTool tool;
+    DriveSectorReader sectors(tool, 0);
     SearchBuffers buffers(16);
     const uint32_t at = disk.headers[7].sector;
     const StreamTimeResult r =
-        SearchDiskStreamTime(tool, 0, buffers.view(), at, at, disk.moment(0), disk.moment(1), disk.moment(30));
+        SearchDiskStreamTime(sectors, buffers.view(), at, at, disk.moment(0), disk.moment(1), disk.moment(30));
     EXPECT_EQ(r.PositionNumber, disk.headers[7].positionNumber);
 }
 
@@ -153,13 +156,14 @@ TEST_P(DamagedStreamTimes, TheSearchEnds) {
     writeImageFile(disk.image, image);
     DriveList drives(disk.image);
     TNoxTool tool;
+    DriveSectorReader sectors(tool, 0);
     SearchBuffers buffers(64);
     const StreamBounds b = disk.bounds();
     const TDateTime s = disk.moment(0);
     const TDateTime e = c.startEqualsEnd ? s : disk.moment(kHeaders - 1);
     for (size_t h : {0u, 13u, 26u, 39u}) {
         const StreamTimeResult r =
-            SearchDiskStreamTime(tool, 0, buffers.view(), b.FirstSector, b.LastSector, s, e, disk.moment(h));
+            SearchDiskStreamTime(sectors, buffers.view(), b.FirstSector, b.LastSector, s, e, disk.moment(h));
         EXPECT_EQ(r.DateError, c.dateError) << c.name;
         if (!c.dateError && c.startEqualsEnd) {
             EXPECT_EQ(r.PositionNumber, disk.headers[h].positionNumber);

@@ -35,7 +35,7 @@ TEST(TimeTexts, FormatPictureTime2000CountsYearsFrom2000) {
 
 TEST(TimeTexts, HalvesAreTheLittleEndianBytesOfTheRecord) {
     const uint8_t bytes[8] = {0xD6, 0x07, 7, 3, 5, 9, 2, 3};
-    const TRecTime time = TRecTime::read(bytes);
+    const TRecTime time = TRecTime::read(bytes).value();
     EXPECT_EQ(time.dateHalf(), 0x030707D6u);
     EXPECT_EQ(time.timeHalf(), 0x03020905u);
     EXPECT_EQ(time.Year, 2006);

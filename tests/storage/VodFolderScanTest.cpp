@@ -42,11 +42,11 @@ struct TimesCase {
     const char* name;
     uint64_t size;
     std::map<uint64_t, BlockDates> blocks;
-    bool nvr;
-    uint16_t startYear;
-    uint8_t startSecond;  // which block gave the start time
-    uint16_t endYear;
-    uint8_t endSecond;
+    bool nvr = false;
+    uint16_t startYear = 0;
+    uint8_t startSecond = 0;  // which block gave the start time
+    uint16_t endYear = 0;
+    uint8_t endSecond = 0;
 };
 
 class VodTimes : public ::testing::TestWithParam<TimesCase> {};
@@ -68,17 +68,26 @@ TEST_P(VodTimes, FindsStartAndEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Files, VodTimes,
     ::testing::Values(
-        TimesCase{"DatedAtBothEnds", 4 * kBlock, {{0, {2006, 0}}, {3, {2006, 2006}}}, false, 2006, 0, 2006, 3},
-        TimesCase{"StartPastUndatedBlocks", 10 * kBlock, {{0, {0, 0}}, {3, {2007, 2007}}, {9, {2007, 2007}}},
-                  false, 2007, 3, 2007, 9},
-        // The start search gives up past the first half of the file.
-        TimesCase{"UndatedFirstHalf", 10 * kBlock, {{6, {2007, 2007}}}, false, 0, 0, 2007, 6},
-        TimesCase{"UnderOneBlock", kBlock / 2, {{0, {2008, 2008}}}, false, 2008, 0, 2008, 0},
-        TimesCase{"EndInTrailingPartBlock", 3 * kBlock + kBlock / 2, {{0, {2009, 0}}, {3, {2009, 2010}}}, false,
-                  2009, 0, 2010, 3},
-        TimesCase{"NvrKeepsAnUndatedStart", 2 * kBlock, {{0, {0, 0}}, {1, {0, 2011}}}, true, 0, 0, 2011, 1},
-        TimesCase{"ImplausibleStartGivesNoTimes", 2 * kBlock, {{0, {3001, 3001}}}, false, 0, 0, 0, 0},
-        TimesCase{"TooShortForAHeader", 1000, {}, false, 0, 0, 0, 0}),
+        TimesCase{.name = "DatedAtBothEnds", .size = 4 * kBlock, .blocks = {{0, {2006, 0}}, {3, {2006, 2006}}},
+                  .startYear = 2006, .endYear = 2006, .endSecond = 3},
+        TimesCase{.name = "StartPastUndatedBlocks", .size = 10 * kBlock,
+                  .blocks = {{0, {0, 0}}, {3, {2007, 2007}}, {9, {2007, 2007}}}, .startYear = 2007,
+                  .startSecond = 3, .endYear = 2007, .endSecond = 9},
+        // The start search reads up to block B / 2 and no further.
+        TimesCase{.name = "FirstDatedBlockAtHalf", .size = 10 * kBlock, .blocks = {{5, {2007, 2007}}},
+                  .startYear = 2007, .startSecond = 5, .endYear = 2007, .endSecond = 5},
+        TimesCase{.name = "FirstDatedBlockAtHalfOfAnOddCount", .size = 11 * kBlock, .blocks = {{5, {2007, 2007}}},
+                  .startYear = 2007, .startSecond = 5, .endYear = 2007, .endSecond = 5},
+        TimesCase{.name = "UndatedFirstHalf", .size = 10 * kBlock, .blocks = {{6, {2007, 2007}}}, .endYear = 2007,
+                  .endSecond = 6},
+        TimesCase{.name = "UnderOneBlock", .size = kBlock / 2, .blocks = {{0, {2008, 2008}}}, .startYear = 2008,
+                  .endYear = 2008},
+        TimesCase{.name = "EndInTrailingPartBlock", .size = 3 * kBlock + kBlock / 2,
+                  .blocks = {{0, {2009, 0}}, {3, {2009, 2010}}}, .startYear = 2009, .endYear = 2010, .endSecond = 3},
+        TimesCase{.name = "NvrKeepsAnUndatedStart", .size = 2 * kBlock, .blocks = {{0, {0, 0}}, {1, {0, 2011}}},
+                  .nvr = true, .endYear = 2011, .endSecond = 1},
+        TimesCase{.name = "ImplausibleStartGivesNoTimes", .size = 2 * kBlock, .blocks = {{0, {3001, 3001}}}},
+        TimesCase{.name = "TooShortForAHeader", .size = 1000, .blocks = {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VodFolder, ListsRegularVodFilesSortedWithoutRegardToCase) {

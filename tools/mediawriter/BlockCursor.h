@@ -1,7 +1,6 @@
-// Where the next 2 MB block of a data area goes. Blocks lie on multiples of
-// 4096 sectors, as a recorder's last-block search expects, and writing wraps
-// to the start of the data area when a block would pass its end, as a
-// recorder overwrites its oldest recordings.
+// Where the next 2 MB block of a data area goes. Blocks follow each other from
+// the start of the data area, and writing wraps to that start when a block
+// would pass its end, as a recorder overwrites its oldest recordings.
 #pragma once
 
 #include <cstdint>

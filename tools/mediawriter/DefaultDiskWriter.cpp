@@ -14,8 +14,9 @@ namespace {
 constexpr uint32_t kBlock = records::kBlockSectors;
 // Area-label disks: partition 1 starts at the classic sector 63; each area
 // begins one sector after its partition (area 1 at 64, area 2 at its base +
-// 64), its index header 9 sectors later, its data 8192 sectors after its
-// start, on the next block boundary.
+// 64), its index header 9 sectors later and its data 8192 sectors after its
+// start. Blocks follow each other from there, so on these disks they do not
+// lie on multiples of 4096 sectors.
 constexpr uint32_t kPartitionStart = 63;
 constexpr uint32_t kAreaStart = 64;
 constexpr uint32_t kIndexAfterAreaStart = 9;
@@ -24,11 +25,9 @@ constexpr uint32_t kDataAfterAreaStart = 8192;
 // area 2 by that type in partition 2.
 constexpr uint8_t kRecorderPartitionType = 0x0C;
 
-uint32_t roundUpToBlock(uint32_t sector) { return (sector + kBlock - 1) / kBlock * kBlock; }
-
 std::unique_ptr<DiskArea> makeArea(SparseImage& image, uint32_t base, uint32_t areaStart, uint32_t end) {
-    return std::make_unique<DiskArea>(image, base, areaStart + kIndexAfterAreaStart,
-                                      roundUpToBlock(areaStart + kDataAfterAreaStart), end);
+    return std::make_unique<DiskArea>(image, base, areaStart + kIndexAfterAreaStart, areaStart + kDataAfterAreaStart,
+                                      end);
 }
 
 void copyTag(char (&field)[9], const std::string& tag) {
@@ -51,13 +50,13 @@ WrittenRecording DiskArea::addRecording(const Recording& recording) {
     row.StartTime = written.start;
     row.EndTime = written.end;
     row.FirstSector = written.firstSector() - base_;
-    row.LastSector = recording.openLastBlock ? row.FirstSector : written.endSector() - base_;
+    row.LastSector = recording.openLastBlock ? row.FirstSector : written.lastSector() - base_;
     rows_.push_back(row);
     return written;
 }
 
 void DiskArea::placeNextBlockAt(uint32_t sector) {
-    if (sector % kBlock != 0 || sector < cursor_.dataStart || sector > cursor_.end - kBlock)
+    if (sector < cursor_.dataStart || sector > cursor_.end - kBlock || (sector - cursor_.dataStart) % kBlock != 0)
         throw std::invalid_argument("not a block of this data area");
     cursor_.next = sector;
 }

@@ -45,14 +45,15 @@ public:
     IndexLayout index;
 
     // Writes the recording's blocks at the next free blocks and appends its
-    // row: times, first sector, and as last sector the sector after its last
+    // row: times, first sector, and as last sector the last sector of its last
     // record (its first sector while its last block is left open).
     WrittenRecording addRecording(const Recording& recording);
     // A row without blocks, for index tests that need many rows.
     void addRow(const TEntryRow& row) { rows_.push_back(row); }
     // Oldest first; tests may change rows before finish().
     std::vector<TEntryRow>& rows() { return rows_; }
-    // The next recording starts at this block sector (absolute, 4096-aligned).
+    // The next recording starts at this block sector (absolute, a whole number
+    // of blocks after dataStart()).
     void placeNextBlockAt(uint32_t sector);
 
     uint32_t base() const { return base_; }

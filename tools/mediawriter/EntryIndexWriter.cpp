@@ -78,9 +78,12 @@ void writeSlotTableIndex(SparseImage& image, uint32_t indexSector, std::vector<T
         rows[i].write(primary.slot((layout.firstSlot + static_cast<uint32_t>(i)) % kEntryRingSlots));
     }
     if (layout.mirror) primary.write(image, indexSector + records::kSlotTableMirrorOffset);
-    for (uint32_t k : layout.damagedPrimarySlots) {
-        if (k >= kEntryRingSlots) throw std::invalid_argument("no such ring slot");
-        std::fill_n(primary.slot(k) + offsetof(TEntryRow, SlotTag), 4, 0);
+    for (const DamagedSlot& damage : layout.damagedPrimarySlots) {
+        if (damage.slot >= kEntryRingSlots) throw std::invalid_argument("no such ring slot");
+        uint8_t* slot = primary.slot(damage.slot);
+        if (damage.tagLost) std::fill_n(slot + offsetof(TEntryRow, SlotTag), 4, 0);
+        if (damage.endYear) records::putLe16(slot + offsetof(TEntryRow, EndTime), *damage.endYear);
+        if (damage.firstSector) records::putLe32(slot + offsetof(TEntryRow, FirstSector), *damage.firstSector);
     }
     primary.write(image, indexSector + 1);
     writeHeader(image, indexSector, layout.ringHead.value_or(records::kSlotTableMark),

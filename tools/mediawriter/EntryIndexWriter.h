@@ -15,6 +15,15 @@ namespace mediawriter {
 
 enum class IndexForm { Ring, SlotTable };
 
+// A slot of the primary copy that a torn write left damaged; the mirror keeps
+// the row whole. Each field given is written over the row's.
+struct DamagedSlot {
+    uint32_t slot = 0;
+    bool tagLost = true;  // the "ENTR" tag is gone
+    std::optional<uint16_t> endYear = std::nullopt;
+    std::optional<uint32_t> firstSector = std::nullopt;
+};
+
 struct IndexLayout {
     IndexForm form = IndexForm::Ring;
     // The slot of the oldest row; the rows follow in ring order (slot 3000 is
@@ -27,9 +36,8 @@ struct IndexLayout {
     // Slot-table form: the oldest row's sequence number; the others count up
     // from it (wrapping past 0xFFFFFFFF).
     uint32_t firstSequence = 1;
-    // Slot-table form: slots whose primary copy loses its "ENTR" tag; the
-    // mirror keeps them whole.
-    std::vector<uint32_t> damagedPrimarySlots;
+    // Slot-table form: slots whose primary copy is damaged.
+    std::vector<DamagedSlot> damagedPrimarySlots;
     bool mirror = true;
 };
 

@@ -84,8 +84,10 @@ struct WrittenRecording {
     TRecTime end{};
 
     uint32_t firstSector() const { return blocks.front().sector; }
-    // The sector right after the last record: where a closed entry ends.
+    // The sector right after the last record.
     uint32_t endSector() const { return blocks.back().sector + blocks.back().endOffset; }
+    // The last sector of the last record: a closed entry's last sector.
+    uint32_t lastSector() const { return endSector() - 1; }
     size_t pictureCount() const;
 };
 

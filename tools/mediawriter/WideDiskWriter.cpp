@@ -45,7 +45,7 @@ WrittenRecording WideDiskWriter::addRecording(const Recording& recording) {
     row.StartTime = written.start;
     row.EndTime = written.end;
     row.FirstSector = written.firstSector();
-    row.LastSector = written.endSector();
+    row.LastSector = written.lastSector();
     row.ChannelMask = wideChannelMask(recording);
     setTypeFlag(row, recording.type);
     setChannelNames(row);
