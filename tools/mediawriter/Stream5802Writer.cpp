@@ -74,7 +74,7 @@ WrittenStream5802 Stream5802Writer::addRecording(const StreamRecording5802& reco
         TBlockHeader5802 header{};
         header.Marker = records::kStreamHeaderMarker;
         header.PositionNumber = recording.firstPosition + h;
-        header.BaseSector = sector;
+        header.BaseSector = static_cast<uint32_t>(int64_t(sector) - recording.baseSectorsBeforeHeader);
         const TRecTime2000 time = toRecTime2000(addSeconds(pictures.start, h));
         header.Hour = time.Hour;
         header.Minute = time.Minute;
@@ -89,7 +89,8 @@ WrittenStream5802 Stream5802Writer::addRecording(const StreamRecording5802& reco
 
         std::vector<uint8_t> body;
         if (recording.audio) {
-            header.Items[0] = {records::kStreamAudioItem, 0x10, 1};
+            header.Items[0] = {records::kStreamAudioItem, 0x10,
+                               static_cast<int16_t>(1 + recording.baseSectorsBeforeHeader)};
             body = audioPart(uint64_t(h) * kAudioRate);
         }
         WrittenHeader5802 account{sector, header.PositionNumber, time, {}};
@@ -98,7 +99,8 @@ WrittenStream5802 Stream5802Writer::addRecording(const StreamRecording5802& reco
             const uint32_t offset = 1 + static_cast<uint32_t>(body.size() / kSectorBytes);
             // The item keeps the channel less one.
             const uint8_t channel = static_cast<uint8_t>(k % recording.channels);
-            header.Items[1 + k] = {records::kStreamPictureItem, channel, static_cast<int16_t>(offset)};
+            const int64_t fromBase = int64_t(offset) + recording.baseSectorsBeforeHeader;
+            header.Items[1 + k] = {records::kStreamPictureItem, channel, static_cast<int16_t>(fromBase)};
             account.pictureSectors.push_back(sector + offset);
             body.insert(body.end(), picture.record.begin(), picture.record.end());
             body.resize((body.size() + kSectorBytes - 1) / kSectorBytes * kSectorBytes, 0);

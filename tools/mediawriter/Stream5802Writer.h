@@ -38,6 +38,11 @@ struct StreamRecording5802 {
     uint16_t width = 704;
     uint16_t height = 288;
     std::vector<Alarm5802> alarms;
+    // Items count their sectors from the header's base sector, which recorders
+    // set apart from the header's own sector; the distance is kept different
+    // from 0 so that a reader counting from the header's sector goes wrong
+    // (negative: the base lies after the header).
+    int16_t baseSectorsBeforeHeader = 2;
 };
 
 struct WrittenHeader5802 {
