@@ -40,11 +40,12 @@ std::optional<TRecTime> headerEndTime(SectorReader& sectors, uint32_t lba) {
     return TRecTime::read(std::span(first).subspan(offsetof(TBlockHeader, EndTime)));
 }
 
-uint32_t loadEntries(TNoxTool& tool, int drive, TDiskFamily family, std::span<uint8_t> table) {
+uint32_t loadEntries(TNoxTool& tool, int drive, TDiskFamily family, std::span<uint8_t> table,
+                     const WalkProgress& walkProgress = {}) {
     uint32_t count = 0;
     switch (family) {
     case kWideFormat: tool.LoadWideEntryTable(drive, table, count); break;
-    case kFormat5802: tool.Load5802List(drive, table, count); break;
+    case kFormat5802: tool.Load5802List(drive, table, count, walkProgress); break;
     default: tool.LoadEntryTable(drive, table, count); break;
     }
     return std::min<uint32_t>(count, static_cast<uint32_t>(table.size() / EntryRowBytes(family)));
@@ -53,11 +54,11 @@ uint32_t loadEntries(TNoxTool& tool, int drive, TDiskFamily family, std::span<ui
 // A disk listed after the current one is loaded only to count its entries;
 // the 5802 loader would replace the current disk's alarm records, so they are
 // put back afterwards.
-uint32_t countEntries(TNoxTool& tool, int drive, TDiskFamily family) {
+uint32_t countEntries(TNoxTool& tool, int drive, TDiskFamily family, const WalkProgress& walkProgress) {
     std::vector<uint8_t> scratch(size_t(TNoxTool::kEntryTableRows) * EntryRowBytes(family));
     const int32_t alarmCount = tool.Alarm5802Count;
     const std::vector<uint8_t> alarms = family == kFormat5802 ? tool.Alarm5802Records : std::vector<uint8_t>{};
-    const uint32_t count = loadEntries(tool, drive, family, scratch);
+    const uint32_t count = loadEntries(tool, drive, family, scratch, walkProgress);
     if (family == kFormat5802) {
         tool.Alarm5802Count = alarmCount;
         tool.Alarm5802Records = alarms;
@@ -115,25 +116,40 @@ void StoreEntrySizes(TDiskFamily family, std::span<uint8_t> table, uint32_t coun
 }
 
 DiskScanResult ScanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
-                                 const std::function<void(int diskNumber)>& noRecords) {
+                                 const std::function<void(int diskNumber)>& noRecords, const ScanProgress& progress) {
     DiskScanResult result;
     tables.DiskIndexCounts.fill(0);
     int number = 1;
+    constexpr int kDrives = kLastScannedDrive + 1;
     for (int drive = 0; drive <= kLastScannedDrive; ++drive) {
+        if (progress && !progress(drive * 100 / kDrives)) {
+            result.stopped = true;
+            break;
+        }
+        // A walk along the drive moves the report on within the drive's share.
+        const WalkProgress walkProgress = [&](uint32_t sector, uint32_t diskSectors) {
+            const uint64_t within = diskSectors ? uint64_t(sector) * 100 / diskSectors : 0;
+            if (progress(static_cast<int>((uint64_t(drive) * 100 + std::min<uint64_t>(within, 100)) / kDrives))) {
+                return true;
+            }
+            result.stopped = true;
+            return false;
+        };
         if (!tool.DetectDisk(drive)) continue;
         const auto family = static_cast<TDiskFamily>(tool.DiskFamily);
         const bool current = result.currentDisk == -1;
         uint32_t rows = 0;
         if (current) {
             const std::span<uint8_t> table = tableOf(family, tables);
-            rows = loadEntries(tool, drive, family, table);
+            rows = loadEntries(tool, drive, family, table, progress ? walkProgress : WalkProgress{});
             if (family == kDefaultFormat) {
                 DriveSectorReader sectors(tool, drive);
                 result.lastRepairedEnd = RepairDefaultEndTimes(sectors, table, rows);
             }
         } else {
-            rows = countEntries(tool, drive, family);
+            rows = countEntries(tool, drive, family, progress ? walkProgress : WalkProgress{});
         }
+        if (result.stopped) break;
         if (rows == 0) {
             if (noRecords) noRecords(number);
             continue;

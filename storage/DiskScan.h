@@ -43,16 +43,24 @@ struct DiskScanResult {
     TDiskFamily currentFamily = kNoRecorderDisk;
     uint32_t currentRows = 0;
     uint32_t lastRepairedEnd = 0;  // last sector of the last row whose end time was repaired
+    bool stopped = false;          // the caller's progress report stopped the scan
     bool found() const { return !disks.empty(); }
 };
+
+// How far the scan has come, 0 to 100; false stops it where it is (a disk
+// being loaded then counts no rows).
+using ScanProgress = std::function<bool(int percent)>;
 
 // "DISK n - GGB"
 std::string DriveListText(const ScannedDisk& disk);
 
 // Probes the drives, loads and files the current disk. noRecords receives the
 // number n of a recognised disk without entries ("No record exists in Disk n").
+// progress hears the scan's progress between drives and along a 5802 disk's
+// walk, which may take long on a big disk.
 DiskScanResult ScanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
-                                 const std::function<void(int diskNumber)>& noRecords);
+                                 const std::function<void(int diskNumber)>& noRecords,
+                                 const ScanProgress& progress = {});
 
 // Default rows whose end year lies outside 1900..2100 take the end time of the
 // header of the block that holds their last sector (type byte kept), when that

@@ -15,9 +15,13 @@ constexpr unsigned int kRowRoom = TNoxTool::kEntryTableRows * kRowBytes;   // 73
 constexpr unsigned int kAlarmRoom = TNoxTool::kMaxAlarmRecords * kAlarmBytes;  // 320000
 constexpr int kLayout = 1;
 
+int reportProgress(void* context, unsigned int sector, unsigned int diskSectors) {
+    return (*static_cast<const WalkProgress*>(context))(sector, diskSectors) ? 1 : 0;
+}
+
 }  // namespace
 
-bool TNoxTool::Load5802List(int drive, std::span<uint8_t> table, uint32_t& count) {
+bool TNoxTool::Load5802List(int drive, std::span<uint8_t> table, uint32_t& count, const WalkProgress& progress) {
     count = 0;
     Alarm5802Count = 0;
     if (!ListFrom5802) return false;
@@ -26,7 +30,8 @@ bool TNoxTool::Load5802List(int drive, std::span<uint8_t> table, uint32_t& count
     unsigned int alarmBytes = std::min<unsigned int>(kAlarmRoom, static_cast<unsigned int>(Alarm5802Records.size()));
     const unsigned int rowRoom = rowBytes;
     const unsigned int alarmRoom = alarmBytes;
-    const int result = ListFrom5802(drive, table.data(), &rowBytes, Alarm5802Records.data(), &alarmBytes, kLayout, 0);
+    const int result = ListFrom5802(drive, table.data(), &rowBytes, Alarm5802Records.data(), &alarmBytes, kLayout, 0,
+                                    progress ? &reportProgress : nullptr, const_cast<WalkProgress*>(&progress));
     if (result <= 0) {
         platform::trace("5802 list of drive %d: library result %d\n", drive, result);
         return false;

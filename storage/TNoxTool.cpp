@@ -29,7 +29,7 @@ TNoxTool::TNoxTool(DriveAccess& drives)
       BlockBuffer(kBlockBufferBytes),
       RecordBuffer(kRecordBufferBytes),
       Alarm5802Records(kAlarmRecordBytes),
-      ListFrom5802(&GetQuillonListFrom5802),
+      ListFrom5802(&GetQuillonListFrom5802WithProgress),
       drives_(drives) {}
 
 TNoxTool::~TNoxTool() = default;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,10 +18,15 @@ struct TPictureRecord;
 struct TRecTime;
 class MemoryStream;
 
-// The outside 5802 library's one call (see storage/gorsel/Gorsel.h); Load5802List
-// calls it through this pointer so that tests can stand in for the library.
+// The outside 5802 library's call with its progress report (see
+// storage/gorsel/Gorsel.h); Load5802List calls it through this pointer so that
+// tests can stand in for the library.
 using ListFrom5802Function = int (*)(int drive, void* rows, unsigned int* rowBytes, void* alarms,
-                                     unsigned int* alarmBytes, int layout, int options);
+                                     unsigned int* alarmBytes, int layout, int options,
+                                     int (*progress)(void* context, unsigned int sector, unsigned int diskSectors),
+                                     void* context);
+// How far a long walk along a disk has come; false stops it.
+using WalkProgress = std::function<bool(uint32_t sector, uint32_t diskSectors)>;
 
 // Which copy of an area's slot table to read.
 enum class SlotCopy { Primary, Mirror };
@@ -130,7 +136,9 @@ public:
     // The wide ring; false when it is empty.
     bool LoadWideEntryTable(int drive, std::span<uint8_t> table, uint32_t& count);
     // Rows and alarm records from the 5802 library; true when the library reported success.
-    bool Load5802List(int drive, std::span<uint8_t> table, uint32_t& count);
+    // progress, when given, hears how far the walk has come and may stop it
+    // (the list then counts no rows).
+    bool Load5802List(int drive, std::span<uint8_t> table, uint32_t& count, const WalkProgress& progress = {});
     ListFrom5802Function ListFrom5802;
 
     // The slot-table form: 0 with the oldest and newest slot and the copy that decided

@@ -2,10 +2,14 @@
 // the drive box, the first one with entries loaded, filed and listed; and the
 // Disk Mode controls that a 5802 disk rearranges for its two lists.
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProgressBar>
 #include <QTreeView>
 
 #include <algorithm>
 
+#include "shell/QuillonApplication.h"
 #include "shell/TMarlet.h"
 #include "shell/common/MessageBoxes.h"
 #include "shell/common/MessageTexts.h"
@@ -14,6 +18,14 @@
 #include "storage/DiskScan.h"
 
 namespace {
+
+// A scan that runs longer than this shows the window, so its progress is seen.
+constexpr qint64 kShowWindowAfterMs = 500;
+
+bool endRequested() {
+    const auto* application = qobject_cast<shell::QuillonApplication*>(QCoreApplication::instance());
+    return application && application->endRequested();
+}
 
 const QStringList& diskRecTypes() {
     static const QStringList types = {QStringLiteral("All"), QStringLiteral("Manual"),
@@ -49,7 +61,20 @@ bool TMarlet::ScanDisks() {
     }
     const DiskScanTables tables{Source.EntryTable, Source.EntryTableWide, Source.EntryTable5802,
                                 Source.DiskIndexLists, Source.DiskIndexCounts};
-    const DiskScanResult result = ScanRecorderDisks(NoxTool, tables, reportDiskWithoutEntries);
+    // A big disk takes a while (a 5802 disk's chain can hold millions of
+    // headers): the bar shows how far the scan has come, the window keeps
+    // painting, and a termination signal stops the scan where it is.
+    QElapsedTimer scanning;
+    scanning.start();
+    const ScanProgress progress = [&](int percent) {
+        ProgressBar1->setValue(percent);
+        if (!isVisible() && scanning.elapsed() > kShowWindowAfterMs) show();
+        if (isVisible() && Window.ListPanelShrunk == 0) ProgressBar1->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !endRequested();
+    };
+    const DiskScanResult result = ScanRecorderDisks(NoxTool, tables, reportDiskWithoutEntries, progress);
+    ProgressBar1->hide();
     if (result.lastRepairedEnd != 0) Position.EntryEnd = result.lastRepairedEnd;
     for (const ScannedDisk& disk : result.disks) cboDrive->addItem(QString::fromStdString(DriveListText(disk)));
     if (!result.found()) return false;

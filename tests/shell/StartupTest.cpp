@@ -22,6 +22,9 @@
 #include <csignal>
 #include <functional>
 
+#include "tools/mediawriter/Disk5802Writer.h"
+#include "tools/mediawriter/Stream5802Writer.h"
+
 namespace {
 
 constexpr const char* kServiceName = "Quillon.QRT_AI";
@@ -179,6 +182,60 @@ TEST(Startup, SigtermWhileAStartUpBoxIsOpenEndsTheProgramAndWritesTheSettings) {
     const QString written = readAll(settings);
     EXPECT_TRUE(written.contains("[Settings]") && written.contains("Shot_Dir=")) << written.toStdString();
     EXPECT_TRUE(written.contains("[Debug]\nDebug=1")) << written.toStdString();
+    EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
+}
+
+// A 5802 disk whose chain holds two million headers keeps the start-up scan
+// walking for a long while; SIGTERM during the walk stops it, and the program
+// ends within a second with its settings written.
+TEST(Startup, SigtermDuringALongScanEndsTheProgramWithinASecond) {
+    const QString program = installProgram(QStringLiteral("long-scan"));
+    const QString folder = QFileInfo(program).path();
+    const QString image = folder + QStringLiteral("/long-chain.img");
+    {
+        mediawriter::Disk5802Options options;
+        options.sizeBytes = 2ull << 30;
+        mediawriter::Disk5802Writer disk(QFile::encodeName(image).toStdString(), options);
+        mediawriter::Stream5802Writer streams(disk.image());
+        disk.finish();
+        mediawriter::StreamRecording5802 bare;
+        bare.headers = 2000000;
+        bare.pictures = false;
+        bare.audio = false;
+        streams.addRecording(bare);
+        streams.finish();
+    }
+    const QString settings = folder + QStringLiteral("/quillon.ini");
+    writeText(settings, kDebugSettings);
+
+    QProcess process;
+    process.setProcessEnvironment(withDrives(image));
+    process.setWorkingDirectory(folder);
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForStarted());
+    QString errors;
+    const bool walking = waitFor([&] {
+        process.waitForReadyRead(20);
+        errors += QString::fromLocal8Bit(process.readAllStandardError());
+        return errors.contains("check 5802/5805/5808") && errors.contains("OK \n");
+    });
+    ASSERT_TRUE(walking) << errors.toStdString();
+    QThread::msleep(200);
+
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    process.terminate();
+    const bool ended = process.waitForFinished(1000);
+    const qint64 took = sinceSignal.elapsed();
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(kPatienceMs);
+    }
+    EXPECT_TRUE(ended) << "still running " << took << " ms after SIGTERM";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    const QString written = readAll(settings);
+    EXPECT_TRUE(written.contains("[Settings]") && written.contains("Shot_Dir=")) << written.toStdString();
+    QFile::remove(image);
     EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
 }
 

@@ -1,6 +1,8 @@
 // The drive scan over built disk images, through QUILLON_DRIVES.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -139,6 +141,56 @@ TEST(DiskScan, A5802DiskFillsItsTableAndTheFirstTwoLists) {
     EXPECT_EQ(run.result.currentFamily, kFormat5802);
     EXPECT_EQ(tables.counts[0], static_cast<int32_t>(run.result.currentRows));
     EXPECT_EQ(tables.counts[2] + tables.counts[3] + tables.counts[4], 0);
+}
+
+// A long 5802 chain: the progress rises along the walk, and a report that
+// asks to stop ends the scan with nothing listed.
+TEST(DiskScan, ProgressFollowsTheWalkAndCanStopTheScan) {
+    ScratchDir dir;
+    {
+        mediawriter::Disk5802Options options;
+        options.sizeBytes = 256ull << 20;
+        mediawriter::Disk5802Writer disk(dir.file("long.img"), options);
+        mediawriter::Stream5802Writer streams(disk.image());
+        disk.finish();
+        mediawriter::StreamRecording5802 bare;
+        bare.headers = 100000;
+        bare.pictures = false;
+        bare.audio = false;
+        streams.addRecording(bare);
+        streams.finish();
+    }
+    struct Case {
+        const char* name;
+        int stopAfterReports;  // 0: never
+    };
+    const Case cases[] = {
+        {.name = "to the end", .stopAfterReports = 0},
+        {.name = "stopped on the walk", .stopAfterReports = 3},
+        {.name = "stopped before the first drive", .stopAfterReports = 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriveList list(dir.file("long.img"));
+        TNoxTool tool;
+        MainFormTables tables;
+        std::vector<int> reports;
+        const DiskScanResult result = ScanRecorderDisks(tool, tables.view(), {}, [&](int percent) {
+            reports.push_back(percent);
+            return c.stopAfterReports == 0 || int(reports.size()) < c.stopAfterReports;
+        });
+        EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+        EXPECT_EQ(result.stopped, c.stopAfterReports != 0);
+        if (c.stopAfterReports == 0) {
+            // Reports come along the walk of the one 5802 drive, not only between drives.
+            EXPECT_GT(reports.size(), size_t(kLastScannedDrive + 1));
+            EXPECT_TRUE(result.found());
+        } else {
+            EXPECT_EQ(int(reports.size()), c.stopAfterReports);
+            EXPECT_FALSE(result.found());
+            EXPECT_EQ(tables.counts[0], 0);
+        }
+    }
 }
 
 TEST(DiskScan, AnUnreadableEndTimeIsTakenFromTheBlockHeader) {

@@ -303,7 +303,8 @@ TEST(Load5802List, ListsTheDiskThroughTheLinkedLibrary) {
 }
 
 // Stand-ins for the library.
-int twelveRowsThreeAlarms(int, void*, unsigned int* rowBytes, void*, unsigned int* alarmBytes, int layout, int options) {
+int twelveRowsThreeAlarms(int, void*, unsigned int* rowBytes, void*, unsigned int* alarmBytes, int layout, int options,
+                          QuillonListProgress, void*) {
     EXPECT_EQ(*rowBytes, 736000u);
     EXPECT_EQ(*alarmBytes, 320000u);
     EXPECT_EQ(layout, 1);
@@ -312,12 +313,13 @@ int twelveRowsThreeAlarms(int, void*, unsigned int* rowBytes, void*, unsigned in
     *alarmBytes = 40 * 3;
     return 1;
 }
-int failure(int, void*, unsigned int* rowBytes, void*, unsigned int* alarmBytes, int, int) {
+int failure(int, void*, unsigned int* rowBytes, void*, unsigned int* alarmBytes, int, int, QuillonListProgress, void*) {
     *rowBytes = 184;
     *alarmBytes = 40;
     return 0;
 }
-int overclaims(int, void*, unsigned int* rowBytes, void*, unsigned int* alarmBytes, int, int) {
+int overclaims(int, void*, unsigned int* rowBytes, void*, unsigned int* alarmBytes, int, int, QuillonListProgress,
+               void*) {
     *rowBytes = 0xFFFFFFFF;
     *alarmBytes = 0xFFFFFFFF;
     return 5;
