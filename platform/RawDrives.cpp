@@ -27,7 +27,14 @@ constexpr uint64_t kBytesPerCylinder = 255ull * 63ull * 512ull;  // 8,225,280
 constexpr unsigned kDriveKinds = kBlockDevice | kRegularFile;
 // One refill of the window serves a forward walk for this many bytes.
 constexpr size_t kReadAheadBytes = 1 << 20;
+// Only a read this close after the last one starts a window: a dense walk
+// (a chain of stream headers) gains from it, while reads that skip along a
+// disk (one block header per recording) would pay a whole window for a sector.
+constexpr uint64_t kWalkGapBytes = 64 << 10;
+constexpr size_t kFirstWindowBytes = 16 << 10;
 constexpr uint64_t kNoRead = UINT64_MAX;
+// Drives beyond these have no path.
+constexpr int kListedDrives = 32;
 
 class ScopedFd {
 public:
@@ -71,16 +78,11 @@ public:
 
     // Ready for reading the drive's current path; false when it cannot be opened.
     bool ready(int drive, const std::string& path) {
-        struct stat now {};
-        if (fd_ >= 0 && path == path_ && ::stat(path.c_str(), &now) == 0 && now.st_dev == device_ &&
-            now.st_ino == inode_)
-            return true;
+        if (fd_ >= 0 && path == path_) return true;
         close();
         path_ = path;
         struct stat status {};
         fd_ = openDriveChecked(drive, path, O_RDONLY, status);
-        device_ = status.st_dev;
-        inode_ = status.st_ino;
         return fd_ >= 0;
     }
 
@@ -95,15 +97,16 @@ public:
         return static_cast<int64_t>(n);
     }
 
-    // A read the window does not hold. One that goes forward from the last
-    // read's end, by less than a window, refills the window from its offset;
-    // a read as large as a window goes straight to the caller.
+    // A read the window does not hold. A small read that goes on shortly after
+    // the last read's end refills the window from its offset; any other read
+    // goes straight to the caller.
     int64_t readPast(uint64_t byteOffset, void* destination, size_t n) {
-        const bool forward = lastEnd_ != kNoRead && byteOffset >= lastEnd_ && byteOffset - lastEnd_ < kReadAheadBytes;
+        const bool forward = lastEnd_ != kNoRead && byteOffset >= lastEnd_ && byteOffset - lastEnd_ < kWalkGapBytes;
+        walkReads_ = forward && n <= kWalkGapBytes ? walkReads_ + 1 : 0;
         dropWindow();
         int64_t got;
-        if (forward && n < kReadAheadBytes) {
-            got = refillWindow(byteOffset);
+        if (walkReads_ > 0) {
+            got = refillWindow(byteOffset, windowFor(walkReads_));
             if (got >= 0) got = std::min<int64_t>(got, static_cast<int64_t>(n));
             if (got > 0) std::memcpy(destination, window_.data(), static_cast<size_t>(got));
         } else {
@@ -127,12 +130,19 @@ public:
         dropWindow();
         window_ = {};
         lastEnd_ = kNoRead;
+        walkReads_ = 0;
     }
 
 private:
-    int64_t refillWindow(uint64_t byteOffset) {
-        window_.resize(kReadAheadBytes);
-        const int64_t got = readFully(fd_, byteOffset, window_.data(), kReadAheadBytes);
+    // The window grows with the walk, so a few close reads (a probe's) cost
+    // little and a long walk reads in large pieces.
+    static size_t windowFor(unsigned walkReads) {
+        return std::min<size_t>(kReadAheadBytes, kFirstWindowBytes << std::min(walkReads - 1, 16u));
+    }
+
+    int64_t refillWindow(uint64_t byteOffset, size_t bytes) {
+        window_.resize(bytes);
+        const int64_t got = readFully(fd_, byteOffset, window_.data(), bytes);
         if (got < 0) return -1;
         windowOffset_ = byteOffset;
         windowBytes_ = static_cast<size_t>(got);
@@ -141,13 +151,27 @@ private:
 
     std::string path_;
     int fd_ = -1;
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
     std::vector<uint8_t> window_;
     uint64_t windowOffset_ = 0;
     size_t windowBytes_ = 0;
     uint64_t lastEnd_ = kNoRead;
+    unsigned walkReads_ = 0;  // small reads in a row, each shortly after the last
 };
+
+// The drive list as read when a drive was last forgotten: every read asks for
+// its drive's path, and the list changes only between probes of the drives.
+// Call with drivesMutex held.
+bool drivePathsStale = true;
+const std::string& cachedDrivePath(int drive) {
+    static std::vector<std::string> paths;
+    if (drivePathsStale) {
+        drivePathsStale = false;
+        paths.clear();
+        for (int d = 0; d < kListedDrives; ++d) paths.push_back(drivePath(d));
+    }
+    static const std::string none;
+    return drive >= 0 && drive < int(paths.size()) ? paths[size_t(drive)] : none;
+}
 
 // The GUI thread and the export worker read through the same drives.
 std::mutex drivesMutex;
@@ -156,7 +180,7 @@ std::map<int, OpenDrive> openDrives;
 // The drive ready for reading at its current path, nullptr when it has none or
 // cannot be opened. Call with drivesMutex held.
 OpenDrive* readyDrive(int drive) {
-    const std::string path = drivePath(drive);
+    const std::string& path = cachedDrivePath(drive);
     if (path.empty()) {
         openDrives.erase(drive);
         return nullptr;
@@ -192,6 +216,18 @@ int64_t readDrive(int drive, uint64_t byteOffset, void* destination, size_t n) {
     OpenDrive* open = readyDrive(drive);
     if (!open) return -1;
     return open->readPast(byteOffset, destination, n);
+}
+
+void forgetDrive(int drive) {
+    std::lock_guard<std::mutex> lock(drivesMutex);
+    openDrives.erase(drive);
+    drivePathsStale = true;
+}
+
+void forgetDrives() {
+    std::lock_guard<std::mutex> lock(drivesMutex);
+    openDrives.clear();
+    drivePathsStale = true;
 }
 
 int64_t writeDrive(int drive, uint64_t byteOffset, const void* source, size_t n) {

@@ -14,12 +14,20 @@ namespace platform {
 std::string drivePath(int drive);
 
 // Reads up to n bytes at a byte offset through the drive's one read-only
-// descriptor, which stays open while the drive's path and the file behind it
-// stay the same and is opened afresh after a failed read. Reads that go
-// forward from where the last one ended are served from a read-ahead window.
+// descriptor, which stays open until a failed read or until the drive is
+// forgotten; the drive's path is the one the drive list gave when a drive was
+// last forgotten. Small reads that go on shortly after where the last one
+// ended are served from a read-ahead window.
 // Returns the bytes read (short at the end of the drive), or -1 when the drive
 // cannot be opened or the read fails.
 int64_t readDrive(int drive, uint64_t byteOffset, void* destination, size_t n);
+
+// Closes the drive's descriptor and reads the drive list again at the next
+// read: the disk behind the path, or the list itself, may have changed (a probe
+// of the drive does this).
+void forgetDrive(int drive);
+// The same for every drive.
+void forgetDrives();
 
 // Writes n bytes at a byte offset: opens read-write only for this call, syncs
 // and closes. Returns the bytes written, or -1 on failure.

@@ -32,7 +32,8 @@ bool holdsTerminatedTag(const uint8_t* bytes, const char* tag) {
 
 bool TNoxTool::DetectDisk(int drive) {
     if (!probedDrive(drive)) return false;
-    // The disk in the drive may have changed since its header was cached.
+    // The disk in the drive may have changed since it was last read.
+    drives_.forget(drive);
     DropHeaderCache();
     DiskFamily = kNoRecorderDisk;
     DriveArea[drive] = {};

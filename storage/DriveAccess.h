@@ -19,6 +19,8 @@ public:
     virtual int64_t sizeBytes(int drive) = 0;
     // The drive's geometry as a fixed disk reports it; false when it cannot be had.
     virtual bool geometry(int drive, platform::DriveGeometry& geometry) = 0;
+    // What is kept open of the drive is let go: its disk may have changed.
+    virtual void forget(int /*drive*/) {}
 };
 
 // The process's raw drives (QUILLON_DRIVES or /dev/sdX).

@@ -17,6 +17,7 @@ public:
     bool geometry(int drive, platform::DriveGeometry& geometry) override {
         return platform::driveGeometry(drive, geometry);
     }
+    void forget(int drive) override { platform::forgetDrive(drive); }
 };
 
 }  // namespace

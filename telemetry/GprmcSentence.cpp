@@ -99,8 +99,15 @@ std::string BuildGprmcSentence(TGpsRecord& record, SpeedUnit unit, const TGpsRec
         record.LatitudeFraction, record.LatitudeSouth ? "S" : "N", record.LongitudeDegrees, record.LongitudeMinutes,
         record.LongitudeFraction, record.LongitudeWest ? "W" : "E", knotsOf(record, unit),
         courseField(record, previous), record.Day, record.Month, record.Year);
-    const std::string_view fields(body, static_cast<size_t>(std::max(length, 0)));
-    return "$" + std::string(fields) + "*" + nmeaChecksum(fields) + "\r\n";
+    const std::string_view fields(body, std::clamp<size_t>(static_cast<size_t>(std::max(length, 0)), 0, sizeof body - 1));
+    std::string sentence;
+    sentence.reserve(fields.size() + 6);
+    sentence += '$';
+    sentence += fields;
+    sentence += '*';
+    sentence += nmeaChecksum(fields);
+    sentence += "\r\n";
+    return sentence;
 }
 
 }  // namespace telemetry

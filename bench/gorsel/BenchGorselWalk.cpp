@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RawDrives.h"
 #include "storage/gorsel/Gorsel.h"
 #include "tools/heapmeter/HeapMeter.h"
 #include "tools/mediawriter/Disk5802Writer.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     std::printf("writing a chain of %u stream headers into %s ...\n", kHeaders, path.c_str());
     writeChain(path);
     ::setenv("QUILLON_DRIVES", path.c_str(), 1);
+    platform::forgetDrives();
 
     benchmark::RegisterBenchmark("gorsel_walk/4194304_headers", BM_GorselWalk)
         ->Unit(benchmark::kMillisecond)

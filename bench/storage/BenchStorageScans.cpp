@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RawDrives.h"
 #include "storage/DiskScan.h"
 #include "storage/DriveAccess.h"
 #include "storage/VodFolderScan.h"
@@ -168,6 +169,7 @@ struct Fixture {
         writeDisk(disk);
         writeVodFolder(vodFolder);
         ::setenv("QUILLON_DRIVES", disk.c_str(), 1);
+        platform::forgetDrives();
         NotingDrives noting;
         TNoxTool tool(noting);
         ScanTables tables;

@@ -39,8 +39,14 @@ private:
 
 class Drives {
 public:
-    explicit Drives(const std::string& list) { ::setenv("QUILLON_DRIVES", list.c_str(), 1); }
-    ~Drives() { ::unsetenv("QUILLON_DRIVES"); }
+    explicit Drives(const std::string& list) {
+        ::setenv("QUILLON_DRIVES", list.c_str(), 1);
+        platform::forgetDrives();
+    }
+    ~Drives() {
+        ::unsetenv("QUILLON_DRIVES");
+        platform::forgetDrives();
+    }
 };
 
 std::vector<uint8_t> pattern(size_t n, uint8_t seed) {
@@ -121,7 +127,9 @@ TEST(RawDrives, ADriveKeepsOneDescriptorAcrossReadsAndWrites) {
     EXPECT_EQ(descriptorsOn(image), 1);
 }
 
-TEST(RawDrives, ADriveIsOpenedAfreshWhenItsFileOrTheDriveListChanges) {
+// A drive keeps its descriptor until it is forgotten (as a probe of the drive
+// does) or the drive list names another path.
+TEST(RawDrives, ADriveIsOpenedAfreshWhenForgottenOrWhenTheDriveListChanges) {
     Scratch scratch;
     const std::string first = scratch.file("first.img");
     const std::string second = scratch.file("second.img");
@@ -130,13 +138,18 @@ TEST(RawDrives, ADriveIsOpenedAfreshWhenItsFileOrTheDriveListChanges) {
     Drives drives(first);
     EXPECT_EQ(readSector(0, 0), pattern(512, 1));
 
-    // Another file under the same name, as a new image written in place of the old.
+    // Another file under the same name, as a new image written in place of the
+    // old: read through the kept descriptor until the drive is forgotten.
     fs::remove(first);
     writeFile(first, pattern(16 * 512, 3));
+    EXPECT_EQ(readSector(0, 0), pattern(512, 1));
+    platform::forgetDrive(0);
     EXPECT_EQ(readSector(0, 0), pattern(512, 3));
     EXPECT_EQ(platform::driveSizeBytes(0), 16 * 512);
 
     ::setenv("QUILLON_DRIVES", (":" + second).c_str(), 1);
+    EXPECT_EQ(readSector(0, 0), pattern(512, 3));  // the list is read again when a drive is forgotten
+    platform::forgetDrives();
     EXPECT_TRUE(readSector(0, 0).empty());
     EXPECT_EQ(readSector(1, 0), pattern(512, 2));
     EXPECT_EQ(descriptorsOn(first), 0);

@@ -1,4 +1,5 @@
 #include "tests/storage/ScratchDir.h"
+#include "platform/RawDrives.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,9 +21,11 @@ DriveList::DriveList(const std::string& colonSeparated) {
     hadPrevious_ = old != nullptr;
     if (old) previous_ = old;
     setenv("QUILLON_DRIVES", colonSeparated.c_str(), 1);
+    platform::forgetDrives();
 }
 
 DriveList::~DriveList() {
     if (hadPrevious_) setenv("QUILLON_DRIVES", previous_.c_str(), 1);
     else unsetenv("QUILLON_DRIVES");
+    platform::forgetDrives();
 }
