@@ -1,5 +1,6 @@
 #include "tools/mediawriter/PictureSource.h"
 
+#include <array>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -19,8 +20,21 @@ constexpr int kPalFieldIntervals[11] = {20, 40, 80, 100, 180, 340, 660, 1140, 40
 constexpr int kNtscFrameIntervals[11] = {33, 66, 100, 166, 366, 833, 1633, 2833, 8033, 12033, 16033};
 constexpr int kPalFrameIntervals[11] = {40, 80, 120, 200, 360, 680, 1320, 2280, 8040, 12040, 16040};
 
+constexpr uint8_t kFourPictureFormat = 3;
+
 bool isPalHeight(uint16_t height) { return height % 288 == 0 || height % 272 == 0; }
 bool isFrameHeight(uint16_t height) { return height >= 448; }
+
+// A four-picture record holds cameras 1 to 4, each a quarter of the recorded size.
+std::vector<uint8_t> fourPictureRecord(const PictureFields& fields, uint32_t frame, int quality) {
+    const int width = fields.width / 2 - 8;
+    const int height = fields.height / 2;
+    std::array<std::vector<uint8_t>, 4> jpegs;
+    for (uint8_t camera = 1; camera <= 4; ++camera) {
+        jpegs[camera - 1] = encodeJpeg(movingPicture(width, height, frame, camera), width, height, quality);
+    }
+    return buildFourPictureRecord(fields, jpegs);
+}
 
 std::vector<uint8_t> recordedChannels(const Recording& r) {
     std::vector<uint8_t> channels;
@@ -78,12 +92,16 @@ SourcePicture PictureSource::make(uint32_t index) const {
     fields.height = recording_.height;
     fields.audioChannelCode = 1;
 
-    const auto pixels = movingPicture(recording_.width, recording_.height, frame, picture.channel);
+    const bool fourPictures = recording_.recordFormat == kFourPictureFormat;
+    const auto pixels =
+        fourPictures ? std::vector<uint8_t>{} : movingPicture(recording_.width, recording_.height, frame, picture.channel);
     // A busy full-size picture may not fit the largest record at the first
     // quality: lower it until the record fits.
     for (int quality = 80;; quality -= 15) {
         try {
-            picture.record = buildPictureRecord(fields, encodeJpeg(pixels, recording_.width, recording_.height, quality));
+            picture.record = fourPictures ? fourPictureRecord(fields, frame, quality)
+                                          : buildPictureRecord(fields, encodeJpeg(pixels, recording_.width,
+                                                                                  recording_.height, quality));
             return picture;
         } catch (const std::length_error&) {
             if (quality <= 20) throw;
