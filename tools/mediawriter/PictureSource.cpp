@@ -20,6 +20,7 @@ constexpr int kPalFieldIntervals[11] = {20, 40, 80, 100, 180, 340, 660, 1140, 40
 constexpr int kNtscFrameIntervals[11] = {33, 66, 100, 166, 366, 833, 1633, 2833, 8033, 12033, 16033};
 constexpr int kPalFrameIntervals[11] = {40, 80, 120, 200, 360, 680, 1320, 2280, 8040, 12040, 16040};
 
+constexpr uint8_t kQuadFormat = 1;
 constexpr uint8_t kFourPictureFormat = 3;
 
 bool isPalHeight(uint16_t height) { return height % 288 == 0 || height % 272 == 0; }
@@ -93,8 +94,10 @@ SourcePicture PictureSource::make(uint32_t index) const {
     fields.audioChannelCode = 1;
 
     const bool fourPictures = recording_.recordFormat == kFourPictureFormat;
-    const auto pixels =
-        fourPictures ? std::vector<uint8_t>{} : movingPicture(recording_.width, recording_.height, frame, picture.channel);
+    const auto pixels = fourPictures                              ? std::vector<uint8_t>{}
+                        : recording_.recordFormat == kQuadFormat ? quadPicture(recording_.width, recording_.height, frame)
+                                                                 : movingPicture(recording_.width, recording_.height,
+                                                                                 frame, picture.channel);
     // A busy full-size picture may not fit the largest record at the first
     // quality: lower it until the record fits.
     for (int quality = 80;; quality -= 15) {
