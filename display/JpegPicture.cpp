@@ -20,8 +20,8 @@ struct ErrorJump {
 void ignoreMessage(j_common_ptr, int) {}
 
 bool outputFits(const jpeg_decompress_struct& info) {
-    const uint64_t bytes = uint64_t(info.output_width) * uint64_t(info.output_height) * uint64_t(info.output_components);
-    return bytes <= JpegPicture::kMaxOutputBytes;
+    const uint64_t rowBytes = uint64_t(info.output_width) * uint64_t(info.output_components);
+    return rowBytes * uint64_t(info.output_height) <= JpegPicture::kMaxOutputBytes;
 }
 
 // Decodes into picture, which the caller owns so that nothing with a

@@ -26,6 +26,7 @@ TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings
     try {
         createControls();
         bindWindowHandlers();
+        bindPictureHandlers();
         createRecordingLists();
         LoadSettings();
         FormCreate(this);
@@ -80,4 +81,6 @@ void TMarlet::resizeEvent(QResizeEvent* event) {
     }
     anchors_.follow(event->size());
     FormResize(this);
+    fitFormCanvas();
+    requestRedraw();
 }

@@ -26,6 +26,11 @@ constexpr uint8_t kFourPictureFormat = 3;
 bool isPalHeight(uint16_t height) { return height % 288 == 0 || height % 272 == 0; }
 bool isFrameHeight(uint16_t height) { return height >= 448; }
 
+std::vector<uint8_t> pixelsOf(const Recording& r, uint32_t frame, uint8_t channel) {
+    if (r.recordFormat == kQuadFormat) return quadPicture(r.width, r.height, frame);
+    return movingPicture(r.width, r.height, frame, channel);
+}
+
 // A four-picture record holds cameras 1 to 4, each a quarter of the recorded size.
 std::vector<uint8_t> fourPictureRecord(const PictureFields& fields, uint32_t frame, int quality) {
     const int width = fields.width / 2 - 8;
@@ -94,10 +99,7 @@ SourcePicture PictureSource::make(uint32_t index) const {
     fields.audioChannelCode = 1;
 
     const bool fourPictures = recording_.recordFormat == kFourPictureFormat;
-    const auto pixels = fourPictures                              ? std::vector<uint8_t>{}
-                        : recording_.recordFormat == kQuadFormat ? quadPicture(recording_.width, recording_.height, frame)
-                                                                 : movingPicture(recording_.width, recording_.height,
-                                                                                 frame, picture.channel);
+    const auto pixels = fourPictures ? std::vector<uint8_t>{} : pixelsOf(recording_, frame, picture.channel);
     // A busy full-size picture may not fit the largest record at the first
     // quality: lower it until the record fits.
     for (int quality = 80;; quality -= 15) {
