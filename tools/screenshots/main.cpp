@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <cstdio>
 #include <functional>
@@ -38,6 +39,8 @@ const Screen kScreens[] = {
              m.closeListClick(nullptr);
          }},
     {.name = "file-mode", .arrange = [](TMarlet& m) { m.FileMode->setChecked(true); }},
+    // The first recording of the disk, chosen in its list: its picture with the time over it.
+    {.name = "main-window-picture", .arrange = [](TMarlet& m) { m.NVRlstvwRecClick(m.DisklstvwRec); }},
 };
 
 // The settings each screen starts from: File Mode on the given folder, the
