@@ -170,6 +170,19 @@ QString recordTimeText(std::span<const uint8_t> record, int videoStandard) {
 
 }  // namespace
 
+// A later picture that fails leaves its cell black.
+void JpegChannelView::composeFourPictures(std::span<const uint8_t> record, const JpegViewPlan& plan,
+                                          const QImage& first) {
+    workBitmap_ = QImage(plan.work, QImage::Format_RGB32);
+    workBitmap_.fill(Qt::black);
+    QPainter painter(&workBitmap_);
+    for (size_t i = 0; i < plan.copies.size(); ++i) {
+        const PictureCopy& copy = plan.copies[i];
+        const QImage picture = i == 0 ? first : decodePicture(record, copy.picture);
+        if (!picture.isNull()) painter.drawImage(copy.cell, picture, copy.source);
+    }
+}
+
 std::optional<JpegViewPlan> planJpegView(const JpegViewChoice& choice) {
     if (choice.selChannel == 0) return planWhole(choice);
     if (choice.selChannel < 0) return std::nullopt;
@@ -190,21 +203,20 @@ JpegViewResult JpegChannelView::show(PictureCanvas& canvas, std::span<const uint
                                      const JpegViewChoice& choice, const ViewFrame& frame) {
     JpegViewResult result{recordTimeText(record, frame.videoStandard), true};
     if (const std::optional<JpegViewPlan> plan = planJpegView(choice)) {
-        workBitmap_ = QImage(plan->work, QImage::Format_RGB32);
-        workBitmap_.fill(Qt::black);
-        QPainter painter(&workBitmap_);
-        for (size_t i = 0; i < plan->copies.size(); ++i) {
-            const PictureCopy& copy = plan->copies[i];
-            const QImage picture = decodePicture(record, copy.picture);
-            if (picture.isNull() && i == 0) {
-                result.decoded = false;
-                return result;
-            }
-            // A later picture that fails leaves its cell black.
-            if (!picture.isNull()) painter.drawImage(copy.cell, picture, copy.source);
+        const QImage first = decodePicture(record, plan->copies[0].picture);
+        if (first.isNull()) {
+            result.decoded = false;
+            return result;
         }
-        painter.end();
-        canvas.stretchDraw(workBitmap_, pictureArea(frame.form, AreaEdge::Plain));
+        const QRect area = pictureArea(frame.form, AreaEdge::Plain);
+        if (plan->copies.size() == 1) {
+            // Copying the part into a work bitmap of its own size would only
+            // stretch it twice: it goes straight into the picture area.
+            canvas.stretchDraw(first, plan->copies[0].source, area);
+        } else {
+            composeFourPictures(record, *plan, first);
+            canvas.stretchDraw(workBitmap_, workBitmap_.rect(), area);
+        }
     }
     if (frame.osdOn) {
         const CaptionSet set = captionSetFor(choice.recordFormat, choice.blockChannelLayout, 0);

@@ -67,7 +67,9 @@ public:
                         const ViewFrame& frame);
 
 private:
-    QImage workBitmap_;
+    void composeFourPictures(std::span<const uint8_t> record, const JpegViewPlan& plan, const QImage& first);
+
+    QImage workBitmap_;  // the four-picture composition
 };
 
 }  // namespace display

@@ -9,16 +9,24 @@
 #include <QRect>
 #include <QString>
 
+#include <vector>
+
 namespace display {
+
+struct CanvasText {
+    QPoint topLeft;
+    QColor colour;
+    QString text;
+};
 
 class PictureCanvas {
 public:
     virtual ~PictureCanvas() = default;
 
-    // The whole picture stretched into the rectangle.
-    virtual void stretchDraw(const QImage& picture, const QRect& target) = 0;
-    // One line of overlay text whose top left corner is at the point, without background.
-    virtual void drawText(QPoint topLeft, const QColor& colour, const QString& text) = 0;
+    // The source rectangle of the picture stretched into the target rectangle.
+    virtual void stretchDraw(const QImage& picture, const QRect& source, const QRect& target) = 0;
+    // Lines of overlay text in order, each with its top left corner at its point, without background.
+    virtual void drawTexts(const std::vector<CanvasText>& texts) = 0;
 };
 
 // Draws into an image held by the caller (the form's back buffer).
@@ -26,8 +34,8 @@ class ImageCanvas final : public PictureCanvas {
 public:
     explicit ImageCanvas(QImage& image) : image_(image) {}
 
-    void stretchDraw(const QImage& picture, const QRect& target) override;
-    void drawText(QPoint topLeft, const QColor& colour, const QString& text) override;
+    void stretchDraw(const QImage& picture, const QRect& source, const QRect& target) override;
+    void drawTexts(const std::vector<CanvasText>& texts) override;
 
 private:
     QImage& image_;

@@ -70,10 +70,12 @@ std::vector<OverlayText> channelCaptions(CaptionSet set, const FormGeometry& for
 }
 
 void drawOverlay(PictureCanvas& canvas, const QString& timeText, const std::vector<OverlayText>& texts) {
-    canvas.drawText(kTimeTextLight + kShadowOffset, kOverlayShadow, timeText);
-    for (const OverlayText& text : texts) canvas.drawText(text.light + kShadowOffset, kOverlayShadow, text.text);
-    canvas.drawText(kTimeTextLight, kOverlayLight, timeText);
-    for (const OverlayText& text : texts) canvas.drawText(text.light, kOverlayLight, text.text);
+    std::vector<CanvasText> placed;
+    placed.push_back({kTimeTextLight + kShadowOffset, kOverlayShadow, timeText});
+    for (const OverlayText& text : texts) placed.push_back({text.light + kShadowOffset, kOverlayShadow, text.text});
+    placed.push_back({kTimeTextLight, kOverlayLight, timeText});
+    for (const OverlayText& text : texts) placed.push_back({text.light, kOverlayLight, text.text});
+    canvas.drawTexts(placed);
 }
 
 }  // namespace display

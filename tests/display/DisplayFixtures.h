@@ -30,27 +30,22 @@ std::vector<uint8_t> fourPictureRecord(int height, const Quadrants& colours);
 bool near(const QColor& a, const QColor& b, int tolerance = 12);
 
 struct DrawnPicture {
-    QSize size;
+    QSize size;  // of the whole picture handed over
+    QRect source;
     QRect target;
-    QImage picture;
-};
-struct DrawnText {
-    QPoint topLeft;
-    QColor colour;
-    QString text;
 };
 
 class RecordingCanvas final : public display::PictureCanvas {
 public:
-    void stretchDraw(const QImage& picture, const QRect& target) override {
-        pictures.push_back({picture.size(), target, picture.copy()});
+    void stretchDraw(const QImage& picture, const QRect& source, const QRect& target) override {
+        pictures.push_back({picture.size(), source, target});
     }
-    void drawText(QPoint topLeft, const QColor& colour, const QString& text) override {
-        texts.push_back({topLeft, colour, text});
+    void drawTexts(const std::vector<display::CanvasText>& drawn) override {
+        texts.insert(texts.end(), drawn.begin(), drawn.end());
     }
 
     std::vector<DrawnPicture> pictures;
-    std::vector<DrawnText> texts;
+    std::vector<display::CanvasText> texts;
 };
 
 }  // namespace display_test

@@ -107,7 +107,7 @@ const display::ViewFrame kFrame{.form = {.width = 493, .height = 558}, .videoSta
 
 std::vector<QString> textsOf(const RecordingCanvas& canvas) {
     std::vector<QString> texts;
-    for (const DrawnText& t : canvas.texts) texts.push_back(t.text);
+    for (const display::CanvasText& t : canvas.texts) texts.push_back(t.text);
     return texts;
 }
 
@@ -120,6 +120,7 @@ TEST(JpegChannelView, AQuadPictureGetsTheTimeAndFourCaptionsShadowsFirst) {
     EXPECT_EQ(result.timeText, QStringLiteral("07/03/2006  09:05:03"));
     ASSERT_EQ(canvas.pictures.size(), 1u);
     EXPECT_EQ(canvas.pictures[0].size, QSize(720, 576));
+    EXPECT_EQ(canvas.pictures[0].source, ltrb(0, 2, 712, 576));
     EXPECT_EQ(canvas.pictures[0].target, ltrb(17, 30, 493 + 17, 558 - 136));
     const std::vector<QString> expected = {result.timeText, "CH1", "CH2", "CH3", "CH4",
                                            result.timeText, "CH1", "CH2", "CH3", "CH4"};
