@@ -77,7 +77,7 @@ void forEachStreamPicture(std::span<const uint8_t> header, EachPicture each) {
 
 }  // namespace
 
-PictureFetch::PictureFetch(TMarlet& form) : form_(form), headerSearchBuffer_(kHeaderSearchBytes) {}
+PictureFetch::PictureFetch(TMarlet& form) : form_(form), HeaderSearchBuffer(kHeaderSearchBytes) {}
 
 uint32_t PictureFetch::blockChannelLayout() const {
     return records::ByteReader(read_.BlockHeader).u32le(kLayoutField).value_or(0);
@@ -144,7 +144,7 @@ uint32_t PictureFetch::readStreamHeader(int drive, uint32_t sector) {
 // --- The fetch ---------------------------------------------------------------------------
 
 void PictureFetch::fetch() {
-    const BusyFlag busy(fetchBusy_);
+    const BusyFlag busy(PictureFetchBusy);
     const int position = form_.tbPicSel->value();
     switch (path()) {
         case Path::File: fetchFile(position); break;
@@ -382,7 +382,7 @@ void PictureFetch::fetch5802(int position) {
         bounds = form_.Source.diskRow(form_.Source.EntryTable5802, sizeof(TEntryRow5802));
         if (bounds.empty()) return;
     }
-    SeekBlockHeader(NoxTool, disk, {headerSearchBuffer_, read_.StreamBlockHeader},
+    SeekBlockHeader(NoxTool, disk, {HeaderSearchBuffer, read_.StreamBlockHeader},
                     StreamBounds::fromRow5802(bounds.data()), uint32_t(position));
     drawStreamPictures();
 }
@@ -396,11 +396,11 @@ void PictureFetch::drawStreamPictures() {
 // --- The redraw ---------------------------------------------------------------------------
 
 bool PictureFetch::repaint() {
-    if (paintBusy_ || fetchBusy_) {
+    if (WMPaintBusy || PictureFetchBusy) {
         platform::trace("wmpaint reject !\n");
         return false;
     }
-    const BusyFlag busy(paintBusy_);
+    const BusyFlag busy(WMPaintBusy);
     standardPainted_ = false;
     const int position = form_.tbPicSel->value();
     switch (path()) {

@@ -25,7 +25,7 @@ public:
     const PictureReadState& readState() const { return read_; }
     // The channel layout of the current default-format block.
     uint32_t blockChannelLayout() const;
-    bool fetchBusy() const { return fetchBusy_; }
+    bool fetchBusy() const { return PictureFetchBusy; }
 
     // The picture at the scroll bar's position is read and drawn.
     void fetch();
@@ -85,9 +85,10 @@ private:
 
     TMarlet& form_;
     PictureReadState read_;
-    std::vector<uint8_t> headerSearchBuffer_;  // the window the 5802 header search reads
-    bool fetchBusy_ = false;
-    bool paintBusy_ = false;
+    std::vector<uint8_t> HeaderSearchBuffer;  // the window the 5802 header search reads
+    // Set while a fetch or a redraw runs; a redraw asked for meanwhile is refused.
+    bool PictureFetchBusy = false;
+    bool WMPaintBusy = false;
     bool standardPainted_ = false;
 };
 
