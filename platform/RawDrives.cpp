@@ -106,7 +106,7 @@ public:
         dropWindow();
         int64_t got;
         if (walkReads_ > 0) {
-            got = refillWindow(byteOffset, windowFor(walkReads_));
+            got = refillWindow(byteOffset, std::max(windowFor(walkReads_), n));
             if (got >= 0) got = std::min<int64_t>(got, static_cast<int64_t>(n));
             if (got > 0) std::memcpy(destination, window_.data(), static_cast<size_t>(got));
         } else {

@@ -27,6 +27,7 @@ TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings
         createControls();
         bindWindowHandlers();
         bindTelemetryHandlers();
+        bindPictureHandlers();
         createRecordingLists();
         LoadSettings();
         FormCreate(this);
@@ -85,4 +86,6 @@ void TMarlet::resizeEvent(QResizeEvent* event) {
     }
     layoutControls(event->size());
     FormResize(this);
+    fitFormCanvas();
+    requestRedraw();
 }

@@ -4,6 +4,7 @@
 // owner. LoadSettings gives every struct its settings at start-up.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
 
@@ -11,7 +12,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
+#include "display/JpegChannelView.h"
+#include "shell/ChannelGroups.h"
 #include "shell/IniFile.h"
 #include "shell/PictureFetch.h"
 #include "shell/SettingsPath.h"
@@ -61,15 +65,19 @@ public:
     // ===================================================================================
     // State, one struct per concern, each written only by the concern named here.
     MarletSource Source;        // recording source (shell/source/)
-    MarletPosition Position;    // recording source: the disk scan's end-time repair and the row selections
-    MarletView View;            // the view (TMarletView.cpp)
+    // The entry: the row selections (and the disk scan's end-time repair); the
+    // position fetched and the audio block: the picture fetch; the size code: the views.
+    MarletPosition Position;
+    MarletView View;            // the view (TMarletView.cpp, TMarletViews.cpp, TMarletChannelButtons.cpp)
     MarletPlayback Playback;    // the play controls (TMarletPlayControls.cpp)
     MarletMpeg4 Mpeg4;          // MPEG-4 decoding of the live view
     MarletAudio Audio;          // the audio player (TMarletAudio.cpp)
     MarletTelemetry Telemetry;  // telemetry (TMarletTelemetry.cpp); others clear the fix with forgetFix()
     MarletExport Export;        // snapshot and export
     MarletWindow Window;        // window and panel handling (TMarletWindow.cpp)
-    shell::PictureFetch Fetch;  // the live picture fetch, with a picture-reading position of its own
+    // The live picture fetch, with a picture-reading position of its own; the
+    // row selections read an entry's first picture through it.
+    shell::PictureFetch Fetch{*this};
 
     // ===================================================================================
     // Life cycle and settings (TMarlet.cpp, TMarletState.cpp)
@@ -104,6 +112,11 @@ public:
     void FileListBox1Change(QObject* Sender);
     void NVRlstvwRecClick(QObject* Sender);
     void lstvwRecFileClick(QObject* Sender);
+    // Position 0 of an entry reads from EntryStart again: the row's first
+    // sector (default or wide row) takes it. Returns it.
+    uint32_t restoreEntryStart(std::span<uint8_t> row);
+    // A completed redraw ends the time search's hold on the date pickers.
+    void timeSearchShown();
     void DiskModeClick(QObject* Sender);
     void DiskModeEvent();
     void FileModeClick(QObject* Sender);
@@ -119,13 +132,64 @@ public:
     // What a mode switch does to the view: no multiplexer, and nothing shown again.
     void resetMultiplexer();
     void showAllChannels();
+    // The back buffer follows the form's size; the picture area shows it.
+    void fitFormCanvas();
+    // The standard painting of the picture area: nothing drawn in it.
+    void clearPictureArea();
+    // One redraw of the picture (WMPaint) from the event loop, however often it is asked for.
+    void requestRedraw();
+    // Black compositions: the split view and, with channels, every channel's picture;
+    // the 5802 layouts and titles besides for a 5802 recording.
+    void blankSplitView(bool withChannels);
+    void blank5802Compositions();
+    // A wide recording's split view and channel pictures go black for each channel it lacks.
+    void blankMissingChannels(uint8_t channelMask);
     // The maximized window's layout bitmap goes black, so no picture of the
     // smaller window stays behind in it.
     void blankMaximizedLayout();
 
+    // Channel buttons (TMarletChannelButtons.cpp): the all-channels button, the
+    // buttons a recording offers, and whether the export is offered.
+    void BitBtn0Click(QObject* Sender);
+    void HideChannelButtons();
+    // count 6: a layout block (layout 1..8); otherwise 4, 8, 9 or 16 channels.
+    void ShowChannelButtons(int count, uint32_t layout);
+    void SetAllChannelsGlyph(uint32_t layout);
+    // The buttons of a group of channels (four, nine, sixteen), BitBtn0 with the
+    // group's face for the chosen channel; the other group changes nothing.
+    void ShowChannelGroup(shell::ChannelGroup group);
+    // On: btnExport enabled and shown, exportHint hidden; off: the reverse.
+    void OfferExport(bool on);
+    void UpdateExportHint();
+
+    // The views (TMarletViews.cpp). Each reads its picture, leaves its size code in
+    // PictureSizeCode and returns it (-1: nothing could be read or decoded).
+    int ShowDiskJpegChannel(int drive, uint32_t sector, uint8_t readFlag);
+    // entry: the File Mode list position; channel 1..8 names an NVR picture's cell.
+    int ShowFileJpeg(int entry, uint32_t sector, int channel);
+    void DrawChannelCaptions(int n);
+    int ShowDiskEightChannel(int drive, uint32_t sector, int channel);
+    int ShowDiskJpegLayout(int drive, uint32_t sector, int channel);
+    // source: the File Mode list position in File Mode, the drive in Disk Mode.
+    int ShowMuxPicture(int source, uint32_t sector, uint32_t muxType, int32_t muxChannel, uint8_t readFlag);
+    // mode 0: the block's audio goes to the player when the group is read anew.
+    int DecodeDiskMpeg4(int drive, uint32_t sector, int mode);
+    int DecodeFileMpeg4(int entry, uint32_t sector, int mode);
+    void DrawMpeg4Channel(int drive, uint32_t sector, const QByteArray& stream, uint8_t readFlag);
+    void DrawMpeg4Picture(int entry, uint32_t sector, const QByteArray& stream);
+
+    // Picture fetch and paint (TMarletFetch.cpp)
+    void tbDiskPicSel1Change(QObject* Sender);
+    void WMPaint();
+
     // The play controls (TMarletPlayControls.cpp)
     void ShowStoppedState();
     void ShowNoRecordState();
+    // Playback at normal speed (a row selection).
+    void normalSpeed();
+    void clearPause();
+    // The timer's interval by the picture rate of the last picture read.
+    void lookUpFrameInterval();
 
     // The audio player (TMarletAudio.cpp)
     void ResetAudioDevice();
@@ -273,8 +337,26 @@ private:
     // wiring of the lists, filters, modes and folder controls.
     void createRecordingLists();
     void bindListHandlers();
-    // The list's chosen row becomes the current entry, shown selected and stopped.
-    void takeRow(QTreeView* list);
+
+    // shell/source/TMarletSelection.cpp: the selection of each disk family.
+    void selectWideEntry(QObject* Sender);
+    void select5802Entry(QObject* Sender);
+    void selectDefaultEntry(QObject* Sender);
+    // Setting the standard: the list refilled on a change (when it may be), the
+    // standard's caption and window height, and the pickers on the entry's start.
+    enum class Refill { None, DiskList, FileList };
+    void takeVideoStandard(std::optional<int> standard, Refill refill, const std::optional<QDateTime>& start);
+    // Steps 1..20 of the position for a multiplexed recording of more than 22 positions.
+    void stepMultiplexedPositions(int first);
+
+    // TMarletViews.cpp
+    int showJpegRecord(std::span<const uint8_t> record, bool recordingFile);
+    // Decodes the picture with the JPEG picture class into channel c's bitmap (1..8).
+    void decodeChannelPicture(std::span<const uint8_t> record, int channel);
+    display::ViewFrame viewFrame() const;
+
+    // TMarletFetch.cpp
+    void bindPictureHandlers();
 
     // shell/source/TMarletFilters.cpp: a type without rows is refused.
     void refuseEmptyType(shell::RadioGroup* group);
@@ -291,14 +373,15 @@ private:
     bool openFolder(const QString& folder);
     void fillFolderList();
 
-    // shell/source/TMarletModes.cpp
-    void invalidatePictureArea();
 
     // TMarletWindow.cpp
     void setFormWidth(int width);
     void setFormSize(QSize size);
     void showListPanelControls(bool shown);
     void centreOnScreen();
+
+    display::JpegChannelView jpegView_;
+    bool redrawPending_ = false;
 
     shell::RecordingListModel* diskRows_ = nullptr;
     shell::RecordingListModel* rows5802All_ = nullptr;

@@ -1,5 +1,6 @@
 // The two states of the play controls that the list selections and the
-// lists' empty states set: stopped on a recording, and no recording at all.
+// lists' empty states set: stopped on a recording, and no recording at all;
+// normal speed for a new recording, and the timer's picture interval.
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -7,8 +8,10 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "shell/FrameIntervals.h"
 #include "shell/TMarlet.h"
 #include "shell/common/SkinImage.h"
+#include "storage/TNoxTool.h"
 
 namespace {
 
@@ -68,4 +71,24 @@ void TMarlet::ShowNoRecordState() {
     }
     DirectoryListBox1->setEnabled(true);
     DriveComboBox1->setEnabled(true);
+}
+
+void TMarlet::normalSpeed() {
+    Playback.PlaySpeed = 1;
+    Playback.SlowFactor = 1;
+}
+
+void TMarlet::clearPause() { Playback.Paused = 0; }
+
+// A picture interval longer than the speed allows sets the timer; shorter
+// ones leave it as it is.
+void TMarlet::lookUpFrameInterval() {
+    const std::optional<int32_t> interval = shell::frameInterval({.videoStandard = Position.VideoStandard,
+                                                                  .pictureModeFlag = NoxTool.PictureModeFlag,
+                                                                  .recordFormat = NoxTool.RecordFormat,
+                                                                  .pictureRateTable = NoxTool.PictureRateTable,
+                                                                  .pictureRateIndex = NoxTool.PictureRateIndex});
+    if (interval && *interval > Playback.PlaySpeed && Playback.PlaySpeed > 0) {
+        tmrPlay->setInterval(*interval / Playback.PlaySpeed);
+    }
 }

@@ -11,6 +11,7 @@
 #include "platform/Trace.h"
 #include "shell/SettingsFile.h"
 #include "shell/TMarlet.h"
+#include "shell/common/HandlerGuard.h"
 #include "shell/common/SkinImage.h"
 #include "storage/TNoxTool.h"
 
@@ -34,10 +35,12 @@ void TMarlet::LoadSettings() {
     shell::readSettings(settingsFile_, settingsOf(*this));
 }
 
+// The view set-up is the form's creation event: what it lets escape is
+// shown as a handler's error is, and the form goes on.
 void TMarlet::FormCreate(QObject*) {
     platform::setTraceEnabled(Window.DebugConsole != 0);
     Source.createTables();
-    InitView();
+    shell::guardHandler([this] { InitView(); });
 }
 
 // The settings go back to the file they came from (or to the user's

@@ -1,10 +1,28 @@
 // The view concern of the main form: which channels and which multiplexer
-// the picture is shown with, and the composition bitmaps of the views.
+// the picture is shown with, the composition bitmaps of the views, and the
+// back buffer they draw into.
 #include <QPainter>
 #include <QRadioButton>
 #include <QTreeView>
 
 #include "shell/TMarlet.h"
+#include "shell/common/SkinImage.h"
+
+namespace {
+
+// Cells of the wide split view: three to a row, 720 x 480 each.
+constexpr int kWideCellWidth = 720;
+constexpr int kWideCellHeight = 480;
+
+void fillBlack(QImage& image, const QRect& area) {
+    if (image.isNull()) return;
+    QPainter painter(&image);
+    painter.fillRect(area, Qt::black);
+}
+
+void fillBlack(QImage& image) { fillBlack(image, image.rect()); }
+
+}  // namespace
 
 void TMarlet::OffClick(QObject*) {
     View.MuxType = 0;
@@ -20,4 +38,37 @@ void TMarlet::blankMaximizedLayout() {
     if (View.LayoutBitmaps[2].isNull()) return;
     QPainter painter(&View.LayoutBitmaps[2]);
     painter.fillRect(QRect(QPoint(0, 0), View.SplitBitmap.size()), Qt::black);
+}
+
+void TMarlet::fitFormCanvas() {
+    if (View.FormCanvas.size() == size()) return;
+    View.FormCanvas = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    View.FormCanvas.fill(Qt::transparent);
+}
+
+// Nothing drawn lets the backdrop (or Shape1, when shown) through.
+void TMarlet::clearPictureArea() {
+    View.FormCanvas.fill(Qt::transparent);
+    MuxPopMenu->update();
+}
+
+void TMarlet::blankSplitView(bool withChannels) {
+    fillBlack(View.SplitBitmap);
+    if (!withChannels) return;
+    for (QImage& channel : View.ChannelBitmaps) fillBlack(channel);
+}
+
+void TMarlet::blank5802Compositions() {
+    for (QImage& layout : View.LayoutBitmaps) fillBlack(layout);
+    for (QString& title : View.ChannelTitles) title.clear();
+    blankSplitView(true);
+}
+
+void TMarlet::blankMissingChannels(uint8_t channelMask) {
+    for (int i = 0; i < 8; ++i) {
+        if (channelMask & (1u << i)) continue;
+        const QRect cell((i % 3) * kWideCellWidth, (i / 3) * kWideCellHeight, kWideCellWidth, kWideCellHeight);
+        fillBlack(View.SplitBitmap, cell);
+        fillBlack(View.ChannelBitmaps[size_t(i)], QRect(0, 0, kWideCellWidth, kWideCellHeight));
+    }
 }

@@ -23,4 +23,5 @@ struct PictureReadState {
     std::array<uint8_t, records::kBlockHeaderBytes> WideBlockHeader{};
     std::array<uint8_t, records::kStreamHeaderBytes> StreamBlockHeader{};
     int32_t Mpeg4WantedFrame = 0;  // frame of the current MPEG-4 group to decode next
+    uint32_t NotedSector = 0;      // the sector a single-sector read of a stream header took last
 };

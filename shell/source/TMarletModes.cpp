@@ -35,7 +35,7 @@ void TMarlet::DiskModeEvent() {
     Source.Shown5802Row = -1;
     NoxTool.DropHeaderCache();
     if (!DiskMode->isChecked()) return;
-    invalidatePictureArea();
+    requestRedraw();
     offer({DirectoryListBox1, rgRecType, lstvwRec, DriveComboBox1}, false);
     FileModePath->hide();
     offer({cboDrive, rgDiskRecType, ActiveDiskList()}, true);
@@ -57,7 +57,7 @@ void TMarlet::FileModeClick(QObject*) {
     resetMultiplexer();
     if (!FileMode->isChecked()) return;
     if (FileListBox1->count() == 0) lstvwNoFile(0);
-    invalidatePictureArea();
+    requestRedraw();
     Fetch.restartMpeg4Frames();
     QTreeView* diskList = ActiveDiskList();
     offer({cboDrive, rgDiskRecType, diskList}, false);
@@ -66,7 +66,7 @@ void TMarlet::FileModeClick(QObject*) {
     for (int channel = 1; channel <= kLastPlainChannelButton; ++channel) ChannelButtons[size_t(channel - 1)]->hide();
     offer({DirectoryListBox1, rgRecType, lstvwRec, DriveComboBox1}, true);
     FileModePath->show();
-    invalidatePictureArea();
+    requestRedraw();
     // The filter goes back to "All" without asking the filter itself, which
     // would refuse an empty folder's "All" with a message.
     rgRecType->setItemIndex(0);
@@ -80,8 +80,3 @@ void TMarlet::FileModePathClick(QObject*) {
     if (!chosen.isEmpty()) openFolder(chosen);
 }
 
-// The picture area is drawn again from the current state.
-void TMarlet::invalidatePictureArea() {
-    Shape1->update();
-    MuxPopMenu->update();
-}

@@ -11,4 +11,5 @@ struct MarletPlayback {
     int32_t SlowDirection = 1;  // +1 slow forward, -1 slow backward
     uint8_t Paused = 0;
     uint8_t InTick = 0;  // 1 while a play tick runs
+    int32_t LastPictureGap = 0;  // milliseconds between the current wide picture and the next
 };

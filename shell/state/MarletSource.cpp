@@ -1,5 +1,7 @@
 #include "shell/state/MarletSource.h"
 
+#include <algorithm>
+
 #include "storage/records/IndexRecords.h"
 
 namespace {
@@ -30,4 +32,22 @@ void MarletSource::releaseTables() {
     release(EntryTableWide);
     release(EntryTable);
     release(FileEntryTable);
+}
+
+std::span<uint8_t> MarletSource::diskRow(std::vector<uint8_t>& table, size_t rowBytes) {
+    if (CurRecType < 0 || CurRecType >= kRecTypeCount || CurEntry < 0) return {};
+    const int32_t* list = DiskIndexLists[size_t(CurRecType)].get();
+    if (!list || CurEntry >= std::min(DiskIndexCounts[size_t(CurRecType)], kIndexListCapacity)) return {};
+    const int32_t row = list[CurEntry];
+    if (row < 0 || rowBytes == 0 || size_t(row) >= table.size() / rowBytes) return {};
+    return std::span<uint8_t>(table).subspan(size_t(row) * rowBytes, rowBytes);
+}
+
+const TVodFileRow* MarletSource::fileAt(int32_t listPosition) const {
+    if (CurRecType < 0 || CurRecType >= kRecTypeCount || listPosition < 0) return nullptr;
+    const int32_t* list = FileIndexLists[size_t(CurRecType)].get();
+    if (!list || listPosition >= std::min(FileIndexCounts[size_t(CurRecType)], kIndexListCapacity)) return nullptr;
+    const int32_t row = list[listPosition];
+    if (row < 0 || size_t(row) >= FileEntryTable.size()) return nullptr;
+    return &FileEntryTable[size_t(row)];
 }

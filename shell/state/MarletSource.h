@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "storage/TypeIndex.h"
@@ -25,14 +27,29 @@ struct MarletSource {
     std::vector<uint8_t> EntryTableWide;  // kIndexListCapacity rows of TEntryRowWide
     std::vector<uint8_t> EntryTable5802;  // kIndexListCapacity rows of TEntryRow5802
     std::vector<TVodFileRow> FileEntryTable;
+    // The entry of the shown 5802 alarm record: its first five u32 (last and
+    // first sector, last and first position, positions), as an entry row has them.
+    std::array<uint32_t, 5> AlarmEntry5802{};
+    uint16_t AlarmChannels5802 = 0;  // channel mask of that alarm record
     int32_t Shown5802Row = -1;     // row of a 5802 list whose entry is shown
     uint32_t ReportEmpty5802 = 0;  // 1 once the view is set up: an empty 5802 list is then reported
     uint8_t ShowNotFound = 1;      // 1 = the time search may report "No match found !"
     int32_t InTimeSearch = 0;
     int32_t ContinuousPlay = 0;  // 1 when playback moved on to row CurEntry by itself
     QString FileDir;             // the File Mode folder, kept in the settings file
+    // The read flag every view and reader is handed for a drive; nothing sets it.
+    std::array<int32_t, 21> DiskReadFlag{};
 
     // The index lists and entry tables live from the form's creation to its end.
     void createTables();
     void releaseTables();
+
+    // The table row of list position CurEntry of the current type's index
+    // list in a table of rowBytes rows; empty when the list has no such
+    // position or names a row the table does not hold.
+    std::span<uint8_t> diskRow(std::vector<uint8_t>& table, size_t rowBytes);
+    // The File Mode row of a list position (its file number through the current
+    // type's index list); null when there is none.
+    const TVodFileRow* fileAt(int32_t listPosition) const;
+    const TVodFileRow* selectedFile() const { return fileAt(CurEntry); }
 };

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@ inline constexpr int kBmpStreamBytes = 54 + 720 * 576 * 3;  // one bitmap file o
 struct MarletView {
     int32_t SelChannel = 0;  // 0 all channels (split view), 1..16 one channel
     uint32_t MuxType = 0;    // multiplexer type, 0 off
+    int32_t MuxChannel = 0;  // channel read from the last multiplexed picture
     uint8_t OsdOn = 0;       // 1 = time stamp and GPS text over the picture (setting "Time_Stamp")
     uint8_t ChannelPage = 1;  // which page of channel buttons is shown
     QImage WorkBitmap;
@@ -22,5 +24,9 @@ struct MarletView {
     std::array<QImage, kChannelCount> ChannelBitmaps;
     std::array<QImage, 3> LayoutBitmaps;
     QImage FrameBitmap;  // the last decoded picture, read by the channel-code readers
+    std::array<QString, kChannelCount> ChannelTitles;  // the titles 5802 pictures carry
+    // The back buffer of the form, in form coordinates, that the views draw
+    // into; the picture area shows it.
+    QImage FormCanvas;
     QByteArray BmpStream = QByteArray(kBmpStreamBytes, '\0');  // MPEG-4 frames are decoded into it
 };

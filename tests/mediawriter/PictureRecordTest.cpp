@@ -2,6 +2,7 @@
 // length 62, so every record is a JPEG stream that djpeg decodes as it is.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 
 #include "tests/mediawriter/TestFiles.h"
@@ -73,6 +74,49 @@ TEST(PictureRecord, RecordsAboveTheLargestSizeAreRefused) {
     EXPECT_EQ(mediawriter::buildPictureRecord(fields, jpeg).size(), 82944u);
     jpeg.push_back(0);
     EXPECT_THROW(mediawriter::buildPictureRecord(fields, jpeg), std::length_error);
+}
+
+std::vector<uint8_t> fourPictureRecord(int height) {
+    mediawriter::PictureFields fields;
+    fields.width = 720;
+    fields.height = static_cast<uint16_t>(height);
+    std::array<std::vector<uint8_t>, 4> jpegs;
+    for (int k = 0; k < 4; ++k) {
+        jpegs[size_t(k)] = mediawriter::encodeJpeg(mediawriter::movingPicture(352, height / 2, 0, uint8_t(k + 1)), 352,
+                                                   height / 2, 80);
+    }
+    return mediawriter::buildFourPictureRecord(fields, jpegs);
+}
+
+// Offsets by hand: the segment at 66, PictureSelect at 68, the table at 76.
+TEST(PictureRecord, AFourPictureRecordLeadsEachTableEntryToItsPicture) {
+    const auto record = fourPictureRecord(480);
+    EXPECT_EQ(textAt(record, 66, 2), "\xFF\xE1");
+    EXPECT_EQ(textAt(record, 68, 4), std::string("\x00\x18\x00\x00", 4));
+    EXPECT_EQ(textAt(record, 76, 4), textAt(record, 68, 4));
+    EXPECT_EQ(record[92], 0xFF);  // picture 1's first marker right behind the segment
+    EXPECT_NE(record[93], 0xD8);
+    for (int k = 2; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const size_t entry = 76 + 4 * size_t(k - 1);
+        const size_t skip = size_t(record[entry]) << 8 | record[entry + 1];
+        EXPECT_EQ(textAt(record, 66 + skip, 2), "\xFF\xD8");
+        EXPECT_EQ(record[entry + 2], 0);
+        EXPECT_EQ(record[entry + 3], 0);
+    }
+    EXPECT_EQ(u32At(record, 8), record.size());
+}
+
+TEST(PictureRecord, DjpegDecodesAFourPictureRecordAsItsFirstPicture) {
+    TempDir scratch;
+    for (const int height : {480, 576}) {
+        auto record = fourPictureRecord(height);
+        record.resize((record.size() + 511) / 512 * 512, 0);
+        const auto result = decodeWithDjpeg(record, scratch);
+        EXPECT_TRUE(result.clean);
+        EXPECT_EQ(result.width, 352);
+        EXPECT_EQ(result.height, height / 2);
+    }
 }
 
 }  // namespace

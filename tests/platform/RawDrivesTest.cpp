@@ -193,6 +193,24 @@ TEST(RawDrives, ForwardWalksReadTheDrivesBytesThroughTheWindow) {
     EXPECT_TRUE(readSector(0, sectors + 1).empty());
 }
 
+// A read of a picture record right after the sector that names it is larger
+// than the first windows of a walk: it must come back whole all the same.
+TEST(RawDrives, AReadLargerThanTheWindowComesBackWhole) {
+    Scratch scratch;
+    const std::string image = scratch.file("disk.img");
+    const std::vector<uint8_t> bytes = pattern(400 * 512, 9);
+    writeFile(image, bytes);
+    Drives drives(image);
+    for (const size_t n : {size_t(40 << 10), size_t(64 << 10)}) {
+        SCOPED_TRACE(n);
+        platform::forgetDrive(0);
+        ASSERT_EQ(readSector(0, 0).size(), 512u);
+        std::vector<uint8_t> got(n);
+        ASSERT_EQ(platform::readDrive(0, 1024, got.data(), n), int64_t(n));
+        EXPECT_EQ(got, std::vector<uint8_t>(bytes.begin() + 1024, bytes.begin() + 1024 + long(n)));
+    }
+}
+
 TEST(RawDrives, AWriteIsSeenByTheNextReadOfAWalk) {
     Scratch scratch;
     const std::string image = scratch.file("disk.img");

@@ -207,10 +207,11 @@ private slots:
     }
 
     void theDiskListShowsEachRowsNumberAndTimes() {
-        writeDefaultDisk(path("texts.img"),
-                         {recording(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 90),
-                          recording(RecordingType::AlarmMotion, {2006, 7, 3, 12, 9, 0, 40}, 60),
-                          recording(RecordingType::Manual, {2006, 8, 3, 59, 23, 0, 50}, 260)});
+        Recording ntsc = recording(RecordingType::Manual, {2006, 8, 3, 59, 23, 0, 50}, 260);
+        ntsc.height = 240;
+        writeDefaultDisk(path("texts.img"), {recording(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 90),
+                                             recording(RecordingType::AlarmMotion, {2006, 7, 3, 12, 9, 0, 40}, 60),
+                                             ntsc});
         shell::StartForms forms = start(path("texts.img"));
         TMarlet& m = *forms.marlet;
         QTreeView* list = m.DisklstvwRec;
@@ -238,11 +239,10 @@ private slots:
         QCOMPARE(column(list, 1), (QStringList{"1", "2"}));
         QCOMPARE(column(list, 2), (QStringList{"07/03/2006  09:05:03", "08/03/2006  23:59:50"}));
 
-        // Under NTSC a refill puts the month first and keeps the entry selected.
+        // The NTSC recording's picture names its standard: the refill puts the
+        // month first and keeps the entry selected.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 2)).center());
-        QCOMPARE(m.Source.CurEntry, 1);
-        m.Position.VideoStandard = 1;
-        m.FillDiskList(-1);
+        QCOMPARE(m.Position.VideoStandard, 1);
         QCOMPARE(cell(list, 1, 2), QStringLiteral("03/08/2006  23:59:50"));
         QCOMPARE(m.Source.CurEntry, 1);
         QCOMPARE(selectedRow(list), 1);
@@ -411,7 +411,8 @@ private slots:
         QCOMPARE(m.rgRecType->ItemIndex(), 0);
         expectShown({m.lstvwRec, m.rgRecType, m.DirectoryListBox1, m.DriveComboBox1, m.FileModePath}, true);
         expectShown({m.cboDrive, m.rgDiskRecType, m.DisklstvwRec}, false);
-        QVERIFY(!m.lblPicTime->isVisible() && !m.BitBtn0->isVisible());
+        // The first file's selection shows the time label again; its recording offers no channels.
+        QVERIFY(m.lblPicTime->isVisible() && !m.BitBtn0->isVisible());
         QCOMPARE(m.lstvwRec->model()->rowCount(), 2);
         QCOMPARE(selectedRow(m.lstvwRec), 0);
         QCOMPARE(m.cboDrive->focusPolicy(), Qt::NoFocus);

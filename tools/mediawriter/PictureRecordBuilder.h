@@ -9,9 +9,11 @@
 // 24, rate index 31, flags 34, width 36, height 38, audio codes 44 and 45;
 // bytes 46-65 are zero, but for the signal byte 35 of in-vehicle recorders. Should bytes 6-10 ever spell "JFIF" and a
 // zero, a decoder merely reads a version from the bytes behind and may warn. The encoder's tables, frame and scan
-// follow from byte 66 on.
+// follow from byte 66 on (a GPS segment first where the recorder writes one; four-picture records: their selection
+// segment, below).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +43,19 @@ struct PictureFields {
 // length field); sectors are padded with zeros when it is stored. Throws
 // std::length_error when the record would exceed 82944 bytes.
 std::vector<uint8_t> buildPictureRecord(const PictureFields& fields, const std::vector<uint8_t>& jpeg);
+
+// A record of four pictures (RecordFormat 3), each a complete JPEG stream of
+// a quarter of the recorded size. Behind the fields an APP1 segment starts at
+// byte 66; its big-endian length at bytes 68-69 is the first half of the u32
+// PictureSelect, and its payload holds the selection table at 76-91. Entry 1
+// begins with the segment's own length (24), so a decoder reads on into
+// picture 1, stored right behind the segment without its FF D8. Entries 2 to
+// 4 begin with (offset of picture k's FF D8) - 66: copied into PictureSelect,
+// the segment swallows everything up to picture k's first marker after its
+// SOI. PictureSelect holds entry 1. Throws std::length_error when the record
+// exceeds 82944 bytes or picture 4 lies beyond a segment's reach.
+std::vector<uint8_t> buildFourPictureRecord(const PictureFields& fields,
+                                            const std::array<std::vector<uint8_t>, 4>& jpegs);
 
 // The two check bytes over the record's current content.
 void renewCheckBytes(std::vector<uint8_t>& record);

@@ -1,6 +1,7 @@
 #include "tools/mediawriter/PictureSource.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -19,6 +20,9 @@ constexpr int kNtscFieldIntervals[11] = {16, 33, 50, 83, 183, 416, 816, 1416, 40
 constexpr int kPalFieldIntervals[11] = {20, 40, 80, 100, 180, 340, 660, 1140, 4020, 6020, 8020};
 constexpr int kNtscFrameIntervals[11] = {33, 66, 100, 166, 366, 833, 1633, 2833, 8033, 12033, 16033};
 constexpr int kPalFrameIntervals[11] = {40, 80, 120, 200, 360, 680, 1320, 2280, 8040, 12040, 16040};
+
+constexpr uint8_t kQuadFormat = 1;
+constexpr uint8_t kFourPictureFormat = 3;
 
 bool isPalHeight(uint16_t height) { return height % 288 == 0 || height % 272 == 0; }
 bool isFrameHeight(uint16_t height) { return height >= 448; }
@@ -76,6 +80,22 @@ std::vector<uint8_t> gpsSegmentOf(const GpsTrack& track, const GpsFix& fix) {
             return jhSegment(recordPayload(fix));
     }
     return {};
+}
+
+std::vector<uint8_t> pixelsOf(const Recording& r, uint32_t frame, uint8_t channel) {
+    if (r.recordFormat == kQuadFormat) return quadPicture(r.width, r.height, frame);
+    return movingPicture(r.width, r.height, frame, channel);
+}
+
+// A four-picture record holds cameras 1 to 4, each a quarter of the recorded size.
+std::vector<uint8_t> fourPictureRecord(const PictureFields& fields, uint32_t frame, int quality) {
+    const int width = fields.width / 2 - 8;
+    const int height = fields.height / 2;
+    std::array<std::vector<uint8_t>, 4> jpegs;
+    for (uint8_t camera = 1; camera <= 4; ++camera) {
+        jpegs[camera - 1] = encodeJpeg(movingPicture(width, height, frame, camera), width, height, quality);
+    }
+    return buildFourPictureRecord(fields, jpegs);
 }
 
 std::vector<uint8_t> recordedChannels(const Recording& r) {
@@ -139,12 +159,15 @@ SourcePicture PictureSource::make(uint32_t index) const {
         fields.gpsSegment = gpsSegmentOf(*recording_.gps, fixAt(*recording_.gps, picture.time, second));
     }
 
-    const auto pixels = movingPicture(recording_.width, recording_.height, frame, picture.channel);
+    const bool fourPictures = recording_.recordFormat == kFourPictureFormat;
+    const auto pixels = fourPictures ? std::vector<uint8_t>{} : pixelsOf(recording_, frame, picture.channel);
     // A busy full-size picture may not fit the largest record at the first
     // quality: lower it until the record fits.
     for (int quality = 80;; quality -= 15) {
         try {
-            picture.record = buildPictureRecord(fields, encodeJpeg(pixels, recording_.width, recording_.height, quality));
+            picture.record = fourPictures ? fourPictureRecord(fields, frame, quality)
+                                          : buildPictureRecord(fields, encodeJpeg(pixels, recording_.width,
+                                                                                  recording_.height, quality));
             return picture;
         } catch (const std::length_error&) {
             if (quality <= 20) throw;

@@ -69,4 +69,20 @@ std::vector<uint8_t> movingPicture(int width, int height, uint32_t index, uint8_
     return rgb;
 }
 
+std::vector<uint8_t> quadPicture(int width, int height, uint32_t index) {
+    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    const int quarterWidth = width / 2;
+    const int quarterHeight = height / 2;
+    for (uint8_t camera = 1; camera <= 4; ++camera) {
+        const auto quarter = movingPicture(quarterWidth, quarterHeight, index, camera);
+        const int x0 = (camera - 1) % 2 * quarterWidth;
+        const int y0 = (camera - 1) / 2 * quarterHeight;
+        for (int y = 0; y < quarterHeight; ++y) {
+            std::copy_n(quarter.begin() + long(y) * quarterWidth * 3, quarterWidth * 3,
+                        rgb.begin() + (long(y0 + y) * width + x0) * 3);
+        }
+    }
+    return rgb;
+}
+
 }  // namespace mediawriter

@@ -12,4 +12,8 @@ namespace mediawriter {
 // 24-bit RGB, rows top to bottom, width * height * 3 bytes.
 std::vector<uint8_t> movingPicture(int width, int height, uint32_t index, uint8_t channel);
 
+// Cameras 1 to 4 in the quarters of one picture, in reading order, as a quad
+// recorder combines them.
+std::vector<uint8_t> quadPicture(int width, int height, uint32_t index);
+
 }  // namespace mediawriter

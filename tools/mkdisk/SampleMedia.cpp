@@ -1,7 +1,8 @@
 // Recordings spread over three days, each type twice, full-size (720 x 576
-// and 720 x 480) and quarter-size (352 x 288) pictures at several rates, most
-// with sound, one running past midnight, and one from an in-vehicle recorder
-// whose pictures carry the journey's GPS fixes and vehicle signals.
+// and 720 x 480: four cameras in the quarters, as quad recorders record them)
+// and quarter-size (352 x 288) pictures at several rates, most with sound, one
+// running past midnight, and one from an in-vehicle recorder whose pictures
+// carry the journey's GPS fixes and vehicle signals.
 #include "tools/mkdisk/SampleMedia.h"
 
 #include <filesystem>
@@ -15,6 +16,8 @@ namespace {
 using mediawriter::Recording;
 using mediawriter::RecordingType;
 
+constexpr uint8_t kQuadFormat = 1;
+
 Recording recording(RecordingType type, TRecTime start, uint32_t pictures, uint16_t width, uint16_t height,
                     uint32_t fps, bool audio, uint8_t channel) {
     Recording r;
@@ -26,6 +29,7 @@ Recording recording(RecordingType type, TRecTime start, uint32_t pictures, uint1
     r.fps = fps;
     r.audio = audio;
     r.channel = channel;
+    r.recordFormat = width == 720 ? kQuadFormat : 0;
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <cstdio>
 #include <functional>
@@ -67,6 +68,8 @@ const Screen kScreens[] = {
     {.name = "vehicle-status",
      .arrange = showJourneyPicture,
      .window = [](shell::StartForms& forms) -> QWidget* { return forms.vehicleStatus.get(); }},
+    // The first recording of the disk, chosen in its list: its picture with the time over it.
+    {.name = "main-window-picture", .arrange = [](TMarlet& m) { m.NVRlstvwRecClick(m.DisklstvwRec); }},
 };
 
 // The settings each screen starts from: File Mode on the given folder, the

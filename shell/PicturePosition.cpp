@@ -1,0 +1,65 @@
+#include "shell/PicturePosition.h"
+
+#include "storage/records/BlockRecords.h"
+#include "storage/records/ByteReader.h"
+
+namespace shell {
+namespace {
+
+constexpr size_t kItemCountOffset = 20;
+constexpr size_t kAudioPartFlagOffset = 24;
+constexpr size_t kDefaultItemsOffset = 34;
+constexpr size_t kDefaultItemBytes = 6;
+constexpr size_t kWideItemsOffset = 48;
+constexpr size_t kWideItemBytes = 8;
+
+uint32_t maxItems(const BlockLayout& layout) {
+    return layout.table == ItemTable::Wide ? records::kMaxWideBlockItems : records::kMaxBlockItems;
+}
+
+uint32_t itemOffset(const BlockLayout& layout, std::span<const uint8_t> header, uint32_t item) {
+    const records::ByteReader reader(header);
+    if (layout.table == ItemTable::Wide) {
+        const auto offset = reader.u16le(kWideItemsOffset + kWideItemBytes * item + 2);
+        return offset ? uint32_t(int32_t(int16_t(*offset))) : 0;
+    }
+    return reader.u16le(kDefaultItemsOffset + kDefaultItemBytes * item).value_or(0);
+}
+
+}  // namespace
+
+uint32_t itemCountOf(const BlockLayout& layout, std::span<const uint8_t> header) {
+    const uint32_t count = records::ByteReader(header).u32le(kItemCountOffset).value_or(0);
+    return count <= maxItems(layout) ? count : 0;
+}
+
+bool hasAudioPart(std::span<const uint8_t> header) {
+    return records::ByteReader(header).u8(kAudioPartFlagOffset).value_or(0) == 1;
+}
+
+bool isSkipItem(std::span<const uint8_t> header, uint32_t item) {
+    return records::ByteReader(header).u8(kWideItemsOffset + kWideItemBytes * item).value_or(1) != 0;
+}
+
+uint8_t itemChannel(std::span<const uint8_t> header, uint32_t item) {
+    return records::ByteReader(header).u8(kWideItemsOffset + kWideItemBytes * item + 1).value_or(0);
+}
+
+uint32_t itemAddress(const BlockLayout& layout, std::span<const uint8_t> header, uint32_t base, int32_t block,
+                     uint32_t item) {
+    return base + uint32_t(block) * records::kBlockSectors + itemOffset(layout, header, item);
+}
+
+PicturePlace placePicture(uint32_t position, const BlockLayout& layout, std::span<const uint8_t> header,
+                          uint32_t base, AudioRule audio) {
+    const uint32_t p = layout.positionsPerBlock;
+    const uint32_t items = itemCountOf(layout, header);
+    PicturePlace place;
+    place.block = int32_t(position / p);
+    place.item = uint32_t((uint64_t(position % p) * items) / p);
+    if (audio == AudioRule::Apply && place.item == 0 && items > 1 && hasAudioPart(header)) place.item = 1;
+    place.address = itemAddress(layout, header, base, place.block, place.item);
+    return place;
+}
+
+}  // namespace shell

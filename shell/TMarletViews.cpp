@@ -1,0 +1,129 @@
+// The picture views of the main form: each reads its picture through the
+// disk tool, draws it with its display view into the form's back buffer and
+// leaves the picture's size code and time for the form. The JPEG picture
+// class's errors escape as "JPEG error #n".
+#include <QFrame>
+#include <QLabel>
+#include <QRadioButton>
+
+#include <string>
+
+#include "display/JpegPicture.h"
+#include "display/TimeOverlay.h"
+#include "shell/TMarlet.h"
+#include "shell/common/ClassLibraryError.h"
+#include "shell/common/SkinImage.h"
+#include "shell/common/SkinLabel.h"
+#include "storage/MemoryStream.h"
+#include "storage/TNoxTool.h"
+#include "storage/TimeTexts.h"
+#include "storage/records/ByteReader.h"
+
+namespace {
+
+constexpr int kEightChannels = 8;
+
+QString recordTimeText(std::span<const uint8_t> record, int videoStandard) {
+    const records::ByteReader reader(record);
+    const auto date = reader.u32le(12);
+    const auto time = reader.u32le(16);
+    if (!date || !time) return {};
+    return QString::fromStdString(FormatPictureTime(videoStandard, *date, *time));
+}
+
+}  // namespace
+
+display::ViewFrame TMarlet::viewFrame() const {
+    return {.form = {.width = width() - Window.SidePanelWidth, .height = height()},
+            .videoStandard = Position.VideoStandard,
+            .osdOn = View.OsdOn != 0};
+}
+
+int TMarlet::showJpegRecord(std::span<const uint8_t> record, bool recordingFile) {
+    const display::JpegViewChoice choice{.sizeCode = Position.PictureSizeCode,
+                                         .recordFormat = NoxTool.RecordFormat,
+                                         .pictureModeFlag = NoxTool.PictureModeFlag,
+                                         .blockChannelLayout = Fetch.blockChannelLayout(),
+                                         .selChannel = View.SelChannel,
+                                         .recordingFile = recordingFile};
+    display::ImageCanvas canvas(View.FormCanvas);
+    const display::JpegViewResult shown = jpegView_.show(canvas, record, choice, viewFrame());
+    lblPicTime->setText(shown.timeText);
+    if (!shown.decoded) Position.PictureSizeCode = -1;
+    MuxPopMenu->update();
+    return Position.PictureSizeCode;
+}
+
+int TMarlet::ShowDiskJpegChannel(int drive, uint32_t sector, uint8_t) {
+    MemoryStream stream;
+    Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream);
+    if (Position.PictureSizeCode == -1) return -1;
+    return showJpegRecord(stream.bytes(), false);
+}
+
+int TMarlet::ShowFileJpeg(int entry, uint32_t sector, int channel) {
+    const TVodFileRow* file = Source.fileAt(entry);
+    MemoryStream stream;
+    Position.PictureSizeCode = file ? NoxTool.ReadFilePicture(stream, file->FilePath, uint64_t(sector) * 512) : -1;
+    if (Position.PictureSizeCode == -1) return -1;
+    Shape1->hide();
+    if (file->NvrFlag != 1) return showJpegRecord(stream.bytes(), true);
+    decodeChannelPicture(stream.bytes(), channel);
+    if (View.OsdOn != 0) DrawChannelCaptions(kEightChannels);
+    return Position.PictureSizeCode;
+}
+
+void TMarlet::DrawChannelCaptions(int n) {
+    display::ImageCanvas canvas(View.FormCanvas);
+    const display::ViewFrame frame = viewFrame();
+    const display::CaptionSet set = display::captionSetFor(NoxTool.RecordFormat, Fetch.blockChannelLayout(), n);
+    display::drawOverlay(canvas, lblPicTime->text(),
+                         View.SelChannel == 0 ? display::channelCaptions(set, frame.form)
+                                              : std::vector<display::OverlayText>{});
+    MuxPopMenu->update();
+}
+
+void TMarlet::decodeChannelPicture(std::span<const uint8_t> record, int channel) {
+    lblPicTime->setText(recordTimeText(record, Position.VideoStandard));
+    const display::JpegDecoded decoded = display::JpegPicture::decode(record);
+    if (!decoded.ok()) throw shell::ClassLibraryError("JPEG error #" + std::to_string(decoded.errorCode));
+    if (channel >= 1 && channel <= kEightChannels) View.ChannelBitmaps[size_t(channel - 1)] = decoded.picture;
+}
+
+int TMarlet::ShowDiskEightChannel(int drive, uint32_t sector, int channel) {
+    MemoryStream stream;
+    Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream);
+    if (Position.PictureSizeCode == -1 || !NoxTool.IsWideDisk(drive)) return Position.PictureSizeCode;
+    decodeChannelPicture(stream.bytes(), channel);
+    return Position.PictureSizeCode;
+}
+
+int TMarlet::ShowDiskJpegLayout(int drive, uint32_t sector, int) {
+    MemoryStream stream;
+    return NoxTool.ReadPicture(drive, sector, stream);
+}
+
+int TMarlet::ShowMuxPicture(int source, uint32_t sector, uint32_t, int32_t, uint8_t) {
+    MemoryStream stream;
+    if (FileMode->isChecked()) {
+        const TVodFileRow* file = Source.fileAt(source);
+        Position.PictureSizeCode = file ? NoxTool.ReadFilePicture(stream, file->FilePath, uint64_t(sector) * 512) : -1;
+    } else {
+        Position.PictureSizeCode = NoxTool.ReadPicture(source, sector, stream);
+    }
+    return Position.PictureSizeCode;
+}
+
+int TMarlet::DecodeDiskMpeg4(int, uint32_t, int) {
+    Position.PictureSizeCode = -1;
+    return -1;
+}
+
+int TMarlet::DecodeFileMpeg4(int, uint32_t, int) {
+    Position.PictureSizeCode = -1;
+    return -1;
+}
+
+void TMarlet::DrawMpeg4Channel(int, uint32_t, const QByteArray&, uint8_t) {}
+
+void TMarlet::DrawMpeg4Picture(int, uint32_t, const QByteArray&) {}

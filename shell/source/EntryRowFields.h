@@ -1,0 +1,45 @@
+// The fields of the entry rows that the row selections and the picture
+// fetch take, read through the bounds-checked reader: a row too short for a
+// field gives none.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "storage/records/RecTime.h"
+
+namespace shell {
+
+// Default rows (128 bytes) and wide rows (256 bytes) share their first 24 bytes.
+struct EntryFields {
+    TRecTime start{};
+    TRecTime end{};
+    uint32_t firstSector = 0;
+    uint32_t lastSector = 0;
+};
+std::optional<EntryFields> entryFields(std::span<const uint8_t> row);
+
+inline constexpr size_t kFirstSectorField = 16;
+
+// Wide rows: bit i of the mask at 24 set when channel i + 1 is recorded.
+std::optional<uint8_t> wideChannelMask(std::span<const uint8_t> row);
+// Wide rows: the sector offset of channel c's (1..8) first picture from the first sector.
+std::optional<uint32_t> wideChannelFirstPicture(std::span<const uint8_t> row, int channel);
+
+// A 5802 entry row (184 bytes), or the entry an alarm record (40 bytes) makes.
+struct StreamEntryFields {
+    uint32_t lastSector = 0;
+    uint32_t firstSector = 0;
+    uint32_t positions = 0;
+    TRecTime2000 start{};
+    uint32_t durationMs = 0;  // entries only
+};
+std::optional<StreamEntryFields> entry5802Fields(std::span<const uint8_t> row);
+std::optional<StreamEntryFields> alarm5802Fields(std::span<const uint8_t> record);
+// The first five u32 of an alarm record and its channel mask at 36.
+std::optional<std::array<uint32_t, 5>> alarmEntryWords(std::span<const uint8_t> record);
+std::optional<uint16_t> alarmChannels(std::span<const uint8_t> record);
+
+}  // namespace shell

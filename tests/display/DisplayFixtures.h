@@ -1,0 +1,51 @@
+// Pictures for the display tests: flat colours and quadrants of flat
+// colours, encoded and wrapped into recorder picture records by the media
+// writer, and a canvas that records what a view drew.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "display/PictureCanvas.h"
+
+namespace display_test {
+
+using Quadrants = std::array<QColor, 4>;  // top left, top right, bottom left, bottom right
+
+inline const Quadrants kQuadrants = {QColor(200, 40, 40), QColor(40, 200, 40), QColor(40, 40, 200),
+                                     QColor(220, 220, 60)};
+
+std::vector<uint8_t> flatJpeg(int width, int height, const QColor& colour);
+std::vector<uint8_t> quadrantJpeg(int width, int height, const Quadrants& colours);
+// A picture record of the recorder (its fields say width x height) around the JPEG stream.
+std::vector<uint8_t> pictureRecord(const std::vector<uint8_t>& jpeg, int width, int height);
+// A four-picture record of four flat pictures of 352 x height / 2.
+std::vector<uint8_t> fourPictureRecord(int height, const Quadrants& colours);
+
+// True when the colours differ by at most tolerance in each of red, green and blue.
+bool near(const QColor& a, const QColor& b, int tolerance = 12);
+
+struct DrawnPicture {
+    QSize size;  // of the whole picture handed over
+    QRect source;
+    QRect target;
+};
+
+class RecordingCanvas final : public display::PictureCanvas {
+public:
+    void stretchDraw(const QImage& picture, const QRect& source, const QRect& target) override {
+        pictures.push_back({picture.size(), source, target});
+    }
+    void drawTexts(const std::vector<display::CanvasText>& drawn) override {
+        texts.insert(texts.end(), drawn.begin(), drawn.end());
+    }
+
+    std::vector<DrawnPicture> pictures;
+    std::vector<display::CanvasText> texts;
+};
+
+}  // namespace display_test

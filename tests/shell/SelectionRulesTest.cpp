@@ -1,0 +1,164 @@
+// The row selections' rules: position ranges, entry durations and the video
+// standard a picture names, with the edge cases of each family.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "shell/common/ClassLibraryError.h"
+#include "shell/source/EntryDurations.h"
+#include "shell/source/SelectionRules.h"
+
+namespace {
+
+using shell::StandardCase;
+
+struct RangeCase {
+    const char* name;
+    uint32_t first;
+    uint32_t last;
+    bool mpeg4 = false;
+    bool wide = false;
+    int32_t maximum;
+};
+
+TEST(SelectionRules, EachFamilyGetsItsPositionRange) {
+    const RangeCase cases[] = {
+        {.name = "three JPEG blocks", .first = 1000, .last = 1000 + 3 * 4096, .maximum = 899},
+        {.name = "three MPEG-4 blocks", .first = 1000, .last = 1000 + 3 * 4096, .mpeg4 = true, .maximum = 900},
+        {.name = "JPEG within one block", .first = 1000, .last = 1000 + 4095, .maximum = 298},
+        {.name = "MPEG-4 within one block", .first = 1000, .last = 1000 + 4095, .mpeg4 = true, .maximum = 300},
+        {.name = "three wide blocks", .first = 8192, .last = 8192 + 3 * 4096, .wide = true, .maximum = 999},
+        {.name = "wide within one block", .first = 8192, .last = 8192 + 10, .wide = true, .maximum = 249},
+        // A last sector below the first wraps, as unsigned sectors do.
+        {.name = "a row that wraps", .first = 4096, .last = 0, .maximum = 0xFFFFF * 300 - 1},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t maximum = c.wide ? shell::widePositionMaximum(c.first, c.last)
+                                       : shell::defaultPositionMaximum(c.first, c.last, c.mpeg4);
+        EXPECT_EQ(maximum, c.maximum);
+    }
+}
+
+TEST(SelectionRules, RecordingFilesCountWholeBlocksOnly) {
+    constexpr uint64_t kBlock = 2'097'152;
+    EXPECT_EQ(shell::filePositionMaximum(5 * kBlock), 1499);
+    EXPECT_EQ(shell::filePositionMaximum(2 * kBlock + kBlock / 2 + kBlock / 4), 599);  // 5.5 MB
+    EXPECT_EQ(shell::filePositionMaximum(kBlock), 299);
+    EXPECT_FALSE(shell::filePositionMaximum(kBlock - 1).has_value());
+    EXPECT_FALSE(shell::filePositionMaximum(0).has_value());
+    EXPECT_EQ(shell::filePositionMaximum(UINT64_MAX), INT_MAX);
+}
+
+struct StandardCaseRow {
+    const char* name;
+    StandardCase standardCase;
+    int sizeCode;
+    int standard;  // 0: none
+};
+
+TEST(SelectionRules, ASizeCodeNamesAStandardOnlyInItsCase) {
+    const StandardCaseRow rows[] = {
+        {.name = "code 9 in case C", .standardCase = StandardCase::FieldPictures, .sizeCode = 9, .standard = 0},
+        {.name = "code 9 in case A", .standardCase = StandardCase::LayoutBlocks, .sizeCode = 9, .standard = 1},
+        {.name = "code 9 in case B", .standardCase = StandardCase::FramePictures, .sizeCode = 9, .standard = 1},
+        {.name = "code 6 in case B", .standardCase = StandardCase::FramePictures, .sizeCode = 6, .standard = 2},
+        {.name = "code 6 in case A", .standardCase = StandardCase::LayoutBlocks, .sizeCode = 6, .standard = 0},
+        {.name = "code 5 in case C", .standardCase = StandardCase::FieldPictures, .sizeCode = 5, .standard = 2},
+        {.name = "wide code 13", .standardCase = StandardCase::Wide, .sizeCode = 13, .standard = 1},
+        {.name = "wide code 16", .standardCase = StandardCase::Wide, .sizeCode = 16, .standard = 2},
+        {.name = "5802 code 18", .standardCase = StandardCase::Disk5802, .sizeCode = 18, .standard = 1},
+        {.name = "5802 code 17", .standardCase = StandardCase::Disk5802, .sizeCode = 17, .standard = 2},
+        {.name = "a failed read", .standardCase = StandardCase::Wide, .sizeCode = -1, .standard = 0},
+        {.name = "code 0 is no code", .standardCase = StandardCase::Disk5802, .sizeCode = 0, .standard = 0},
+    };
+    for (const StandardCaseRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(shell::standardForSizeCode(row.standardCase, row.sizeCode).value_or(0), row.standard);
+    }
+}
+
+// TRecTime fields: Year, Day, Month, Minute, Hour, type byte, Second.
+constexpr TRecTime kStart{2006, 7, 3, 5, 9, 0, 3};
+
+TRecTime later(int seconds) {
+    TRecTime t = kStart;
+    const int total = t.Minute * 60 + t.Second + seconds;
+    t.Minute = uint8_t(total / 60);
+    t.Second = uint8_t(total % 60);
+    return t;
+}
+
+TEST(EntryDurations, DefaultEntriesCountTheirTimesOnlyWhenTheEndIsLater) {
+    EXPECT_EQ(shell::defaultEntryDuration(kStart, later(20)).ms, 20000u);
+    EXPECT_TRUE(shell::defaultEntryDuration(kStart, later(20)).timesCount);
+    const shell::TimedDuration equal = shell::defaultEntryDuration(kStart, kStart);
+    EXPECT_EQ(equal.ms, 100000u);
+    EXPECT_FALSE(equal.timesCount);
+    EXPECT_EQ(shell::defaultEntryDuration(later(20), kStart).ms, 100000u);
+    // Eight thousand years do not fit 32 bits of milliseconds.
+    EXPECT_EQ(shell::defaultEntryDuration({1, 1, 1, 0, 0, 0, 0}, {9999, 1, 1, 0, 0, 0, 0}).ms, UINT32_MAX);
+}
+
+struct EstimateCase {
+    const char* name;
+    int secondsApart;
+    int rateIndex;
+    uint32_t duration;
+};
+
+// Two blocks of 200 pictures at PAL rate index 0 (40 ms, 25 a second) last 16 seconds.
+TEST(EntryDurations, ThePicturesEstimateReplacesTimesThatClaimTwiceAsLong) {
+    const EstimateCase cases[] = {
+        {.name = "60 seconds apart: half is above 16", .secondsApart = 60, .rateIndex = 0, .duration = 16000},
+        {.name = "20 seconds apart: the times stand", .secondsApart = 20, .rateIndex = 0, .duration = 20000},
+        {.name = "times that do not count", .secondsApart = 0, .rateIndex = 0, .duration = 16000},
+        {.name = "a rate index beyond the table gives no estimate", .secondsApart = 60, .rateIndex = 11,
+         .duration = 60000},
+        {.name = "nor does a negative one", .secondsApart = 0, .rateIndex = -1, .duration = 100000},
+    };
+    for (const EstimateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const shell::TimedDuration timed = shell::defaultEntryDuration(kStart, later(c.secondsApart));
+        const auto estimate = shell::estimatedDuration(1000, 1000 + 4096 + 100, 200, 2, c.rateIndex);
+        EXPECT_EQ(shell::checkedDuration(timed, estimate), c.duration);
+    }
+}
+
+TEST(EntryDurations, WideEntriesAndFilesReplaceImplausibleStartYears) {
+    EXPECT_EQ(shell::wideEntryDuration(kStart, kStart), 0u);
+    EXPECT_EQ(shell::wideEntryDuration(kStart, later(90)), 90000u);
+    EXPECT_EQ(shell::wideEntryDuration(later(1), kStart), 100000u);
+    EXPECT_EQ(shell::wideEntryDuration({1899, 7, 3, 0, 0, 0, 0}, kStart), 1u);
+    EXPECT_EQ(shell::wideEntryDuration({3001, 7, 3, 0, 0, 0, 0}, kStart), 1u);
+    // The replacement spares even an end that is no date.
+    EXPECT_EQ(shell::wideEntryDuration({0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}), 1u);
+}
+
+struct BadTimeCase {
+    const char* name;
+    TRecTime time;
+    const char* error;
+};
+
+TEST(EntryDurations, TimesThatFormNoMomentRaiseTheConversionErrors) {
+    const BadTimeCase cases[] = {
+        {.name = "month 13", .time = {2006, 7, 13, 0, 0, 0, 0}, .error = "Invalid argument to date encode"},
+        {.name = "31 April", .time = {2006, 31, 4, 0, 0, 0, 0}, .error = "Invalid argument to date encode"},
+        {.name = "year 0", .time = {0, 1, 1, 0, 0, 0, 0}, .error = "Invalid argument to date encode"},
+        {.name = "hour 24", .time = {2006, 7, 3, 0, 24, 0, 0}, .error = "Invalid argument to time encode"},
+        {.name = "second 60", .time = {2006, 7, 3, 0, 0, 0, 60}, .error = "Invalid argument to time encode"},
+    };
+    for (const BadTimeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            shell::defaultEntryDuration(kStart, c.time);
+            ADD_FAILURE() << "no error";
+        } catch (const shell::ClassLibraryError& error) {
+            EXPECT_STREQ(error.what(), c.error);
+        }
+        EXPECT_THROW(shell::wideEntryDuration(kStart, c.time), shell::ClassLibraryError);
+    }
+}
+
+}  // namespace

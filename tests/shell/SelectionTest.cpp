@@ -1,0 +1,213 @@
+// The row selections on the offscreen platform: a standard a picture names
+// refills the list once and keeps the row, a first block that cannot be read
+// is passed once and never again, a filtered File Mode list reads one file
+// in the fetch and the view, and a file of less than a block is refused.
+#include <QDir>
+#include <QLabel>
+#include <QDateEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTreeView>
+
+#include "shell/QuillonApplication.h"
+#include "shell/common/MessageBoxScript.h"
+#include "shell/common/RadioGroup.h"
+#include "shell/common/SkinLabel.h"
+#include "storage/TimeTexts.h"
+#include "storage/records/IndexRecords.h"
+#include "tests/shell/FormOnMedia.h"
+#include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/VodWriter.h"
+
+namespace {
+
+using mediawriter::Recording;
+using mediawriter::RecordingType;
+using mediawriter::WrittenPicture;
+using mediawriter::WrittenRecording;
+
+// TRecTime fields: Year, Day, Month, Minute, Hour, type byte, Second.
+Recording recording(RecordingType type, TRecTime start, uint32_t pictures, uint16_t height = 288) {
+    Recording r;
+    r.type = type;
+    r.start = start;
+    r.pictures = pictures;
+    r.height = height;
+    r.fps = 1;
+    return r;
+}
+
+void clickRow(QTreeView* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 2)).center());
+}
+
+int selectedRow(const QTreeView* list) {
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void chooseItem(shell::RadioGroup* group, int item) {
+    QRadioButton* button = group->button(item);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+uint32_t rowFirstSector(const TMarlet& m, size_t row) {
+    const uint8_t* p = m.Source.EntryTable.data() + row * sizeof(TEntryRow) + 16;
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+QString timeTextOf(const WrittenPicture& picture, int standard) {
+    return QString::fromStdString(FormatPictureTime(standard, picture.time.dateHalf(), picture.time.timeHalf()));
+}
+
+}  // namespace
+
+class SelectionTest : public QObject {
+    Q_OBJECT
+
+private:
+    shell_test::FormOnMedia media_;
+
+    QString newFolder(const QString& name) const {
+        QDir().mkpath(media_.path(name));
+        return media_.path(name);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(media_.valid());
+        QVERIFY(QDir::setCurrent(newFolder(QStringLiteral("start"))));
+    }
+
+    void cleanup() { qunsetenv("QUILLON_DRIVES"); }
+
+    void aStandardChangeRefillsTheListOnceAndKeepsTheRow() {
+        const QString image = media_.path("standards.img");
+        {
+            mediawriter::DefaultDiskWriter disk(image.toStdString());
+            disk.area1().addRecording(recording(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 10));
+            disk.area1().addRecording(recording(RecordingType::Timer, {2006, 8, 3, 10, 11, 0, 20}, 10, 240));
+            disk.finish();
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        QCOMPARE(m.Position.VideoStandard, 2);
+        QCOMPARE(m.ntsc_or_pal->text(), QStringLiteral("PAL"));
+        QSignalSpy refills(m.DisklstvwRec->model(), &QAbstractItemModel::modelReset);
+
+        clickRow(m.DisklstvwRec, 1);
+        QCOMPARE(refills.count(), 1);
+        QCOMPARE(m.Position.VideoStandard, 1);
+        QCOMPARE(m.Source.CurEntry, 1);
+        QCOMPARE(selectedRow(m.DisklstvwRec), 1);
+        QCOMPARE(m.ntsc_or_pal->text(), QStringLiteral("NTSC"));
+        QCOMPARE(m.dtpDate->displayFormat(), QStringLiteral(" MM / dd / yyyy"));
+        QCOMPARE(m.dtpDate->date(), QDate(2006, 3, 8));
+        QCOMPARE(m.dtpTime->time(), QTime(11, 10, 20));
+        QCOMPARE(m.height(), (m.width() - 300) * 2 / 3 + 140);
+
+        clickRow(m.DisklstvwRec, 1);
+        QCOMPARE(refills.count(), 1);
+        clickRow(m.DisklstvwRec, 0);
+        QCOMPARE(refills.count(), 2);
+        QCOMPARE(m.ntsc_or_pal->text(), QStringLiteral("PAL"));
+        QCOMPARE(selectedRow(m.DisklstvwRec), 0);
+    }
+
+    // The first entry's block 0 cannot be read and block 1 can; the second
+    // entry's first two blocks cannot be read.
+    void aFirstBlockThatCannotBeReadIsPassedOnceAndNeverAgain() {
+        const QString image = media_.path("headers.img");
+        WrittenRecording passed;
+        WrittenRecording kept;
+        {
+            mediawriter::DefaultDiskWriter disk(image.toStdString());
+            Recording r = recording(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 12);
+            r.picturesPerBlock = 3;
+            passed = disk.area1().addRecording(r);
+            r.start.Hour = 10;
+            kept = disk.area1().addRecording(r);
+            disk.finish();
+            const std::vector<uint8_t> zeros(2048, 0);
+            disk.image().writeSectors(passed.blocks[0].sector, zeros);
+            disk.image().writeSectors(kept.blocks[0].sector, zeros);
+            disk.image().writeSectors(kept.blocks[1].sector, zeros);
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        for (int click = 0; click < 3; ++click) {
+            if (click > 0) clickRow(m.DisklstvwRec, 0);
+            QCOMPARE(m.Position.EntryStart, passed.blocks[1].sector);
+            QCOMPARE(rowFirstSector(m, 0), passed.blocks[1].sector);
+            QCOMPARE(m.Fetch.readState().CurPicAddr, passed.blocks[1].pictures[0].sector);
+            // The range counts the whole blocks from the row's first sector on.
+            QCOMPARE(m.tbPicSel->maximum(), 2 * 300 - 1);
+        }
+        for (int click = 0; click < 2; ++click) {
+            clickRow(m.DisklstvwRec, 1);
+            QCOMPARE(m.Position.EntryStart, kept.firstSector());
+            QCOMPARE(rowFirstSector(m, 1), kept.firstSector());
+            QCOMPARE(m.Position.PictureSizeCode, -1);
+        }
+    }
+
+    // Files 1 and 3 of the folder are manual recordings; the second row of the
+    // "Manual" list is file 3, a recording of three blocks.
+    void aFilteredFileModeListReadsOneFileInFetchAndView() {
+        const QString folder = newFolder(QStringLiteral("filtered"));
+        mediawriter::writeVodFile((folder + "/A.VOD").toStdString(),
+                                  recording(RecordingType::AlarmMotion, {2006, 7, 3, 0, 13, 0, 0}, 3));
+        mediawriter::writeVodFile((folder + "/B.VOD").toStdString(),
+                                  recording(RecordingType::Manual, {2006, 7, 3, 0, 14, 0, 0}, 3));
+        mediawriter::writeVodFile((folder + "/C.VOD").toStdString(),
+                                  recording(RecordingType::Timer, {2006, 7, 3, 0, 15, 0, 0}, 3));
+        Recording longer = recording(RecordingType::Manual, {2006, 8, 3, 0, 16, 0, 0}, 9);
+        longer.picturesPerBlock = 3;
+        const WrittenRecording written = mediawriter::writeVodFile((folder + "/D.VOD").toStdString(), longer);
+        shell::StartForms forms = media_.start(QString(), folder);
+        TMarlet& m = *forms.marlet;
+        QVERIFY(m.FileMode->isChecked());
+
+        chooseItem(m.rgRecType, 1);
+        QCOMPARE(m.lstvwRec->model()->rowCount(), 2);
+        clickRow(m.lstvwRec, 1);
+        QCOMPARE(m.Source.CurEntry, 1);
+        QCOMPARE(m.tbPicSel->maximum(), 3 * 300 - 1);
+        QCOMPARE(m.lblPicTime->text(), timeTextOf(written.blocks[0].pictures[0], 2));
+        QCOMPARE(m.Position.EntryDuration, 8000u);
+
+        m.tbPicSel->setValue(400);  // block 1, item 400 - 300 = 100 of 3 x 100 / 300: picture 1
+        QCOMPARE(m.Fetch.readState().CurBlock, 1);
+        QCOMPARE(m.Fetch.readState().CurPicAddr, written.blocks[1].pictures[1].sector);
+        QCOMPARE(m.lblPicTime->text(), timeTextOf(written.blocks[1].pictures[1], 2));
+    }
+
+    // The scroll bar would refuse the range end -1 with this error; it comes
+    // before the scroll bar is touched.
+    void aFileOfLessThanABlockIsRefusedBeforeTheScrollBarMoves() {
+        const QString folder = newFolder(QStringLiteral("small"));
+        QFile small(folder + "/SMALL.VOD");
+        QVERIFY(small.open(QIODevice::WriteOnly));
+        small.write(QByteArray(1000, '\0'));
+        small.close();
+        shell::MessageBoxScript boxes;
+        shell::StartForms forms = media_.start(QString(), folder);
+        TMarlet& m = *forms.marlet;
+        QCOMPARE(int(boxes.shown().size()), 1);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("Scrollbar property out of range"));
+        QCOMPARE(m.tbPicSel->maximum(), 99);
+        QCOMPARE(m.Source.CurEntry, 0);
+        QCOMPARE(m.Position.LastScrollPos, -1);
+    }
+};
+
+int main(int argc, char** argv) {
+    shell::QuillonApplication application(argc, argv);
+    SelectionTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SelectionTest.moc"
