@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSerialPort>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -89,14 +90,12 @@ private:
         qputenv("QUILLON_SERIAL_PORTS", QFile::encodeName(QStringLiteral("::") + path));
     }
 
-    // Reads each picture of the journey from the disk and decodes it as the
-    // picture fetch does for the picture it shows.
+    // Moves the position over every picture of the journey, the recording the
+    // start-up selected: the picture fetch reads each and decodes its GPS.
     void playJourney(TMarlet& m) {
-        MemoryStream stream;
-        for (const uint32_t sector : journeySectors_) {
-            QVERIFY(NoxTool.ReadPicture(0, sector, stream) >= 0);
-            QVERIFY(m.ReadPictureGps(std::span<const uint8_t>(stream.data(), stream.size()), true));
-            m.ShowGpsInfo();
+        QCOMPARE(m.tbPicSel->minimum(), 0);
+        for (int position = 1; position <= m.tbPicSel->maximum(); ++position) {
+            m.tbPicSel->setValue(position);
             QCoreApplication::processEvents();
         }
     }
