@@ -10,9 +10,9 @@ namespace automation {
 AutomationModule::AutomationModule(const AutomationSwitches& switches, std::function<void()> endProgram)
     : switches_(switches), endProgram_(std::move(endProgram)) {}
 
-int AutomationModule::Lock() { return ++lockCount_; }
+int AutomationModule::lock() { return ++lockCount_; }
 
-int AutomationModule::Unlock() {
+int AutomationModule::unlock() {
     --lockCount_;
     if (lockCount_ == 0 && switches_.automation && endProgram_) {
         QTimer::singleShot(0, QCoreApplication::instance(), endProgram_);

@@ -20,8 +20,8 @@ public:
 
     // The automation objects take and release the module; the count may be
     // read at any time.
-    int Lock();
-    int Unlock();
+    int lock();
+    int unlock();
     int lockCount() const { return lockCount_; }
     bool startedForAutomation() const { return switches_.automation; }
 

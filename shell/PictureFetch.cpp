@@ -88,8 +88,8 @@ PictureFetch::Path PictureFetch::path() const {
     if (form_.FileMode->isChecked()) return Path::File;
     const int disk = form_.Source.CurDisk;
     if (disk < 0 || disk > TNoxTool::kMaxDrive) return Path::None;
-    if (NoxTool.IsWideDisk(disk)) return Path::Wide;
-    if (NoxTool.IsDisk5802(disk)) return Path::Stream5802;
+    if (NoxTool.isWideDisk(disk)) return Path::Wide;
+    if (NoxTool.isDisk5802(disk)) return Path::Stream5802;
     return Path::Default;
 }
 
@@ -244,7 +244,7 @@ void PictureFetch::telemetryStep(const EntrySource& source, std::span<const uint
                                                            uint64_t(first) * TNoxTool::kSectorBytes)
                                       : NoxTool.ReadSectors(sectors.data(), source.drive, uint32_t(sectors.size()),
                                                             first);
-        if (read) form_.PassMpeg4GpsText(std::span<const uint8_t>(sectors).subspan(part->offsetBytes % 512));
+        if (read) form_.passMpeg4GpsText(std::span<const uint8_t>(sectors).subspan(part->offsetBytes % 512));
     }
     form_.ShowSignalIcons(mpeg4SignalBits(firstSector));
 }

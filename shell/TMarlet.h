@@ -157,10 +157,10 @@ public:
     void SetAllChannelsGlyph(uint32_t layout);
     // The buttons of a group of channels (four, nine, sixteen), BitBtn0 with the
     // group's face for the chosen channel; the other group changes nothing.
-    void ShowChannelGroup(shell::ChannelGroup group);
+    void showChannelGroup(shell::ChannelGroup group);
     // On: btnExport enabled and shown, exportHint hidden; off: the reverse.
-    void OfferExport(bool on);
-    void UpdateExportHint();
+    void offerExport(bool on);
+    void updateExportHint();
 
     // The views (TMarletViews.cpp). Each reads its picture, leaves its size code in
     // PictureSizeCode and returns it (-1: nothing could be read or decoded).
@@ -211,7 +211,7 @@ public:
     // The text GPS part of an MPEG-4 block, from its first byte as read: the
     // recorded text goes to the port while the output is on, unless it is
     // the text sent last.
-    void PassMpeg4GpsText(std::span<const uint8_t> gpsPart);
+    void passMpeg4GpsText(std::span<const uint8_t> gpsPart);
     // What DrawSnapshotOverlay draws, taken whole; any thread.
     telemetry::SnapshotOverlayState snapshotOverlayState() const;
     // The members the GPS settings form reads and writes.

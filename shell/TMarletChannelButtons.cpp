@@ -48,23 +48,23 @@ void TMarlet::BitBtn0Click(QObject*) {
     requestRedraw();
     showAllChannels();
     const bool disk5802 = DiskMode->isChecked() && currentDiskIs5802();
-    if (NoxTool.IsWideDisk(Source.CurDisk)) {
+    if (NoxTool.isWideDisk(Source.CurDisk)) {
         BitBtn0->loadFace(SkinFace::Grid9Selected);
-        OfferExport(false);
+        offerExport(false);
     } else if (View.MuxType != 0 || disk5802) {
         const ChannelGroup group = disk5802 ? ChannelGroup::Sixteen : shell::channelGroupOf(View.MuxType);
         for (const GroupFaces& faces : kGroupFaces) {
             if (faces.group == group) BitBtn0->loadFace(faces.allShown);
         }
         if (group == ChannelGroup::Nine) Mux_Up_Dn->loadFace(SkinFace::Channel9);
-        OfferExport(false);
+        offerExport(false);
     } else {
         BitBtn0->loadFace(SkinFace::Grid4Selected);
     }
     for (int channel = 1; channel <= kChannelCount; ++channel) {
         ChannelButtons[size_t(channel - 1)]->loadFace(shell::channelFace(channel));
     }
-    UpdateExportHint();
+    updateExportHint();
 }
 
 void TMarlet::HideChannelButtons() {
@@ -107,7 +107,7 @@ void TMarlet::SetAllChannelsGlyph(uint32_t layout) {
     if (layout >= 1 && layout <= std::size(kLayoutFaces)) BitBtn0->loadFace(kLayoutFaces[layout - 1]);
 }
 
-void TMarlet::ShowChannelGroup(ChannelGroup group) {
+void TMarlet::showChannelGroup(ChannelGroup group) {
     if (group == ChannelGroup::Other) return;
     HideChannelButtons();
     if (group == ChannelGroup::Four) {
@@ -124,14 +124,14 @@ void TMarlet::ShowChannelGroup(ChannelGroup group) {
     }
 }
 
-void TMarlet::OfferExport(bool on) {
+void TMarlet::offerExport(bool on) {
     btnExport->loadFace(SkinFace::Export);
     btnExport->setEnabled(on);
     btnExport->setVisible(on);
     exportHint->setVisible(!on);
 }
 
-void TMarlet::UpdateExportHint() {
+void TMarlet::updateExportHint() {
     const bool onlySingle = btnExport->isHidden() && View.SelChannel == 0;
     exportHint->setToolTip(onlySingle ? QStringLiteral("Active only in single channel mode") : QString());
 }

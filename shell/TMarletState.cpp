@@ -24,7 +24,7 @@ shell::SettingsTargets settingsOf(TMarlet& form) {
 }  // namespace
 
 void TMarlet::LoadSettings() {
-    NoxTool.ForgetDiskFamily();
+    NoxTool.forgetDiskFamily();
     tmrPlay->stop();
     btn_closeList->show();
     ReScan->setEnabled(true);

@@ -91,7 +91,7 @@ void TMarlet::SendVehicleStatus(CVehicleRecordDataObj record) {
     });
 }
 
-void TMarlet::PassMpeg4GpsText(std::span<const uint8_t> gpsPart) {
+void TMarlet::passMpeg4GpsText(std::span<const uint8_t> gpsPart) {
     telemetry::GpsDecodeState state = Telemetry.decodeState();
     const std::optional<std::string> changed = telemetry::readMpeg4GpsText(gpsPart, state);
     Telemetry.publish(state);

@@ -93,7 +93,7 @@ void TMarlet::decodeChannelPicture(std::span<const uint8_t> record, int channel)
 int TMarlet::ShowDiskEightChannel(int drive, uint32_t sector, int channel) {
     MemoryStream stream;
     Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream);
-    if (Position.PictureSizeCode == -1 || !NoxTool.IsWideDisk(drive)) return Position.PictureSizeCode;
+    if (Position.PictureSizeCode == -1 || !NoxTool.isWideDisk(drive)) return Position.PictureSizeCode;
     decodeChannelPicture(stream.bytes(), channel);
     return Position.PictureSizeCode;
 }

@@ -32,7 +32,7 @@ bool hasNvrMarker(std::span<const uint8_t> header) {
 
 }  // namespace
 
-void TNoxTool::DropHeaderCache() {
+void TNoxTool::dropHeaderCache() {
     HeaderCacheDrive = -1;
     HeaderCacheLba = -1;
     headerCacheBuffer_ = nullptr;
@@ -75,7 +75,7 @@ bool TNoxTool::ReadBlockHeader(std::span<uint8_t> header, int drive, uint32_t lb
             HeaderCacheLba = static_cast<int32_t>(lba);
             headerCacheBuffer_ = header.data();
         } else {
-            DropHeaderCache();
+            dropHeaderCache();
         }
     }
     takeBlockFormat(bytes[kFormatOffset]);
@@ -89,7 +89,7 @@ bool TNoxTool::ReadFileBlockHeader(std::span<uint8_t> header, const std::string&
     const uint32_t bytes = std::min<uint32_t>(byteCount, static_cast<uint32_t>(header.size()));
     if (bytes < kHeaderBytes) return false;
     // The buffer no longer holds the cached disk header.
-    if (header.data() == headerCacheBuffer_) DropHeaderCache();
+    if (header.data() == headerCacheBuffer_) dropHeaderCache();
     readFileWhole(header.first(bytes), path, byteOffset);
     takeBlockFormat(header[kFormatOffset]);
     return validItemCount(itemCount(header));
@@ -98,7 +98,7 @@ bool TNoxTool::ReadFileBlockHeader(std::span<uint8_t> header, const std::string&
 int TNoxTool::ReadBlockHeaderNvr(std::span<uint8_t> header, int drive, uint32_t lba) {
     if (header.size() < kHeaderBytes) return 1;
     const std::span<uint8_t> bytes = header.first(kHeaderBytes);
-    if (header.data() == headerCacheBuffer_) DropHeaderCache();
+    if (header.data() == headerCacheBuffer_) dropHeaderCache();
     readUntilCountFits(bytes, drive, lba, records::kMaxWideBlockItems);
     WideDiskFlags[kNvrFlag] = hasNvrMarker(bytes) ? 1 : 0;
     return WideDiskFlags[kNvrFlag] ? 2 : 1;
@@ -108,7 +108,7 @@ int TNoxTool::ReadFileBlockHeaderNvr(std::span<uint8_t> header, const std::strin
                                      uint64_t byteOffset) {
     const uint32_t bytes = std::min<uint32_t>(byteCount, static_cast<uint32_t>(header.size()));
     if (bytes < kHeaderBytes) return 1;
-    if (header.data() == headerCacheBuffer_) DropHeaderCache();
+    if (header.data() == headerCacheBuffer_) dropHeaderCache();
     readFileWhole(header.first(bytes), path, byteOffset);
     WideDiskFlags[kNvrFlag] = hasNvrMarker(header) ? 1 : 0;
     if (WideDiskFlags[kNvrFlag]) platform::trace("NVR\n");
@@ -127,13 +127,13 @@ bool TNoxTool::readUntilCountFits(std::span<uint8_t> destination, int drive, uin
 
 bool TNoxTool::ReadBlock(std::span<uint8_t> block, int drive, uint32_t lba) {
     if (block.size() < kBlockBytes) return false;
-    if (block.data() == headerCacheBuffer_) DropHeaderCache();
+    if (block.data() == headerCacheBuffer_) dropHeaderCache();
     return readUntilCountFits(block.first(kBlockBytes), drive, lba, records::kMaxBlockItems);
 }
 
 int TNoxTool::ReadBlockAsNvr(std::span<uint8_t> block, int drive, uint32_t lba) {
     if (block.size() < kBlockBytes) return 0;
-    if (block.data() == headerCacheBuffer_) DropHeaderCache();
+    if (block.data() == headerCacheBuffer_) dropHeaderCache();
     const bool read = readUntilCountFits(block.first(kBlockBytes), drive, lba, records::kMaxWideBlockItems);
     std::memcpy(block.data() + 1, records::kNvrMarker, sizeof records::kNvrMarker);
     return read ? 1 : 0;

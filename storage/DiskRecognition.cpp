@@ -34,7 +34,7 @@ bool TNoxTool::DetectDisk(int drive) {
     if (!probedDrive(drive)) return false;
     // The disk in the drive may have changed since it was last read.
     drives_.forget(drive);
-    DropHeaderCache();
+    dropHeaderCache();
     DiskFamily = kNoRecorderDisk;
     DriveArea[drive] = {};
     WideDiskFlags[drive] = 0;

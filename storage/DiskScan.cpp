@@ -48,14 +48,14 @@ uint32_t loadEntries(TNoxTool& tool, int drive, TDiskFamily family, std::span<ui
     case kFormat5802: tool.Load5802List(drive, table, count, walkProgress); break;
     default: tool.LoadEntryTable(drive, table, count); break;
     }
-    return std::min<uint32_t>(count, static_cast<uint32_t>(table.size() / EntryRowBytes(family)));
+    return std::min<uint32_t>(count, static_cast<uint32_t>(table.size() / entryRowBytes(family)));
 }
 
 // A disk listed after the current one is loaded only to count its entries;
 // the 5802 loader would replace the current disk's alarm records, so they are
 // put back afterwards.
 uint32_t countEntries(TNoxTool& tool, int drive, TDiskFamily family, const WalkProgress& walkProgress) {
-    std::vector<uint8_t> scratch(size_t(TNoxTool::kEntryTableRows) * EntryRowBytes(family));
+    std::vector<uint8_t> scratch(size_t(TNoxTool::kEntryTableRows) * entryRowBytes(family));
     const int32_t alarmCount = tool.Alarm5802Count;
     const std::vector<uint8_t> alarms = family == kFormat5802 ? tool.Alarm5802Records : std::vector<uint8_t>{};
     const uint32_t count = loadEntries(tool, drive, family, scratch, walkProgress);
@@ -68,11 +68,11 @@ uint32_t countEntries(TNoxTool& tool, int drive, TDiskFamily family, const WalkP
 
 }  // namespace
 
-std::string DriveListText(const ScannedDisk& disk) {
+std::string driveListText(const ScannedDisk& disk) {
     return "DISK " + std::to_string(disk.number) + " - " + std::to_string(disk.capacityGB) + "GB";
 }
 
-uint64_t DiskCapacityGB(DriveAccess& drives, int drive) {
+uint64_t diskCapacityGB(DriveAccess& drives, int drive) {
     platform::DriveGeometry geometry;
     if (!drives.geometry(drive, geometry)) return 0;
     const uint64_t bytes = geometry.cylinders * geometry.tracksPerCylinder * geometry.sectorsPerTrack *
@@ -80,7 +80,7 @@ uint64_t DiskCapacityGB(DriveAccess& drives, int drive) {
     return bytes / 1000000000ull;
 }
 
-uint32_t RepairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, uint32_t count) {
+uint32_t repairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, uint32_t count) {
     uint32_t repairedEnd = 0;
     const uint32_t rows = static_cast<uint32_t>(std::min<size_t>(count, table.size() / TEntryRow::kBytes));
     for (uint32_t i = 0; i < rows; ++i) {
@@ -104,18 +104,18 @@ uint32_t RepairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, 
     return repairedEnd;
 }
 
-void StoreEntrySizes(TDiskFamily family, std::span<uint8_t> table, uint32_t count, const TDriveArea& area) {
+void storeEntrySizes(TDiskFamily family, std::span<uint8_t> table, uint32_t count, const TDriveArea& area) {
     if (family != kDefaultFormat && family != kWideFormat) return;
-    const size_t bytes = EntryRowBytes(family);
+    const size_t bytes = entryRowBytes(family);
     const size_t sizeOffset = family == kWideFormat ? offsetof(TEntryRowWide, EntrySize) : offsetof(TEntryRow, EntrySize);
     const uint32_t rows = static_cast<uint32_t>(std::min<size_t>(count, table.size() / bytes));
     for (uint32_t i = 0; i < rows; ++i) {
         uint8_t* row = table.data() + size_t(i) * bytes;
-        records::putLe32(row + sizeOffset, EntrySizeUnits(records::le32(row + 16), records::le32(row + 20), area));
+        records::putLe32(row + sizeOffset, entrySizeUnits(records::le32(row + 16), records::le32(row + 20), area));
     }
 }
 
-DiskScanResult ScanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
+DiskScanResult scanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
                                  const std::function<void(int diskNumber)>& noRecords, const ScanProgress& progress) {
     DiskScanResult result;
     tables.DiskIndexCounts.fill(0);
@@ -144,7 +144,7 @@ DiskScanResult ScanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
             rows = loadEntries(tool, drive, family, table, progress ? walkProgress : WalkProgress{});
             if (family == kDefaultFormat) {
                 DriveSectorReader sectors(tool, drive);
-                result.lastRepairedEnd = RepairDefaultEndTimes(sectors, table, rows);
+                result.lastRepairedEnd = repairDefaultEndTimes(sectors, table, rows);
             }
         } else {
             rows = countEntries(tool, drive, family, progress ? walkProgress : WalkProgress{});
@@ -156,13 +156,13 @@ DiskScanResult ScanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
         }
         if (current) {
             const std::span<uint8_t> table = tableOf(family, tables);
-            SortDiskRowsByType(family, table, rows, tables.DiskIndexLists, tables.DiskIndexCounts);
-            StoreEntrySizes(family, table, rows, tool.DriveArea[drive]);
+            sortDiskRowsByType(family, table, rows, tables.DiskIndexLists, tables.DiskIndexCounts);
+            storeEntrySizes(family, table, rows, tool.DriveArea[drive]);
             result.currentDisk = drive;
             result.currentFamily = family;
             result.currentRows = rows;
         }
-        result.disks.push_back({drive, number, DiskCapacityGB(tool.Drives(), drive), family, rows});
+        result.disks.push_back({drive, number, diskCapacityGB(tool.drives(), drive), family, rows});
         ++number;
     }
     return result;

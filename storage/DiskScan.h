@@ -52,13 +52,13 @@ struct DiskScanResult {
 using ScanProgress = std::function<bool(int percent)>;
 
 // "DISK n - GGB"
-std::string DriveListText(const ScannedDisk& disk);
+std::string driveListText(const ScannedDisk& disk);
 
 // Probes the drives, loads and files the current disk. noRecords receives the
 // number n of a recognised disk without entries ("No record exists in Disk n").
 // progress hears the scan's progress between drives and along a 5802 disk's
 // walk, which may take long on a big disk.
-DiskScanResult ScanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
+DiskScanResult scanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
                                  const std::function<void(int diskNumber)>& noRecords,
                                  const ScanProgress& progress = {});
 
@@ -66,10 +66,10 @@ DiskScanResult ScanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
 // header of the block that holds their last sector (type byte kept), when that
 // header reads valid. Returns the last sector of the last row repaired, 0 when
 // none was.
-uint32_t RepairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, uint32_t count);
+uint32_t repairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, uint32_t count);
 
 // Stores each row's size in 4 KB units (default and wide rows).
-void StoreEntrySizes(TDiskFamily family, std::span<uint8_t> table, uint32_t count, const TDriveArea& area);
+void storeEntrySizes(TDiskFamily family, std::span<uint8_t> table, uint32_t count, const TDriveArea& area);
 
 // Capacity in decimal gigabytes, 0 when the geometry cannot be had.
-uint64_t DiskCapacityGB(DriveAccess& drives, int drive);
+uint64_t diskCapacityGB(DriveAccess& drives, int drive);

@@ -24,13 +24,13 @@ int reportProgress(void* context, unsigned int sector, unsigned int diskSectors)
 bool TNoxTool::Load5802List(int drive, std::span<uint8_t> table, uint32_t& count, const WalkProgress& progress) {
     count = 0;
     Alarm5802Count = 0;
-    if (!ListFrom5802) return false;
+    if (!listFrom5802) return false;
     // The library writes no more than it is told there is room for.
     unsigned int rowBytes = std::min<unsigned int>(kRowRoom, static_cast<unsigned int>(table.size()));
     unsigned int alarmBytes = std::min<unsigned int>(kAlarmRoom, static_cast<unsigned int>(Alarm5802Records.size()));
     const unsigned int rowRoom = rowBytes;
     const unsigned int alarmRoom = alarmBytes;
-    const int result = ListFrom5802(drive, table.data(), &rowBytes, Alarm5802Records.data(), &alarmBytes, kLayout, 0,
+    const int result = listFrom5802(drive, table.data(), &rowBytes, Alarm5802Records.data(), &alarmBytes, kLayout, 0,
                                     progress ? &reportProgress : nullptr, const_cast<WalkProgress*>(&progress));
     if (result <= 0) {
         platform::trace("5802 list of drive %d: library result %d\n", drive, result);

@@ -43,9 +43,9 @@ int TNoxTool::ReadPicture(int drive, uint32_t lba, MemoryStream& stream) {
     stream.replaceContent(buffer.data(), bytes);
     const std::optional<TPictureRecord> picture = TPictureRecord::read(buffer.first(bytes));
     if (!picture) return -1;
-    const bool format5802 = IsDisk5802(drive);
+    const bool format5802 = isDisk5802(drive);
     if (!format5802) capturePictureFields(*picture);
-    return PictureSizeCode(picture->Width, picture->Height, IsWideDisk(drive), format5802);
+    return PictureSizeCode(picture->Width, picture->Height, isWideDisk(drive), format5802);
 }
 
 int TNoxTool::ReadFilePicture(MemoryStream& stream, const std::string& path, uint64_t byteOffset) {

@@ -25,7 +25,7 @@ int64_t daysFromCivil(int year, int month, int day) {
 
 }  // namespace
 
-std::optional<TDateTime> EncodeMoment(int year, int month, int day, int hour, int minute, int second) {
+std::optional<TDateTime> encodeMoment(int year, int month, int day, int hour, int minute, int second) {
     if (year < 1 || year > 9999 || month < 1 || month > 12) return std::nullopt;
     if (day < 1 || day > daysInMonth(year, month)) return std::nullopt;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<TDateTime> PackedToDateTime(uint32_t date, uint32_t time) {
     const int hour = int(time & 0xFF);
     const int minute = int((time >> 8) & 0xFF);
     const int second = int((time >> 16) & 0xFF);
-    return EncodeMoment(year, month, day, hour, minute, second);
+    return encodeMoment(year, month, day, hour, minute, second);
 }
 
 std::optional<TDateTime> PackedToDateTime2(uint32_t date, uint32_t time) {
@@ -51,5 +51,5 @@ std::optional<TDateTime> PackedToDateTime2(uint32_t date, uint32_t time) {
     const int minute = int(time & 0xFF);
     const int hour = int((time >> 8) & 0xFF);
     const int second = int((time >> 24) & 0xFF);
-    return EncodeMoment(year, month, day, hour, minute, second);
+    return encodeMoment(year, month, day, hour, minute, second);
 }

@@ -13,7 +13,7 @@ using TDateTime = double;
 inline constexpr const char* kDateEncodeErrorText = "Invalid argument to date encode";
 
 // Years 1..9999, months 1..12, days of the month, hours below 24, minutes and seconds below 60.
-std::optional<TDateTime> EncodeMoment(int year, int month, int day, int hour, int minute, int second);
+std::optional<TDateTime> encodeMoment(int year, int month, int day, int hour, int minute, int second);
 
 // TRecTime2000 and the 5802 stream header: date = year - 2000, month, day, a
 // spare byte (from the low end); time = hour, minute, second, a spare byte.

@@ -29,7 +29,7 @@ TNoxTool::TNoxTool(DriveAccess& drives)
       BlockBuffer(kBlockBufferBytes),
       RecordBuffer(kRecordBufferBytes),
       Alarm5802Records(kAlarmRecordBytes),
-      ListFrom5802(&GetQuillonListFrom5802WithProgress),
+      listFrom5802(&GetQuillonListFrom5802WithProgress),
       drives_(drives) {}
 
 TNoxTool::~TNoxTool() = default;
@@ -57,7 +57,7 @@ bool TNoxTool::ReadSectors(void* destination, int drive, uint32_t byteCount, uin
 bool TNoxTool::WriteSectors(const void* source, int drive, uint32_t byteCount, uint32_t lba) {
     if (!validDrive(drive)) return false;
     // A write may change the header the cache stands for.
-    DropHeaderCache();
+    dropHeaderCache();
     const uint32_t rounded = roundToSectors(byteCount);
     if (rounded == byteCount) return drives_.write(drive, sectorOffset(lba), source, rounded) > 0;
     // A partial last sector keeps what the drive holds behind the caller's bytes.

@@ -93,15 +93,15 @@ public:
 
     // --- What recognition and the scans found -------------------------------------------
     // False for a drive that recognition never probes (outside 0..19).
-    bool IsDisk5802(int drive) const { return probedDrive(drive) && Disk5802Flags[drive] == 1; }
-    bool IsWideDisk(int drive) const { return probedDrive(drive) && WideDiskFlags[drive] == 1; }
+    bool isDisk5802(int drive) const { return probedDrive(drive) && Disk5802Flags[drive] == 1; }
+    bool isWideDisk(int drive) const { return probedDrive(drive) && WideDiskFlags[drive] == 1; }
     // No disk probed yet: the state at start-up.
-    void ForgetDiskFamily() { DiskFamily = kNoRecorderDisk; }
+    void forgetDiskFamily() { DiskFamily = kNoRecorderDisk; }
     // The alarm records of the 5802 disk loaded last no longer count.
-    void ClearAlarms5802() { Alarm5802Count = 0; }
+    void clearAlarms5802() { Alarm5802Count = 0; }
     // A folder scan met a recording file of the wide kind: File Mode picture
     // reads classify sizes by the wide rules from now on.
-    void NoteFileModeNvr() { WideDiskFlags[kNvrFlag] = 1; }
+    void noteFileModeNvr() { WideDiskFlags[kNvrFlag] = 1; }
 
     // --- Sector and file transfers -------------------------------------------------
     // Byte counts are rounded up to whole sectors on the drive (below 512 reads one
@@ -139,7 +139,7 @@ public:
     // progress, when given, hears how far the walk has come and may stop it
     // (the list then counts no rows).
     bool Load5802List(int drive, std::span<uint8_t> table, uint32_t& count, const WalkProgress& progress = {});
-    ListFrom5802Function ListFrom5802;
+    ListFrom5802Function listFrom5802;
 
     // The slot-table form: 0 with the oldest and newest slot and the copy that decided
     // (its rows are the ones to load), -2 no valid slot, -1 unusable.
@@ -195,9 +195,9 @@ public:
     uint8_t* GetPictureBuffer() { return PictureBuffer.data(); }
 
     // Forgets the cached block header; done after every write and at every probe of a drive.
-    void DropHeaderCache();
+    void dropHeaderCache();
 
-    DriveAccess& Drives() { return drives_; }
+    DriveAccess& drives() { return drives_; }
 
 private:
     static bool validDrive(int drive) { return drive >= 0 && drive <= kMaxDrive; }

@@ -15,9 +15,9 @@ constexpr uint32_t kSectorsPerUnit = 8;
 
 uint32_t rowTypes(TDiskFamily family, std::span<const uint8_t> row) {
     switch (family) {
-    case kWideFormat: return WideRowTypes(row);
-    case kFormat5802: return Row5802Types(row);
-    default: return DefaultRowTypes(row);
+    case kWideFormat: return wideRowTypes(row);
+    case kFormat5802: return row5802Types(row);
+    default: return defaultRowTypes(row);
     }
 }
 
@@ -27,7 +27,7 @@ uint32_t typeOfTypeByte(uint8_t typeByte) { return typeByte <= 3 ? typeBit(typeB
 
 }  // namespace
 
-size_t EntryRowBytes(TDiskFamily family) {
+size_t entryRowBytes(TDiskFamily family) {
     switch (family) {
     case kWideFormat: return TEntryRowWide::kBytes;
     case kFormat5802: return TEntryRow5802::kBytes;
@@ -35,13 +35,13 @@ size_t EntryRowBytes(TDiskFamily family) {
     }
 }
 
-uint32_t DefaultRowTypes(std::span<const uint8_t> row) {
+uint32_t defaultRowTypes(std::span<const uint8_t> row) {
     const records::ByteReader entry(row);
     if (!entry.has(0, TEntryRow::kBytes)) return 0;
     return typeOfTypeByte(*entry.u8(offsetof(TEntryRow, StartTime) + offsetof(TRecTime, Type)));
 }
 
-uint32_t WideRowTypes(std::span<const uint8_t> row) {
+uint32_t wideRowTypes(std::span<const uint8_t> row) {
     const std::optional<TEntryRowWide> wide = TEntryRowWide::read(row);
     if (!wide) return 0;
     uint32_t types = 0;
@@ -51,14 +51,14 @@ uint32_t WideRowTypes(std::span<const uint8_t> row) {
     return types;
 }
 
-uint32_t Row5802Types(std::span<const uint8_t> row) {
+uint32_t row5802Types(std::span<const uint8_t> row) {
     const std::optional<TEntryRow5802> entry = TEntryRow5802::read(row);
     return entry && entry->TypeFlag == 0 ? typeBit(1) : 0;
 }
 
-uint32_t VodRowTypes(const TVodFileRow& row) { return typeOfTypeByte(row.StartTime.Type); }
+uint32_t vodRowTypes(const TVodFileRow& row) { return typeOfTypeByte(row.StartTime.Type); }
 
-void AppendRowByType(TIndexListArrays& lists, TIndexCounts& counts, int32_t row, uint32_t typeMask) {
+void appendRowByType(TIndexListArrays& lists, TIndexCounts& counts, int32_t row, uint32_t typeMask) {
     for (int type = 0; type < kRecTypeCount; ++type) {
         if (type != 0 && (typeMask & typeBit(type)) == 0) continue;
         if (!lists[type]) continue;
@@ -70,23 +70,23 @@ void AppendRowByType(TIndexListArrays& lists, TIndexCounts& counts, int32_t row,
     }
 }
 
-void SortDiskRowsByType(TDiskFamily family, std::span<const uint8_t> table, uint32_t count,
+void sortDiskRowsByType(TDiskFamily family, std::span<const uint8_t> table, uint32_t count,
                         TIndexListArrays& lists, TIndexCounts& counts) {
-    const size_t bytes = EntryRowBytes(family);
+    const size_t bytes = entryRowBytes(family);
     const uint32_t rows = static_cast<uint32_t>(std::min<size_t>(count, table.size() / bytes));
     for (uint32_t i = 0; i < rows; ++i) {
-        AppendRowByType(lists, counts, static_cast<int32_t>(i), rowTypes(family, table.subspan(i * bytes, bytes)));
+        appendRowByType(lists, counts, static_cast<int32_t>(i), rowTypes(family, table.subspan(i * bytes, bytes)));
     }
 }
 
-void SortFileRowsByType(std::span<const TVodFileRow> rows, TIndexListArrays& lists, TIndexCounts& counts) {
+void sortFileRowsByType(std::span<const TVodFileRow> rows, TIndexListArrays& lists, TIndexCounts& counts) {
     counts.fill(0);
     for (size_t i = 0; i < rows.size(); ++i) {
-        AppendRowByType(lists, counts, static_cast<int32_t>(i), VodRowTypes(rows[i]));
+        appendRowByType(lists, counts, static_cast<int32_t>(i), vodRowTypes(rows[i]));
     }
 }
 
-uint32_t EntrySizeUnits(uint32_t firstSector, uint32_t lastSector, const TDriveArea& area) {
+uint32_t entrySizeUnits(uint32_t firstSector, uint32_t lastSector, const TDriveArea& area) {
     if (lastSector > firstSector) return (lastSector - firstSector) / kSectorsPerUnit;
     // The recording wrapped from the end of area 1 to its first data block.
     return (area.Area1Size - firstSector + lastSector - (area.Area1Base + kArea1DataOffset)) / kSectorsPerUnit;

@@ -18,26 +18,26 @@ using TIndexListArrays = std::array<std::unique_ptr<int32_t[]>, kRecTypeCount>;
 using TIndexCounts = std::array<int32_t, kRecTypeCount>;
 
 // The size of one row of the entry table of a disk family.
-size_t EntryRowBytes(TDiskFamily family);
+size_t entryRowBytes(TDiskFamily family);
 
 // Bit t (1..4) set for each type the row carries; every row is also of type 0.
 // A row shorter than its record carries no type.
-uint32_t DefaultRowTypes(std::span<const uint8_t> row);
-uint32_t WideRowTypes(std::span<const uint8_t> row);
-uint32_t Row5802Types(std::span<const uint8_t> row);
-uint32_t VodRowTypes(const TVodFileRow& row);
+uint32_t defaultRowTypes(std::span<const uint8_t> row);
+uint32_t wideRowTypes(std::span<const uint8_t> row);
+uint32_t row5802Types(std::span<const uint8_t> row);
+uint32_t vodRowTypes(const TVodFileRow& row);
 
 // Appends the row number to list 0 and to the list of each type in the mask.
 // A full list drops the row with a trace line.
-void AppendRowByType(TIndexListArrays& lists, TIndexCounts& counts, int32_t row, uint32_t typeMask);
+void appendRowByType(TIndexListArrays& lists, TIndexCounts& counts, int32_t row, uint32_t typeMask);
 
 // Files rows 0..count-1 of a disk's entry table of the given family.
-void SortDiskRowsByType(TDiskFamily family, std::span<const uint8_t> table, uint32_t count,
+void sortDiskRowsByType(TDiskFamily family, std::span<const uint8_t> table, uint32_t count,
                         TIndexListArrays& lists, TIndexCounts& counts);
 
 // Empties the lists and files every row of the File Mode table.
-void SortFileRowsByType(std::span<const TVodFileRow> rows, TIndexListArrays& lists, TIndexCounts& counts);
+void sortFileRowsByType(std::span<const TVodFileRow> rows, TIndexListArrays& lists, TIndexCounts& counts);
 
 // An entry's size in 4 KB units (8 sectors); an entry whose last sector is not
 // above its first runs over the end of area 1.
-uint32_t EntrySizeUnits(uint32_t firstSector, uint32_t lastSector, const TDriveArea& area);
+uint32_t entrySizeUnits(uint32_t firstSector, uint32_t lastSector, const TDriveArea& area);

@@ -76,7 +76,7 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> ListVodFiles(const std::string& folder) {
+std::vector<std::string> listVodFiles(const std::string& folder) {
     std::vector<std::string> names = platform::listRegularFiles(folder);
     names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return !hasVodExtension(n); }),
                 names.end());
@@ -87,7 +87,7 @@ std::vector<std::string> ListVodFiles(const std::string& folder) {
     return names;
 }
 
-TVodFileRow ScanVodFile(const std::string& folder, const std::string& name) {
+TVodFileRow scanVodFile(const std::string& folder, const std::string& name) {
     TVodFileRow row;
     row.FilePath = joinPath(folder, name);
     row.FileName = name;
@@ -111,9 +111,9 @@ TVodFileRow ScanVodFile(const std::string& folder, const std::string& name) {
     return row;
 }
 
-std::vector<TVodFileRow> ScanVodFolder(const std::string& folder, bool& nvrSeen,
+std::vector<TVodFileRow> scanVodFolder(const std::string& folder, bool& nvrSeen,
                                        const std::function<void(int percent)>& progress) {
-    std::vector<std::string> names = ListVodFiles(folder);
+    std::vector<std::string> names = listVodFiles(folder);
     if (names.size() > kMaxVodFiles) {
         platform::trace("%zu recording files in the folder, the first %zu are listed\n", names.size(), kMaxVodFiles);
         names.resize(kMaxVodFiles);
@@ -123,7 +123,7 @@ std::vector<TVodFileRow> ScanVodFolder(const std::string& folder, bool& nvrSeen,
     const int count = static_cast<int>(names.size());
     for (int i = 0; i < count; ++i) {
         if (progress) progress(i * 100 / count);
-        rows.push_back(ScanVodFile(folder, names[i]));
+        rows.push_back(scanVodFile(folder, names[i]));
         rows.back().FileCount = count;
         if (rows.back().NvrFlag) nvrSeen = true;
     }

@@ -173,7 +173,7 @@ struct Fixture {
         NotingDrives noting;
         TNoxTool tool(noting);
         ScanTables tables;
-        const DiskScanResult result = ScanRecorderDisks(tool, tables.view(), {});
+        const DiskScanResult result = scanRecorderDisks(tool, tables.view(), {});
         if (result.currentRows != kEntries) throw std::runtime_error("the bench disk did not scan whole");
         diskReads = noting.reads;
         for (const auto& read : diskReads) diskBytes += read.bytes;
@@ -189,7 +189,7 @@ void scanDisk(benchmark::State& state, TNoxTool& tool) {
     Fixture& f = fixture();
     ScanTables tables;
     for (auto _ : state) {
-        const DiskScanResult result = ScanRecorderDisks(tool, tables.view(), {});
+        const DiskScanResult result = scanRecorderDisks(tool, tables.view(), {});
         if (result.currentRows != kEntries) state.SkipWithError("the scan lost rows");
         benchmark::DoNotOptimize(tables.entryTable.data());
     }
@@ -228,7 +228,7 @@ void BM_FolderScan(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
         bool nvr = false;
-        const std::vector<TVodFileRow> rows = ScanVodFolder(f.vodFolder.path(), nvr);
+        const std::vector<TVodFileRow> rows = scanVodFolder(f.vodFolder.path(), nvr);
         if (rows.size() != kVodFiles || rows.back().EndTime.Year != 2007) state.SkipWithError("the scan lost times");
         benchmark::DoNotOptimize(rows.data());
     }
@@ -238,7 +238,7 @@ void BM_FolderScan(benchmark::State& state) {
 void BM_FolderScanPread(benchmark::State& state) {
     Fixture& f = fixture();
     std::vector<std::string> paths;
-    for (const std::string& name : ListVodFiles(f.vodFolder.path())) paths.push_back(f.vodFolder.file(name));
+    for (const std::string& name : listVodFiles(f.vodFolder.path())) paths.push_back(f.vodFolder.file(name));
     std::vector<uint8_t> header(records::kBlockHeaderBytes);
     for (auto _ : state) {
         for (const std::string& path : paths) {

@@ -32,7 +32,7 @@ void RadioGroup::setItems(const QStringList& items) {
     }
 }
 
-int RadioGroup::ItemIndex() const {
+int RadioGroup::itemIndex() const {
     for (size_t i = 0; i < buttons_.size(); ++i) {
         if (buttons_[i]->isChecked()) return static_cast<int>(i);
     }

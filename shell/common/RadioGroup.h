@@ -18,7 +18,7 @@ class RadioGroup : public QGroupBox {
 public:
     RadioGroup(QWidget* parent, const char* name, const QStringList& items, int columns);
 
-    int ItemIndex() const;
+    int itemIndex() const;
     void setItemIndex(int index);
     int count() const { return static_cast<int>(buttons_.size()); }
     QRadioButton* button(int index) const;

@@ -28,7 +28,7 @@ QString timeText2000(int videoStandard, const TRecTime2000& time) {
 
 }  // namespace
 
-QString EventLabelText(uint8_t channel, uint8_t event) {
+QString eventLabelText(uint8_t channel, uint8_t event) {
     return QStringLiteral("CH %1 %2").arg(channel, 2, 10, QLatin1Char('0')).arg(QLatin1String(eventWord(event)));
 }
 
@@ -103,7 +103,7 @@ QString RecordingListModel::cellText(int row, int column) const {
         switch (kind_) {
         case RecordingListKind::DiskEntries: return timeText(videoStandard_, r.end);
         case RecordingListKind::Entries5802: return timeText2000(videoStandard_, r.end2000);
-        case RecordingListKind::Alarms5802: return EventLabelText(r.alarmChannel, r.alarmEvent);
+        case RecordingListKind::Alarms5802: return eventLabelText(r.alarmChannel, r.alarmEvent);
         case RecordingListKind::Files: return QString::number(r.fileBytes / kBytesPerMegabyte);
         }
         break;

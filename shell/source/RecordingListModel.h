@@ -36,7 +36,7 @@ struct ListedRecording {
 };
 
 // "CH %.2d %s" of an alarm record's channel and event bytes.
-QString EventLabelText(uint8_t channel, uint8_t event);
+QString eventLabelText(uint8_t channel, uint8_t event);
 
 class RecordingListModel : public QAbstractTableModel {
     Q_OBJECT

@@ -44,7 +44,7 @@ void reportDiskWithoutEntries(int diskNumber) {
 void TMarlet::ClearRTEntries() {
     Source.DiskIndexCounts.fill(0);
     Source.CurDisk = -1;
-    NoxTool.ClearAlarms5802();
+    NoxTool.clearAlarms5802();
     cboDrive->clear();
 }
 
@@ -73,17 +73,17 @@ bool TMarlet::ScanDisks() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return !endRequested();
     };
-    const DiskScanResult result = ScanRecorderDisks(NoxTool, tables, reportDiskWithoutEntries, progress);
+    const DiskScanResult result = scanRecorderDisks(NoxTool, tables, reportDiskWithoutEntries, progress);
     ProgressBar1->hide();
     if (result.lastRepairedEnd != 0) Position.EntryEnd = result.lastRepairedEnd;
-    for (const ScannedDisk& disk : result.disks) cboDrive->addItem(QString::fromStdString(DriveListText(disk)));
+    for (const ScannedDisk& disk : result.disks) cboDrive->addItem(QString::fromStdString(driveListText(disk)));
     if (!result.found()) return false;
 
     Source.CurDisk = result.currentDisk;
     // Only the disk on show decides the filter.
     if (result.currentFamily == kFormat5802) arrangeDiskControlsFor5802();
     cboDrive->setCurrentIndex(0);
-    if (rgDiskRecType->ItemIndex() != 0 || Source.CurRecType != 0) {
+    if (rgDiskRecType->itemIndex() != 0 || Source.CurRecType != 0) {
         rgDiskRecType->setItemIndex(0);
         rgDiskRecTypeClick(rgDiskRecType);
     }

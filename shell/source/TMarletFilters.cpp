@@ -24,7 +24,7 @@ int32_t countOf(const TIndexCounts& counts, int type) {
 
 }  // namespace
 
-bool TMarlet::currentDiskIs5802() const { return NoxTool.IsDisk5802(Source.CurDisk); }
+bool TMarlet::currentDiskIs5802() const { return NoxTool.isDisk5802(Source.CurDisk); }
 
 // The group shows the type in use again (without running its filter, so the
 // list and its selection stay) and the focus leaves the group.
@@ -36,7 +36,7 @@ void TMarlet::refuseEmptyType(shell::RadioGroup* group) {
 
 void TMarlet::rgDiskRecTypeClick(QObject*) {
     Source.Shown5802Row = -1;
-    const int item = rgDiskRecType->ItemIndex();
+    const int item = rgDiskRecType->itemIndex();
     const bool is5802 = currentDiskIs5802();
     const bool alarms = is5802 && item == kAlarmItem5802;
     const int32_t count = alarms ? NoxTool.Alarm5802Count : countOf(Source.DiskIndexCounts, item);
@@ -72,7 +72,7 @@ void TMarlet::rgDiskRecTypeClick(QObject*) {
 }
 
 void TMarlet::rgRecTypeClick(QObject*) {
-    const int item = rgRecType->ItemIndex();
+    const int item = rgRecType->itemIndex();
     if (countOf(Source.FileIndexCounts, item) <= 0) {
         refuseEmptyType(rgRecType);
         return;

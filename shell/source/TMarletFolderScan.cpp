@@ -40,7 +40,7 @@ QListWidgetItem* folderItem(const QString& text, const QString& path, int level)
 
 void TMarlet::SortFileEntriesByType(int count) {
     const size_t rows = std::min(size_t(std::max(count, 0)), Source.FileEntryTable.size());
-    SortFileRowsByType(std::span<const TVodFileRow>(Source.FileEntryTable).first(rows), Source.FileIndexLists,
+    sortFileRowsByType(std::span<const TVodFileRow>(Source.FileEntryTable).first(rows), Source.FileIndexLists,
                        Source.FileIndexCounts);
 }
 
@@ -52,13 +52,13 @@ void TMarlet::FileListBox1Change(QObject*) {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     bool nvrSeen = false;
-    std::vector<TVodFileRow> rows = ScanVodFolder(localPath(shownFolder_), nvrSeen, [this](int percent) {
+    std::vector<TVodFileRow> rows = scanVodFolder(localPath(shownFolder_), nvrSeen, [this](int percent) {
         ProgressBar1->setValue(percent);
         ProgressBar1->repaint();
     });
     ProgressBar1->hide();
     if (rows.empty()) return;
-    if (nvrSeen) NoxTool.NoteFileModeNvr();
+    if (nvrSeen) NoxTool.noteFileModeNvr();
 
     // The new table is filed before anything reads it, and in File Mode the
     // selection starts over at its first row.
@@ -76,7 +76,7 @@ bool TMarlet::showFolder(const QString& folder) {
     shownFolder_ = path;
     fillFolderList();
     FileListBox1->clear();
-    for (const std::string& name : ListVodFiles(localPath(path))) FileListBox1->addItem(displayName(name));
+    for (const std::string& name : listVodFiles(localPath(path))) FileListBox1->addItem(displayName(name));
     FileListBox1Change(FileListBox1);
     cboDriveChange(DirectoryListBox1);
     return true;

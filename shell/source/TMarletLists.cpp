@@ -135,7 +135,7 @@ void TMarlet::bindListHandlers() {
 
 QTreeView* TMarlet::ActiveDiskList() const {
     if (!currentDiskIs5802()) return DisklstvwRec;
-    return rgDiskRecType->ItemIndex() == 0 ? listView5802All : listView5802Alarm;
+    return rgDiskRecType->itemIndex() == 0 ? listView5802All : listView5802Alarm;
 }
 
 void TMarlet::CopyListGeometry(QWidget* source, QWidget* target) {
@@ -167,7 +167,7 @@ void TMarlet::FillDiskList(int entry) {
     if (FileMode->isChecked() || Source.CurDisk < 0 || Source.CurDisk > TNoxTool::kMaxDrive) return;
     if (currentDiskIs5802()) return;
     if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return;
-    const bool wide = NoxTool.IsWideDisk(Source.CurDisk);
+    const bool wide = NoxTool.isWideDisk(Source.CurDisk);
     const int32_t* list = Source.DiskIndexLists[size_t(Source.CurRecType)].get();
     const int32_t count =
         list ? std::clamp(Source.DiskIndexCounts[size_t(Source.CurRecType)], 0, kIndexListCapacity) : 0;
@@ -249,7 +249,7 @@ void TMarlet::FillFileList(int entry) {
 }
 
 QString TMarlet::EventLabel(const TAlarmRecord5802& record) const {
-    return shell::EventLabelText(record.Channel, record.Event);
+    return shell::eventLabelText(record.Channel, record.Event);
 }
 
 void TMarlet::lstvwNoFile(int reset) {

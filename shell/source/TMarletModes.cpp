@@ -33,13 +33,13 @@ void TMarlet::DiskModeClick(QObject*) { DiskModeEvent(); }
 
 void TMarlet::DiskModeEvent() {
     Source.Shown5802Row = -1;
-    NoxTool.DropHeaderCache();
+    NoxTool.dropHeaderCache();
     if (!DiskMode->isChecked()) return;
     requestRedraw();
     offer({DirectoryListBox1, rgRecType, lstvwRec, DriveComboBox1}, false);
     FileModePath->hide();
     offer({cboDrive, rgDiskRecType, ActiveDiskList()}, true);
-    if (rgDiskRecType->ItemIndex() != 0) {
+    if (rgDiskRecType->itemIndex() != 0) {
         rgDiskRecType->setItemIndex(0);
         rgDiskRecTypeClick(rgDiskRecType);
     }

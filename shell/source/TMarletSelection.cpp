@@ -81,7 +81,7 @@ void TMarlet::NVRlstvwRecClick(QObject* Sender) {
     }
     Telemetry.forgetFix();
     if (Source.CurDisk < 0 || Source.CurDisk > TNoxTool::kMaxDrive) return;
-    if (NoxTool.IsWideDisk(Source.CurDisk)) {
+    if (NoxTool.isWideDisk(Source.CurDisk)) {
         selectWideEntry(Sender);
     } else if (currentDiskIs5802()) {
         select5802Entry(Sender);
@@ -151,7 +151,7 @@ void TMarlet::selectWideEntry(QObject* Sender) {
         ShowChannelButtons(8, 0);
         Mux_Up_Dn->setEnabled(false);
         Mux_Up_Dn->hide();
-        OfferExport(false);
+        offerExport(false);
         BitBtn0->loadFace(shell::SkinFace::Grid9Selected);
         takeVideoStandard(shell::standardForSizeCode(StandardCase::Wide, Position.PictureSizeCode), Refill::DiskList,
                           momentOf(entry->start));
@@ -159,13 +159,13 @@ void TMarlet::selectWideEntry(QObject* Sender) {
         tbPicSel->setValue(0);
     }
     blankMissingChannels(shell::wideChannelMask(row).value_or(0));
-    UpdateExportHint();
+    updateExportHint();
 }
 
 // --- 5802 disks -----------------------------------------------------------------------------
 
 void TMarlet::select5802Entry(QObject* Sender) {
-    const bool alarms = rgDiskRecType->ItemIndex() == kAlarmItem;
+    const bool alarms = rgDiskRecType->itemIndex() == kAlarmItem;
     QTreeView* list = alarms ? listView5802Alarm : listView5802All;
     const int selected = shell::selectedRow(list);
     if (selected >= 0) {
@@ -235,14 +235,14 @@ void TMarlet::select5802Entry(QObject* Sender) {
     if (Sender) {
         blank5802Compositions();
         showAllChannels();
-        ShowChannelGroup(ChannelGroup::Sixteen);
-        OfferExport(false);
+        showChannelGroup(ChannelGroup::Sixteen);
+        offerExport(false);
         takeVideoStandard(shell::standardForSizeCode(StandardCase::Disk5802, sizeCode), Refill::None,
                           momentOf(entry->start));
         if (tbPicSel->value() == 0) tbPicSel->setValue(1);
         tbPicSel->setValue(0);
     }
-    UpdateExportHint();
+    updateExportHint();
 }
 
 // --- Default-format disks -------------------------------------------------------------------
@@ -300,7 +300,7 @@ void TMarlet::selectDefaultEntry(QObject* Sender) {
             Muxtiplexer->menuAction()->setVisible(false);
             HideChannelButtons();
             ShowChannelButtons(6, layout);
-            OfferExport(true);
+            offerExport(true);
             SetAllChannelsGlyph(layout);
             standardCase = StandardCase::LayoutBlocks;
         } else if (NoxTool.PictureModeFlag == 1 || format == 1 || format == 3 ||
@@ -311,17 +311,17 @@ void TMarlet::selectDefaultEntry(QObject* Sender) {
                 ShowChannelButtons(4, 0);
                 BitBtn0->loadFace(shell::SkinFace::Grid4Selected);
             }
-            OfferExport(true);
+            offerExport(true);
             standardCase = StandardCase::FramePictures;
         } else {
             Muxtiplexer->menuAction()->setVisible(true);
             if (View.MuxType != 0) {
                 blankSplitView(true);
-                ShowChannelGroup(shell::channelGroupOf(View.MuxType));
-                OfferExport(false);
+                showChannelGroup(shell::channelGroupOf(View.MuxType));
+                offerExport(false);
             } else {
                 HideChannelButtons();
-                OfferExport(true);
+                offerExport(true);
             }
         }
         takeVideoStandard(shell::standardForSizeCode(standardCase, Position.PictureSizeCode), Refill::DiskList,
@@ -329,7 +329,7 @@ void TMarlet::selectDefaultEntry(QObject* Sender) {
         if (tbPicSel->value() == 0) tbPicSel->setValue(1);
         stepMultiplexedPositions(2);
     }
-    UpdateExportHint();
+    updateExportHint();
 }
 
 // --- File Mode ------------------------------------------------------------------------------
@@ -345,7 +345,7 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
     if (Sender) tbPicSel->setValue(0);
     if (shell::selectedRow(lstvwRec) < 0) shell::selectRow(lstvwRec, Source.CurEntry);
     if (shell::rowCountOf(lstvwRec) == 0) {
-        UpdateExportHint();
+        updateExportHint();
         return;
     }
     Source.CurEntry = std::max(shell::selectedRow(lstvwRec), 0);
@@ -373,7 +373,7 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
     }
     if (Position.PictureSizeCode == -1) Shape1->show();
     if (!Sender) {
-        UpdateExportHint();
+        updateExportHint();
         return;
     }
 
@@ -385,11 +385,11 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
         Muxtiplexer->menuAction()->setVisible(true);
         if (View.MuxType == 0) {
             HideChannelButtons();
-            OfferExport(true);
+            offerExport(true);
             standardCase = StandardCase::FieldPictures;
         } else {
             blankSplitView(true);
-            ShowChannelGroup(shell::channelGroupOf(View.MuxType));
+            showChannelGroup(shell::channelGroupOf(View.MuxType));
             standardCase.reset();
         }
     } else {
@@ -400,7 +400,7 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
         } else {
             ShowChannelButtons(4, 0);
         }
-        OfferExport(true);
+        offerExport(true);
         if (View.SelChannel == 0) {
             if (format == kLayoutFormat) {
                 SetAllChannelsGlyph(layout);
@@ -418,5 +418,5 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
     tbPicSel->setValue(1);
     tbPicSel->setValue(0);
     stepMultiplexedPositions(1);
-    UpdateExportHint();
+    updateExportHint();
 }

@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::FuzzDisk disk;
     static TNoxTool tool(disk.drives());
     disk.load({data + fuzz::kSetupBytes, size - fuzz::kSetupBytes});
-    tool.DropHeaderCache();
-    tool.ListFrom5802 = nullptr;
+    tool.dropHeaderCache();
+    tool.listFrom5802 = nullptr;
     loadIndexes(tool, setup);
     readRecords(tool, setup);
     searchEntry(tool, setup);

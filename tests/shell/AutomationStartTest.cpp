@@ -95,10 +95,10 @@ TEST(AutomationModule, OnlyAnAutomationStartEndsWithItsLastObject) {
             ++ends;
             QCoreApplication::exit(0);
         });
-        EXPECT_EQ(module.Lock(), 1);
-        EXPECT_EQ(module.Lock(), 2);
-        EXPECT_EQ(module.Unlock(), 1);
-        EXPECT_EQ(module.Unlock(), 0);
+        EXPECT_EQ(module.lock(), 1);
+        EXPECT_EQ(module.lock(), 2);
+        EXPECT_EQ(module.unlock(), 1);
+        EXPECT_EQ(module.unlock(), 0);
         // The end comes through the event loop; a timer ends a loop it never reaches.
         QTimer guard;
         guard.setSingleShot(true);
@@ -115,7 +115,7 @@ TEST(AutomationModule, CloseCheckAsksOnlyWhileObjectsLive) {
     EXPECT_TRUE(module.closeCheck());
     EXPECT_TRUE(boxes.shown().empty());
 
-    module.Lock();
+    module.lock();
     EXPECT_FALSE(module.closeCheck());  // the default answer is No
     boxes.queueReply(shell::Yes);
     EXPECT_TRUE(module.closeCheck());

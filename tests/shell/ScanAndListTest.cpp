@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(boxes.shown()[0].title, QStringLiteral("Quillon"));
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("No such type of record."));
         QCOMPARE(boxes.shown()[0].icon, shell::MessageIcon::Information);
-        QCOMPARE(m.rgDiskRecType->ItemIndex(), 0);
+        QCOMPARE(m.rgDiskRecType->itemIndex(), 0);
         QVERIFY(m.rgDiskRecType->button(0)->isChecked());
         QCOMPARE(m.Source.CurRecType, 0);
         QCOMPARE(column(m.DisklstvwRec, 2), rows);
@@ -332,7 +332,7 @@ private slots:
         QCOMPARE(m.rgDiskRecType->count(), 2);
         QCOMPARE(m.rgDiskRecType->button(0)->text(), QStringLiteral("All"));
         QCOMPARE(m.rgDiskRecType->button(1)->text(), QStringLiteral("Alarm / Motion"));
-        QCOMPARE(m.rgDiskRecType->ItemIndex(), 0);
+        QCOMPARE(m.rgDiskRecType->itemIndex(), 0);
         // One line of items, and the list grown up into the room it gave.
         QVERIFY(m.rgDiskRecType->height() < 52);
         QCOMPARE(m.DisklstvwRec->geometry().top(), m.rgDiskRecType->geometry().bottom() + 5);
@@ -375,7 +375,7 @@ private slots:
 
         // Only item 0 stands for all entries; with no item chosen the alarm list is the one in use.
         m.rgDiskRecType->setItems({QStringLiteral("All"), QStringLiteral("Alarm / Motion")});
-        QCOMPARE(m.rgDiskRecType->ItemIndex(), -1);
+        QCOMPARE(m.rgDiskRecType->itemIndex(), -1);
         QCOMPARE(m.ActiveDiskList(), m.listView5802Alarm);
 
         // A rescan that finds a default disk gives the filter its five types back.
@@ -383,7 +383,7 @@ private slots:
         qputenv("QUILLON_DRIVES", path("after5802.img").toLocal8Bit());
         m.ReScanClick(m.ReScan);
         QCOMPARE(m.rgDiskRecType->count(), 5);
-        QCOMPARE(m.rgDiskRecType->ItemIndex(), 0);
+        QCOMPARE(m.rgDiskRecType->itemIndex(), 0);
         QCOMPARE(m.rgDiskRecType->geometry(), m.rgRecType->geometry());
         QCOMPARE(m.DisklstvwRec->geometry().top(), m.rgDiskRecType->geometry().bottom() + 5);
         QVERIFY(m.DisklstvwRec->isVisible() && !m.listView5802All->isVisible());
@@ -408,7 +408,7 @@ private slots:
         QVERIFY(m.FileMode->isChecked());
         QCOMPARE(m.View.MuxType, 0u);
         QCOMPARE(m.Source.CurRecType, 0);
-        QCOMPARE(m.rgRecType->ItemIndex(), 0);
+        QCOMPARE(m.rgRecType->itemIndex(), 0);
         expectShown({m.lstvwRec, m.rgRecType, m.DirectoryListBox1, m.DriveComboBox1, m.FileModePath}, true);
         expectShown({m.cboDrive, m.rgDiskRecType, m.DisklstvwRec}, false);
         // The first file's selection shows the time label again; its recording offers no channels.
@@ -419,7 +419,7 @@ private slots:
 
         QTest::mouseClick(m.DiskMode, Qt::LeftButton);
         QVERIFY(m.DiskMode->isChecked());
-        QCOMPARE(m.rgDiskRecType->ItemIndex(), 0);
+        QCOMPARE(m.rgDiskRecType->itemIndex(), 0);
         QCOMPARE(m.Source.CurRecType, 0);
         expectShown({m.cboDrive, m.rgDiskRecType, m.DisklstvwRec}, true);
         expectShown({m.lstvwRec, m.rgRecType, m.DirectoryListBox1, m.DriveComboBox1, m.FileModePath}, false);
@@ -486,7 +486,7 @@ private slots:
         chooseItem(m.rgRecType, 3);
         QCOMPARE(int(boxes.shown().size()), 1);
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("No such type of record."));
-        QCOMPARE(m.rgRecType->ItemIndex(), 0);
+        QCOMPARE(m.rgRecType->itemIndex(), 0);
         QCOMPARE(m.lstvwRec->model()->rowCount(), 4);
 
         chooseItem(m.rgRecType, 1);
@@ -619,7 +619,7 @@ private slots:
         QFETCH(int, channel);
         QFETCH(int, event);
         QFETCH(QString, label);
-        QCOMPARE(shell::EventLabelText(uint8_t(channel), uint8_t(event)), label);
+        QCOMPARE(shell::eventLabelText(uint8_t(channel), uint8_t(event)), label);
     }
 
     void theSampleDiskListsItsRecordings() {

@@ -79,8 +79,8 @@ TEST_P(Recognition, FindsTheFamilyAndTheAreas) {
     EXPECT_EQ(tool.DiskFamily, c.family);
     EXPECT_EQ(tool.WideDiskFlags[3], c.family == kWideFormat ? 1 : 0);
     EXPECT_EQ(tool.Disk5802Flags[3], c.family == kFormat5802 ? 1 : 0);
-    EXPECT_EQ(tool.IsWideDisk(3), c.family == kWideFormat);
-    EXPECT_EQ(tool.IsDisk5802(3), c.family == kFormat5802);
+    EXPECT_EQ(tool.isWideDisk(3), c.family == kWideFormat);
+    EXPECT_EQ(tool.isDisk5802(3), c.family == kFormat5802);
     if (c.recognised && c.family != kFormat5802) {
         const TDriveArea& a = tool.DriveArea[3];
         EXPECT_EQ(a.Area1Base, c.area.Area1Base);
@@ -182,10 +182,10 @@ TEST(Recognition, AReprobedSlotForgetsTheWideDisk) {
 TEST(Recognition, DrivesOutsideTheProbedOnesHaveNoFamily) {
     MemoryDrives drives;
     TNoxTool tool(drives);
-    tool.NoteFileModeNvr();
+    tool.noteFileModeNvr();
     for (int drive : {-1, 20, 21, 1000}) {
-        EXPECT_FALSE(tool.IsWideDisk(drive)) << drive;
-        EXPECT_FALSE(tool.IsDisk5802(drive)) << drive;
+        EXPECT_FALSE(tool.isWideDisk(drive)) << drive;
+        EXPECT_FALSE(tool.isDisk5802(drive)) << drive;
     }
 }
 

@@ -68,7 +68,7 @@ ScanRun scan(const std::string& drives, MainFormTables& tables) {
     DriveList list(drives);
     TNoxTool tool;
     ScanRun run;
-    run.result = ScanRecorderDisks(tool, tables.view(), [&](int n) { run.noRecordNumbers.push_back(n); });
+    run.result = scanRecorderDisks(tool, tables.view(), [&](int n) { run.noRecordNumbers.push_back(n); });
     return run;
 }
 
@@ -91,7 +91,7 @@ TEST(DiskScan, AnEmptyDiskIsReportedAndTheNextBecomesDiskOne) {
     EXPECT_EQ(run.noRecordNumbers, (std::vector<int>{1}));
     ASSERT_EQ(run.result.disks.size(), 1u);
     EXPECT_EQ(run.result.currentDisk, 1);
-    EXPECT_EQ(DriveListText(run.result.disks[0]), "DISK 1 - 2GB");
+    EXPECT_EQ(driveListText(run.result.disks[0]), "DISK 1 - 2GB");
     EXPECT_EQ(tables.counts, (TIndexCounts{2, 1, 0, 0, 1}));
 }
 
@@ -105,7 +105,7 @@ TEST(DiskScan, TheFirstDiskStaysCurrentAndKeepsItsRows) {
     ASSERT_EQ(run.result.disks.size(), 2u);
     EXPECT_EQ(run.result.currentDisk, 0);
     EXPECT_EQ(run.result.currentRows, 1u);
-    EXPECT_EQ(DriveListText(run.result.disks[1]), "DISK 2 - 2GB");
+    EXPECT_EQ(driveListText(run.result.disks[1]), "DISK 2 - 2GB");
     EXPECT_EQ(tables.counts, (TIndexCounts{1, 0, 0, 1, 0}));
     EXPECT_EQ(tables.row(0).StartTime.Type, 2);
     EXPECT_EQ(tables.row(1).FirstSector, 0u);  // nothing of the second disk in the table
@@ -175,7 +175,7 @@ TEST(DiskScan, ProgressFollowsTheWalkAndCanStopTheScan) {
         TNoxTool tool;
         MainFormTables tables;
         std::vector<int> reports;
-        const DiskScanResult result = ScanRecorderDisks(tool, tables.view(), {}, [&](int percent) {
+        const DiskScanResult result = scanRecorderDisks(tool, tables.view(), {}, [&](int percent) {
             reports.push_back(percent);
             return c.stopAfterReports == 0 || int(reports.size()) < c.stopAfterReports;
         });
@@ -249,19 +249,19 @@ TEST(DiskScan, EntrySizesAreStoredInTheRowsOfEachFamily) {
     records::putLe32(wide.data() + 20, 900);
     records::putLe32(wide.data() + sizeof(TEntryRowWide) + 16, 990000);
     records::putLe32(wide.data() + sizeof(TEntryRowWide) + 20, 20480);
-    StoreEntrySizes(kWideFormat, wide, 2, area);
+    storeEntrySizes(kWideFormat, wide, 2, area);
     EXPECT_EQ(TEntryRowWide::read(wide).value().EntrySize, 100u);
     EXPECT_EQ(records::le32(wide.data() + sizeof(TEntryRowWide) + 172), (1000000u - 990000u + 20480u - 16384u) / 8);
 
     std::vector<uint8_t> rows(sizeof(TEntryRow) + sizeof(TEntryRow5802));
     records::putLe32(rows.data() + 16, 4096);
     records::putLe32(rows.data() + 20, 4096 + 800);
-    StoreEntrySizes(kDefaultFormat, rows, 1, area);
+    storeEntrySizes(kDefaultFormat, rows, 1, area);
     EXPECT_EQ(records::le32(rows.data() + 36), 100u);
     // Nothing beyond the rows counted, and nothing in a 5802 row.
     EXPECT_EQ(records::le32(rows.data() + sizeof(TEntryRow) + 36), 0u);
     std::vector<uint8_t> row5802(sizeof(TEntryRow5802));
-    StoreEntrySizes(kFormat5802, row5802, 1, area);
+    storeEntrySizes(kFormat5802, row5802, 1, area);
     EXPECT_EQ(row5802, std::vector<uint8_t>(sizeof(TEntryRow5802)));
 }
 
@@ -287,7 +287,7 @@ TEST(DiskScan, AWrappedEntryOfAnAreaLabelDiskCountsTheSectorsItHolds) {
     TNoxTool tool;
     ASSERT_TRUE(tool.DetectDisk(0));
     ASSERT_LT(row.LastSector, row.FirstSector);
-    EXPECT_EQ(EntrySizeUnits(row.FirstSector, row.LastSector, tool.DriveArea[0]),
+    EXPECT_EQ(entrySizeUnits(row.FirstSector, row.LastSector, tool.DriveArea[0]),
               (areaEnd - row.FirstSector + row.LastSector - dataStart) / 8);
 }
 
@@ -314,10 +314,10 @@ TEST(DiskScan, CapacityCountsWholeCylindersInDecimalGigabytes) {
     drives.drive(1) = std::vector<uint8_t>(512);
     drives.reportSize(0, 9727ull * 8225280);  // 80,007,298,560 bytes
     drives.reportSize(1, 9726ull * 8225280);  // 79,999,073,280 bytes
-    EXPECT_EQ(DiskCapacityGB(drives, 0), 80u);
-    EXPECT_EQ(DiskCapacityGB(drives, 1), 79u);
-    EXPECT_EQ(DiskCapacityGB(drives, 2), 0u);
-    EXPECT_EQ(DriveListText({0, 3, 80, kDefaultFormat, 1}), "DISK 3 - 80GB");
+    EXPECT_EQ(diskCapacityGB(drives, 0), 80u);
+    EXPECT_EQ(diskCapacityGB(drives, 1), 79u);
+    EXPECT_EQ(diskCapacityGB(drives, 2), 0u);
+    EXPECT_EQ(driveListText({0, 3, 80, kDefaultFormat, 1}), "DISK 3 - 80GB");
 }
 
 }  // namespace

@@ -329,15 +329,15 @@ TEST(Load5802List, CountsWholeRowsAndRecordsOfWhatTheLibraryReports) {
     TNoxTool tool;
     std::vector<uint8_t> table(TNoxTool::kEntryTableRows * 184);
     uint32_t count = 0;
-    tool.ListFrom5802 = &twelveRowsThreeAlarms;
+    tool.listFrom5802 = &twelveRowsThreeAlarms;
     EXPECT_TRUE(tool.Load5802List(0, table, count));
     EXPECT_EQ(count, 12u);
     EXPECT_EQ(tool.Alarm5802Count, 3);
-    tool.ListFrom5802 = &failure;
+    tool.listFrom5802 = &failure;
     EXPECT_FALSE(tool.Load5802List(0, table, count));
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(tool.Alarm5802Count, 0);
-    tool.ListFrom5802 = &overclaims;
+    tool.listFrom5802 = &overclaims;
     EXPECT_TRUE(tool.Load5802List(0, table, count));
     EXPECT_EQ(count, 4000u);
     EXPECT_EQ(tool.Alarm5802Count, 8000);

@@ -20,9 +20,9 @@ TEST(RecorderMoments, PackTheTwoRecorderLayoutsToTheSameMoment) {
     const auto b = PackedToDateTime2(t.dateHalf(), t.timeHalf());
     ASSERT_TRUE(a && b);
     EXPECT_EQ(*a, *b);  // the type byte of a TRecTime plays no part
-    EXPECT_EQ(*EncodeMoment(1900, 1, 1, 0, 0, 0), 2.0);
-    EXPECT_EQ(*EncodeMoment(1899, 12, 30, 12, 0, 0), 0.5);
-    EXPECT_LT(*a, *EncodeMoment(2006, 3, 7, 9, 5, 4));
+    EXPECT_EQ(*encodeMoment(1900, 1, 1, 0, 0, 0), 2.0);
+    EXPECT_EQ(*encodeMoment(1899, 12, 30, 12, 0, 0), 0.5);
+    EXPECT_LT(*a, *encodeMoment(2006, 3, 7, 9, 5, 4));
 }
 
 struct BadMoment {
@@ -33,7 +33,7 @@ class InvalidMoments : public ::testing::TestWithParam<BadMoment> {};
 
 TEST_P(InvalidMoments, GiveNoMoment) {
     const BadMoment m = GetParam();
-    EXPECT_FALSE(EncodeMoment(m.year, m.month, m.day, m.hour, m.minute, m.second));
+    EXPECT_FALSE(encodeMoment(m.year, m.month, m.day, m.hour, m.minute, m.second));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InvalidMoments,

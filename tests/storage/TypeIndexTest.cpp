@@ -41,7 +41,7 @@ TEST_P(Filing, PutsTheRowInListZeroAndInEachOfItsTypes) {
     if (c.family == kFormat5802) records::putLe32(table.data() + 176, 1);
 
     Lists lists;
-    SortDiskRowsByType(c.family, table, 2, lists.lists, lists.counts);
+    sortDiskRowsByType(c.family, table, 2, lists.lists, lists.counts);
     EXPECT_EQ(lists.list(0), (std::vector<int32_t>{0, 1}));
     for (int type = 1; type < kRecTypeCount; ++type) {
         const bool expected = std::find(c.types.begin(), c.types.end(), type) != c.types.end();
@@ -67,13 +67,13 @@ TEST(Filing, AWideRowCanCarrySeveralTypes) {
     records::putLe16(row.data() + 32, 1);
     records::putLe16(row.data() + 34, 1);
     Lists lists;
-    SortDiskRowsByType(kWideFormat, row, 1, lists.lists, lists.counts);
+    sortDiskRowsByType(kWideFormat, row, 1, lists.lists, lists.counts);
     EXPECT_EQ(lists.counts, (TIndexCounts{1, 1, 0, 0, 1}));
 }
 
 TEST(Filing, FullListsDropFurtherRows) {
     Lists lists;
-    for (int32_t i = 0; i < kIndexListCapacity + 5; ++i) AppendRowByType(lists.lists, lists.counts, i, 1u << 1);
+    for (int32_t i = 0; i < kIndexListCapacity + 5; ++i) appendRowByType(lists.lists, lists.counts, i, 1u << 1);
     EXPECT_EQ(lists.counts[0], kIndexListCapacity);
     EXPECT_EQ(lists.counts[1], kIndexListCapacity);
     EXPECT_EQ(lists.lists[1][kIndexListCapacity - 1], kIndexListCapacity - 1);
@@ -86,7 +86,7 @@ TEST(Filing, FileRowsAreFiledAfreshByTheirStartType) {
     rows[2].StartTime.Type = 200;
     Lists lists;
     lists.counts.fill(7);  // what a previous folder left
-    SortFileRowsByType(rows, lists.lists, lists.counts);
+    sortFileRowsByType(rows, lists.lists, lists.counts);
     EXPECT_EQ(lists.list(0), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(lists.list(2), (std::vector<int32_t>{0}));
     EXPECT_EQ(lists.list(4), (std::vector<int32_t>{1}));
@@ -97,11 +97,11 @@ TEST(EntrySize, CountsFourKilobyteUnitsAndWrapsOverTheEndOfArea1) {
     TDriveArea area{};
     area.Area1Base = 8192;
     area.Area1Size = 1000000;
-    EXPECT_EQ(EntrySizeUnits(100, 900, area), 100u);
-    EXPECT_EQ(EntrySizeUnits(100, 107, area), 0u);
+    EXPECT_EQ(entrySizeUnits(100, 900, area), 100u);
+    EXPECT_EQ(entrySizeUnits(100, 107, area), 0u);
     // From sector 990000 to the area's end, then from the first data block at 16384 to 20480.
-    EXPECT_EQ(EntrySizeUnits(990000, 20480, area), (1000000u - 990000u + 20480u - 16384u) / 8);
-    EXPECT_EQ(EntrySizeUnits(5000, 5000, area), (1000000u - 5000u + 5000u - 16384u) / 8);
+    EXPECT_EQ(entrySizeUnits(990000, 20480, area), (1000000u - 990000u + 20480u - 16384u) / 8);
+    EXPECT_EQ(entrySizeUnits(5000, 5000, area), (1000000u - 5000u + 5000u - 16384u) / 8);
 }
 
 }  // namespace

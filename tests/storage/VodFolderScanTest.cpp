@@ -55,7 +55,7 @@ TEST_P(VodTimes, FindsStartAndEnd) {
     const TimesCase& c = GetParam();
     ScratchDir dir;
     writeVod(dir.file("A.VOD"), c.size, c.blocks, c.nvr);
-    const TVodFileRow row = ScanVodFile(dir.path(), "A.VOD");
+    const TVodFileRow row = scanVodFile(dir.path(), "A.VOD");
     EXPECT_EQ(row.FilePath, dir.path() + "/A.VOD");
     EXPECT_EQ(row.FileSize, c.size);
     EXPECT_EQ(row.NvrFlag, c.nvr ? 1 : 0);
@@ -99,7 +99,7 @@ TEST(VodFolder, ListsRegularVodFilesSortedWithoutRegardToCase) {
     ASSERT_EQ(::mkfifo(dir.file("FIFO.VOD").c_str(), 0644), 0);
     ASSERT_EQ(::symlink("/dev/zero", dir.file("DEV.VOD").c_str()), 0);
     ASSERT_EQ(::mkdir(dir.file("FOLDER.VOD").c_str(), 0755), 0);
-    EXPECT_EQ(ListVodFiles(dir.path()), (std::vector<std::string>{"A.VOD", "b.vod", "C.Vod"}));
+    EXPECT_EQ(listVodFiles(dir.path()), (std::vector<std::string>{"A.VOD", "b.vod", "C.Vod"}));
 }
 
 TEST(VodFolder, AFifoNamedLikeARecordingIsNeverOpened) {
@@ -107,7 +107,7 @@ TEST(VodFolder, AFifoNamedLikeARecordingIsNeverOpened) {
     const std::string fifo = dir.file("X.VOD");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     // Scanning the file directly must not block on the FIFO.
-    const TVodFileRow row = ScanVodFile(dir.path(), "X.VOD");
+    const TVodFileRow row = scanVodFile(dir.path(), "X.VOD");
     EXPECT_EQ(row.FileSize, 0u);
     EXPECT_EQ(row.StartTime.Year, 0);
 }
@@ -123,7 +123,7 @@ TEST(VodFolder, AFolderWithAFifoAndDeviceLinksIsScannedToTheEnd) {
     ASSERT_EQ(::symlink(dir.file("B.VOD").c_str(), dir.file("D.VOD").c_str()), 0);
     ::alarm(60);
     bool nvrSeen = false;
-    const auto rows = ScanVodFolder(dir.path(), nvrSeen);
+    const auto rows = scanVodFolder(dir.path(), nvrSeen);
     ::alarm(0);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].FileName, "A.VOD");
@@ -136,7 +136,7 @@ TEST(VodFolder, NamesKeepTheFileSystemsBytes) {
     const std::string name = "\xE9t\xE9.vod";
     writeVod(dir.file(name), 2 * kBlock, {{0, {2006, 0}}, {1, {2006, 2007}}});
     bool nvrSeen = false;
-    const auto rows = ScanVodFolder(dir.path(), nvrSeen);
+    const auto rows = scanVodFolder(dir.path(), nvrSeen);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].FileName, name);
     EXPECT_EQ(rows[0].FilePath, dir.path() + "/" + name);
@@ -150,7 +150,7 @@ TEST(VodFolder, RowsCarryTheFileCountAndTheNvrFlag) {
     writeVod(dir.file("2.VOD"), kBlock, {{0, {2006, 2006}}}, true);
     bool nvrSeen = false;
     std::vector<int> progress;
-    const auto rows = ScanVodFolder(dir.path(), nvrSeen, [&](int p) { progress.push_back(p); });
+    const auto rows = scanVodFolder(dir.path(), nvrSeen, [&](int p) { progress.push_back(p); });
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].FileCount, 2);
     EXPECT_EQ(rows[1].FileCount, 2);
@@ -167,7 +167,7 @@ TEST(VodFolder, KeepsNoMoreFilesThanTheListsCanNumber) {
         ::close(fd);
     }
     bool nvrSeen = false;
-    const auto rows = ScanVodFolder(dir.path(), nvrSeen);
+    const auto rows = scanVodFolder(dir.path(), nvrSeen);
     ASSERT_EQ(rows.size(), kMaxVodFiles);
     EXPECT_EQ(rows.back().FileCount, static_cast<int32_t>(kMaxVodFiles));
     EXPECT_EQ(rows.back().FileName, "F13999.VOD");
