@@ -32,6 +32,15 @@ struct MarletSource {
     int32_t ContinuousPlay = 0;  // 1 when playback moved on to row CurEntry by itself
     QString FileDir;             // the File Mode folder, kept in the settings file
 
+    // Playback reached the end of row CurEntry and goes on with the row
+    // given; the row selection then shows that row and clears ContinuousPlay.
+    void continueAt(int32_t entry) {
+        CurEntry = entry;
+        ContinuousPlay = 1;
+    }
+    // Playback reached the end of the last row.
+    void endContinuousPlay() { ContinuousPlay = 0; }
+
     // The index lists and entry tables live from the form's creation to its end.
     void createTables();
     void releaseTables();
