@@ -539,7 +539,12 @@ void Transport::timedTick(const RecordingFacts& facts) {
     state_.InTick = 0;
 }
 
+// Backward play stops at the first position, as it does on JPEG recordings.
 void Transport::mpeg4Tick(const RecordingFacts& facts, uint32_t now) {
+    if (bar_.position() <= bar_.minimum() && state_.PlayDirection == -1) {
+        endOfPlayback();
+        return;
+    }
     const Mpeg4TickMove move = mpeg4TickMove({.now = now,
                                               .playStartTick = state_.PlayStartTick,
                                               .framesPerSecond = facts.mpeg4FramesPerSecond,

@@ -173,6 +173,17 @@ TEST(PlayTickTest, Mpeg4CountsThatLeaveNoSpanMoveOnePositionAFrame) {
     EXPECT_EQ(overfull.bar.value, 1);
 }
 
+TEST(PlayTickTest, Mpeg4PlayingBackwardStopsAtTheFirstPosition) {
+    Rig rig = playingMpeg4(30, 30, 10);
+    rig.bar.value = 5;
+    rig.transport->slowPressed();
+    rig.transport->slowReleased();
+    run(rig, 1000, 33);
+    EXPECT_FALSE(rig.view.timerOn);
+    EXPECT_EQ(rig.bar.value, 0);
+    EXPECT_EQ(rig.state.PlayDirection, 1);
+}
+
 TEST(PlayTickTest, A5802DiskAtTwiceTheSpeedTicksEvery125MsAndMovesTwoPositions) {
     Rig rig;
     rig.site.recording.family = DiskFamily::Format5802;

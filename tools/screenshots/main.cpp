@@ -7,18 +7,23 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <cstdio>
 #include <functional>
 
 #include "shell/QuillonApplication.h"
 #include "shell/StartForms.h"
+#include "shell/common/SkinImage.h"
 
 namespace {
 
 struct Screen {
     const char* name;
     std::function<void(TMarlet&)> arrange;
+    // Taken before the event loop runs again, so no tick of the play timer
+    // comes between the arrangement and the picture.
+    bool beforeNextTick = false;
 };
 
 const Screen kScreens[] = {
@@ -38,6 +43,16 @@ const Screen kScreens[] = {
              m.closeListClick(nullptr);
          }},
     {.name = "file-mode", .arrange = [](TMarlet& m) { m.FileMode->setChecked(true); }},
+    // The first recording playing forward at 2x, moved on by the list's Right key.
+    {.name = "main-window-playing",
+     .arrange =
+         [](TMarlet& m) {
+             m.btnPlayMouseUp(m.btnPlay);
+             m.btnFastMouseDown(m.btnFast);
+             m.btnFastMouseUp(m.btnFast);
+             for (int press = 0; press < 4; ++press) m.lstvwRecKeyDown(m.DisklstvwRec, Qt::Key_Right);
+         },
+     .beforeNextTick = true},
 };
 
 // The settings each screen starts from: File Mode on the given folder, the
@@ -54,7 +69,7 @@ bool saveScreen(const Screen& screen, const QString& settingsPath, const QString
     forms.marlet->show();
     QCoreApplication::processEvents();
     screen.arrange(*forms.marlet);
-    QCoreApplication::processEvents();
+    if (!screen.beforeNextTick) QCoreApplication::processEvents();
     const QString path = outFolder + QLatin1Char('/') + QLatin1String(screen.name) + QStringLiteral(".png");
     if (!forms.marlet->grab().save(path)) return false;
     std::printf("%s\n", qPrintable(path));
