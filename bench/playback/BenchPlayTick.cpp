@@ -130,6 +130,8 @@ private:
 class Mpeg4Fetch : public playbacktest::FakeBar {
 public:
     int32_t wantedFrame = 1;
+    // Entering a block restarts its decoding at frame 1, which the tick then reads.
+    int32_t* shownWantedFrame = nullptr;
 
     void setPosition(int32_t p) override {
         const int32_t before = value;
@@ -146,6 +148,7 @@ private:
             block_ = block;
             last_ = -1;
             wantedFrame = 1;
+            if (shownWantedFrame) *shownWantedFrame = 1;
         }
         const int target = std::clamp(wantedFrame, 1, kFramesPerGroup);
         if (target <= last_) {
@@ -175,9 +178,9 @@ struct PlayCase {
     int32_t direction = 1;
 };
 
-// A transport that plays the recording over and over: a row that ends goes
-// on with the next of an endless list; backward play that reaches the start
-// begins again at the end.
+// A transport that plays the recording over and over at the case's speed:
+// when a row ends (the next row starts at 1x) or backward play stops at the
+// start, playback begins again, outside the timing.
 template <class Fetch>
 void playTicks(benchmark::State& state, const PlayCase& c) {
     const Media& m = media();
@@ -195,6 +198,7 @@ void playTicks(benchmark::State& state, const PlayCase& c) {
         site.recording.mpeg4FrameCount = kFramesPerGroup;
         site.recording.itemCount = 1;
         bar.high = kMpeg4Blocks * int32_t(kPositionsPerBlock) - 1;
+        if constexpr (std::is_same_v<Fetch, Mpeg4Fetch>) bar.shownWantedFrame = &site.recording.Mpeg4WantedFrame;
     } else {
         site.recording.EntryDuration = m.jpegDurationMs;
         bar.high = m.jpegMaximum;
@@ -206,7 +210,7 @@ void playTicks(benchmark::State& state, const PlayCase& c) {
         if constexpr (std::is_same_v<Fetch, Mpeg4Fetch>) bar.wantedFrame = frame;
     });
     const auto begin = [&] {
-        if (c.direction < 0) bar.setPosition(bar.high - 1);
+        bar.setPosition(c.direction < 0 ? bar.high - 1 : 0);
         playback.PlaySpeed = c.speed;
         playback.PlayDirection = c.direction;
         transport.startPlayback();
@@ -219,7 +223,7 @@ void playTicks(benchmark::State& state, const PlayCase& c) {
         const auto started = std::chrono::steady_clock::now();
         transport.tick();
         ticking += std::chrono::steady_clock::now() - started;
-        if (!view.timerOn) {
+        if (!view.timerOn || playback.PlaySpeed != c.speed || playback.PlayDirection != c.direction) {
             state.PauseTiming();
             begin();
             state.ResumeTiming();
