@@ -58,30 +58,49 @@ uint32_t systemMilliseconds() {
 
 SkinImage* MarletPlaySite::imageOf(PlayControl control) const {
     switch (control) {
-    case PlayControl::Play: return form_.btnPlay;
-    case PlayControl::Pause: return form_.btnPause;
-    case PlayControl::Stop: return form_.btnStop;
-    case PlayControl::Slow: return form_.btnSlow;
-    case PlayControl::Fast: return form_.btnFast;
-    case PlayControl::StepBack: return form_.left_pic;
-    case PlayControl::StepForward: return form_.right_pic;
-    case PlayControl::Previous: return form_.btnprev;
-    case PlayControl::Next: return form_.btnnext;
-    case PlayControl::Snapshot: return form_.btnShot;
-    case PlayControl::Export: return form_.btnExport;
-    case PlayControl::TimeSearch: return form_.go_pic;
-    default: return nullptr;
+        case PlayControl::Play:
+            return form_.btnPlay;
+        case PlayControl::Pause:
+            return form_.btnPause;
+        case PlayControl::Stop:
+            return form_.btnStop;
+        case PlayControl::Slow:
+            return form_.btnSlow;
+        case PlayControl::Fast:
+            return form_.btnFast;
+        case PlayControl::StepBack:
+            return form_.left_pic;
+        case PlayControl::StepForward:
+            return form_.right_pic;
+        case PlayControl::Previous:
+            return form_.btnprev;
+        case PlayControl::Next:
+            return form_.btnnext;
+        case PlayControl::Snapshot:
+            return form_.btnShot;
+        case PlayControl::Export:
+            return form_.btnExport;
+        case PlayControl::TimeSearch:
+            return form_.go_pic;
+        default:
+            return nullptr;
     }
 }
 
 QWidget* MarletPlaySite::widgetOf(PlayControl control) const {
     switch (control) {
-    case PlayControl::ModeList: return form_.FileMode->isChecked() ? form_.lstvwRec : form_.DisklstvwRec;
-    case PlayControl::RecordTypeFilter: return form_.rgRecType;
-    case PlayControl::DriveBox: return form_.cboDrive;
-    case PlayControl::FolderList: return form_.DirectoryListBox1;
-    case PlayControl::FolderDriveBox: return form_.DriveComboBox1;
-    default: return imageOf(control);
+        case PlayControl::ModeList:
+            return form_.FileMode->isChecked() ? form_.lstvwRec : form_.DisklstvwRec;
+        case PlayControl::RecordTypeFilter:
+            return form_.rgRecType;
+        case PlayControl::DriveBox:
+            return form_.cboDrive;
+        case PlayControl::FolderList:
+            return form_.DirectoryListBox1;
+        case PlayControl::FolderDriveBox:
+            return form_.DriveComboBox1;
+        default:
+            return imageOf(control);
     }
 }
 
@@ -118,14 +137,15 @@ RecordingFacts MarletPlaySite::facts() const {
     RecordingFacts facts;
     facts.fileMode = form_.FileMode->isChecked();
     const int disk = source.CurDisk;
-    facts.family = NoxTool.IsDisk5802(disk) ? DiskFamily::Format5802
+    facts.family = NoxTool.IsDisk5802(disk)   ? DiskFamily::Format5802
                    : NoxTool.IsWideDisk(disk) ? DiskFamily::Wide
                                               : DiskFamily::Default;
     const size_t type = size_t(std::clamp<int32_t>(source.CurRecType, 0, int32_t(source.DiskIndexCounts.size()) - 1));
     if (facts.fileMode) {
         facts.rowCount = source.FileIndexCounts[type];
     } else if (disk >= 0) {
-        const bool alarmList = facts.family == DiskFamily::Format5802 && form_.rgDiskRecType->ItemIndex() == kAlarmListItem;
+        const bool alarmList =
+            facts.family == DiskFamily::Format5802 && form_.rgDiskRecType->ItemIndex() == kAlarmListItem;
         facts.rowCount = alarmList ? NoxTool.Alarm5802Count : source.DiskIndexCounts[type];
     }
     facts.folderHoldsFiles = form_.FileListBox1->count() > 0;
@@ -186,7 +206,8 @@ void MarletPlaySite::startBlockSound() {
         if (facts().family != DiskFamily::Default) return;
         const int32_t row = tableRow(source.DiskIndexLists, source.DiskIndexCounts, source.CurRecType, source.CurEntry);
         if (row < 0 || (size_t(row) + 1) * sizeof(TEntryRow) > source.EntryTable.size()) return;
-        sound.entryFirstSector = TEntryRow::read(source.EntryTable.data() + size_t(row) * sizeof(TEntryRow)).FirstSector;
+        sound.entryFirstSector =
+            TEntryRow::read(source.EntryTable.data() + size_t(row) * sizeof(TEntryRow)).FirstSector;
     }
     const QByteArray bytes = readBlockSound(NoxTool, sound);
     if (!bytes.isEmpty()) form_.PlayAudioBlock(int(bytes.size()), bytes);

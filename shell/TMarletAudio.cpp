@@ -28,16 +28,16 @@ int TMarlet::PlayAudioBlock(int length, const QByteArray& stream) {
 
 int TMarlet::CloseAudioDevice() {
     switch (audioPlayer_->release()) {
-    case shell::AudioPlayer::Release::Done:
-        return 0;
-    case shell::AudioPlayer::Release::ResetFailed:
-        shell::showMessageDialog(QStringLiteral("WaveOutReset Error!"), shell::MessageIcon::Information);
-        return -1;
-    case shell::AudioPlayer::Release::CloseFailed:
-        shell::showMessageDialog(QStringLiteral("WaveOutClose Error!"), shell::MessageIcon::Information);
-        return -1;
-    case shell::AudioPlayer::Release::NothingPlayed:
-        break;
+        case shell::AudioPlayer::Release::Done:
+            return 0;
+        case shell::AudioPlayer::Release::ResetFailed:
+            shell::showMessageDialog(QStringLiteral("WaveOutReset Error!"), shell::MessageIcon::Information);
+            return -1;
+        case shell::AudioPlayer::Release::CloseFailed:
+            shell::showMessageDialog(QStringLiteral("WaveOutClose Error!"), shell::MessageIcon::Information);
+            return -1;
+        case shell::AudioPlayer::Release::NothingPlayed:
+            break;
     }
     return -1;
 }

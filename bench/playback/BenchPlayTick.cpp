@@ -236,7 +236,8 @@ void playTicks(benchmark::State& state, const PlayCase& c) {
 }
 
 void BM_PlayTick(benchmark::State& state) {
-    const PlayCase c{.mpeg4 = state.range(0) == 1, .speed = int32_t(state.range(1)), .direction = int32_t(state.range(2))};
+    const PlayCase c{
+        .mpeg4 = state.range(0) == 1, .speed = int32_t(state.range(1)), .direction = int32_t(state.range(2))};
     if (c.mpeg4) {
         playTicks<Mpeg4Fetch>(state, c);
     } else {
@@ -257,8 +258,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nheadroom = the timer's interval at that speed / the time of one tick with its fetch "
-                "(goal at least 2)\n");
+    std::printf(
+        "\nheadroom = the timer's interval at that speed / the time of one tick with its fetch "
+        "(goal at least 2)\n");
     std::filesystem::remove_all(media().folder);
     return 0;
 }

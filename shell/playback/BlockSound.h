@@ -15,14 +15,14 @@ namespace shell {
 
 struct BlockSoundSource {
     bool fileMode = false;
-    std::string filePath{};        // File Mode: the recording file
-    int drive = -1;                // Disk Mode: the drive and the entry's first sector
+    std::string filePath{};  // File Mode: the recording file
+    int drive = -1;          // Disk Mode: the drive and the entry's first sector
     uint32_t entryFirstSector = 0;
     int32_t curBlock = 0;
     uint32_t curPicture = 0;
     std::span<const uint8_t> blockHeader{};  // the current block's header
     int32_t RecordFormat = 0;
-    std::span<const uint8_t> mpeg4Block{};   // the last MPEG-4 block read (Disk Mode)
+    std::span<const uint8_t> mpeg4Block{};  // the last MPEG-4 block read (Disk Mode)
 };
 
 // The audio bytes to start; empty when the block carries no audio part, the

@@ -19,8 +19,8 @@ constexpr int64_t kPositionsPerBlock = 300;
 // the step.
 Mpeg4TickMove mpeg4TickMove(const Mpeg4TickInput& in) {
     Mpeg4TickMove move;
-    const int fps =
-        in.framesPerSecond < 1 || in.framesPerSecond > kDefaultFramesPerSecond ? kDefaultFramesPerSecond : in.framesPerSecond;
+    const int fps = in.framesPerSecond < 1 || in.framesPerSecond > kDefaultFramesPerSecond ? kDefaultFramesPerSecond
+                                                                                           : in.framesPerSecond;
     const uint32_t period = uint32_t(1000 / fps) * uint32_t(in.slowFactor < 1 ? 1 : in.slowFactor);
     const uint32_t elapsed = in.now - in.playStartTick;
     if (elapsed < period) return move;
@@ -28,8 +28,7 @@ Mpeg4TickMove mpeg4TickMove(const Mpeg4TickInput& in) {
     const uint32_t due = elapsed / period;
     move.nextStartTick = in.playStartTick + due * period;
 
-    const int64_t wanted =
-        uint32_t(in.step) < due ? int64_t(in.wantedFrame) + due : int64_t(in.wantedFrame) + in.step;
+    const int64_t wanted = uint32_t(in.step) < due ? int64_t(in.wantedFrame) + due : int64_t(in.wantedFrame) + in.step;
     const int64_t frames = in.frameCount;
     const int64_t groups = in.groupCount;
     if (frames == 0 || groups == 0) {

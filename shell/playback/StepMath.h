@@ -15,10 +15,10 @@ enum class StepKind {
 
 struct StepInput {
     StepKind kind = StepKind::Pictures;
-    int32_t position = 0;  // P
-    int32_t maximum = 0;   // M
-    uint32_t itemCount = 0;     // n: pictures (or MPEG-4 groups) in the block
-    uint32_t frameCount = 0;    // f: frames of an MPEG-4 group
+    int32_t position = 0;     // P
+    int32_t maximum = 0;      // M
+    uint32_t itemCount = 0;   // n: pictures (or MPEG-4 groups) in the block
+    uint32_t frameCount = 0;  // f: frames of an MPEG-4 group
     int32_t wantedFrame = 0;
 };
 

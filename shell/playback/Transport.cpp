@@ -20,8 +20,8 @@ constexpr int32_t kMuxWarmUpMinimumMaximum = 22;
 constexpr uint32_t kClockHalfRange = 0x80000000u;
 
 constexpr std::initializer_list<PC> kSixAfterPause = {PC::Play, PC::Stop, PC::Slow, PC::Fast, PC::Previous, PC::Next};
-constexpr std::initializer_list<PC> kRecordButtons = {PC::Stop,     PC::Slow,     PC::Fast,     PC::StepForward,
-                                                      PC::StepBack, PC::Snapshot, PC::Next,     PC::Previous};
+constexpr std::initializer_list<PC> kRecordButtons = {PC::Stop,     PC::Slow,     PC::Fast, PC::StepForward,
+                                                      PC::StepBack, PC::Snapshot, PC::Next, PC::Previous};
 
 struct FaceOf {
     PC control;
@@ -29,15 +29,22 @@ struct FaceOf {
 };
 
 constexpr FaceOf kPlayingFaces[] = {
-    {PC::Slow, SkinFace::Slow},          {PC::Fast, SkinFace::Fast},         {PC::StepBack, SkinFace::StepBack},
-    {PC::StepForward, SkinFace::StepForward}, {PC::Previous, SkinFace::Previous}, {PC::Next, SkinFace::Next},
+    {PC::Slow, SkinFace::Slow},         {PC::Fast, SkinFace::Fast},
+    {PC::StepBack, SkinFace::StepBack}, {PC::StepForward, SkinFace::StepForward},
+    {PC::Previous, SkinFace::Previous}, {PC::Next, SkinFace::Next},
     {PC::Stop, SkinFace::Stop},
 };
 
 constexpr FaceOf kStoppedFaces[] = {
-    {PC::Play, SkinFace::Play},          {PC::Stop, SkinFace::Stop},         {PC::Snapshot, SkinFace::Snapshot},
-    {PC::Slow, SkinFace::Slow},          {PC::Fast, SkinFace::Fast},         {PC::StepBack, SkinFace::StepBack},
-    {PC::StepForward, SkinFace::StepForward}, {PC::Previous, SkinFace::Previous}, {PC::Next, SkinFace::Next},
+    {PC::Play, SkinFace::Play},
+    {PC::Stop, SkinFace::Stop},
+    {PC::Snapshot, SkinFace::Snapshot},
+    {PC::Slow, SkinFace::Slow},
+    {PC::Fast, SkinFace::Fast},
+    {PC::StepBack, SkinFace::StepBack},
+    {PC::StepForward, SkinFace::StepForward},
+    {PC::Previous, SkinFace::Previous},
+    {PC::Next, SkinFace::Next},
 };
 
 }  // namespace
@@ -445,38 +452,38 @@ void Transport::moveToRow(int32_t row) {
 
 bool Transport::listKey(int key) {
     switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        const RecordingFacts facts = site_.facts();
-        int32_t row = facts.CurEntry;
-        if (key == Qt::Key_Up && row > 0) --row;
-        if (key == Qt::Key_Down && row < facts.rowCount - 1) ++row;
-        site_.selectRow(row);
-        site_.rowClick();
-        return true;
-    }
-    case Qt::Key_Space:
-        if (playing()) {
-            pauseControls(false);
-        } else {
-            view_.setFace(PC::Play, SkinFace::Pause);
-            state_.PlaySpeed = 1;
-            state_.SlowFactor = 1;
-            startPlayback();
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const RecordingFacts facts = site_.facts();
+            int32_t row = facts.CurEntry;
+            if (key == Qt::Key_Up && row > 0) --row;
+            if (key == Qt::Key_Down && row < facts.rowCount - 1) ++row;
+            site_.selectRow(row);
+            site_.rowClick();
+            return true;
         }
-        return true;
-    case Qt::Key_Right:
-        moveBy(kKeyStep);
-        return true;
-    case Qt::Key_Left:
-        moveBy(-kKeyStep);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        site_.toggleWindowState();
-        return true;
-    default:
-        return false;
+        case Qt::Key_Space:
+            if (playing()) {
+                pauseControls(false);
+            } else {
+                view_.setFace(PC::Play, SkinFace::Pause);
+                state_.PlaySpeed = 1;
+                state_.SlowFactor = 1;
+                startPlayback();
+            }
+            return true;
+        case Qt::Key_Right:
+            moveBy(kKeyStep);
+            return true;
+        case Qt::Key_Left:
+            moveBy(-kKeyStep);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            site_.toggleWindowState();
+            return true;
+        default:
+            return false;
     }
 }
 

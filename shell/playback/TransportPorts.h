@@ -17,19 +17,19 @@ namespace shell {
 
 // The controls the transport sets, by what they do.
 enum class PlayControl {
-    Play,         // btnPlay
-    Pause,        // btnPause, hidden
-    Stop,         // btnStop
-    Slow,         // btnSlow
-    Fast,         // btnFast
-    StepBack,     // left_pic
-    StepForward,  // right_pic
-    Previous,     // btnprev
-    Next,         // btnnext
-    Snapshot,     // btnShot
-    Export,       // btnExport
-    TimeSearch,   // go_pic
-    ModeList,     // lstvwRec in File Mode, DisklstvwRec in Disk Mode
+    Play,              // btnPlay
+    Pause,             // btnPause, hidden
+    Stop,              // btnStop
+    Slow,              // btnSlow
+    Fast,              // btnFast
+    StepBack,          // left_pic
+    StepForward,       // right_pic
+    Previous,          // btnprev
+    Next,              // btnnext
+    Snapshot,          // btnShot
+    Export,            // btnExport
+    TimeSearch,        // go_pic
+    ModeList,          // lstvwRec in File Mode, DisklstvwRec in Disk Mode
     RecordTypeFilter,  // rgRecType
     DriveBox,          // cboDrive
     FolderList,        // DirectoryListBox1
@@ -69,17 +69,17 @@ enum class DiskFamily { Default, Wide, Format5802 };
 struct RecordingFacts {
     bool fileMode = false;
     DiskFamily family = DiskFamily::Default;  // of the disk in Disk Mode
-    int32_t rowCount = 0;        // rows of the list in use: 0 means no recording
-    bool folderHoldsFiles = false;  // File Mode: FileListBox1 holds a file
+    int32_t rowCount = 0;                     // rows of the list in use: 0 means no recording
+    bool folderHoldsFiles = false;            // File Mode: FileListBox1 holds a file
     int32_t CurEntry = 0;
     uint32_t EntryDuration = 0;
     uint32_t MuxType = 0;
     PictureRate rate;
     // The block on show.
-    uint32_t itemCount = 0;    // of its header
+    uint32_t itemCount = 0;  // of its header
     uint32_t CurPicture = 0;
     int32_t Mpeg4WantedFrame = 0;
-    int mpeg4FramesPerSecond = 0;    // of the last MPEG-4 block read
+    int mpeg4FramesPerSecond = 0;  // of the last MPEG-4 block read
     uint32_t mpeg4FrameCount = 0;
     std::optional<int32_t> widePictureGap;  // wide disks: milliseconds to the next picture
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 struct MarletPosition {
-    uint32_t EntryEnd = 0;       // last sector of the current entry
-    uint32_t EntryDuration = 0;  // milliseconds the current entry lasts
+    uint32_t EntryEnd = 0;        // last sector of the current entry
+    uint32_t EntryDuration = 0;   // milliseconds the current entry lasts
     int32_t LastAudioBlock = -1;  // block whose audio part was last started
     int32_t VideoStandard = 0;    // 1 NTSC, 2 PAL
 };
