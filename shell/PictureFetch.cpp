@@ -17,6 +17,7 @@
 #include "shell/Mpeg4Telemetry.h"
 #include "shell/TMarlet.h"
 #include "shell/common/SkinImage.h"
+#include "shell/playback/Transport.h"
 #include "shell/source/EntryRowFields.h"
 #include "storage/DriveSectorReader.h"
 #include "storage/MemoryStream.h"
@@ -174,7 +175,7 @@ void PictureFetch::firstFetch(const EntrySource& source, int position) {
     for (int block = position / perBlock; block <= lastBlock; ++block) {
         if (!readDefaultHeader(source, block)) continue;
         if (block != position / perBlock) placeScrollBar(block * perBlock);
-        form_.lookUpFrameInterval();
+        form_.transport().applyFrameInterval();
         read_.CurBlock = block;
         read_.CurPicture = hasAudioPart(read_.BlockHeader) ? 1 : 0;
         read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, source.base, block, read_.CurPicture);
@@ -325,7 +326,7 @@ void PictureFetch::firstWideFetch(std::span<const uint8_t> row, int position) {
         const MarletPlayback& playback = form_.Playback;
         if (playback.PlaySpeed < kFastestTimedSpeed && playback.LastPictureGap >= 1 &&
             playback.LastPictureGap <= kLongestGapMs) {
-            form_.tmrPlay->setInterval(playback.PlaySpeed * 10);
+            form_.transport().applyWideInterval();
         }
         for (int channel = 1; channel <= 8; ++channel) {
             read_.CurPicAddr = base + wideChannelFirstPicture(row, channel).value_or(0);

@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QResizeEvent>
 
+#include "shell/MarletPlaySite.h"
 #include "shell/QuillonApplication.h"
+#include "shell/playback/AudioPlayer.h"
+#include "shell/playback/Transport.h"
 
 TMarlet* Marlet = nullptr;
 
@@ -25,6 +28,7 @@ TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings
     Marlet = this;
     try {
         createControls();
+        createPlayback();
         bindWindowHandlers();
         bindTelemetryHandlers();
         bindPictureHandlers();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,11 +48,18 @@ class QTimeEdit;
 class QTimer;
 class QTreeView;
 
+namespace platform {
+class AudioOut;
+}
+
 namespace shell {
+class AudioPlayer;
+class MarletPlaySite;
 class RadioGroup;
 class RecordingListModel;
 class SkinImage;
 class SkinLabel;
+class Transport;
 }  // namespace shell
 
 class TMarlet : public QWidget {
@@ -69,9 +77,9 @@ public:
     // position fetched and the audio block: the picture fetch; the size code: the views.
     MarletPosition Position;
     MarletView View;            // the view (TMarletView.cpp, TMarletViews.cpp, TMarletChannelButtons.cpp)
-    MarletPlayback Playback;    // the play controls (TMarletPlayControls.cpp)
+    MarletPlayback Playback;    // the play controls (shell::Transport, through TMarletPlayControls.cpp)
     MarletMpeg4 Mpeg4;          // MPEG-4 decoding of the live view
-    MarletAudio Audio;          // the audio player (TMarletAudio.cpp)
+    MarletAudio Audio;          // the audio player (shell::AudioPlayer, through TMarletAudio.cpp)
     MarletTelemetry Telemetry;  // telemetry (TMarletTelemetry.cpp); others clear the fix with forgetFix()
     MarletExport Export;        // snapshot and export
     MarletWindow Window;        // window and panel handling (TMarletWindow.cpp)
@@ -182,20 +190,52 @@ public:
     void tbDiskPicSel1Change(QObject* Sender);
     void WMPaint();
 
-    // The play controls (TMarletPlayControls.cpp)
+
+    // The play controls (TMarletPlayControls.cpp): each handler hands its
+    // event to the transport, which writes Playback.
+    void btnPlayMouseDown(QObject* Sender);
+    void btnPlayMouseUp(QObject* Sender);
+    void btnPauseMouseDown(QObject* Sender);
+    void btnPauseBClick(QObject* Sender);
+    void btnStopMouseDown(QObject* Sender);
+    void btnStopMouseUp(QObject* Sender);
+    void btnStopBClick(QObject* Sender);
+    void PlayToPause();
+    void StartPlayback();
+    void EnablePlayButtons();
     void ShowStoppedState();
     void ShowNoRecordState();
-    // Playback at normal speed (a row selection).
-    void normalSpeed();
-    void clearPause();
-    // The timer's interval by the picture rate of the last picture read.
-    void lookUpFrameInterval();
+    void tmrPlayTimer(QObject* Sender);
+    void lstvwRecDblClick(QObject* Sender);
+    void btnFastMouseDown(QObject* Sender);
+    void btnFastMouseUp(QObject* Sender);
+    void btnSlowMouseDown(QObject* Sender);
+    void btnSlowMouseUp(QObject* Sender);
+    void left_picMouseDown(QObject* Sender);
+    void left_picClick(QObject* Sender);
+    void left_picMouseUp(QObject* Sender);
+    void right_picMouseDown(QObject* Sender);
+    void right_picMouseUp(QObject* Sender);
+    void go_picMouseDown(QObject* Sender);
+    void go_picMouseUp(QObject* Sender);
+    void btnnextMouseDown(QObject* Sender);
+    void btnnextMouseUp(QObject* Sender);
+    void btnprevMouseDown(QObject* Sender);
+    void btnprevMouseUp(QObject* Sender);
+    // Key: a Qt key code. True when the key is one of the list keys of
+    // playback, which the list then does not see.
+    bool lstvwRecKeyDown(QObject* Sender, int Key);
+    shell::Transport& transport() { return *transport_; }
 
     // The audio player (TMarletAudio.cpp)
     void ResetAudioDevice();
     // Hands the block's audio part (the first length bytes of stream) to the
-    // player; 0 when it was taken, -1 when it cannot be played.
+    // player, which plays it while playback runs forward at normal speed; -1
+    // when it cannot be played.
     int PlayAudioBlock(int length, const QByteArray& stream);
+    // The release at shutdown; -1 when nothing was ever played or a step failed.
+    int CloseAudioDevice();
+    platform::AudioOut& audioOut();
 
     // Telemetry (TMarletTelemetry.cpp). Pictures may be decoded on any
     // thread: the GPS members change under Telemetry.lock, and the labels,
@@ -319,6 +359,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class shell::MarletPlaySite;
+
+    // TMarletPlayControls.cpp: the transport over the play controls, and their handlers bound.
+    void createPlayback();
+    void bindPlayHandlers();
+
     // TMarletControls.cpp: builds the controls as the form resource places them.
     void createControls();
     void createTitleRow();
@@ -390,6 +436,10 @@ private:
     // A 5802 disk's two filter items take one line; the disk list grows into the room.
     bool diskFilterOnOneLine_ = false;
     QString shownFolder_;  // the folder of DirectoryListBox1 and FileListBox1
+
+    std::unique_ptr<shell::MarletPlaySite> playSite_;
+    shell::Transport* transport_ = nullptr;  // a child of the form
+    std::unique_ptr<shell::AudioPlayer> audioPlayer_;
 
     shell::SettingsLocation settingsLocation_;
     shell::IniFile settingsFile_;  // the file as read at start-up, written back at shutdown

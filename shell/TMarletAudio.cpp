@@ -1,13 +1,45 @@
-// The audio player of the main form: the sound output of playback.
-#include "shell/TMarlet.h"
+// The audio player of the main form: the sound output of playback. The
+// player (shell::AudioPlayer) keeps the device and the last block; the form
+// tells it where the block comes from and whether playback runs forward at
+// normal speed.
+#include <QRadioButton>
+#include <QTimer>
 
-void TMarlet::ResetAudioDevice() {
-    // Only an open device has queued sound to drop.
-    if (Audio.WaveOut == 0) return;
-}
+#include "platform/audio/AudioOut.h"
+#include "shell/TMarlet.h"
+#include "shell/common/MessageBoxes.h"
+#include "shell/playback/AudioPlayer.h"
+#include "storage/TNoxTool.h"
+
+void TMarlet::ResetAudioDevice() { audioPlayer_->resetDevice(); }
 
 int TMarlet::PlayAudioBlock(int length, const QByteArray& stream) {
-    const int kept = length < 0 ? 0 : (length < stream.size() ? length : static_cast<int>(stream.size()));
-    Audio.AudioBuffer = stream.left(kept);
-    return 0;
+    const bool normalForward = tmrPlay->isActive() && Playback.PlaySpeed == 1 && Playback.SlowFactor == 1 &&
+                               Playback.PlayDirection == 1 && Playback.SlowDirection == 1;
+    const shell::AudioSource source{.diskMode = !FileMode->isChecked(),
+                                    .disk5802 = NoxTool.isDisk5802(Source.CurDisk),
+                                    .wideDisk = NoxTool.isWideDisk(Source.CurDisk),
+                                    .RecordFormat = NoxTool.RecordFormat,
+                                    .AudioChannelCode = NoxTool.AudioChannelCode,
+                                    .AudioRateCode = NoxTool.AudioRateCode,
+                                    .streamHeaderByte1 = Fetch.readState().StreamBlockHeader[1]};
+    return audioPlayer_->playBlock(length, stream, normalForward, source);
 }
+
+int TMarlet::CloseAudioDevice() {
+    switch (audioPlayer_->release()) {
+        case shell::AudioPlayer::Release::Done:
+            return 0;
+        case shell::AudioPlayer::Release::ResetFailed:
+            shell::showMessageDialog(QStringLiteral("WaveOutReset Error!"), shell::MessageIcon::Information);
+            return -1;
+        case shell::AudioPlayer::Release::CloseFailed:
+            shell::showMessageDialog(QStringLiteral("WaveOutClose Error!"), shell::MessageIcon::Information);
+            return -1;
+        case shell::AudioPlayer::Release::NothingPlayed:
+            break;
+    }
+    return -1;
+}
+
+platform::AudioOut& TMarlet::audioOut() { return audioPlayer_->out(); }

@@ -150,6 +150,8 @@ void TMarlet::createPictureColumn() {
     tmrPlay = new QTimer(this);
     tmrPlay->setObjectName(QStringLiteral("tmrPlay"));
     tmrPlay->setInterval(10);
+    // Playback measures its own time; a precise timer keeps the picture rate steady.
+    tmrPlay->setTimerType(Qt::PreciseTimer);
 }
 
 void TMarlet::createPlayControls() {

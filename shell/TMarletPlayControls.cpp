@@ -1,94 +1,94 @@
-// The two states of the play controls that the list selections and the
-// lists' empty states set: stopped on a recording, and no recording at all;
-// normal speed for a new recording, and the timer's picture interval.
-#include <QComboBox>
-#include <QLabel>
-#include <QListWidget>
-#include <QRadioButton>
+// The play controls of the main form: the transport (shell::Transport) over
+// the form's play buttons, status label, play timer and position bar, and
+// the form's handlers of the play row, the recording lists' double clicks
+// and keys, each handing its event to the transport.
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 
-#include "shell/FrameIntervals.h"
+#include "shell/ListKeyFilter.h"
+#include "shell/MarletPlaySite.h"
 #include "shell/TMarlet.h"
+#include "shell/common/HandlerGuard.h"
+#include "platform/audio/AudioOut.h"
 #include "shell/common/SkinImage.h"
-#include "storage/TNoxTool.h"
+#include "shell/playback/AudioPlayer.h"
+#include "shell/playback/Transport.h"
 
-namespace {
+using shell::guarded;
+using shell::SkinImage;
 
-using shell::SkinFace;
-
-struct FaceOf {
-    shell::SkinImage* TMarlet::*control;
-    SkinFace face;
-};
-
-constexpr FaceOf kStoppedFaces[] = {
-    {&TMarlet::btnPlay, SkinFace::Play},          {&TMarlet::btnStop, SkinFace::Stop},
-    {&TMarlet::btnShot, SkinFace::Snapshot},      {&TMarlet::btnSlow, SkinFace::Slow},
-    {&TMarlet::btnFast, SkinFace::Fast},          {&TMarlet::left_pic, SkinFace::StepBack},
-    {&TMarlet::right_pic, SkinFace::StepForward}, {&TMarlet::btnprev, SkinFace::Previous},
-    {&TMarlet::btnnext, SkinFace::Next},
-};
-
-// The buttons a recording makes usable; the Play button stays visible in both states.
-constexpr shell::SkinImage* TMarlet::*kRecordButtons[] = {
-    &TMarlet::btnStop, &TMarlet::btnSlow, &TMarlet::btnFast, &TMarlet::right_pic,
-    &TMarlet::left_pic, &TMarlet::btnShot, &TMarlet::btnnext, &TMarlet::btnprev,
-};
-
-}  // namespace
-
-void TMarlet::ShowStoppedState() {
-    for (const FaceOf& entry : kStoppedFaces) (this->*entry.control)->loadFace(entry.face);
-    for (QWidget* control : {static_cast<QWidget*>(speed), static_cast<QWidget*>(Latitude),
-                             static_cast<QWidget*>(Longitude), static_cast<QWidget*>(iconStop),
-                             static_cast<QWidget*>(iconLeft), static_cast<QWidget*>(iconRight)}) {
-        control->hide();
-    }
-    Telemetry.forgetFix();
-    tmrPlay->stop();
-    (FileMode->isChecked() ? lstvwRec : DisklstvwRec)->setEnabled(true);
-    btnPlay->setEnabled(true);
-    for (shell::SkinImage* TMarlet::*button : kRecordButtons) {
-        (this->*button)->setEnabled(true);
-        (this->*button)->show();
-    }
-    DirectoryListBox1->setEnabled(true);
-    DriveComboBox1->setEnabled(true);
+void TMarlet::createPlayback() {
+    playSite_ = std::make_unique<shell::MarletPlaySite>(*this);
+    transport_ = new shell::Transport(Playback, *playSite_, *playSite_, *playSite_, shell::systemMilliseconds, this);
+    audioPlayer_ = std::make_unique<shell::AudioPlayer>(Audio, platform::createAudioOut());
+    connect(transport_, &shell::Transport::mpeg4FrameWanted, this, [this](int32_t frame) { Fetch.wantMpeg4Frame(frame); });
+    bindPlayHandlers();
 }
 
-void TMarlet::ShowNoRecordState() {
-    btnPlay->loadFace(SkinFace::PlayDisabled);
-    btnShot->loadFace(SkinFace::SnapshotDisabled);
-    tmrPlay->stop();
-    (FileMode->isChecked() ? lstvwRec : DisklstvwRec)->setEnabled(true);
-    btnPlay->setEnabled(false);
-    btnExport->setEnabled(false);
-    btnExport->hide();
-    for (shell::SkinImage* TMarlet::*button : kRecordButtons) {
-        (this->*button)->setEnabled(false);
-        (this->*button)->hide();
+void TMarlet::bindPlayHandlers() {
+    connect(btnPlay, &SkinImage::mouseDown, this, guarded([this] { btnPlayMouseDown(btnPlay); }));
+    connect(btnPlay, &SkinImage::mouseUp, this, guarded([this] { btnPlayMouseUp(btnPlay); }));
+    connect(btnPause, &SkinImage::mouseDown, this, guarded([this] { btnPauseMouseDown(btnPause); }));
+    connect(btnPause, &SkinImage::clicked, this, guarded([this] { btnPauseBClick(btnPause); }));
+    connect(btnStop, &SkinImage::mouseDown, this, guarded([this] { btnStopMouseDown(btnStop); }));
+    connect(btnStop, &SkinImage::mouseUp, this, guarded([this] { btnStopMouseUp(btnStop); }));
+    connect(btnFast, &SkinImage::mouseDown, this, guarded([this] { btnFastMouseDown(btnFast); }));
+    connect(btnFast, &SkinImage::mouseUp, this, guarded([this] { btnFastMouseUp(btnFast); }));
+    connect(btnSlow, &SkinImage::mouseDown, this, guarded([this] { btnSlowMouseDown(btnSlow); }));
+    connect(btnSlow, &SkinImage::mouseUp, this, guarded([this] { btnSlowMouseUp(btnSlow); }));
+    connect(left_pic, &SkinImage::mouseDown, this, guarded([this] { left_picMouseDown(left_pic); }));
+    connect(left_pic, &SkinImage::clicked, this, guarded([this] { left_picClick(left_pic); }));
+    connect(left_pic, &SkinImage::mouseUp, this, guarded([this] { left_picMouseUp(left_pic); }));
+    connect(right_pic, &SkinImage::mouseDown, this, guarded([this] { right_picMouseDown(right_pic); }));
+    connect(right_pic, &SkinImage::mouseUp, this, guarded([this] { right_picMouseUp(right_pic); }));
+    connect(go_pic, &SkinImage::mouseDown, this, guarded([this] { go_picMouseDown(go_pic); }));
+    connect(go_pic, &SkinImage::mouseUp, this, guarded([this] { go_picMouseUp(go_pic); }));
+    connect(btnnext, &SkinImage::mouseDown, this, guarded([this] { btnnextMouseDown(btnnext); }));
+    connect(btnnext, &SkinImage::mouseUp, this, guarded([this] { btnnextMouseUp(btnnext); }));
+    connect(btnprev, &SkinImage::mouseDown, this, guarded([this] { btnprevMouseDown(btnprev); }));
+    connect(btnprev, &SkinImage::mouseUp, this, guarded([this] { btnprevMouseUp(btnprev); }));
+    connect(tmrPlay, &QTimer::timeout, this, guarded([this] { tmrPlayTimer(tmrPlay); }));
+
+    // The 5802 lists stand in for the disk list and take its handlers.
+    auto* keys = new shell::ListKeyFilter(this, [this](QObject* list, int key) {
+        bool taken = false;
+        shell::guardHandler([&] { taken = lstvwRecKeyDown(list, key); });
+        return taken;
+    });
+    for (QTreeView* list : {DisklstvwRec, listView5802All, listView5802Alarm, lstvwRec}) {
+        connect(list, &QTreeView::doubleClicked, this, guarded([this, list] { lstvwRecDblClick(list); }));
+        list->installEventFilter(keys);
     }
-    DirectoryListBox1->setEnabled(true);
-    DriveComboBox1->setEnabled(true);
 }
 
-void TMarlet::normalSpeed() {
-    Playback.PlaySpeed = 1;
-    Playback.SlowFactor = 1;
-}
-
-void TMarlet::clearPause() { Playback.Paused = 0; }
-
-// A picture interval longer than the speed allows sets the timer; shorter
-// ones leave it as it is.
-void TMarlet::lookUpFrameInterval() {
-    const std::optional<int32_t> interval = shell::frameInterval({.videoStandard = Position.VideoStandard,
-                                                                  .pictureModeFlag = NoxTool.PictureModeFlag,
-                                                                  .recordFormat = NoxTool.RecordFormat,
-                                                                  .pictureRateTable = NoxTool.PictureRateTable,
-                                                                  .pictureRateIndex = NoxTool.PictureRateIndex});
-    if (interval && *interval > Playback.PlaySpeed && Playback.PlaySpeed > 0) {
-        tmrPlay->setInterval(*interval / Playback.PlaySpeed);
-    }
-}
+void TMarlet::btnPlayMouseDown(QObject*) { transport_->playPressed(); }
+void TMarlet::btnPlayMouseUp(QObject*) { transport_->playReleased(); }
+void TMarlet::btnPauseMouseDown(QObject*) { transport_->pausePressed(); }
+void TMarlet::btnPauseBClick(QObject*) { transport_->pauseKeepingSpeeds(); }
+void TMarlet::btnStopMouseDown(QObject*) { transport_->stopPressed(); }
+void TMarlet::btnStopMouseUp(QObject*) { transport_->stopReleased(); }
+void TMarlet::btnStopBClick(QObject*) { transport_->endOfPlayback(); }
+void TMarlet::PlayToPause() { transport_->playToPause(); }
+void TMarlet::StartPlayback() { transport_->startPlayback(); }
+void TMarlet::EnablePlayButtons() { transport_->enablePlayButtons(); }
+void TMarlet::ShowStoppedState() { transport_->showStoppedState(); }
+void TMarlet::ShowNoRecordState() { transport_->showNoRecordState(); }
+void TMarlet::tmrPlayTimer(QObject*) { transport_->tick(); }
+void TMarlet::lstvwRecDblClick(QObject*) { transport_->rowDoubleClicked(); }
+void TMarlet::btnFastMouseDown(QObject*) { transport_->fastPressed(); }
+void TMarlet::btnFastMouseUp(QObject*) { transport_->fastReleased(); }
+void TMarlet::btnSlowMouseDown(QObject*) { transport_->slowPressed(); }
+void TMarlet::btnSlowMouseUp(QObject*) { transport_->slowReleased(); }
+void TMarlet::left_picMouseDown(QObject*) { transport_->stepBackPressed(); }
+void TMarlet::left_picClick(QObject*) { transport_->stepBackClicked(); }
+void TMarlet::left_picMouseUp(QObject*) { transport_->stepBackReleased(); }
+void TMarlet::right_picMouseDown(QObject*) { transport_->stepForwardPressed(); }
+void TMarlet::right_picMouseUp(QObject*) { transport_->stepForwardReleased(); }
+void TMarlet::go_picMouseDown(QObject*) { transport_->timeSearchPressed(); }
+void TMarlet::go_picMouseUp(QObject*) { transport_->timeSearchReleased(); }
+void TMarlet::btnnextMouseDown(QObject*) { transport_->nextPressed(); }
+void TMarlet::btnnextMouseUp(QObject*) { transport_->nextReleased(); }
+void TMarlet::btnprevMouseDown(QObject*) { transport_->previousPressed(); }
+void TMarlet::btnprevMouseUp(QObject*) { transport_->previousReleased(); }
+bool TMarlet::lstvwRecKeyDown(QObject*, int Key) { return transport_->listKey(Key); }

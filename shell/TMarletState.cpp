@@ -55,6 +55,7 @@ void TMarlet::SaveSettingsAndRelease() {
     }
     DeleteXvidDecoder(Mpeg4.Mpeg4Decoder);
     if (Audio.WaveOut != 0) ResetAudioDevice();
+    CloseAudioDevice();
     Source.releaseTables();
     NoxTool.Close();
 }

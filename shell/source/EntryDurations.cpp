@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/FrameIntervals.h"
+#include "shell/playback/FrameIntervals.h"
 #include "shell/common/ClassLibraryError.h"
 
 namespace shell {

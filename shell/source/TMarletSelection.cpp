@@ -18,6 +18,7 @@
 #include "shell/common/ClassLibraryError.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
+#include "shell/playback/Transport.h"
 #include "shell/source/EntryDurations.h"
 #include "shell/source/EntryRowFields.h"
 #include "shell/source/ListRows.h"
@@ -72,8 +73,7 @@ void chooseRow(MarletSource& source, QTreeView* list) {
 
 void TMarlet::NVRlstvwRecClick(QObject* Sender) {
     if (Audio.WaveOut != 0) ResetAudioDevice();
-    normalSpeed();
-    clearPause();
+    transport().rowSelected(true);
     for (QWidget* label : {static_cast<QWidget*>(speed), static_cast<QWidget*>(Latitude),
                            static_cast<QWidget*>(Longitude), static_cast<QWidget*>(iconStop),
                            static_cast<QWidget*>(iconLeft), static_cast<QWidget*>(iconRight)}) {
@@ -335,7 +335,7 @@ void TMarlet::selectDefaultEntry(QObject* Sender) {
 // --- File Mode ------------------------------------------------------------------------------
 
 void TMarlet::lstvwRecFileClick(QObject* Sender) {
-    normalSpeed();
+    transport().rowSelected(false);
     for (QWidget* label : {static_cast<QWidget*>(speed), static_cast<QWidget*>(Latitude),
                            static_cast<QWidget*>(Longitude), static_cast<QWidget*>(iconStop),
                            static_cast<QWidget*>(iconLeft), static_cast<QWidget*>(iconRight)}) {

@@ -1,5 +1,5 @@
 // The sound output of playback. Written by the audio player of the main form
-// (shell/TMarletAudio.cpp).
+// (shell/playback/AudioPlayer, reached through shell/TMarletAudio.cpp).
 #pragma once
 
 #include <QByteArray>
@@ -7,6 +7,6 @@
 #include <cstdint>
 
 struct MarletAudio {
-    uintptr_t WaveOut = 0;  // open audio device, 0 when closed
+    uintptr_t WaveOut = 0;   // 1 while the output device is open, 0 when closed
     QByteArray AudioBuffer;  // the audio part handed to the player last
 };

@@ -40,6 +40,15 @@ struct MarletSource {
     // The read flag every view and reader is handed for a drive; nothing sets it.
     std::array<int32_t, 21> DiskReadFlag{};
 
+    // Playback reached the end of row CurEntry and goes on with the row
+    // given; the row selection then shows that row and clears ContinuousPlay.
+    void continueAt(int32_t entry) {
+        CurEntry = entry;
+        ContinuousPlay = 1;
+    }
+    // Playback reached the end of the last row.
+    void endContinuousPlay() { ContinuousPlay = 0; }
+
     // The index lists and entry tables live from the form's creation to its end.
     void createTables();
     void releaseTables();

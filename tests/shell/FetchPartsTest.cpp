@@ -5,41 +5,41 @@
 
 #include <vector>
 
-#include "shell/FrameIntervals.h"
 #include "shell/Mpeg4Telemetry.h"
+#include "shell/playback/FrameIntervals.h"
 
 namespace {
 
 struct IntervalCase {
     const char* name;
-    shell::PictureRateFields fields;
+    shell::PictureRate fields;
     int32_t interval;  // 0: none
 };
 
 TEST(FrameIntervals, ThePictureKindAndStandardChooseTheTable) {
     const IntervalCase cases[] = {
         {.name = "NTSC fields, rate table 0",
-         .fields = {.videoStandard = 1, .pictureModeFlag = 0, .pictureRateIndex = 1}, .interval = 33},
+         .fields = {.VideoStandard = 1, .PictureModeFlag = 0, .PictureRateIndex = 1}, .interval = 33},
         {.name = "NTSC fields, rate table 1",
-         .fields = {.videoStandard = 1, .pictureModeFlag = 0, .pictureRateTable = 1, .pictureRateIndex = 2},
+         .fields = {.VideoStandard = 1, .PictureModeFlag = 0, .PictureRateTable = 1, .PictureRateIndex = 2},
          .interval = 67},
         {.name = "PAL frames",
-         .fields = {.videoStandard = 2, .pictureModeFlag = 1, .pictureRateIndex = 10}, .interval = 16040},
+         .fields = {.VideoStandard = 2, .PictureModeFlag = 1, .PictureRateIndex = 10}, .interval = 16040},
         {.name = "quad recordings are frames",
-         .fields = {.videoStandard = 1, .pictureModeFlag = 0, .recordFormat = 1, .pictureRateIndex = 0},
+         .fields = {.VideoStandard = 1, .PictureModeFlag = 0, .RecordFormat = 1, .PictureRateIndex = 0},
          .interval = 33},
         {.name = "an unknown standard counts as PAL",
-         .fields = {.videoStandard = 0, .pictureModeFlag = 0, .pictureRateTable = 1, .pictureRateIndex = 3},
+         .fields = {.VideoStandard = 0, .PictureModeFlag = 0, .PictureRateTable = 1, .PictureRateIndex = 3},
          .interval = 120},
         {.name = "neither frames nor fields",
-         .fields = {.videoStandard = 1, .pictureModeFlag = 2, .recordFormat = 4, .pictureRateIndex = 1},
+         .fields = {.VideoStandard = 1, .PictureModeFlag = 2, .RecordFormat = 4, .PictureRateIndex = 1},
          .interval = 0},
         {.name = "a rate index beyond the table",
-         .fields = {.videoStandard = 1, .pictureModeFlag = 1, .pictureRateIndex = 11}, .interval = 0},
+         .fields = {.VideoStandard = 1, .PictureModeFlag = 1, .PictureRateIndex = 11}, .interval = 0},
     };
     for (const IntervalCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(shell::frameInterval(c.fields).value_or(0), c.interval);
+        EXPECT_EQ(shell::frameInterval(c.fields, 1).value_or(0), c.interval);
     }
     EXPECT_EQ(shell::framePictureInterval(2, 0), 40);
     EXPECT_EQ(shell::framePictureInterval(1, 8), 8033);

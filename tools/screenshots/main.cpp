@@ -27,6 +27,9 @@ struct Screen {
     // For screens of more than the main window: arranges the forms and
     // names the window to save.
     std::function<QWidget*(shell::StartForms&)> window = nullptr;
+    // Taken before the event loop runs again, so no tick of the play timer
+    // comes between the arrangement and the picture.
+    bool beforeNextTick = false;
 };
 
 // Second 8 of the sample journey: both indicators on, the car moving.
@@ -70,6 +73,16 @@ const Screen kScreens[] = {
      .window = [](shell::StartForms& forms) -> QWidget* { return forms.vehicleStatus.get(); }},
     // The first recording of the disk, chosen in its list: its picture with the time over it.
     {.name = "main-window-picture", .arrange = [](TMarlet& m) { m.NVRlstvwRecClick(m.DisklstvwRec); }},
+    // The first recording playing forward at 2x, moved on by the list's Right key.
+    {.name = "main-window-playing",
+     .arrange =
+         [](TMarlet& m) {
+             m.btnPlayMouseUp(m.btnPlay);
+             m.btnFastMouseDown(m.btnFast);
+             m.btnFastMouseUp(m.btnFast);
+             for (int press = 0; press < 4; ++press) m.lstvwRecKeyDown(m.DisklstvwRec, Qt::Key_Right);
+         },
+     .beforeNextTick = true},
 };
 
 // The settings each screen starts from: File Mode on the given folder, the
@@ -86,7 +99,7 @@ bool saveScreen(const Screen& screen, const QString& settingsPath, const QString
     forms.marlet->show();
     QCoreApplication::processEvents();
     screen.arrange(*forms.marlet);
-    QCoreApplication::processEvents();
+    if (!screen.beforeNextTick) QCoreApplication::processEvents();
     QWidget* window = screen.window ? screen.window(forms) : forms.marlet.get();
     const QString path = outFolder + QLatin1Char('/') + QLatin1String(screen.name) + QStringLiteral(".png");
     if (!window->grab().save(path)) return false;

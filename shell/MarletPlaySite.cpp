@@ -1,0 +1,224 @@
+#include "shell/MarletPlaySite.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeView>
+
+#include <chrono>
+
+#include "shell/TMarlet.h"
+#include "shell/common/RadioGroup.h"
+#include "shell/common/SkinImage.h"
+#include "shell/playback/BlockSound.h"
+#include "shell/source/ListRows.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
+#include "storage/records/ByteReader.h"
+#include "storage/records/IndexRecords.h"
+
+namespace shell {
+namespace {
+
+constexpr size_t kItemCountOffset = 20;
+constexpr size_t kMpeg4FramesPerSecondOffset = 21;
+constexpr size_t kMpeg4FrameCountOffset = 22;
+constexpr size_t kWideItemsOffset = 48;
+constexpr size_t kWideItemBytes = 8;
+constexpr size_t kWideItemTimeOffset = 4;
+constexpr int kAlarmListItem = 1;
+
+std::optional<int32_t> wideGapAfter(std::span<const uint8_t> header, uint32_t picture) {
+    if (picture + 1 >= records::kMaxWideBlockItems) return std::nullopt;
+    const records::ByteReader reader(header);
+    const size_t at = kWideItemsOffset + kWideItemBytes * picture + kWideItemTimeOffset;
+    const std::optional<uint32_t> time = reader.u32le(at);
+    const std::optional<uint32_t> next = reader.u32le(at + kWideItemBytes);
+    if (!time || !next) return std::nullopt;
+    return int32_t(*next - *time);
+}
+
+}  // namespace
+
+uint32_t systemMilliseconds() {
+    const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceBoot).count());
+}
+
+SkinImage* MarletPlaySite::imageOf(PlayControl control) const {
+    switch (control) {
+        case PlayControl::Play:
+            return form_.btnPlay;
+        case PlayControl::Pause:
+            return form_.btnPause;
+        case PlayControl::Stop:
+            return form_.btnStop;
+        case PlayControl::Slow:
+            return form_.btnSlow;
+        case PlayControl::Fast:
+            return form_.btnFast;
+        case PlayControl::StepBack:
+            return form_.left_pic;
+        case PlayControl::StepForward:
+            return form_.right_pic;
+        case PlayControl::Previous:
+            return form_.btnprev;
+        case PlayControl::Next:
+            return form_.btnnext;
+        case PlayControl::Snapshot:
+            return form_.btnShot;
+        case PlayControl::Export:
+            return form_.btnExport;
+        case PlayControl::TimeSearch:
+            return form_.go_pic;
+        default:
+            return nullptr;
+    }
+}
+
+QWidget* MarletPlaySite::widgetOf(PlayControl control) const {
+    switch (control) {
+        case PlayControl::ModeList:
+            return form_.FileMode->isChecked() ? form_.lstvwRec : form_.DisklstvwRec;
+        case PlayControl::RecordTypeFilter:
+            return form_.rgRecType;
+        case PlayControl::DriveBox:
+            return form_.cboDrive;
+        case PlayControl::FolderList:
+            return form_.DirectoryListBox1;
+        case PlayControl::FolderDriveBox:
+            return form_.DriveComboBox1;
+        default:
+            return imageOf(control);
+    }
+}
+
+void MarletPlaySite::setFace(PlayControl control, SkinFace face) {
+    if (SkinImage* image = imageOf(control)) image->loadFace(face);
+}
+
+void MarletPlaySite::setHint(PlayControl control, const QString& hint) { widgetOf(control)->setToolTip(hint); }
+bool MarletPlaySite::isEnabled(PlayControl control) const { return widgetOf(control)->isEnabled(); }
+void MarletPlaySite::setEnabled(PlayControl control, bool enabled) { widgetOf(control)->setEnabled(enabled); }
+void MarletPlaySite::setShown(PlayControl control, bool shown) { widgetOf(control)->setVisible(shown); }
+QString MarletPlaySite::status() const { return form_.lblStatus->text(); }
+void MarletPlaySite::setStatus(const QString& status) { form_.lblStatus->setText(status); }
+bool MarletPlaySite::timerActive() const { return form_.tmrPlay->isActive(); }
+
+void MarletPlaySite::setTimerActive(bool active) {
+    if (!active) {
+        form_.tmrPlay->stop();
+    } else if (!form_.tmrPlay->isActive()) {
+        form_.tmrPlay->start();
+    }
+}
+
+void MarletPlaySite::setTimerInterval(int milliseconds) { form_.tmrPlay->setInterval(milliseconds); }
+
+int32_t MarletPlaySite::position() const { return form_.tbPicSel->value(); }
+int32_t MarletPlaySite::minimum() const { return form_.tbPicSel->minimum(); }
+int32_t MarletPlaySite::maximum() const { return form_.tbPicSel->maximum(); }
+void MarletPlaySite::setPosition(int32_t position) { form_.tbPicSel->setValue(position); }
+
+RecordingFacts MarletPlaySite::facts() const {
+    const MarletSource& source = form_.Source;
+    const PictureReadState& read = form_.Fetch.readState();
+    RecordingFacts facts;
+    facts.fileMode = form_.FileMode->isChecked();
+    const int disk = source.CurDisk;
+    facts.family = NoxTool.isDisk5802(disk)   ? DiskFamily::Format5802
+                   : NoxTool.isWideDisk(disk) ? DiskFamily::Wide
+                                              : DiskFamily::Default;
+    const size_t type = size_t(std::clamp<int32_t>(source.CurRecType, 0, int32_t(source.DiskIndexCounts.size()) - 1));
+    if (facts.fileMode) {
+        facts.rowCount = source.FileIndexCounts[type];
+    } else if (disk >= 0) {
+        const bool alarmList =
+            facts.family == DiskFamily::Format5802 && form_.rgDiskRecType->itemIndex() == kAlarmListItem;
+        facts.rowCount = alarmList ? NoxTool.Alarm5802Count : source.DiskIndexCounts[type];
+    }
+    facts.folderHoldsFiles = form_.FileListBox1->count() > 0;
+    facts.CurEntry = source.CurEntry;
+    facts.EntryDuration = form_.Position.EntryDuration;
+    facts.MuxType = form_.View.MuxType;
+    facts.rate = {.VideoStandard = form_.Position.VideoStandard,
+                  .PictureModeFlag = NoxTool.PictureModeFlag,
+                  .RecordFormat = NoxTool.RecordFormat,
+                  .PictureRateTable = NoxTool.PictureRateTable,
+                  .PictureRateIndex = NoxTool.PictureRateIndex};
+    facts.itemCount = records::ByteReader(read.BlockHeader).u32le(kItemCountOffset).value_or(0);
+    facts.CurPicture = read.CurPicture;
+    facts.Mpeg4WantedFrame = read.Mpeg4WantedFrame;
+    const records::ByteReader mpeg4(NoxTool.BlockBuffer);
+    facts.mpeg4FramesPerSecond = mpeg4.u8(kMpeg4FramesPerSecondOffset).value_or(0);
+    facts.mpeg4FrameCount = mpeg4.u16le(kMpeg4FrameCountOffset).value_or(0);
+    if (facts.diskFamily(DiskFamily::Wide)) facts.widePictureGap = wideGapAfter(read.WideBlockHeader, read.CurPicture);
+    return facts;
+}
+
+void MarletPlaySite::rowClick() {
+    if (form_.FileMode->isChecked()) {
+        form_.lstvwRecFileClick(form_.lstvwRec);
+    } else {
+        form_.NVRlstvwRecClick(form_.ActiveDiskList());
+    }
+}
+
+void MarletPlaySite::selectRow(int32_t row) {
+    shell::selectRow(form_.FileMode->isChecked() ? form_.lstvwRec : form_.ActiveDiskList(), row);
+}
+
+void MarletPlaySite::continueAt(int32_t row) { form_.Source.continueAt(row); }
+void MarletPlaySite::endContinuousPlay() { form_.Source.endContinuousPlay(); }
+
+void MarletPlaySite::stopSound() {
+    if (form_.Audio.WaveOut != 0) form_.ResetAudioDevice();
+}
+
+// Only blocks of plain recordings carry an audio part in item 0: the
+// default-format disks and the recording files.
+void MarletPlaySite::startBlockSound() {
+    const MarletSource& source = form_.Source;
+    const PictureReadState& read = form_.Fetch.readState();
+    BlockSoundSource sound{.fileMode = form_.FileMode->isChecked(),
+                           .drive = source.CurDisk,
+                           .curBlock = read.CurBlock,
+                           .curPicture = read.CurPicture,
+                           .blockHeader = read.BlockHeader,
+                           .RecordFormat = NoxTool.RecordFormat,
+                           .mpeg4Block = NoxTool.BlockBuffer};
+    if (sound.fileMode) {
+        const TVodFileRow* file = source.selectedFile();
+        if (!file) return;
+        sound.filePath = file->FilePath;
+    } else {
+        if (facts().family != DiskFamily::Default) return;
+        const std::optional<TEntryRow> entry =
+            TEntryRow::read(form_.Source.diskRow(form_.Source.EntryTable, sizeof(TEntryRow)));
+        if (!entry) return;
+        sound.entryFirstSector = entry->FirstSector;
+    }
+    const QByteArray bytes = readBlockSound(NoxTool, sound);
+    if (!bytes.isEmpty()) form_.PlayAudioBlock(int(bytes.size()), bytes);
+}
+
+void MarletPlaySite::redrawPicture() { form_.requestRedraw(); }
+
+void MarletPlaySite::clearTelemetry() {
+    for (QWidget* control : {static_cast<QWidget*>(form_.speed), static_cast<QWidget*>(form_.Latitude),
+                             static_cast<QWidget*>(form_.Longitude), static_cast<QWidget*>(form_.iconStop),
+                             static_cast<QWidget*>(form_.iconLeft), static_cast<QWidget*>(form_.iconRight)}) {
+        control->hide();
+    }
+    form_.Telemetry.forgetFix();
+}
+
+void MarletPlaySite::toggleWindowState() {
+    form_.MaximizeClick(form_.Maximize);
+    form_.Maximize->loadFace(form_.windowIsNormal() ? SkinFace::Maximize : SkinFace::Restore);
+}
+
+}  // namespace shell

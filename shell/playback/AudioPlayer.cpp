@@ -1,0 +1,65 @@
+#include "shell/playback/AudioPlayer.h"
+
+namespace shell {
+namespace {
+
+constexpr int kRate5802 = 41100;
+constexpr int kRateWide = 7000;
+constexpr int kRateHigh = 21150;
+constexpr int kRateLow = 10725;
+constexpr int kRateDefault = 7300;
+
+}  // namespace
+
+std::optional<AudioFormat> audioFormatFor(const AudioSource& source) {
+    if (source.diskMode && source.disk5802) {
+        const int channels = source.streamHeaderByte1 >> 4;
+        if (channels != 1 && channels != 2) return std::nullopt;
+        return AudioFormat{.channels = channels, .samplesPerSecond = kRate5802};
+    }
+    if (source.diskMode && source.wideDisk) return AudioFormat{.channels = 1, .samplesPerSecond = kRateWide};
+    if (source.RecordFormat >= 2 && source.RecordFormat <= 4) {
+        return AudioFormat{.channels = source.AudioChannelCode == 2 ? 2 : 1,
+                           .samplesPerSecond = source.AudioRateCode == 2 ? kRateHigh : kRateLow};
+    }
+    return AudioFormat{.channels = 1, .samplesPerSecond = kRateDefault};
+}
+
+AudioPlayer::AudioPlayer(MarletAudio& state, std::unique_ptr<platform::AudioOut> out)
+    : state_(state), out_(std::move(out)) {}
+
+// The output gets its own reference to the block, so the next block may
+// replace AudioBuffer while this one still sounds.
+int AudioPlayer::playBlock(int length, const QByteArray& stream, bool normalForward, const AudioSource& source) {
+    const bool lengthFits = length >= 1 && length <= stream.size();
+    state_.AudioBuffer = stream.left(lengthFits ? length : 0);
+    if (!lengthFits) return -1;
+    if (!normalForward) return 0;
+    const std::optional<AudioFormat> format = audioFormatFor(source);
+    if (!format) return -1;
+    if (state_.WaveOut != 0) resetDevice();
+    if (!out_->open(format->channels, format->samplesPerSecond)) return -1;
+    state_.WaveOut = 1;
+    if (!out_->play(state_.AudioBuffer)) {
+        resetDevice();
+        return -1;
+    }
+    return 0;
+}
+
+void AudioPlayer::resetDevice() {
+    out_->reset();
+    out_->close();
+    state_.WaveOut = 0;
+}
+
+AudioPlayer::Release AudioPlayer::release() {
+    if (state_.AudioBuffer.isEmpty()) return Release::NothingPlayed;
+    if (state_.WaveOut == 0) return Release::Done;
+    if (!out_->reset()) return Release::ResetFailed;
+    if (!out_->close()) return Release::CloseFailed;
+    state_.WaveOut = 0;
+    return Release::Done;
+}
+
+}  // namespace shell

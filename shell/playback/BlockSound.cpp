@@ -1,0 +1,44 @@
+#include "shell/playback/BlockSound.h"
+
+#include "storage/MemoryStream.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
+#include "storage/records/ByteReader.h"
+
+namespace shell {
+namespace {
+
+constexpr size_t kItemCountOffset = 20;
+constexpr size_t kAudioPartFlagOffset = 24;
+constexpr size_t kItem0OffsetOffset = 34;
+constexpr size_t kMpeg4AudioOffset = 164;
+
+}  // namespace
+
+QByteArray readBlockSound(TNoxTool& tool, const BlockSoundSource& source) {
+    const records::ByteReader header(source.blockHeader);
+    const uint32_t items = header.u32le(kItemCountOffset).value_or(0);
+    if (header.u8(kAudioPartFlagOffset).value_or(0) != 1 || items == 0) return {};
+    if (source.curBlock < 0) return {};
+    const uint64_t partSector =
+        uint64_t(source.curBlock) * records::kBlockSectors + header.u16le(kItem0OffsetOffset).value_or(0);
+    MemoryStream stream;
+    int length = -1;
+    if (source.fileMode) {
+        length = tool.ReadFileRecordPartToStream(source.filePath, stream, partSector * TNoxTool::kSectorBytes, items,
+                                                 source.curPicture);
+    } else {
+        // An MPEG-4 block that carries its own audio has it started by the MPEG-4 decoding.
+        const records::ByteReader mpeg4(source.mpeg4Block);
+        if (source.RecordFormat == records::kMpeg4RecordFormat && mpeg4.u32le(kMpeg4AudioOffset).value_or(0) != 0) {
+            return {};
+        }
+        const uint64_t sector = source.entryFirstSector + partSector;
+        if (sector > UINT32_MAX) return {};
+        length = tool.ReadRecordPartToStream(source.drive, uint32_t(sector), stream, items, source.curPicture);
+    }
+    if (length <= 0 || size_t(length) > stream.size()) return {};
+    return QByteArray(reinterpret_cast<const char*>(stream.data()), length);
+}
+
+}  // namespace shell

@@ -1,0 +1,76 @@
+#include "shell/playback/PlayTicks.h"
+
+#include <cmath>
+
+namespace shell {
+namespace {
+
+constexpr int kDefaultFramesPerSecond = 30;
+constexpr int64_t kPositionsPerBlock = 300;
+
+}  // namespace
+
+// Forward play takes the larger of the speed and the frames due, backward
+// play the speed. A frame spans 300 / (frames x groups) positions, and at
+// least one in the playing direction. Past either end of the group the
+// wanted frame holds at the frame count and the position jumps over the rest
+// of the group's span; that rest is at least one position, so playback
+// never stands still on it. Without frames or groups the position moves by
+// the step.
+Mpeg4TickMove mpeg4TickMove(const Mpeg4TickInput& in) {
+    Mpeg4TickMove move;
+    const int fps = in.framesPerSecond < 1 || in.framesPerSecond > kDefaultFramesPerSecond ? kDefaultFramesPerSecond
+                                                                                           : in.framesPerSecond;
+    const uint32_t period = uint32_t(1000 / fps) * uint32_t(in.slowFactor < 1 ? 1 : in.slowFactor);
+    const uint32_t elapsed = in.now - in.playStartTick;
+    if (elapsed < period) return move;
+    move.due = true;
+    const uint32_t due = elapsed / period;
+    move.nextStartTick = in.playStartTick + due * period;
+
+    const int64_t wanted = uint32_t(in.step) < due ? int64_t(in.wantedFrame) + due : int64_t(in.wantedFrame) + in.step;
+    const int64_t frames = in.frameCount;
+    const int64_t groups = in.groupCount;
+    if (frames == 0 || groups == 0) {
+        move.wantedFrame = in.wantedFrame;
+        move.positionDelta = in.step;
+        return move;
+    }
+    if (wanted < 0 || wanted > frames) {
+        move.wantedFrame = int32_t(frames);
+        const int64_t rest = (kPositionsPerBlock - frames * groups) / groups;
+        move.positionDelta = int32_t((rest < 1 ? 1 : rest) * in.step);
+        return move;
+    }
+    move.wantedFrame = int32_t(wanted);
+    const int64_t perFrame = kPositionsPerBlock / (frames * groups) * in.step;
+    move.positionDelta = int32_t(perFrame != 0 ? perFrame : (in.step < 0 ? -1 : 1));
+    return move;
+}
+
+// The tick marks lie d milliseconds apart; the tick plays the time up to the
+// nearer mark and moves PlayStartTick there, so no millisecond is played
+// twice or lost. The share of a position that does not make a whole one is
+// carried to the next tick.
+JpegTickMove jpegTickMove(const JpegTickInput& in) {
+    const int32_t speed = in.playSpeed < 1 ? 1 : in.playSpeed;
+    const int32_t slow = in.slowFactor < 1 ? 1 : in.slowFactor;
+    uint32_t d = uint32_t((in.slowNtscPictures ? 200 : 20) * slow / speed);
+    if (d == 0) d = 1;
+    const uint32_t sinceStart = in.now - in.playStartTick;
+    uint32_t marks = sinceStart / d;
+    uint32_t mark = in.playStartTick + marks * d;
+    if (mark + d - in.now < in.now - mark) {
+        ++marks;
+        mark += d;
+    }
+    const double played = double(mark - in.playStartTick) * speed / slow;
+    const double exact = played * in.positionMaximum / in.entryDurationMs + in.carry;
+    JpegTickMove move;
+    move.positions = int32_t(std::trunc(exact));
+    move.carry = exact - move.positions;
+    move.nextStartTick = mark;
+    return move;
+}
+
+}  // namespace shell

@@ -1,0 +1,50 @@
+// The arithmetic of one play tick, apart from the timer and the position
+// bar: how far an MPEG-4 recording moves by the frames due at its own rate,
+// and how far a JPEG recording moves by the time played against the
+// entry's duration.
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+struct Mpeg4TickInput {
+    uint32_t now = 0;
+    uint32_t playStartTick = 0;
+    int framesPerSecond = 0;  // byte 21 of the MPEG-4 block; outside 1..30 counts as 30
+    int32_t slowFactor = 1;
+    int32_t step = 1;  // PlayDirection x SlowDirection x PlaySpeed
+    int32_t wantedFrame = 0;
+    uint32_t frameCount = 0;  // frames of the block's group
+    uint32_t groupCount = 0;  // items of the block header
+};
+
+struct Mpeg4TickMove {
+    bool due = false;  // a frame period has passed; nothing else holds otherwise
+    int32_t wantedFrame = 0;
+    int32_t positionDelta = 0;
+    uint32_t nextStartTick = 0;
+};
+
+Mpeg4TickMove mpeg4TickMove(const Mpeg4TickInput& in);
+
+struct JpegTickInput {
+    uint32_t now = 0;
+    uint32_t playStartTick = 0;
+    int32_t playSpeed = 1;
+    int32_t slowFactor = 1;
+    bool slowNtscPictures = false;  // NTSC, rate table 0 and a picture gap of 1..999 ms
+    int32_t positionMaximum = 0;
+    uint32_t entryDurationMs = 0;  // not 0
+    double carry = 0;              // what the previous ticks played beyond whole positions
+};
+
+struct JpegTickMove {
+    int32_t positions = 0;  // to move in the playing direction
+    double carry = 0;
+    uint32_t nextStartTick = 0;
+};
+
+JpegTickMove jpegTickMove(const JpegTickInput& in);
+
+}  // namespace shell

@@ -1,0 +1,614 @@
+#include "shell/playback/Transport.h"
+
+#include <Qt>
+
+#include <initializer_list>
+
+#include "shell/playback/PlayTicks.h"
+#include "shell/playback/StepMath.h"
+
+namespace shell {
+namespace {
+
+using PC = PlayControl;
+
+constexpr int32_t kMpeg4RecordFormat = 8;
+constexpr int32_t kKeyStep = 10;
+constexpr int32_t kMuxWarmUpEnd = 20;
+constexpr int32_t kMuxWarmUpMinimumMaximum = 22;
+// A wrap of the clock shows as a start mark more than half the clock's range ahead.
+constexpr uint32_t kClockHalfRange = 0x80000000u;
+
+constexpr std::initializer_list<PC> kSixAfterPause = {PC::Play, PC::Stop, PC::Slow, PC::Fast, PC::Previous, PC::Next};
+constexpr std::initializer_list<PC> kRecordButtons = {PC::Stop,     PC::Slow,     PC::Fast, PC::StepForward,
+                                                      PC::StepBack, PC::Snapshot, PC::Next, PC::Previous};
+
+struct FaceOf {
+    PC control;
+    SkinFace face;
+};
+
+constexpr FaceOf kPlayingFaces[] = {
+    {PC::Slow, SkinFace::Slow},         {PC::Fast, SkinFace::Fast},
+    {PC::StepBack, SkinFace::StepBack}, {PC::StepForward, SkinFace::StepForward},
+    {PC::Previous, SkinFace::Previous}, {PC::Next, SkinFace::Next},
+    {PC::Stop, SkinFace::Stop},
+};
+
+constexpr FaceOf kStoppedFaces[] = {
+    {PC::Play, SkinFace::Play},
+    {PC::Stop, SkinFace::Stop},
+    {PC::Snapshot, SkinFace::Snapshot},
+    {PC::Slow, SkinFace::Slow},
+    {PC::Fast, SkinFace::Fast},
+    {PC::StepBack, SkinFace::StepBack},
+    {PC::StepForward, SkinFace::StepForward},
+    {PC::Previous, SkinFace::Previous},
+    {PC::Next, SkinFace::Next},
+};
+
+}  // namespace
+
+Transport::Transport(MarletPlayback& state, TransportView& view, PositionBar& bar, TransportSite& site,
+                     std::function<uint32_t()> clock, QObject* parent)
+    : QObject(parent), state_(state), view_(view), bar_(bar), site_(site), clock_(std::move(clock)) {}
+
+// ---- Play, pause and stop ------------------------------------------------------
+
+void Transport::playPressed() { view_.setFace(PC::Play, SkinFace::PlayPressed); }
+void Transport::pausePressed() { view_.setFace(PC::Play, SkinFace::PausePressed); }
+void Transport::stopPressed() { view_.setFace(PC::Stop, SkinFace::StopPressed); }
+
+// Without a recording there is nothing to play, so the toggle does nothing.
+void Transport::playReleased() {
+    if (site_.facts().rowCount <= 0) return;
+    state_.PlayDirection = 1;
+    state_.SlowDirection = 1;
+    if (playing()) {
+        pauseControls(true);
+        state_.PlaySpeed = 1;
+        state_.SlowFactor = 1;
+        state_.Paused = 1;
+        view_.setHint(PC::Slow, QStringLiteral("Slow backward"));
+        view_.setHint(PC::Fast, QStringLiteral("Slow forward"));
+    } else {
+        view_.setFace(PC::Play, SkinFace::Pause);
+        view_.setHint(PC::Play, QStringLiteral("Pause"));
+        view_.setHint(PC::Slow, QStringLiteral("Fast backward"));
+        view_.setHint(PC::Fast, QStringLiteral("Fast forward"));
+        state_.PlaySpeed = 1;
+        state_.SlowFactor = 1;
+        state_.Paused = 0;
+        startPlayback();
+        site_.startBlockSound();
+    }
+    view_.setEnabled(PC::Snapshot, !view_.isEnabled(PC::Snapshot));
+}
+
+// The Stop button shows the entry's first picture itself: a position bar
+// already at the start fires no fetch.
+void Transport::stopReleased() {
+    view_.setHint(PC::Play, QStringLiteral("Play"));
+    site_.stopSound();
+    view_.setFace(PC::Stop, SkinFace::Stop);
+    view_.setFace(PC::Play, SkinFace::Play);
+    const RecordingFacts facts = site_.facts();
+    const int32_t start = facts.diskFamily(DiskFamily::Format5802) ? 1 : 0;
+    state_.SlowFactor = 1;
+    state_.PlaySpeed = 1;
+    view_.setStatus(QStringLiteral("STOP"));
+    showStoppedState();
+    const int32_t before = bar_.position();
+    bar_.setPosition(start);
+    if (bar_.position() == before) site_.redrawPicture();
+    // The split view of a multiplexed recording fills as the fetch walks its first positions.
+    if (facts.diskFamily(DiskFamily::Default) && bar_.maximum() > kMuxWarmUpMinimumMaximum && facts.MuxType != 0) {
+        while (bar_.position() < kMuxWarmUpEnd) {
+            const int32_t at = bar_.position();
+            bar_.setPosition(at + 1);
+            if (bar_.position() == at) break;
+        }
+        bar_.setPosition(0);
+    }
+}
+
+// The closing row click shows the row's first picture.
+void Transport::endOfPlayback() {
+    view_.setHint(PC::Play, QStringLiteral("Play"));
+    state_.PlayDirection = 1;
+    state_.SlowDirection = 1;
+    site_.stopSound();
+    stopSettings();
+    site_.rowClick();
+}
+
+void Transport::stopSettings() {
+    state_.SlowFactor = 1;
+    state_.PlaySpeed = 1;
+    view_.setStatus(QStringLiteral("STOP"));
+    view_.setTimerActive(false);
+    for (PC control : {PC::ModeList, PC::Play, PC::Slow, PC::Fast, PC::RecordTypeFilter, PC::DriveBox, PC::FolderList,
+                       PC::FolderDriveBox}) {
+        view_.setEnabled(control, true);
+    }
+    view_.setEnabled(PC::Pause, false);
+    bar_.setPosition(0);
+}
+
+void Transport::pauseKeepingSpeeds() {
+    view_.setStatus(QStringLiteral("PAUSE"));
+    view_.setTimerActive(false);
+    for (PC control : {PC::Play, PC::Pause, PC::Slow, PC::Fast}) view_.setEnabled(control, true);
+}
+
+// Without a recording the Play button stays disabled.
+void Transport::playToPause() {
+    if (playing()) {
+        view_.setFace(PC::Play, SkinFace::Play);
+        view_.setStatus(QStringLiteral("PAUSE"));
+        view_.setTimerActive(false);
+    }
+    if (!view_.isEnabled(PC::Play) && site_.facts().rowCount > 0) pauseKeepingSpeeds();
+}
+
+void Transport::startPlayback() {
+    const RecordingFacts facts = site_.facts();
+    if (facts.rowCount <= 0) return;
+    state_.PlayStartTick = clock_();
+    state_.advanceCarry = 0;
+    if (bar_.position() == bar_.maximum()) bar_.setPosition(0);
+    view_.setStatus(QStringLiteral("PLAY"));
+    const std::optional<int> interval = startInterval(facts.rate, facts.diskFamily(DiskFamily::Format5802),
+                                                      facts.diskFamily(DiskFamily::Wide), state_.PlaySpeed);
+    if (interval) view_.setTimerInterval(*interval);
+    view_.setTimerActive(true);
+    enablePlayButtons();
+    view_.setEnabled(PC::Fast, true);
+    view_.setEnabled(PC::FolderList, false);
+    view_.setEnabled(PC::FolderDriveBox, false);
+}
+
+void Transport::applyWideInterval() { view_.setTimerInterval(state_.PlaySpeed * 10); }
+
+void Transport::rowSelected(bool withPause) {
+    state_.PlaySpeed = 1;
+    state_.SlowFactor = 1;
+    if (withPause) state_.Paused = 0;
+}
+
+void Transport::applyFrameInterval() {
+    const std::optional<int> interval = frameInterval(site_.facts().rate, state_.PlaySpeed);
+    if (interval) view_.setTimerInterval(*interval);
+}
+
+// The pause of the steps, the slow factor's return to 1 and the Space key:
+// speeds, directions and Paused stay as they are.
+void Transport::pauseControls(bool playHint) {
+    view_.setFace(PC::Play, SkinFace::Play);
+    if (playHint) view_.setHint(PC::Play, QStringLiteral("Play"));
+    view_.setStatus(QStringLiteral("PAUSE"));
+    view_.setTimerActive(false);
+    enableSix();
+}
+
+void Transport::enableSix() {
+    for (PC control : kSixAfterPause) view_.setEnabled(control, true);
+}
+
+// ---- Presets -------------------------------------------------------------------
+
+void Transport::enablePlayButtons() {
+    for (const FaceOf& entry : kPlayingFaces) view_.setFace(entry.control, entry.face);
+    view_.setEnabled(PC::Play, true);
+    for (PC control : kRecordButtons) {
+        view_.setEnabled(control, true);
+        if (control != PC::Stop) view_.setShown(control, true);
+    }
+}
+
+void Transport::showStoppedState() {
+    for (const FaceOf& entry : kStoppedFaces) view_.setFace(entry.control, entry.face);
+    site_.clearTelemetry();
+    view_.setTimerActive(false);
+    view_.setEnabled(PC::ModeList, true);
+    view_.setEnabled(PC::Play, true);
+    for (PC control : kRecordButtons) {
+        view_.setEnabled(control, true);
+        view_.setShown(control, true);
+    }
+    view_.setEnabled(PC::FolderList, true);
+    view_.setEnabled(PC::FolderDriveBox, true);
+}
+
+void Transport::showNoRecordState() {
+    view_.setFace(PC::Play, SkinFace::PlayDisabled);
+    view_.setFace(PC::Snapshot, SkinFace::SnapshotDisabled);
+    view_.setTimerActive(false);
+    view_.setEnabled(PC::ModeList, true);
+    view_.setEnabled(PC::Play, false);
+    view_.setEnabled(PC::Export, false);
+    view_.setShown(PC::Export, false);
+    for (PC control : kRecordButtons) {
+        view_.setEnabled(control, false);
+        view_.setShown(control, false);
+    }
+    view_.setEnabled(PC::FolderList, true);
+    view_.setEnabled(PC::FolderDriveBox, true);
+}
+
+// ---- Speeds --------------------------------------------------------------------
+
+void Transport::appendSpeed(const char* prefix, int32_t factor) {
+    view_.setStatus(view_.status() + QLatin1String(prefix) + QString::number(factor) + QLatin1Char('x'));
+}
+
+void Transport::fastPressed() {
+    view_.setFace(PC::Fast, SkinFace::FastPressed);
+    state_.FastButtonDown = 1;
+}
+
+void Transport::slowPressed() {
+    view_.setFace(PC::Slow, SkinFace::SlowPressed);
+    state_.SlowButtonDown = 1;
+}
+
+// Playing, Fast doubles the speed forward (after 32x back to 1x) and brings
+// backward play towards 1x; paused, it does the same with slow motion. The
+// first press after Slow starts again from normal speed.
+void Transport::fastReleased() {
+    view_.setFace(PC::Fast, SkinFace::Fast);
+    view_.setFace(PC::Play, SkinFace::Pause);
+    if (state_.Paused == 0) {
+        if (state_.SlowButtonDown == 1) {
+            state_.PlaySpeed = 1;
+            state_.SlowButtonDown = 0;
+        }
+        if (state_.PlaySpeed > 31) {
+            state_.PlaySpeed = 1;
+            startPlayback();
+            appendSpeed("  ", state_.PlaySpeed);
+        } else if (state_.PlayDirection < 0) {
+            if (state_.PlaySpeed > 1) {
+                state_.PlaySpeed /= 2;
+                startPlayback();
+                appendSpeed(" - ", state_.PlaySpeed);
+            } else {
+                startPlayback();
+                state_.PlayDirection = 1;
+                appendSpeed("  ", state_.PlaySpeed);
+            }
+        } else {
+            state_.PlaySpeed *= 2;
+            state_.PlayDirection = 1;
+            startPlayback();
+            appendSpeed("  ", state_.PlaySpeed);
+        }
+    } else if (state_.Paused == 1) {
+        if (state_.SlowButtonDown == 1) {
+            state_.SlowFactor = 1;
+            state_.SlowButtonDown = 0;
+        }
+        if (state_.SlowFactor > 31) {
+            state_.SlowFactor = 2;
+            startPlayback();
+            appendSpeed("  1/", state_.SlowFactor);
+        } else if (state_.SlowDirection < 0) {
+            if (state_.SlowFactor > 1) {
+                state_.SlowFactor /= 2;
+                state_.SlowDirection = -1;
+                startPlayback();
+                appendSpeed(" - 1/", state_.SlowFactor);
+                if (state_.SlowFactor == 1) pauseControls(true);
+            } else {
+                state_.SlowFactor = 2;
+                state_.SlowDirection = 1;
+                startPlayback();
+                appendSpeed("  1/", state_.SlowFactor);
+            }
+        } else {
+            state_.SlowFactor *= 2;
+            state_.SlowDirection = 1;
+            startPlayback();
+            appendSpeed("  1/", state_.SlowFactor);
+        }
+    }
+}
+
+// The mirror image of Fast, towards backward play.
+void Transport::slowReleased() {
+    view_.setFace(PC::Slow, SkinFace::Slow);
+    view_.setFace(PC::Play, SkinFace::Pause);
+    if (state_.Paused == 0) {
+        if (state_.FastButtonDown == 1) {
+            state_.PlaySpeed = 1;
+            state_.FastButtonDown = 0;
+        }
+        if (state_.PlaySpeed > 31) {
+            state_.PlaySpeed = 1;
+            startPlayback();
+            appendSpeed(" - ", state_.PlaySpeed);
+        } else if (state_.PlayDirection > 0) {
+            if (state_.PlaySpeed > 1) {
+                state_.PlaySpeed /= 2;
+                startPlayback();
+                appendSpeed("  ", state_.PlaySpeed);
+            } else {
+                startPlayback();
+                state_.PlayDirection = -1;
+                appendSpeed(" - ", state_.PlaySpeed);
+            }
+        } else {
+            state_.PlaySpeed *= 2;
+            state_.PlayDirection = -1;
+            startPlayback();
+            appendSpeed(" - ", state_.PlaySpeed);
+        }
+    } else if (state_.Paused == 1) {
+        if (state_.FastButtonDown == 1) {
+            state_.SlowFactor = 1;
+            state_.FastButtonDown = 0;
+        }
+        if (state_.SlowFactor > 31) {
+            state_.SlowFactor = 2;
+            startPlayback();
+            appendSpeed(" - 1/", state_.SlowFactor);
+        } else if (state_.SlowDirection > 0) {
+            if (state_.SlowFactor > 1) {
+                state_.SlowFactor /= 2;
+                state_.SlowDirection = 1;
+                startPlayback();
+                appendSpeed("  1/", state_.SlowFactor);
+                if (state_.SlowFactor == 1) pauseControls(true);
+            } else {
+                state_.SlowFactor = 2;
+                state_.SlowDirection = -1;
+                startPlayback();
+                appendSpeed(" - 1/", state_.SlowFactor);
+            }
+        } else {
+            state_.SlowFactor *= 2;
+            state_.SlowDirection = -1;
+            startPlayback();
+            appendSpeed(" - 1/", state_.SlowFactor);
+        }
+    }
+}
+
+// ---- Single steps --------------------------------------------------------------
+
+namespace {
+
+StepInput stepInputOf(const RecordingFacts& facts, const PositionBar& bar) {
+    StepKind kind = StepKind::Pictures;
+    if (facts.diskFamily(DiskFamily::Wide) || facts.diskFamily(DiskFamily::Format5802)) {
+        kind = StepKind::TwoPositions;
+    } else if (facts.rate.RecordFormat == kMpeg4RecordFormat) {
+        kind = StepKind::Mpeg4Frames;
+    }
+    return {.kind = kind,
+            .position = bar.position(),
+            .maximum = bar.maximum(),
+            .itemCount = facts.itemCount,
+            .frameCount = facts.mpeg4FrameCount,
+            .wantedFrame = facts.Mpeg4WantedFrame};
+}
+
+}  // namespace
+
+void Transport::wantFrame(int32_t frame, const RecordingFacts& facts) {
+    if (frame != facts.Mpeg4WantedFrame) emit mpeg4FrameWanted(frame);
+}
+
+void Transport::stepBackPressed() {
+    view_.setFace(PC::StepBack, SkinFace::StepBackPressed);
+    const RecordingFacts facts = site_.facts();
+    const StepResult step = stepBackward(stepInputOf(facts, bar_));
+    wantFrame(step.wantedFrame, facts);
+    bar_.setPosition(step.position);
+}
+
+void Transport::stepBackClicked() { view_.setFace(PC::StepBack, SkinFace::StepBackSelected); }
+
+void Transport::stepBackReleased() {
+    view_.setFace(PC::StepBack, SkinFace::StepBack);
+    view_.setFace(PC::Play, SkinFace::Play);
+    pauseControls(true);
+}
+
+void Transport::stepForwardPressed() { view_.setFace(PC::StepForward, SkinFace::StepForwardPressed); }
+
+void Transport::stepForwardReleased() {
+    view_.setFace(PC::StepForward, SkinFace::StepForward);
+    view_.setFace(PC::Play, SkinFace::Play);
+    pauseControls(true);
+    const RecordingFacts facts = site_.facts();
+    const StepResult step = stepForward(stepInputOf(facts, bar_));
+    wantFrame(step.wantedFrame, facts);
+    bar_.setPosition(step.position);
+}
+
+void Transport::timeSearchPressed() { view_.setFace(PC::TimeSearch, SkinFace::TimeSearchPressed); }
+void Transport::timeSearchReleased() { view_.setFace(PC::TimeSearch, SkinFace::TimeSearch); }
+
+// ---- Moving between recordings --------------------------------------------------
+
+void Transport::nextPressed() { view_.setFace(PC::Next, SkinFace::NextPressed); }
+void Transport::previousPressed() { view_.setFace(PC::Previous, SkinFace::PreviousPressed); }
+
+// At the last row Next stays on it, and still stops and shows its start.
+void Transport::nextReleased() {
+    site_.rowClick();
+    const RecordingFacts facts = site_.facts();
+    moveToRow(facts.CurEntry <= facts.rowCount - 2 ? facts.CurEntry + 1 : facts.CurEntry);
+}
+
+void Transport::previousReleased() {
+    site_.rowClick();
+    const RecordingFacts facts = site_.facts();
+    moveToRow(facts.CurEntry > 0 ? facts.CurEntry - 1 : facts.CurEntry);
+}
+
+// The closing row click reads the row and shows its first picture, so
+// nothing is drawn before it.
+void Transport::moveToRow(int32_t row) {
+    site_.selectRow(row);
+    view_.setFace(PC::Stop, SkinFace::StopSelected);
+    view_.setFace(PC::Play, SkinFace::Play);
+    stopSettings();
+    site_.rowClick();
+}
+
+bool Transport::listKey(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const RecordingFacts facts = site_.facts();
+            int32_t row = facts.CurEntry;
+            if (key == Qt::Key_Up && row > 0) --row;
+            if (key == Qt::Key_Down && row < facts.rowCount - 1) ++row;
+            site_.selectRow(row);
+            site_.rowClick();
+            return true;
+        }
+        case Qt::Key_Space:
+            if (playing()) {
+                pauseControls(false);
+            } else {
+                view_.setFace(PC::Play, SkinFace::Pause);
+                state_.PlaySpeed = 1;
+                state_.SlowFactor = 1;
+                startPlayback();
+            }
+            return true;
+        case Qt::Key_Right:
+            moveBy(kKeyStep);
+            return true;
+        case Qt::Key_Left:
+            moveBy(-kKeyStep);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            site_.toggleWindowState();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Transport::moveBy(int32_t delta) {
+    const int64_t target = int64_t(bar_.position()) + delta;
+    bar_.setPosition(int32_t(std::clamp<int64_t>(target, bar_.minimum(), bar_.maximum())));
+}
+
+void Transport::rowDoubleClicked() {
+    const RecordingFacts facts = site_.facts();
+    if (facts.fileMode && !facts.folderHoldsFiles) return;
+    site_.rowClick();
+    view_.setFace(PC::Play, SkinFace::Pause);
+    state_.PlaySpeed = 1;
+    state_.SlowFactor = 1;
+    startPlayback();
+}
+
+// ---- The tick ------------------------------------------------------------------
+
+void Transport::tick() {
+    const RecordingFacts facts = site_.facts();
+    if (facts.diskFamily(DiskFamily::Format5802)) {
+        tick5802(facts);
+    } else {
+        timedTick(facts);
+    }
+}
+
+// A stop ends the tick: the row it shows again stays at its start.
+void Transport::tick5802(const RecordingFacts& facts) {
+    if (state_.InTick == 1) return;
+    view_.setTimerInterval(state_.SlowFactor * 500 / (state_.PlaySpeed * 2));
+    state_.InTick = 1;
+    if (facts.EntryDuration == 0 || (bar_.position() <= 1 && state_.PlayDirection == -1)) {
+        endOfPlayback();
+    } else {
+        moveBy(state_.PlayDirection * state_.SlowDirection * state_.PlaySpeed);
+        endOfEntry(facts, false);
+    }
+    state_.InTick = 0;
+}
+
+void Transport::timedTick(const RecordingFacts& facts) {
+    const uint32_t now = clock_();
+    if (state_.InTick == 1) return;
+    state_.InTick = 1;
+    if (now < state_.PlayStartTick) {
+        // After a wrap of the clock the next tick measures from here.
+        if (state_.PlayStartTick - now >= kClockHalfRange) state_.PlayStartTick = now;
+        state_.InTick = 0;
+        return;
+    }
+    if (facts.widePictureGap) state_.LastPictureGap = *facts.widePictureGap;
+    if (facts.rate.RecordFormat == kMpeg4RecordFormat) {
+        mpeg4Tick(facts, now);
+    } else {
+        jpegTick(facts, now);
+    }
+    state_.InTick = 0;
+}
+
+// Backward play stops at the first position, as it does on JPEG recordings.
+void Transport::mpeg4Tick(const RecordingFacts& facts, uint32_t now) {
+    if (bar_.position() <= bar_.minimum() && state_.PlayDirection == -1) {
+        endOfPlayback();
+        return;
+    }
+    const Mpeg4TickMove move = mpeg4TickMove({.now = now,
+                                              .playStartTick = state_.PlayStartTick,
+                                              .framesPerSecond = facts.mpeg4FramesPerSecond,
+                                              .slowFactor = state_.SlowFactor,
+                                              .step = state_.PlayDirection * state_.SlowDirection * state_.PlaySpeed,
+                                              .wantedFrame = facts.Mpeg4WantedFrame,
+                                              .frameCount = facts.mpeg4FrameCount,
+                                              .groupCount = facts.itemCount});
+    if (move.due) {
+        wantFrame(move.wantedFrame, facts);
+        moveBy(move.positionDelta);
+        state_.PlayStartTick = move.nextStartTick;
+    }
+    endOfEntry(facts, true);
+}
+
+void Transport::jpegTick(const RecordingFacts& facts, uint32_t now) {
+    if (facts.EntryDuration == 0 || (bar_.position() == 0 && state_.PlayDirection == -1)) {
+        endOfPlayback();
+        return;
+    }
+    const bool slowNtsc = facts.rate.VideoStandard == 1 && facts.rate.PictureRateTable == 0 &&
+                          state_.LastPictureGap >= 1 && state_.LastPictureGap <= 999;
+    const JpegTickMove move = jpegTickMove({.now = now,
+                                            .playStartTick = state_.PlayStartTick,
+                                            .playSpeed = state_.PlaySpeed,
+                                            .slowFactor = state_.SlowFactor,
+                                            .slowNtscPictures = slowNtsc,
+                                            .positionMaximum = bar_.maximum(),
+                                            .entryDurationMs = facts.EntryDuration,
+                                            .carry = state_.advanceCarry});
+    state_.advanceCarry = move.carry;
+    moveBy(state_.PlayDirection * state_.SlowDirection * move.positions);
+    state_.PlayStartTick = move.nextStartTick;
+    endOfEntry(facts, false);
+}
+
+// At the end of the entry playback goes on with the next row at normal
+// speed, or stops after the last row.
+void Transport::endOfEntry(const RecordingFacts& facts, bool normalSpeedFirst) {
+    if (bar_.position() < bar_.maximum()) return;
+    if (facts.CurEntry + 1 > facts.rowCount - 1) {
+        site_.endContinuousPlay();
+        endOfPlayback();
+        return;
+    }
+    if (normalSpeedFirst) state_.PlaySpeed = 1;
+    site_.continueAt(facts.CurEntry + 1);
+    rowDoubleClicked();
+}
+
+}  // namespace shell

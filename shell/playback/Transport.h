@@ -1,0 +1,109 @@
+// The transport of playback: Play, Pause and Stop, the speed buttons, the
+// single steps, next and previous recording, the keys of the recording
+// lists and the play tick, with their faces, hints, enabled and shown
+// controls and status texts. It writes MarletPlayback, the play controls
+// and the timer, and asks the rest of the viewer through TransportSite.
+// Widget-free: the main form binds its controls to it, tests drive it with
+// a fake position bar and a fake clock.
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+
+#include "shell/playback/TransportPorts.h"
+#include "shell/state/MarletPlayback.h"
+
+namespace shell {
+
+class Transport : public QObject {
+    Q_OBJECT
+public:
+    // clock: the 32-bit millisecond clock; it wraps.
+    Transport(MarletPlayback& state, TransportView& view, PositionBar& bar, TransportSite& site,
+              std::function<uint32_t()> clock, QObject* parent = nullptr);
+
+    const MarletPlayback& state() const { return state_; }
+    bool playing() const { return view_.timerActive(); }
+
+    // Play, pause and stop.
+    void playPressed();
+    void playReleased();
+    void pausePressed();
+    void stopPressed();
+    void stopReleased();
+    // The stop at the end of playback, which shows the row again.
+    void endOfPlayback();
+    // Pauses without touching speeds, directions or faces.
+    void pauseKeepingSpeeds();
+    // Pauses if playing, for work on the current picture.
+    void playToPause();
+    void startPlayback();
+    // The frame-interval lookup of the first fetch of an entry.
+    void applyFrameInterval();
+    // A wide recording's first fetch: the timer ticks PlaySpeed x 10 ms, the
+    // pictures' own gaps deciding when the position moves.
+    void applyWideInterval();
+    // What a row selection does to playback: normal speed, and (withPause)
+    // the pause state cleared.
+    void rowSelected(bool withPause);
+
+    // Control presets.
+    void enablePlayButtons();
+    void showStoppedState();
+    void showNoRecordState();
+
+    // Speeds and steps.
+    void fastPressed();
+    void fastReleased();
+    void slowPressed();
+    void slowReleased();
+    void stepBackPressed();
+    void stepBackClicked();
+    void stepBackReleased();
+    void stepForwardPressed();
+    void stepForwardReleased();
+    void timeSearchPressed();
+    void timeSearchReleased();
+
+    // Moving between recordings.
+    void nextPressed();
+    void nextReleased();
+    void previousPressed();
+    void previousReleased();
+    // A key on a recording list; true when it is one the transport handles.
+    bool listKey(int key);
+    // The double click on a row: the row shown and played from its start at normal speed.
+    void rowDoubleClicked();
+
+    // One tick of the play timer.
+    void tick();
+
+signals:
+    // The MPEG-4 frame of the current group the decoding is to show next,
+    // announced before the position moves to it.
+    void mpeg4FrameWanted(int32_t frame);
+
+private:
+    void pauseControls(bool playHint);
+    void enableSix();
+    void appendSpeed(const char* prefix, int32_t factor);
+    void stopSettings();
+    void moveToRow(int32_t row);
+    void moveBy(int32_t delta);
+    void endOfEntry(const RecordingFacts& facts, bool normalSpeedFirst);
+    void tick5802(const RecordingFacts& facts);
+    void timedTick(const RecordingFacts& facts);
+    void mpeg4Tick(const RecordingFacts& facts, uint32_t now);
+    void jpegTick(const RecordingFacts& facts, uint32_t now);
+    void wantFrame(int32_t frame, const RecordingFacts& facts);
+
+    MarletPlayback& state_;
+    TransportView& view_;
+    PositionBar& bar_;
+    TransportSite& site_;
+    std::function<uint32_t()> clock_;
+};
+
+}  // namespace shell

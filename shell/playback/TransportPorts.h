@@ -1,0 +1,112 @@
+// What the transport of playback drives and reads without knowing the form:
+// the play controls (faces, hints, enabled and shown, the status text and
+// the play timer), the position bar, and the rest of the viewer (the
+// recording on show and the operations of the concerns that own it). The
+// main form implements them over its widgets; tests over plain values.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+#include "shell/common/SkinFace.h"
+#include "shell/playback/FrameIntervals.h"
+
+namespace shell {
+
+// The controls the transport sets, by what they do.
+enum class PlayControl {
+    Play,              // btnPlay
+    Pause,             // btnPause, hidden
+    Stop,              // btnStop
+    Slow,              // btnSlow
+    Fast,              // btnFast
+    StepBack,          // left_pic
+    StepForward,       // right_pic
+    Previous,          // btnprev
+    Next,              // btnnext
+    Snapshot,          // btnShot
+    Export,            // btnExport
+    TimeSearch,        // go_pic
+    ModeList,          // lstvwRec in File Mode, DisklstvwRec in Disk Mode
+    RecordTypeFilter,  // rgRecType
+    DriveBox,          // cboDrive
+    FolderList,        // DirectoryListBox1
+    FolderDriveBox,    // DriveComboBox1
+};
+
+class TransportView {
+public:
+    virtual ~TransportView() = default;
+    virtual void setFace(PlayControl control, SkinFace face) = 0;
+    virtual void setHint(PlayControl control, const QString& hint) = 0;
+    virtual bool isEnabled(PlayControl control) const = 0;
+    virtual void setEnabled(PlayControl control, bool enabled) = 0;
+    virtual void setShown(PlayControl control, bool shown) = 0;
+    virtual QString status() const = 0;  // lblStatus
+    virtual void setStatus(const QString& status) = 0;
+    // tmrPlay: on means playing.
+    virtual bool timerActive() const = 0;
+    virtual void setTimerActive(bool active) = 0;
+    virtual void setTimerInterval(int milliseconds) = 0;
+};
+
+// tbPicSel. Setting a position clamps it to the range and, when it really
+// changes, runs the picture fetch before it returns.
+class PositionBar {
+public:
+    virtual ~PositionBar() = default;
+    virtual int32_t position() const = 0;
+    virtual int32_t minimum() const = 0;
+    virtual int32_t maximum() const = 0;
+    virtual void setPosition(int32_t position) = 0;
+};
+
+enum class DiskFamily { Default, Wide, Format5802 };
+
+// The recording on show, as playback reads it.
+struct RecordingFacts {
+    bool fileMode = false;
+    DiskFamily family = DiskFamily::Default;  // of the disk in Disk Mode
+    int32_t rowCount = 0;                     // rows of the list in use: 0 means no recording
+    bool folderHoldsFiles = false;            // File Mode: FileListBox1 holds a file
+    int32_t CurEntry = 0;
+    uint32_t EntryDuration = 0;
+    uint32_t MuxType = 0;
+    PictureRate rate;
+    // The block on show.
+    uint32_t itemCount = 0;  // of its header
+    uint32_t CurPicture = 0;
+    int32_t Mpeg4WantedFrame = 0;
+    int mpeg4FramesPerSecond = 0;  // of the last MPEG-4 block read
+    uint32_t mpeg4FrameCount = 0;
+    std::optional<int32_t> widePictureGap;  // wide disks: milliseconds to the next picture
+
+    bool diskFamily(DiskFamily f) const { return !fileMode && family == f; }
+};
+
+class TransportSite {
+public:
+    virtual ~TransportSite() = default;
+    virtual RecordingFacts facts() const = 0;
+    // The row click of the list in use (NVRlstvwRecClick or lstvwRecFileClick).
+    virtual void rowClick() = 0;
+    // Selects the row in the list in use, as the operator would.
+    virtual void selectRow(int32_t row) = 0;
+    // Playback goes on with the row after the end of the current one; the row click shows it.
+    virtual void continueAt(int32_t row) = 0;
+    virtual void endContinuousPlay() = 0;
+    // ResetAudioDevice when the sound output is open.
+    virtual void stopSound() = 0;
+    // The sound of the current block from the picture on show (the Play button).
+    virtual void startBlockSound() = 0;
+    // The picture at the current position drawn again.
+    virtual void redrawPicture() = 0;
+    // No GPS position, speed or vehicle signals shown for a stopped recording.
+    virtual void clearTelemetry() = 0;
+    // The window between normal and maximized, with the Maximize button's face.
+    virtual void toggleWindowState() = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,251 @@
+// The play tick on a fake clock: JPEG recordings advance by time against the
+// entry's duration, MPEG-4 recordings by frames of their own rate, 5802 disks
+// by the speed; the ends of rows and of the list, and the clock's wrap.
+#include <gtest/gtest.h>
+
+#include "shell/playback/PlayTicks.h"
+#include "tests/playback/FakeTransport.h"
+
+namespace {
+
+using playbacktest::Rig;
+using shell::DiskFamily;
+
+constexpr int32_t kMpeg4 = 8;
+constexpr int32_t kPal = 2;
+
+// Plays from the rig's clock for the given time in ticks of the given
+// length, as the timer does while it is on.
+void run(Rig& rig, uint32_t milliseconds, uint32_t tickMs) {
+    for (uint32_t t = 0; t < milliseconds && rig.view.timerOn; t += tickMs) {
+        rig.now += tickMs;
+        rig.transport->tick();
+    }
+}
+
+Rig playingJpeg(uint32_t entryMs, int32_t maximum) {
+    Rig rig;
+    rig.site.recording.rate.VideoStandard = kPal;
+    rig.site.recording.EntryDuration = entryMs;
+    rig.bar.high = maximum;
+    rig.transport->playReleased();
+    return rig;
+}
+
+TEST(PlayTickTest, TenSecondsOfTwentyMillisecondTicksAdvanceATenMinuteEntryByFiftyPositions) {
+    Rig rig = playingJpeg(10 * 60 * 1000, 3000);
+    run(rig, 10000, 20);
+    EXPECT_NEAR(rig.bar.value, 50, 1);
+    EXPECT_TRUE(rig.view.timerOn);
+}
+
+TEST(PlayTickTest, JpegPlaybackCountsEveryMillisecondOnceWhateverTheTimerDoes) {
+    Rig rig = playingJpeg(100000, 1000);  // 10 positions a second
+    run(rig, 5005, 7);  // ticks that never meet the 20 ms marks
+    EXPECT_NEAR(rig.bar.value, 50, 1);
+
+    Rig fast = playingJpeg(100000, 1000);
+    fast.transport->fastPressed();
+    fast.transport->fastReleased();  // 2x
+    run(fast, 3000, 20);
+    EXPECT_NEAR(fast.bar.value, 60, 1);
+}
+
+TEST(PlayTickTest, AnEntryWithoutDurationStopsAtTheFirstTick) {
+    Rig rig = playingJpeg(0, 299);
+    rig.bar.value = 40;
+    run(rig, 20, 20);
+    EXPECT_FALSE(rig.view.timerOn);
+    EXPECT_EQ(rig.view.statusText, QStringLiteral("STOP"));
+    EXPECT_EQ(rig.bar.value, 0);
+    EXPECT_EQ(rig.site.rowClicks, 1);
+}
+
+TEST(PlayTickTest, BackwardPlayStopsAtTheFirstPositionAndStaysThere) {
+    Rig rig = playingJpeg(1000, 299);
+    rig.bar.value = 40;
+    rig.transport->slowPressed();
+    rig.transport->slowReleased();  // backward 1x
+    ASSERT_EQ(rig.state.PlayDirection, -1);
+    run(rig, 2000, 20);
+    EXPECT_EQ(rig.bar.value, 0);
+    EXPECT_FALSE(rig.view.timerOn);
+    EXPECT_EQ(rig.state.PlayDirection, 1);
+}
+
+TEST(PlayTickTest, TheEndOfARowStartsTheNextAtNormalSpeed) {
+    Rig rig = playingJpeg(1000, 299);
+    for (int i = 0; i < 2; ++i) {
+        rig.transport->fastPressed();
+        rig.transport->fastReleased();
+    }
+    ASSERT_EQ(rig.state.PlaySpeed, 4);
+    run(rig, 400, 20);
+    EXPECT_EQ(rig.site.recording.CurEntry, 1);
+    EXPECT_EQ(rig.site.continueCount, 1);
+    EXPECT_EQ(rig.site.ContinuousPlay, 0);  // the row click took the row
+    EXPECT_EQ(rig.state.PlaySpeed, 1);
+    EXPECT_TRUE(rig.view.timerOn);
+    EXPECT_EQ(rig.view.statusText, QStringLiteral("PLAY"));
+}
+
+TEST(PlayTickTest, TheEndOfTheLastRowStops) {
+    Rig rig = playingJpeg(1000, 299);
+    rig.site.recording.CurEntry = 2;
+    run(rig, 1100, 20);
+    EXPECT_FALSE(rig.view.timerOn);
+    EXPECT_EQ(rig.site.ContinuousPlay, 0);
+    EXPECT_EQ(rig.site.continueCount, 0);
+    EXPECT_EQ(rig.view.statusText, QStringLiteral("STOP"));
+    EXPECT_EQ(rig.bar.value, 0);
+}
+
+struct FrameRateCase {
+    const char* name;
+    int framesPerSecond = 30;
+    uint32_t periodMs = 33;
+};
+
+const FrameRateCase kFrameRates[] = {
+    {.name = "a block at 30 pictures a second", .framesPerSecond = 30, .periodMs = 33},
+    {.name = "0 pictures a second count as 30", .framesPerSecond = 0, .periodMs = 33},
+    {.name = "60 pictures a second count as 30", .framesPerSecond = 60, .periodMs = 33},
+    {.name = "a block at 10 pictures a second", .framesPerSecond = 10, .periodMs = 100},
+};
+
+Rig playingMpeg4(int framesPerSecond, uint32_t frames, uint32_t groups) {
+    Rig rig;
+    rig.site.recording.rate.RecordFormat = kMpeg4;
+    rig.site.recording.mpeg4FramesPerSecond = framesPerSecond;
+    rig.site.recording.mpeg4FrameCount = frames;
+    rig.site.recording.itemCount = groups;
+    rig.site.recording.Mpeg4WantedFrame = 1;
+    rig.bar.high = 2999;
+    rig.transport->playReleased();
+    return rig;
+}
+
+TEST(PlayTickTest, Mpeg4PlaysFramesAtTheBlocksRate) {
+    for (const FrameRateCase& c : kFrameRates) {
+        SCOPED_TRACE(c.name);
+        // 30 frames in each of 10 groups: one position a frame.
+        Rig rig = playingMpeg4(c.framesPerSecond, 30, 10);
+        const uint32_t start = rig.state.PlayStartTick;
+        run(rig, 10 * c.periodMs, 10);
+        EXPECT_EQ(rig.bar.value, 10);
+        EXPECT_EQ(rig.site.recording.Mpeg4WantedFrame, 11);
+        EXPECT_EQ(rig.state.PlayStartTick, start + 10 * c.periodMs);
+    }
+}
+
+TEST(PlayTickTest, Mpeg4HoldsAtTheGroupsLastFrameAndJumpsToTheNextGroup) {
+    Rig rig = playingMpeg4(30, 30, 2);  // 150 positions a group, 5 a frame
+    rig.site.recording.Mpeg4WantedFrame = 30;
+    run(rig, 33, 33);
+    EXPECT_EQ(rig.site.recording.Mpeg4WantedFrame, 30);
+    EXPECT_EQ(rig.bar.value, (300 - 30 * 2) / 2);
+}
+
+struct Mpeg4CountCase {
+    const char* name;
+    uint32_t frames = 0;
+    uint32_t groups = 0;
+    int32_t moved = 0;
+};
+
+const Mpeg4CountCase kMpeg4Counts[] = {
+    {.name = "no frames: the step", .frames = 0, .groups = 10, .moved = 1},
+    {.name = "no groups: the step", .frames = 30, .groups = 0, .moved = 1},
+    {.name = "more than 300 frames in the block: one position", .frames = 200, .groups = 10, .moved = 1},
+};
+
+TEST(PlayTickTest, Mpeg4CountsThatLeaveNoSpanMoveOnePositionAFrame) {
+    for (const Mpeg4CountCase& c : kMpeg4Counts) {
+        SCOPED_TRACE(c.name);
+        Rig rig = playingMpeg4(30, c.frames, c.groups);
+        run(rig, 33, 33);
+        EXPECT_EQ(rig.bar.value, c.moved);
+    }
+    // A group beyond the block's 300 positions must not jump to the end of the entry.
+    Rig overfull = playingMpeg4(30, 200, 10);
+    overfull.site.recording.Mpeg4WantedFrame = 200;
+    run(overfull, 33, 33);
+    EXPECT_EQ(overfull.bar.value, 1);
+}
+
+TEST(PlayTickTest, Mpeg4PlayingBackwardStopsAtTheFirstPosition) {
+    Rig rig = playingMpeg4(30, 30, 10);
+    rig.bar.value = 5;
+    rig.transport->slowPressed();
+    rig.transport->slowReleased();
+    run(rig, 1000, 33);
+    EXPECT_FALSE(rig.view.timerOn);
+    EXPECT_EQ(rig.bar.value, 0);
+    EXPECT_EQ(rig.state.PlayDirection, 1);
+}
+
+TEST(PlayTickTest, A5802DiskAtTwiceTheSpeedTicksEvery125MsAndMovesTwoPositions) {
+    Rig rig;
+    rig.site.recording.family = DiskFamily::Format5802;
+    rig.bar.low = 1;
+    rig.bar.value = 1;
+    rig.transport->playReleased();
+    rig.transport->fastPressed();
+    rig.transport->fastReleased();
+    ASSERT_EQ(rig.state.PlaySpeed, 2);
+    rig.transport->tick();
+    EXPECT_EQ(rig.view.interval, 125);
+    EXPECT_EQ(rig.bar.value, 3);
+    rig.transport->tick();
+    EXPECT_EQ(rig.bar.value, 5);
+}
+
+TEST(PlayTickTest, A5802DiskPlayingBackwardStopsAtPositionOne) {
+    Rig rig;
+    rig.site.recording.family = DiskFamily::Format5802;
+    rig.bar.low = 1;
+    rig.bar.value = 4;
+    rig.transport->playReleased();
+    rig.transport->slowPressed();
+    rig.transport->slowReleased();
+    run(rig, 1000, 125);
+    EXPECT_FALSE(rig.view.timerOn);
+    EXPECT_EQ(rig.bar.value, 1);
+}
+
+TEST(PlayTickTest, ATickWhileAnotherRunsDoesNothing) {
+    Rig rig = playingJpeg(1000, 299);
+    rig.state.InTick = 1;
+    run(rig, 200, 20);
+    EXPECT_EQ(rig.bar.value, 0);
+    EXPECT_EQ(rig.state.InTick, 1);
+}
+
+TEST(PlayTickTest, AClockThatWrapsSkipsOneTickAndPlaysOn) {
+    Rig rig;
+    rig.now = 0xFFFFFF00u;
+    rig.site.recording.rate.VideoStandard = kPal;
+    rig.site.recording.EntryDuration = 2000;
+    rig.transport->playReleased();
+    rig.now = 0x10;  // 272 ms later, past the wrap
+    rig.transport->tick();
+    EXPECT_EQ(rig.bar.value, 0);
+    run(rig, 1000, 20);
+    EXPECT_NEAR(rig.bar.value, 150, 1);
+}
+
+// The JPEG tick's own arithmetic: the tick marks and the carried share.
+TEST(PlayTickTest, JpegTickMovesToTheNearerMarkAndCarriesTheShare) {
+    const shell::JpegTickMove early = shell::jpegTickMove(
+        {.now = 1029, .playStartTick = 1000, .positionMaximum = 100, .entryDurationMs = 1000});
+    EXPECT_EQ(early.nextStartTick, 1020u);
+    EXPECT_EQ(early.positions, 2);
+    EXPECT_NEAR(early.carry, 0.0, 1e-9);
+    const shell::JpegTickMove late = shell::jpegTickMove(
+        {.now = 1031, .playStartTick = 1000, .positionMaximum = 100, .entryDurationMs = 1000, .carry = 0.5});
+    EXPECT_EQ(late.nextStartTick, 1040u);
+    EXPECT_EQ(late.positions, 4);
+    EXPECT_NEAR(late.carry, 0.5, 1e-9);
+}
+
+}  // namespace

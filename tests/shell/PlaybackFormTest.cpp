@@ -1,0 +1,239 @@
+// Playback on the main form, offscreen, in File Mode over two recording
+// files: the play buttons bound to the transport, the keys of the recording
+// list, the double click, and the sound handed to the null output under
+// each way of playing.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include "platform/audio/NullAudioOut.h"
+#include "shell/QuillonApplication.h"
+#include "shell/StartForms.h"
+#include "shell/common/MessageBoxScript.h"
+#include "shell/common/SkinImage.h"
+#include "tools/mediawriter/VodWriter.h"
+
+namespace {
+
+using platform::NullAudioOut;
+using shell::SkinFace;
+
+int selectedRow(const QTreeView* list) {
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void click(shell::SkinImage* image) { QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(4, 4)); }
+
+int opens(const NullAudioOut& out) {
+    int count = 0;
+    for (const NullAudioOut::Call& call : out.calls()) count += call.kind == NullAudioOut::CallKind::Open;
+    return count;
+}
+
+}  // namespace
+
+class PlaybackFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder_;
+    QString files_;
+    int forms_ = 0;
+
+    shell::StartForms start() {
+        const QString settings = folder_.filePath(QStringLiteral("settings-%1.ini").arg(++forms_));
+        QFile file(settings);
+        if (file.open(QIODevice::WriteOnly)) file.write(("[Settings]\nFile_Dir=" + files_ + "\n").toUtf8());
+        file.close();
+        shell::StartForms forms = shell::createStartForms(shell::SettingsLocation{settings, settings});
+        forms.marlet->show();
+        QCoreApplication::processEvents();
+        return forms;
+    }
+
+    static NullAudioOut& sound(TMarlet& m) { return dynamic_cast<NullAudioOut&>(m.audioOut()); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        files_ = folder_.filePath(QStringLiteral("files"));
+        QVERIFY(QDir().mkpath(files_));
+        QVERIFY(QDir::setCurrent(folder_.path()));
+        mediawriter::Recording first;
+        first.audio = true;
+        mediawriter::writeVodFile((files_ + "/A.VOD").toStdString(), first);
+        mediawriter::Recording second = first;
+        second.start.Hour = 10;
+        mediawriter::writeVodFile((files_ + "/B.VOD").toStdString(), second);
+    }
+
+    void theFormStartsInFileModeOnTheFirstRecording() {
+        shell::StartForms forms = start();
+        TMarlet& m = *forms.marlet;
+        QVERIFY(m.FileMode->isChecked());
+        QCOMPARE(m.lstvwRec->model()->rowCount(), 2);
+        QCOMPARE(m.tmrPlay->timerType(), Qt::PreciseTimer);
+        QVERIFY(!m.tmrPlay->isActive());
+    }
+
+    void thePlayRowDrivesPlayback() {
+        shell::StartForms forms = start();
+        TMarlet& m = *forms.marlet;
+        click(m.btnPlay);
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("PLAY"));
+        QCOMPARE(m.btnPlay->faceNumber(), int(SkinFace::Pause));
+        QCOMPARE(m.btnPlay->toolTip(), QStringLiteral("Pause"));
+        QVERIFY(m.tmrPlay->isActive());
+        QVERIFY(!m.btnShot->isEnabled());
+        QVERIFY(!m.DirectoryListBox1->isEnabled());
+        click(m.btnFast);
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("PLAY  2x"));
+        QCOMPARE(m.Playback.PlaySpeed, 2);
+        click(m.btnStop);
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("STOP"));
+        QCOMPARE(m.btnPlay->faceNumber(), int(SkinFace::Play));
+        QVERIFY(!m.tmrPlay->isActive());
+        QCOMPARE(m.Playback.PlaySpeed, 1);
+        QVERIFY(m.DirectoryListBox1->isEnabled());
+    }
+
+    void theStepImagesPause() {
+        shell::StartForms forms = start();
+        TMarlet& m = *forms.marlet;
+        click(m.btnPlay);
+        m.tbPicSel->setValue(50);
+        click(m.left_pic);
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("PAUSE"));
+        QVERIFY(!m.tmrPlay->isActive());
+        QCOMPARE(m.left_pic->faceNumber(), int(SkinFace::StepBack));
+        // The block holds its audio part and ten pictures: a picture is 300 / 11 positions.
+        QCOMPARE(m.tbPicSel->value(), 50 - 300 / 11);
+        click(m.right_pic);
+        QCOMPARE(m.tbPicSel->value(), 50);
+    }
+
+    void theListKeysAreTheTransports() {
+        shell::StartForms forms = start();
+        TMarlet& m = *forms.marlet;
+        m.lstvwRec->setFocus();
+        QCOMPARE(m.Source.CurEntry, 0);
+        QTest::keyClick(m.lstvwRec, Qt::Key_Down);
+        QCOMPARE(selectedRow(m.lstvwRec), 1);
+        QCOMPARE(m.Source.CurEntry, 1);
+        QTest::keyClick(m.lstvwRec, Qt::Key_Down);
+        QCOMPARE(selectedRow(m.lstvwRec), 1);
+        QTest::keyClick(m.lstvwRec, Qt::Key_Up);
+        QCOMPARE(m.Source.CurEntry, 0);
+
+        m.tbPicSel->setValue(30);
+        QTest::keyClick(m.lstvwRec, Qt::Key_Right);
+        QCOMPARE(m.tbPicSel->value(), 40);
+        QTest::keyClick(m.lstvwRec, Qt::Key_Left);
+        QCOMPARE(m.tbPicSel->value(), 30);
+
+        QTest::keyClick(m.lstvwRec, Qt::Key_Space);
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("PLAY"));
+        QVERIFY(m.tmrPlay->isActive());
+        QTest::keyClick(m.lstvwRec, Qt::Key_Space);
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("PAUSE"));
+        QVERIFY(!m.tmrPlay->isActive());
+
+        QTest::keyClick(m.lstvwRec, Qt::Key_Return);
+        QVERIFY(m.windowState() & Qt::WindowMaximized);
+        QCOMPARE(m.Maximize->faceNumber(), int(SkinFace::Restore));
+        QTest::keyClick(m.lstvwRec, Qt::Key_Return);
+        QVERIFY(!(m.windowState() & Qt::WindowMaximized));
+        QCOMPARE(m.Maximize->faceNumber(), int(SkinFace::Maximize));
+    }
+
+    void aDoubleClickPlaysTheRow() {
+        shell::StartForms forms = start();
+        TMarlet& m = *forms.marlet;
+        const QModelIndex row = m.lstvwRec->model()->index(1, 2);
+        const QPoint at = m.lstvwRec->visualRect(row).center();
+        // The operator's double click begins with a click of its own.
+        QTest::mouseClick(m.lstvwRec->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(m.lstvwRec->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(m.Source.CurEntry, 1);
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("PLAY"));
+        QCOMPARE(m.btnPlay->faceNumber(), int(SkinFace::Pause));
+        QVERIFY(m.tmrPlay->isActive());
+    }
+
+    void onlyNormalForwardPlaybackSounds_data() {
+        QTest::addColumn<QString>("buttons");
+        QTest::addColumn<int>("opens");
+        QTest::newRow("stopped") << "" << 0;
+        QTest::newRow("playing at normal speed") << "P" << 1;
+        QTest::newRow("fast forward") << "PF" << 0;
+        QTest::newRow("backward") << "PS" << 0;
+        QTest::newRow("slow motion") << "PPF" << 0;
+        QTest::newRow("paused") << "PP" << 0;
+        QTest::newRow("playing again after a pause") << "PPP" << 1;
+    }
+
+    void onlyNormalForwardPlaybackSounds() {
+        QFETCH(QString, buttons);
+        QFETCH(int, opens);
+        shell::StartForms forms = start();
+        TMarlet& m = *forms.marlet;
+        for (QChar button : buttons) {
+            if (button == 'P') click(m.btnPlay);
+            if (button == 'F') click(m.btnFast);
+            if (button == 'S') click(m.btnSlow);
+        }
+        sound(m).forgetCalls();
+        const QByteArray block(800, '\x55');
+        m.PlayAudioBlock(int(block.size()), block);
+        QCOMPARE(::opens(sound(m)), opens);
+        QCOMPARE(m.Audio.AudioBuffer, block);
+    }
+
+    void withoutAnOutputPlaybackGoesOnSilently() {
+        shell::StartForms forms = start();
+        TMarlet& m = *forms.marlet;
+        sound(m).refuseOpen(true);
+        click(m.btnPlay);
+        const QByteArray block(800, '\x55');
+        QCOMPARE(m.PlayAudioBlock(int(block.size()), block), -1);
+        QVERIFY(m.tmrPlay->isActive());
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("PLAY"));
+        QCOMPARE(m.Audio.WaveOut, uintptr_t(0));
+    }
+
+    void stopAndShutdownCloseTheOutputWithoutAMessage() {
+        shell::MessageBoxScript boxes;
+        {
+            shell::StartForms forms = start();
+            TMarlet& m = *forms.marlet;
+            // The first picture's fetch handed its block's sound over, but nothing plays while stopped.
+            QCOMPARE(m.Audio.WaveOut, uintptr_t(0));
+            QCOMPARE(m.CloseAudioDevice(), 0);
+            click(m.btnPlay);
+            const QByteArray block(800, '\x55');
+            QCOMPARE(m.PlayAudioBlock(int(block.size()), block), 0);
+            QVERIFY(m.Audio.WaveOut != 0);
+            click(m.btnStop);
+            QCOMPARE(m.Audio.WaveOut, uintptr_t(0));
+            QCOMPARE(sound(m).calls().back().kind, NullAudioOut::CallKind::Close);
+            QCOMPARE(m.CloseAudioDevice(), 0);
+        }
+        QVERIFY(boxes.shown().empty());
+    }
+};
+
+int main(int argc, char** argv) {
+    shell::QuillonApplication application(argc, argv);
+    PlaybackFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "PlaybackFormTest.moc"
