@@ -23,6 +23,7 @@
 #include "storage/MemoryStream.h"
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
+#include "storage/records/BlockHeader5802.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
@@ -35,10 +36,6 @@ constexpr uint32_t kFileHeaderBytes = PictureReadState::kBlockHeaderBufferBytes;
 constexpr size_t kHeaderSearchBytes = 4194304;
 constexpr size_t kLayoutField = 1832;
 constexpr size_t kMpeg4AudioField = 164;
-constexpr size_t kStreamNextHeader = 168;
-constexpr size_t kStreamBase = 184;
-constexpr size_t kStreamFirstPicture = 6;
-constexpr uint8_t kStreamPictureItem = 2;
 constexpr int kNoChannel = 48;  // a recording file's picture names no cell
 constexpr int kFastestTimedSpeed = 50;
 constexpr int32_t kLongestGapMs = 999;
@@ -64,16 +61,20 @@ QByteArray bytesOf(const MemoryStream& stream) {
     return QByteArray(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size()));
 }
 
-// The picture items of a 5802 stream header: 4-byte items from byte 4 on
-// while their first byte is 2.
+// The sector of a stream header's item: items count from the header's base
+// sector, which recorders set apart from the header's own.
+uint32_t itemSector(const TBlockHeader5802& header, const TStreamItem5802& item) {
+    return header.BaseSector + uint32_t(int32_t(item.SectorOffset));
+}
+
+// The pictures of a 5802 stream header: the items after the audio item while
+// they are pictures.
 template <class EachPicture>
-void forEachStreamPicture(std::span<const uint8_t> header, EachPicture each) {
-    const records::ByteReader reader(header);
-    const uint32_t base = reader.u32le(kStreamBase).value_or(0);
-    for (size_t at = 4; reader.has(at, 4) && reader.u8(at) == kStreamPictureItem; at += 4) {
-        const int channel = (*reader.u8(at + 1) & 0x0F) + 1;
-        const int16_t offset = int16_t(*reader.u16le(at + 2));
-        each(base + uint32_t(int32_t(offset)), channel);
+void forEachStreamPicture(std::span<const uint8_t> bytes, EachPicture each) {
+    const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(bytes);
+    if (!header) return;
+    for (size_t k = 1; k < std::size(header->Items) && header->Items[k].Kind == records::kStreamPictureItem; ++k) {
+        each(itemSector(*header, header->Items[k]), (header->Items[k].Channel & 0x0F) + 1);
     }
 }
 
@@ -138,8 +139,8 @@ void PictureFetch::takeWidePicture(uint32_t base) {
 
 uint32_t PictureFetch::readStreamHeader(int drive, uint32_t sector) {
     NoxTool.ReadSectorAt(read_.StreamBlockHeader.data(), drive, sector, read_.NotedSector);
-    const int16_t offset = int16_t(records::ByteReader(read_.StreamBlockHeader).u16le(kStreamFirstPicture).value_or(0));
-    read_.CurPicAddr = sector + uint32_t(int32_t(offset));
+    const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(read_.StreamBlockHeader);
+    read_.CurPicAddr = header ? itemSector(*header, header->Items[1]) : sector;
     return read_.CurPicAddr;
 }
 
@@ -365,7 +366,7 @@ void PictureFetch::fetch5802(int position) {
     if (playback.InTick == 1 && playback.PlaySpeed == 1 && playback.PlayDirection != -1 &&
         playback.SlowDirection != -1) {
         // The pictures of the next header are drawn by the redraw the button's new face asks for.
-        const uint32_t next = records::ByteReader(read_.StreamBlockHeader).u32le(kStreamNextHeader).value_or(0);
+        const uint32_t next = TBlockHeader5802::read(read_.StreamBlockHeader).value_or(TBlockHeader5802{}).NextHeaderSector;
         NoxTool.ReadSectorAt(read_.StreamBlockHeader.data(), disk, next, read_.NotedSector);
         form_.btnPlay->loadFace(SkinFace::Pause);
         form_.requestRedraw();

@@ -20,6 +20,8 @@
 #include "storage/records/IndexRecords.h"
 #include "tests/shell/FormOnMedia.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/Disk5802Writer.h"
+#include "tools/mediawriter/Stream5802Writer.h"
 #include "tools/mediawriter/VodWriter.h"
 
 namespace {
@@ -201,6 +203,27 @@ private slots:
         QCOMPARE(m.tbPicSel->maximum(), 99);
         QCOMPARE(m.Source.CurEntry, 0);
         QCOMPARE(m.Position.LastScrollPos, -1);
+    }
+
+    // A 5802 recording's first picture lies where its header's first picture
+    // item says, counted from the header's base sector, not from the header.
+    void a5802SelectionFindsTheFirstPictureFromTheBaseSector() {
+        const QString image = media_.path(QStringLiteral("base.img"));
+        mediawriter::WrittenStream5802 stream;
+        {
+            mediawriter::Disk5802Writer disk(image.toStdString());
+            mediawriter::Stream5802Writer streams(disk.image());
+            disk.finish();
+            mediawriter::StreamRecording5802 recording;
+            recording.baseSectorsBeforeHeader = 5;
+            stream = streams.addRecording(recording);
+            streams.finish();
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        QVERIFY(m.currentDiskIs5802());
+        m.NVRlstvwRecClick(m.listView5802All);
+        QCOMPARE(m.Fetch.readState().CurPicAddr, stream.headers[0].pictureSectors[0]);
     }
 };
 
