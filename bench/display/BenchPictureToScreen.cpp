@@ -14,10 +14,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "decoders/pictor/pictor.h"
 #include "shell/QuillonApplication.h"
 #include "shell/StartForms.h"
@@ -94,24 +94,6 @@ void decodeAlone(benchmark::State& state, Fixture* f) {
     }
 }
 
-double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.function_name;
-            if ((run.run_type == Run::RT_Iteration && run.repetitions <= 1) ||
-                (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")) {
-                microseconds[name] = run.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> microseconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,17 +103,17 @@ int main(int argc, char** argv) {
     setUp(fixture);
     benchmark::RegisterBenchmark("fetch_decode_paint/720x576", fetchAndPaint, &fixture)
         ->Unit(benchmark::kMicrosecond)
-        ->ComputeStatistics("min", fastest);
+        ->ComputeStatistics("min", benchfigures::fastest);
     benchmark::RegisterBenchmark("pictor_decode/720x576", decodeAlone, &fixture)
         ->Unit(benchmark::kMicrosecond)
-        ->ComputeStatistics("min", fastest);
+        ->ComputeStatistics("min", benchfigures::fastest);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    benchfigures::FigureReporter reporter("min", benchfigures::cpuTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double ours = reporter.microseconds["fetch_decode_paint/720x576"];
-    const double reference = reporter.microseconds["pictor_decode/720x576"];
+    const double ours = reporter["fetch_decode_paint/720x576"];
+    const double reference = reporter["pictor_decode/720x576"];
     std::printf("\n%-24s %16s %16s %14s\n", "picture", "to screen us", "decode us", "screen/decode");
     std::printf("%-24s %16.1f %16.1f %14.3f\n", "720x576 quad", ours, reference,
                 reference > 0 ? ours / reference : 0.0);

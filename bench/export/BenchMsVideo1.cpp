@@ -15,11 +15,11 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "export/MsVideo1Encoder.h"
 #include "export/Rgb555.h"
 #include "tests/pictor/PictureMaker.h"
@@ -204,42 +204,9 @@ void BM_LibavcodecMsVideo1(benchmark::State& state) {
 BENCHMARK(BM_OurMsVideo1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibavcodecMsVideo1)->Unit(benchmark::kMillisecond);
 
-class FrameRateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const auto counter = run.counters.find("frames/s");
-            if (run.error_occurred || counter == run.counters.end()) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string& name = run.run_name.function_name;
-            if (median || (run.run_type == Run::RT_Iteration && !framesPerSecond.count(name)))
-                framesPerSecond[name] = counter->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> framesPerSecond;
-};
-
-// Other work on the machine moves single runs, so by default each benchmark
-// runs five times, interleaved, and medians are compared. Flags given on the
-// command line come later and win.
-std::vector<char*> withDefaultFlags(int argc, char** argv) {
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    std::vector<char*> args = {argv[0], repetitions, interleaving, aggregatesOnly};
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    return args;
-}
-
-void printComparison(const std::map<std::string, double>& fps) {
-    const auto rate = [&fps](const char* name) {
-        const auto found = fps.find(name);
-        return found == fps.end() ? 0.0 : found->second;
-    };
-    const double ours = rate("BM_OurMsVideo1");
-    const double avcodec = rate("BM_LibavcodecMsVideo1");
+void printComparison(const benchfigures::FigureReporter& figures) {
+    const double ours = figures["BM_OurMsVideo1"];
+    const double avcodec = figures["BM_LibavcodecMsVideo1"];
 
     exporting::MsVideo1Encoder encoder(kWidth, kHeight, kBestQuality, kKeyFrameEvery);
     const auto ourPackets = encodeOurs(encoder);
@@ -261,13 +228,13 @@ void printComparison(const std::map<std::string, double>& fps) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = withDefaultFlags(argc, argv);
+    std::vector<char*> args = benchfigures::withDefaultFlags(argc, argv, 5);
     int count = int(args.size()) - 1;
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    FrameRateReporter reporter;
+    benchfigures::FigureReporter reporter("median", benchfigures::framesPerSecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    printComparison(reporter.framesPerSecond);
+    printComparison(reporter);
     return 0;
 }

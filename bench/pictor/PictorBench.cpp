@@ -5,15 +5,14 @@
 // run with --benchmark_repetitions=N to take the fastest of N.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
 #include <turbojpeg.h>
 
+#include "BenchFigures.h"
 #include "PictureMaker.h"
 #include "pictor.h"
 
@@ -117,29 +116,6 @@ void decodeWithLibjpeg(benchmark::State& state, const BenchPicture* picture)
     jpeg_destroy_decompress(&info);
 }
 
-double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
-// Keeps each benchmark's time per picture so that the ratios can be
-// printed: the fastest repetition when there are repetitions (the least
-// disturbed by other work on the machine), else the one run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && run.repetitions <= 1) {
-                microseconds[name] = run.GetAdjustedCPUTime();
-            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
-                microseconds[name] = run.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> microseconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -148,26 +124,23 @@ int main(int argc, char** argv)
     for (const BenchPicture& picture : pictures) {
         benchmark::RegisterBenchmark(("pictor/" + picture.name).c_str(), decodeWithPictor, &picture)
             ->Unit(benchmark::kMicrosecond)
-            ->ComputeStatistics("min", fastest);
+            ->ComputeStatistics("min", benchfigures::fastest);
         benchmark::RegisterBenchmark(("turbojpeg/" + picture.name).c_str(), decodeWithTurboJpeg, &picture)
             ->Unit(benchmark::kMicrosecond)
-            ->ComputeStatistics("min", fastest);
+            ->ComputeStatistics("min", benchfigures::fastest);
         benchmark::RegisterBenchmark(("libjpeg/" + picture.name).c_str(), decodeWithLibjpeg, &picture)
             ->Unit(benchmark::kMicrosecond)
-            ->ComputeStatistics("min", fastest);
+            ->ComputeStatistics("min", benchfigures::fastest);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    benchfigures::FigureReporter reporter("min", benchfigures::cpuTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%-26s %9s %12s %12s %10s %14s\n", "picture", "bytes", "pictor us", "turbojpeg us", "libjpeg us",
                 "pictor/turbo");
     for (const BenchPicture& picture : pictures) {
-        const auto time = [&](const char* decoder) {
-            const auto found = reporter.microseconds.find(std::string(decoder) + "/" + picture.name);
-            return found != reporter.microseconds.end() ? found->second : 0.0;
-        };
+        const auto time = [&](const char* decoder) { return reporter[std::string(decoder) + "/" + picture.name]; };
         const double ours = time("pictor");
         const double turbo = time("turbojpeg");
         const double libjpeg = time("libjpeg");

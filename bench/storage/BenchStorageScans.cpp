@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "platform/RawDrives.h"
 #include "storage/DiskScan.h"
 #include "storage/DriveAccess.h"
@@ -258,44 +258,10 @@ BENCHMARK(BM_DiskScanPread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FolderScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FolderScanPread)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's real time for the closing comparison: the median of
-// the repetitions when there are several, else the single run.
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string& name = run.run_name.function_name;
-            if (median || (run.run_type == Run::RT_Iteration && !milliseconds.count(name)))
-                milliseconds[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> milliseconds;
-};
-
-// Other work on the machine shifts single runs, so by default each benchmark
-// runs five times, interleaved, and medians are compared. Flags given on the
-// command line come later and win.
-std::vector<char*> withDefaultFlags(int argc, char** argv) {
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    std::vector<char*> args = {argv[0], repetitions, interleaving, aggregatesOnly};
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    return args;
-}
-
-void printComparison(const std::map<std::string, double>& ms) {
-    const auto time = [&ms](const char* name) {
-        const auto found = ms.find(name);
-        return found == ms.end() ? 0.0 : found->second;
-    };
+void printComparison(const benchfigures::FigureReporter& figures) {
     const auto line = [&](const char* what, const char* ours, const char* pread) {
-        const double scan = time(ours);
-        const double reads = time(pread);
+        const double scan = figures[ours];
+        const double reads = figures[pread];
         std::printf("  %-36s %9.3f ms   pread alone %9.3f ms   ratio %6.2f (goal <= 2.00)\n", what, scan, reads,
                     reads > 0 ? scan / reads : 0.0);
     };
@@ -308,14 +274,14 @@ void printComparison(const std::map<std::string, double>& ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = withDefaultFlags(argc, argv);
+    std::vector<char*> args = benchfigures::withDefaultFlags(argc, argv, 5);
     int count = int(args.size()) - 1;
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     fixture();
-    TimeReporter reporter;
+    benchfigures::FigureReporter reporter("median", benchfigures::realTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    printComparison(reporter.milliseconds);
+    printComparison(reporter);
     return 0;
 }

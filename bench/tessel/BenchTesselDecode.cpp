@@ -13,11 +13,11 @@ extern "C" {
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "decoders/tessel/Tessel.h"
 #include "tools/mpeg4fixtures/Mpeg4GroupEncoder.h"
 
@@ -204,46 +204,10 @@ BENCHMARK(BM_TesselDecodeMpeg4Ex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareXvidDecore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibavcodecMpeg4)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's frames per second for the closing comparison: the
-// median of the repetitions when there are several, else the single run.
-class FrameRateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const auto counter = run.counters.find("frames/s");
-            if (run.error_occurred || counter == run.counters.end()) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string& name = run.run_name.function_name;
-            if (median || (run.run_type == Run::RT_Iteration && !framesPerSecond.count(name)))
-                framesPerSecond[name] = counter->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> framesPerSecond;
-};
-
-// Other work on the machine shifts single runs by more than the few per cent
-// being compared, so by default each benchmark runs ten times, the runs of
-// the three are interleaved, and medians are compared. Flags given on the
-// command line come later and win.
-std::vector<char*> withDefaultFlags(int argc, char** argv) {
-    static char repetitions[] = "--benchmark_repetitions=10";
-    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    std::vector<char*> args = {argv[0], repetitions, interleaving, aggregatesOnly};
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    return args;
-}
-
-void printComparison(const std::map<std::string, double>& fps) {
-    const auto rate = [&fps](const char* name) {
-        const auto found = fps.find(name);
-        return found == fps.end() ? 0.0 : found->second;
-    };
-    const double tessel = rate("BM_TesselDecodeMpeg4Ex");
-    const double xvid = rate("BM_BareXvidDecore");
-    const double avcodec = rate("BM_LibavcodecMpeg4");
+void printComparison(const benchfigures::FigureReporter& figures) {
+    const double tessel = figures["BM_TesselDecodeMpeg4Ex"];
+    const double xvid = figures["BM_BareXvidDecore"];
+    const double avcodec = figures["BM_LibavcodecMpeg4"];
     std::printf("\n720x576 MPEG-4, %d frames a group, to bottom-up BGR:\n", kFramesPerGroup);
     std::printf("  Tessel DecodeMpeg4Ex     %10.1f frames/s\n", tessel);
     std::printf("  bare xvid_decore         %10.1f frames/s\n", xvid);
@@ -257,13 +221,13 @@ void printComparison(const std::map<std::string, double>& fps) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = withDefaultFlags(argc, argv);
+    std::vector<char*> args = benchfigures::withDefaultFlags(argc, argv, 10);
     int count = int(args.size()) - 1;
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    FrameRateReporter reporter;
+    benchfigures::FigureReporter reporter("median", benchfigures::framesPerSecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    printComparison(reporter.framesPerSecond);
+    printComparison(reporter);
     return 0;
 }

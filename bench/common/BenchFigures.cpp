@@ -1,0 +1,51 @@
+#include "BenchFigures.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace benchfigures {
+
+FigureReporter::FigureReporter(std::string aggregate, Figure figure)
+    : aggregate_(std::move(aggregate)), figure_(std::move(figure)) {}
+
+void FigureReporter::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& run : runs) {
+        if (run.error_occurred) continue;
+        const std::string& name = run.run_name.function_name;
+        const bool wanted = run.run_type == Run::RT_Aggregate && run.aggregate_name == aggregate_;
+        const bool single = run.run_type == Run::RT_Iteration && !figures_.count(name);
+        if (wanted || single) figures_[name] = figure_(run);
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+double FigureReporter::operator[](const std::string& name) const {
+    const auto found = figures_.find(name);
+    return found == figures_.end() ? 0.0 : found->second;
+}
+
+double cpuTime(const benchmark::ConsoleReporter::Run& run) { return run.GetAdjustedCPUTime(); }
+
+double realTime(const benchmark::ConsoleReporter::Run& run) { return run.GetAdjustedRealTime(); }
+
+double framesPerSecond(const benchmark::ConsoleReporter::Run& run) {
+    const auto counter = run.counters.find("frames/s");
+    return counter == run.counters.end() ? 0.0 : counter->second.value;
+}
+
+double fastest(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+std::vector<char*> withDefaultFlags(int argc, char** argv, int repetitions) {
+    static std::string repetitionFlag;
+    repetitionFlag = "--benchmark_repetitions=" + std::to_string(repetitions);
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    std::vector<char*> args = {argv[0], repetitionFlag.data(), interleaving, aggregatesOnly};
+    args.insert(args.end(), argv + 1, argv + argc);
+    args.push_back(nullptr);
+    return args;
+}
+
+}  // namespace benchfigures

@@ -1,0 +1,49 @@
+// What the benchmark programs share: keeping one figure per benchmark for the
+// comparison each prints after its runs, and the repetition flags they run
+// with by default.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace benchfigures {
+
+// Keeps one figure per benchmark: the named aggregate ("median", or a
+// statistic the benchmark registers, such as "min") when there are
+// repetitions, else the single run's.
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    using Figure = std::function<double(const Run&)>;
+    FigureReporter(std::string aggregate, Figure figure);
+
+    void ReportRuns(const std::vector<Run>& runs) override;
+    // 0 for a benchmark that did not run or failed.
+    double operator[](const std::string& name) const;
+
+private:
+    std::string aggregate_;
+    Figure figure_;
+    std::map<std::string, double> figures_;
+};
+
+// Figures a reporter keeps.
+double cpuTime(const benchmark::ConsoleReporter::Run& run);
+double realTime(const benchmark::ConsoleReporter::Run& run);
+// The run's "frames/s" counter.
+double framesPerSecond(const benchmark::ConsoleReporter::Run& run);
+
+// A statistic to register as "min": the fastest repetition is the one least
+// disturbed by other work on the machine.
+double fastest(const std::vector<double>& values);
+
+// Other work on the machine shifts single runs, so by default each benchmark
+// runs `repetitions` times, interleaved, and only the aggregates are shown.
+// Flags given on the command line come later and win. The result ends with a
+// null pointer that benchmark::Initialize's count leaves out.
+std::vector<char*> withDefaultFlags(int argc, char** argv, int repetitions);
+
+}  // namespace benchfigures
