@@ -1,13 +1,13 @@
 // Linux implementation of the file layer.
 #include "platform/FileIo.h"
 
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/CheckedOpen.h"
+#include "platform/WholeTransfer.h"
 
 namespace platform {
 namespace {
@@ -19,21 +19,6 @@ int openRegular(const std::string& path, int flags, uint64_t* sizeBytes = nullpt
     const int fd = openCheckedKind(path, flags, kRegularFile, status);
     if (fd >= 0 && sizeBytes) *sizeBytes = static_cast<uint64_t>(status.st_size);
     return fd;
-}
-
-int64_t preadWhole(int fd, uint64_t byteOffset, void* destination, size_t n) {
-    auto* out = static_cast<char*>(destination);
-    size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(byteOffset + done));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return done > 0 ? static_cast<int64_t>(done) : -1;
-        }
-        if (got == 0) break;
-        done += static_cast<size_t>(got);
-    }
-    return static_cast<int64_t>(done);
 }
 
 }  // namespace
@@ -60,20 +45,9 @@ int64_t RegularFile::readAt(uint64_t byteOffset, void* destination, size_t n) co
 int64_t writeFileAt(const std::string& path, uint64_t byteOffset, const void* source, size_t n) {
     const int fd = openRegular(path, O_WRONLY | O_CREAT);
     if (fd < 0) return -1;
-    const auto* in = static_cast<const char*>(source);
-    size_t done = 0;
-    bool failed = false;
-    while (done < n) {
-        const ssize_t put = ::pwrite(fd, in + done, n - done, static_cast<off_t>(byteOffset + done));
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            failed = true;
-            break;
-        }
-        done += static_cast<size_t>(put);
-    }
-    if (::close(fd) != 0) failed = true;
-    return failed ? -1 : static_cast<int64_t>(done);
+    const int64_t put = pwriteWhole(fd, byteOffset, source, n);
+    if (::close(fd) != 0) return -1;
+    return put;
 }
 
 std::vector<std::string> listRegularFiles(const std::string& folder) {

@@ -5,7 +5,6 @@
 #include "platform/RawDrives.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -19,6 +18,7 @@
 
 #include "platform/CheckedOpen.h"
 #include "platform/Trace.h"
+#include "platform/WholeTransfer.h"
 
 namespace platform {
 namespace {
@@ -47,21 +47,6 @@ public:
 private:
     int fd_;
 };
-
-// Bytes read, short only at the end of the drive; -1 when nothing could be read.
-int64_t readFully(int fd, uint64_t byteOffset, uint8_t* out, size_t n) {
-    size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(byteOffset + done));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return done > 0 ? static_cast<int64_t>(done) : -1;
-        }
-        if (got == 0) break;
-        done += static_cast<size_t>(got);
-    }
-    return static_cast<int64_t>(done);
-}
 
 int openDriveChecked(int drive, const std::string& path, int flags, struct stat& status) {
     const int fd = openCheckedKind(path, flags, kDriveKinds, status);
@@ -110,7 +95,7 @@ public:
             if (got >= 0) got = std::min<int64_t>(got, static_cast<int64_t>(n));
             if (got > 0) std::memcpy(destination, window_.data(), static_cast<size_t>(got));
         } else {
-            got = readFully(fd_, byteOffset, static_cast<uint8_t*>(destination), n);
+            got = preadWhole(fd_, byteOffset, destination, n);
         }
         if (got < 0) {
             close();
@@ -142,7 +127,7 @@ private:
 
     int64_t refillWindow(uint64_t byteOffset, size_t bytes) {
         window_.resize(bytes);
-        const int64_t got = readFully(fd_, byteOffset, window_.data(), bytes);
+        const int64_t got = preadWhole(fd_, byteOffset, window_.data(), bytes);
         if (got < 0) return -1;
         windowOffset_ = byteOffset;
         windowBytes_ = static_cast<size_t>(got);
@@ -241,19 +226,9 @@ int64_t writeDrive(int drive, uint64_t byteOffset, const void* source, size_t n)
     struct stat status {};
     ScopedFd fd(openDriveChecked(drive, path, O_RDWR, status));
     if (!fd.ok()) return -1;
-    const auto* in = static_cast<const char*>(source);
-    size_t done = 0;
-    while (done < n) {
-        const ssize_t put = ::pwrite(fd.get(), in + done, n - done, static_cast<off_t>(byteOffset + done));
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (put == 0) break;
-        done += static_cast<size_t>(put);
-    }
-    if (::fsync(fd.get()) != 0) return -1;
-    return static_cast<int64_t>(done);
+    const int64_t put = pwriteWhole(fd.get(), byteOffset, source, n);
+    if (put < 0 || ::fsync(fd.get()) != 0) return -1;
+    return put;
 }
 
 int64_t driveSizeBytes(int drive) {

@@ -34,7 +34,7 @@ struct GpsSettings {
     int32_t SpeedInMph = 0;
     int32_t GpsComPort = 0;
     int32_t GpsBaudRate = 1;
-    telemetry::NmeaOutput output;
+    telemetry::NmeaOutput output{nullptr};
     int labelsHidden = 0;
 
     telemetry::GpsSettingTargets targets() {
