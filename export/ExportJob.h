@@ -1,0 +1,76 @@
+// Everything an export needs, captured when Save is pressed: the request that
+// launched the dialog (copies of the rows, so nothing points into the main
+// form's tables while the worker reads), the range the previews set, and the
+// dialog's options. The worker reads only this; the dialog keeps its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "storage/VodFileRow.h"
+#include "storage/records/IndexRecords.h"
+
+namespace exporting {
+
+// The main form's selection that the export dialog is opened for. Only the
+// current source's row is set: FileEntry in File Mode; WideEntry, Entry5802
+// or Entry in Disk Mode by the disk's format.
+struct TExportRequest {
+    std::optional<TEntryRow> Entry;
+    std::optional<TEntryRowWide> WideEntry;
+    int32_t Disk = -1;
+    int32_t VideoStandard = 2;  // 1 NTSC, 2 PAL
+    uint32_t MuxType = 0;       // 0 off, 1 to 29
+    uint8_t DiskReadFlag = 0;
+    std::optional<TVodFileRow> FileEntry;
+    std::optional<TEntryRow5802> Entry5802;  // a row of EntryTable5802, or AlarmEntry5802
+};
+
+// Values of ExportKind, the dialog's radio choice.
+enum class ExportKind : int32_t { Avi = 0, Jpg = 1, Raw = 2 };
+
+// The two ends of the range, as the previews and searches leave them.
+struct ExportRange {
+    int32_t StartBlock = 0;
+    int32_t StartPicture = 0;
+    int32_t EndBlock = 0;
+    int32_t EndPicture = 0;
+    uint32_t StartAddress = 0;
+    uint32_t EndAddress = 0;
+    // 5802 disks walk their stream by the scroll positions from this header.
+    std::array<uint8_t, 452> StartStreamHeader{};
+    int32_t StartPosition = 0;  // tbStart's position
+    int32_t EndPosition = 0;    // tbEnd's position
+};
+
+// The batch of Export All, as the AVI export of default-format disks names
+// its files from it.
+struct ExportBatch {
+    bool running = false;     // BatchExport is 1
+    int32_t BatchIndex = 0;
+    int32_t BatchCount = 0;
+    std::string BatchFolder;  // the chosen name without its extension
+};
+
+struct ExportJob {
+    TExportRequest request;
+    ExportRange range;
+    ExportKind kind = ExportKind::Avi;
+    bool fileMode = false;
+    // What NoxTool and the main form hold when Save is pressed.
+    int32_t RecordFormat = 0;
+    uint8_t wideDiskFlag = 0;  // WideDiskFlags[Disk], counted only when 1
+    uint8_t disk5802Flag = 0;  // Disk5802Flags[Disk], counted only when 1
+    int32_t SelChannel = 0;
+    int32_t OsdOn = 0;
+    // The dialog's options.
+    std::string path;    // edtPath
+    std::string prefix;  // edtPrefix, checked to be one name before the job is made
+    int32_t quality = 3;  // tbQuality, 1 to 10
+    bool size720 = true;  // cbSize720 checked
+    ExportBatch batch;
+};
+
+}  // namespace exporting
