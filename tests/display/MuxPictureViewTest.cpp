@@ -218,6 +218,29 @@ TEST(MuxPictureView, ANewSplitSizeStartsBlackAndAnUndecodablePictureBlackensItsC
     EXPECT_EQ(form.splitAt(QPoint(360, 144)), QColor(Qt::black));
 }
 
+// A record's fields may name a size its picture does not have: the crops
+// take what lies inside the picture, in every view.
+TEST(MuxPictureView, APictureSmallerThanItsSizeCodeSaysIsDrawnFromWhatItHas) {
+    const std::vector<uint8_t> small = muxRecord(kNineCameras, 1, kCode3.picture);
+    MuxForm split;
+    split.show(small, composed(kNineCameras, kCode6.sizeCode));
+    EXPECT_TRUE(near(split.splitAt(QPoint(720 + 360, 144)), cameraColour(1)));
+
+    MuxForm alone;
+    MuxViewChoice one = composed(kNineCameras, kCode6.sizeCode);
+    one.selChannel = 2;
+    alone.show(small, one);
+    EXPECT_TRUE(near(alone.at(centreOf(kPictureArea)), cameraColour(1)));
+
+    MuxForm direct;
+    MuxViewChoice cell = composed(kSixteenCameras, kCode6.sizeCode);
+    cell.fileMode = true;
+    cell.recordFormat = 2;
+    cell.pictureModeFlag = 1;
+    direct.show(small, cell);
+    EXPECT_TRUE(near(direct.at(QPoint(17 + 167 + 83, 30 + 66)), cameraColour(1)));
+}
+
 // --- The crops ------------------------------------------------------------------------------
 
 struct CropCase {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeView>
 
 #include <functional>
 #include <string>
@@ -17,10 +18,12 @@
 #include "shell/common/SkinLabel.h"
 #include "storage/MemoryStream.h"
 #include "storage/TNoxTool.h"
+#include "shell/source/ListRows.h"
 #include "tests/shell/FormOnMedia.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
+#include "tools/mediawriter/VodWriter.h"
 #include "tools/mediawriter/WideDiskWriter.h"
 
 namespace {
@@ -284,6 +287,33 @@ private slots:
                     m.Mux_Up_DnClick(m.Mux_Up_Dn);
                 },
                 c.pagerTwice, 0);
+        }
+    }
+
+    // In File Mode the recording file, not the disk last shown, says whether
+    // the picture is of the wide kind.
+    void inFileModeAnNvrFileIsOfTheWideGroup() {
+        const QString folder = media_.path(QStringLiteral("files"));
+        QDir().mkpath(folder);
+        Recording nvr;
+        nvr.channelMask = 0x0F;
+        nvr.width = 360;
+        nvr.pictures = 8;
+        mediawriter::writeVodFile((folder + "/A.VOD").toStdString(), nvr, {.nvr = true});
+        Recording plain;
+        plain.start.Hour = 10;
+        mediawriter::writeVodFile((folder + "/B.VOD").toStdString(), plain);
+        shell::StartForms forms = media_.start(media_.path("wide.img"), folder);
+        TMarlet& m = *forms.marlet;
+        m.FileMode->setChecked(true);
+        QVERIFY(NoxTool.IsWideDisk(m.Source.CurDisk));
+        for (const auto& [row, face] : {std::pair{0, 1078}, std::pair{1, 1049}}) {
+            shell::selectRow(m.lstvwRec, row);
+            m.lstvwRecFileClick(m.lstvwRec);
+            m.OfferExport(true);
+            m.BitBtn0Click(m.BitBtn0);
+            QCOMPARE(m.BitBtn0->faceNumber(), face);
+            QCOMPARE(m.btnExport->isHidden(), face == 1078);
         }
     }
 
