@@ -65,10 +65,14 @@ const MuxCrop* cropFor(int sizeCode) {
 // cameras 0 to 15, so their split view is the sixteen-camera grid.
 int splitSide(int muxType) {
     switch (muxCameraCount(muxType)) {
-        case 4: return 2;
-        case 9: return 3;
-        case 16: return 4;
-        default: return muxReaderForType(muxType) ? kSixteenCameraSide : 0;
+        case 4:
+            return 2;
+        case 9:
+            return 3;
+        case 16:
+            return 4;
+        default:
+            return muxReaderForType(muxType) ? kSixteenCameraSide : 0;
     }
 }
 

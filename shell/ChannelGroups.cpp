@@ -52,10 +52,14 @@ constexpr std::array<LayoutFaces, 8> kLayoutFaces = {{
 
 ChannelGroup channelGroupOf(uint32_t muxType) {
     switch (display::muxCameraCount(int(muxType))) {
-        case 4: return ChannelGroup::Four;
-        case 9: return ChannelGroup::Nine;
-        case 16: return ChannelGroup::Sixteen;
-        default: return ChannelGroup::OtherMultiplexer;
+        case 4:
+            return ChannelGroup::Four;
+        case 9:
+            return ChannelGroup::Nine;
+        case 16:
+            return ChannelGroup::Sixteen;
+        default:
+            return ChannelGroup::OtherMultiplexer;
     }
 }
 

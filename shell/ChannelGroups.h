@@ -23,7 +23,7 @@ enum class ChannelGroup {
 
 // What the group of the picture on show follows.
 struct ChannelGroupFacts {
-    bool wide = false;         // Disk Mode: a wide disk; File Mode: an NVR recording file
+    bool wide = false;  // Disk Mode: a wide disk; File Mode: an NVR recording file
     uint32_t muxType = 0;
     bool disk5802 = false;     // a 5802 disk shown in Disk Mode
     bool layoutBlock = false;  // PictureModeFlag 1 and RecordFormat 4
@@ -36,10 +36,13 @@ ChannelGroup channelGroupOf(const ChannelGroupFacts& facts);
 // The group of a multiplexer type alone: Four, Nine, Sixteen, or OtherMultiplexer.
 ChannelGroup channelGroupOf(uint32_t muxType);
 
+// Faces of BitBtn0 while all channels are shown and while one is chosen,
+// and of the pager while the group's buttons are set up; none: unchanged
+// (for one channel of a layout block: by its layout).
 struct GroupFaces {
-    std::optional<SkinFace> allShown = std::nullopt;   // BitBtn0 while all channels are shown; none: unchanged
-    std::optional<SkinFace> oneChosen = std::nullopt;  // BitBtn0 while one channel is chosen; none: unchanged or by layout
-    std::optional<SkinFace> pager = std::nullopt;      // Mux_Up_Dn while the group's buttons are set up
+    std::optional<SkinFace> allShown = std::nullopt;
+    std::optional<SkinFace> oneChosen = std::nullopt;
+    std::optional<SkinFace> pager = std::nullopt;
     bool exportNeedsOneChannel = false;
 };
 

@@ -11,7 +11,7 @@
 namespace shell {
 
 struct MuxMenuEntry {
-    std::string_view name;     // the menu item's name
+    std::string_view name;  // the menu item's name
     std::string_view caption;
     std::string_view handler;  // name + "Click"
     int32_t muxType;

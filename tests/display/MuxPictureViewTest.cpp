@@ -149,16 +149,16 @@ TEST(MuxPictureView, AComposedGridFillsCellByCellAtTheSizeOfGridAndSizeCode) {
         const int cameras = c.side * c.side;
         const int arrivals[] = {0, cameras / 2, cameras - 1};
         for (const int camera : arrivals) {
-            const MuxViewResult result = form.show(muxRecord(c.muxType, camera, c.size.picture),
-                                                   composed(c.muxType, c.size.sizeCode));
+            const MuxViewResult result =
+                form.show(muxRecord(c.muxType, camera, c.size.picture), composed(c.muxType, c.size.sizeCode));
             EXPECT_EQ(result.sizeCode, c.size.sizeCode);
             EXPECT_EQ(form.MuxChannel, camera);
         }
         ASSERT_EQ(form.SplitBitmap.size(), c.split);
         const QSize cell(c.split.width() / c.side, c.split.height() / c.side);
         for (int camera = 0; camera < cameras; ++camera) {
-            const QPoint centre = centreOf(QRect(QPoint(camera % c.side * cell.width(), camera / c.side * cell.height()),
-                                                 cell));
+            const QPoint centre =
+                centreOf(QRect(QPoint(camera % c.side * cell.width(), camera / c.side * cell.height()), cell));
             const bool arrived = std::find(std::begin(arrivals), std::end(arrivals), camera) != std::end(arrivals);
             EXPECT_TRUE(near(form.splitAt(centre), arrived ? cameraColour(camera) : QColor(Qt::black)))
                 << "camera " << camera;
@@ -348,8 +348,11 @@ TEST(MuxPictureView, ADirectlyDrawnCellChangesNoPixelOutsideIt) {
         for (int y = 0; y < kFormSize.height(); ++y) {
             for (int x = 0; x < kFormSize.width(); ++x) {
                 const bool untouched = form.at(QPoint(x, y)) == kUntouchedPixel;
-                if (c.cell.contains(x, y)) untouchedInside += untouched;
-                else changedOutside += !untouched;
+                if (c.cell.contains(x, y)) {
+                    untouchedInside += untouched;
+                } else {
+                    changedOutside += !untouched;
+                }
             }
         }
         EXPECT_EQ(changedOutside, 0);

@@ -139,12 +139,19 @@ std::vector<GroupCase> groupCases(const DiskFixture& disk) {
                          kUntouchedFace),
         {.name = "nine-camera multiplexer (type 2): the pager stands for channel 9",
          .arrange = onDefaultDisk(disk.plain, 2),
-         .allChannels = {.bitBtn0 = 1078, .pager = 1084, .exportOn = false, .exportHint = kOnlySingle,
-                         .selChannel = 0},
+         .allChannels = {.bitBtn0 = 1078, .pager = 1084, .exportOn = false, .exportHint = kOnlySingle, .selChannel = 0},
          .channel7 = {.bitBtn0 = 1077, .pager = 1084, .exportOn = true, .exportHint = "", .selChannel = 7},
-         .pagerOnce = {.bitBtn0 = 1077, .pager = 1085, .pagerHint = "Channel 9", .exportOn = true, .exportHint = "",
+         .pagerOnce = {.bitBtn0 = 1077,
+                       .pager = 1085,
+                       .pagerHint = "Channel 9",
+                       .exportOn = true,
+                       .exportHint = "",
                        .selChannel = 9},
-         .pagerTwice = {.bitBtn0 = 1077, .pager = 1085, .pagerHint = "Channel 9", .exportOn = true, .exportHint = "",
+         .pagerTwice = {.bitBtn0 = 1077,
+                        .pager = 1085,
+                        .pagerHint = "Channel 9",
+                        .exportOn = true,
+                        .exportHint = "",
                         .selChannel = 9}},
         exportAnyGroup("plain recording", onDefaultDisk(disk.plain, 0), 1048),
     };
@@ -277,9 +284,12 @@ private slots:
                 checkChannelFaces(m, selectedButton);
                 if (QTest::currentTestFailed()) QFAIL(where.constData());
             };
-            run("all channels", [&] { m.BitBtn0Click(m.BitBtn0); }, c.allChannels, 0);
-            run("channel 7", [&] { m.BitBtn7Click(m.ChannelButtons[6]); }, c.channel7, 7);
-            run("pager once", [&] { m.Mux_Up_DnClick(m.Mux_Up_Dn); }, c.pagerOnce, 0);
+            run(
+                "all channels", [&] { m.BitBtn0Click(m.BitBtn0); }, c.allChannels, 0);
+            run(
+                "channel 7", [&] { m.BitBtn7Click(m.ChannelButtons[6]); }, c.channel7, 7);
+            run(
+                "pager once", [&] { m.Mux_Up_DnClick(m.Mux_Up_Dn); }, c.pagerOnce, 0);
             run(
                 "pager twice",
                 [&] {

@@ -299,8 +299,11 @@ private slots:
             shell::selectRow(list, row);
             m.Source.Shown5802Row = -1;  // as a filter change leaves it: the 5802 row is read again
             m.Muxtiplexer->menuAction()->setVisible(before);
-            if (fileMode) m.lstvwRecFileClick(sender ? list : nullptr);
-            else m.NVRlstvwRecClick(sender ? list : nullptr);
+            if (fileMode) {
+                m.lstvwRecFileClick(sender ? list : nullptr);
+            } else {
+                m.NVRlstvwRecClick(sender ? list : nullptr);
+            }
             QCOMPARE(submenuShown(m), shown.value_or(before));
         }
     }
