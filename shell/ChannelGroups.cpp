@@ -1,27 +1,88 @@
 #include "shell/ChannelGroups.h"
 
-#include <algorithm>
 #include <array>
+
+#include "display/MuxCameraGroups.h"
 
 namespace shell {
 namespace {
 
-constexpr std::array<uint32_t, 3> kFourChannelTypes = {1, 13, 21};
-constexpr std::array<uint32_t, 10> kNineChannelTypes = {2, 6, 8, 11, 14, 15, 18, 20, 22, 26};
-constexpr std::array<uint32_t, 14> kSixteenChannelTypes = {3, 4, 5, 7, 9, 12, 16, 17, 19, 23, 24, 25, 27, 29};
+struct GroupRow {
+    ChannelGroup group;
+    GroupFaces faces;
+};
 
-template <size_t N>
-bool among(const std::array<uint32_t, N>& types, uint32_t muxType) {
-    return std::find(types.begin(), types.end(), muxType) != types.end();
-}
+// The all-channels click and the pager give layout blocks the plain face;
+// one chosen channel gives them their layout's face (layoutFace).
+constexpr std::array<GroupRow, 7> kGroupFaces = {{
+    {ChannelGroup::Wide,
+     {.allShown = SkinFace::Grid9Selected, .oneChosen = SkinFace::Grid9, .exportNeedsOneChannel = true}},
+    {ChannelGroup::Four,
+     {.allShown = SkinFace::Grid4Selected, .oneChosen = SkinFace::Grid4, .exportNeedsOneChannel = true}},
+    {ChannelGroup::Nine,
+     {.allShown = SkinFace::Grid9Selected,
+      .oneChosen = SkinFace::Grid9,
+      .pager = SkinFace::Channel9,
+      .exportNeedsOneChannel = true}},
+    {ChannelGroup::Sixteen,
+     {.allShown = SkinFace::Grid16Selected, .oneChosen = SkinFace::Grid16, .exportNeedsOneChannel = true}},
+    {ChannelGroup::OtherMultiplexer, {.exportNeedsOneChannel = true}},
+    {ChannelGroup::LayoutBlocks, {.allShown = SkinFace::Grid4Selected}},
+    {ChannelGroup::Plain, {.allShown = SkinFace::Grid4Selected, .oneChosen = SkinFace::Grid4}},
+}};
+
+struct LayoutFaces {
+    SkinFace allShown;
+    SkinFace oneChosen;
+};
+
+// Layouts 1 to 8; layout 4 is the four-camera split.
+constexpr std::array<LayoutFaces, 8> kLayoutFaces = {{
+    {SkinFace::Grid1Selected, SkinFace::Grid1},
+    {SkinFace::Grid2Selected, SkinFace::Grid2},
+    {SkinFace::Grid3Selected, SkinFace::Grid3},
+    {SkinFace::Grid4Selected, SkinFace::Grid4},
+    {SkinFace::Grid5Selected, SkinFace::Grid5},
+    {SkinFace::Grid6Selected, SkinFace::Grid6},
+    {SkinFace::Grid7Selected, SkinFace::Grid7},
+    {SkinFace::Grid8Selected, SkinFace::Grid8},
+}};
 
 }  // namespace
 
 ChannelGroup channelGroupOf(uint32_t muxType) {
-    if (among(kFourChannelTypes, muxType)) return ChannelGroup::Four;
-    if (among(kNineChannelTypes, muxType)) return ChannelGroup::Nine;
-    if (among(kSixteenChannelTypes, muxType)) return ChannelGroup::Sixteen;
-    return ChannelGroup::Other;
+    switch (display::muxCameraCount(int(muxType))) {
+        case 4:
+            return ChannelGroup::Four;
+        case 9:
+            return ChannelGroup::Nine;
+        case 16:
+            return ChannelGroup::Sixteen;
+        default:
+            return ChannelGroup::OtherMultiplexer;
+    }
+}
+
+ChannelGroup channelGroupOf(const ChannelGroupFacts& facts) {
+    if (facts.wide) return ChannelGroup::Wide;
+    const ChannelGroup byType = facts.muxType != 0 ? channelGroupOf(facts.muxType) : ChannelGroup::Plain;
+    if (byType != ChannelGroup::OtherMultiplexer && byType != ChannelGroup::Plain) return byType;
+    if (facts.disk5802) return ChannelGroup::Sixteen;
+    if (byType == ChannelGroup::OtherMultiplexer) return byType;
+    return facts.layoutBlock ? ChannelGroup::LayoutBlocks : ChannelGroup::Plain;
+}
+
+const GroupFaces& facesOf(ChannelGroup group) {
+    for (const GroupRow& row : kGroupFaces) {
+        if (row.group == group) return row.faces;
+    }
+    return kGroupFaces.back().faces;
+}
+
+std::optional<SkinFace> layoutFace(uint32_t layout, bool allShown) {
+    if (layout < 1 || layout > kLayoutFaces.size()) return std::nullopt;
+    const LayoutFaces& faces = kLayoutFaces[layout - 1];
+    return allShown ? faces.allShown : faces.oneChosen;
 }
 
 }  // namespace shell

@@ -1,15 +1,54 @@
-// The channel groups of multiplexed pictures: how many channels the
-// buttons offer for a multiplexer type, and the faces that go with them.
+// The channel groups: what kind of multi-camera picture is on show decides
+// the face of the all-channels button and whether the export needs a single
+// channel. One table of faces by group, one of faces by a layout block's
+// channel layout.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "shell/common/SkinFace.h"
 
 namespace shell {
 
-enum class ChannelGroup { Four, Nine, Sixteen, Other };
+enum class ChannelGroup {
+    Wide,              // the eight channels of a wide disk or an NVR recording file
+    Four,              // multiplexer types of four cameras
+    Nine,              // of nine cameras; the pager stands for channel 9
+    Sixteen,           // of sixteen cameras, and 5802 disks
+    OtherMultiplexer,  // a multiplexer type of no group (10, 28)
+    LayoutBlocks,      // frame pictures of recording format 4, cameras by the block's channel layout
+    Plain,
+};
 
-// Types 1, 13, 21 four channels; 2, 6, 8, 11, 14, 15, 18, 20, 22, 26 nine;
-// 3, 4, 5, 7, 9, 12, 16, 17, 19, 23, 24, 25, 27, 29 sixteen; the rest other.
+// What the group of the picture on show follows.
+struct ChannelGroupFacts {
+    bool wide = false;  // Disk Mode: a wide disk; File Mode: an NVR recording file
+    uint32_t muxType = 0;
+    bool disk5802 = false;     // a 5802 disk shown in Disk Mode
+    bool layoutBlock = false;  // PictureModeFlag 1 and RecordFormat 4
+};
+
+// The groups tested in order: wide, the multiplexer groups by type (a 5802
+// disk counting as sixteen channels after them), other multiplexer types,
+// layout blocks, plain.
+ChannelGroup channelGroupOf(const ChannelGroupFacts& facts);
+// The group of a multiplexer type alone: Four, Nine, Sixteen, or OtherMultiplexer.
 ChannelGroup channelGroupOf(uint32_t muxType);
+
+// Faces of BitBtn0 while all channels are shown and while one is chosen,
+// and of the pager while the group's buttons are set up; none: unchanged
+// (for one channel of a layout block: by its layout).
+struct GroupFaces {
+    std::optional<SkinFace> allShown = std::nullopt;
+    std::optional<SkinFace> oneChosen = std::nullopt;
+    std::optional<SkinFace> pager = std::nullopt;
+    bool exportNeedsOneChannel = false;
+};
+
+const GroupFaces& facesOf(ChannelGroup group);
+
+// BitBtn0's face for a layout block's layout 1..8; none for other layouts.
+std::optional<SkinFace> layoutFace(uint32_t layout, bool allShown);
 
 }  // namespace shell

@@ -32,6 +32,8 @@ TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings
         bindWindowHandlers();
         bindTelemetryHandlers();
         bindPictureHandlers();
+        bindChannelHandlers();
+        createMuxMenuEntries();
         createRecordingLists();
         LoadSettings();
         FormCreate(this);

@@ -14,10 +14,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "display/JpegChannelView.h"
 #include "shell/ChannelGroups.h"
 #include "shell/IniFile.h"
+#include "shell/MuxMenuEntries.h"
 #include "shell/PictureFetch.h"
 #include "shell/SettingsPath.h"
 #include "shell/state/MarletAudio.h"
@@ -76,7 +79,8 @@ public:
     // The entry: the row selections (and the disk scan's end-time repair); the
     // position fetched and the audio block: the picture fetch; the size code: the views.
     MarletPosition Position;
-    MarletView View;            // the view (TMarletView.cpp, TMarletViews.cpp, TMarletChannelButtons.cpp)
+    // The view (TMarletView.cpp, TMarletViews.cpp, TMarletChannelButtons.cpp, TMarletMuxMenu.cpp)
+    MarletView View;
     MarletPlayback Playback;    // the play controls (shell::Transport, through TMarletPlayControls.cpp)
     MarletMpeg4 Mpeg4;          // MPEG-4 decoding of the live view
     MarletAudio Audio;          // the audio player (shell::AudioPlayer, through TMarletAudio.cpp)
@@ -135,10 +139,6 @@ public:
     bool currentDiskIs5802() const;
 
     // The view (TMarletView.cpp)
-    // The "Off" item of the multiplexer menu: no multiplexer, the current row shown again.
-    void OffClick(QObject* Sender);
-    // What a mode switch does to the view: no multiplexer, and nothing shown again.
-    void resetMultiplexer();
     void showAllChannels();
     // The back buffer follows the form's size; the picture area shows it.
     void fitFormCanvas();
@@ -146,6 +146,8 @@ public:
     void clearPictureArea();
     // One redraw of the picture (WMPaint) from the event loop, however often it is asked for.
     void requestRedraw();
+    // True from a request until the redraw runs.
+    bool redrawRequested() const { return redrawPending_; }
     // Black compositions: the split view and, with channels, every channel's picture;
     // the 5802 layouts and titles besides for a 5802 recording.
     void blankSplitView(bool withChannels);
@@ -156,9 +158,53 @@ public:
     // smaller window stays behind in it.
     void blankMaximizedLayout();
 
-    // Channel buttons (TMarletChannelButtons.cpp): the all-channels button, the
-    // buttons a recording offers, and whether the export is offered.
+    // The multiplexer menu (TMarletMuxMenu.cpp): each entry sets MuxType and
+    // shows the selected row again; the handlers keep the entries' names.
+    void OffClick(QObject* Sender);
+    void MuxEntryClick(const shell::MuxMenuEntry& entry, QObject* Sender);
+    // Runs the entry's handler of that name (OffClick, Zumra8832Click, ...);
+    // false when the menu has no such handler.
+    bool runMuxHandler(std::string_view handler, QObject* Sender);
+    // What a switch to File Mode does to the view: no multiplexer, the menu showing "Off".
+    void resetMultiplexer();
+    // A right press over the picture opens the menu when it has an entry to show.
+    void MuxPopMenuMouseDown(QObject* Sender, Qt::MouseButton Button, int X, int Y);
+
+    // Channel buttons (TMarletChannelButtons.cpp): all channels or one, the
+    // pager, the buttons a recording offers, whether the export is offered,
+    // and the time label's overlay switch.
     void BitBtn0Click(QObject* Sender);
+    // BitBtn1Click .. BitBtn16Click choose channel 1 .. 16.
+    void BitBtnClick(int channel, QObject* Sender);
+    void BitBtn1Click(QObject* Sender) { BitBtnClick(1, Sender); }
+    void BitBtn2Click(QObject* Sender) { BitBtnClick(2, Sender); }
+    void BitBtn3Click(QObject* Sender) { BitBtnClick(3, Sender); }
+    void BitBtn4Click(QObject* Sender) { BitBtnClick(4, Sender); }
+    void BitBtn5Click(QObject* Sender) { BitBtnClick(5, Sender); }
+    void BitBtn6Click(QObject* Sender) { BitBtnClick(6, Sender); }
+    void BitBtn7Click(QObject* Sender) { BitBtnClick(7, Sender); }
+    void BitBtn8Click(QObject* Sender) { BitBtnClick(8, Sender); }
+    void BitBtn9Click(QObject* Sender) { BitBtnClick(9, Sender); }
+    void BitBtn10Click(QObject* Sender) { BitBtnClick(10, Sender); }
+    void BitBtn11Click(QObject* Sender) { BitBtnClick(11, Sender); }
+    void BitBtn12Click(QObject* Sender) { BitBtnClick(12, Sender); }
+    void BitBtn13Click(QObject* Sender) { BitBtnClick(13, Sender); }
+    void BitBtn14Click(QObject* Sender) { BitBtnClick(14, Sender); }
+    void BitBtn15Click(QObject* Sender) { BitBtnClick(15, Sender); }
+    void BitBtn16Click(QObject* Sender) { BitBtnClick(16, Sender); }
+    // The common part of a single-channel choice.
+    void BitBtnChange();
+    void Mux_Up_DnClick(QObject* Sender);
+    void lblPicTimeClick(QObject* Sender);
+    // The time label grey while the overlay is on, white while it is off.
+    void colourTimeLabel();
+    // Visible (or Enabled) of ChannelButtons[start .. start + n - 1], as far as
+    // there are buttons; nothing for a start outside 0..15 or n below 1. The
+    // one-argument forms mean all sixteen.
+    void BtnListVisible(bool flag);
+    void BtnListVisible(bool flag, int start, int n);
+    void BtnListEnable(bool flag);
+    void BtnListEnable(bool flag, int start, int n);
     void HideChannelButtons();
     // count 6: a layout block (layout 1..8); otherwise 4, 8, 9 or 16 channels.
     void ShowChannelButtons(int count, uint32_t layout);
@@ -404,6 +450,18 @@ private:
     // TMarletFetch.cpp
     void bindPictureHandlers();
 
+    // TMarletChannelButtons.cpp
+    void bindChannelHandlers();
+    shell::ChannelGroup shownChannelGroup() const;
+    void showAllChannelsFace(shell::ChannelGroup group);
+    void showNormalChannelFaces();
+    // Buttons 1..8 on show with the pager's face and hint for them, or 9..16.
+    void showChannelPage(bool firstEight);
+
+    // TMarletMuxMenu.cpp: the entries of the Muxtiplexer submenu, one exclusive group.
+    void createMuxMenuEntries();
+    QAction* muxEntryAction(const shell::MuxMenuEntry& entry) const;
+
     // shell/source/TMarletFilters.cpp: a type without rows is refused.
     void refuseEmptyType(shell::RadioGroup* group);
 
@@ -427,6 +485,7 @@ private:
     void centreOnScreen();
 
     display::JpegChannelView jpegView_;
+    std::vector<QAction*> muxEntryActions_;  // in the order of the menu's entries
     bool redrawPending_ = false;
 
     shell::RecordingListModel* diskRows_ = nullptr;

@@ -1,9 +1,18 @@
-// The channel buttons as the row selections set them up: the all-channels
-// button, the buttons a recording offers, the faces of its group of
-// channels, and whether the export button is offered in place of its hint.
+// The channel buttons under the picture: all channels or one, the pager
+// between channels 1 to 8 and 9 to 16 (or channel 9 of nine-camera
+// pictures), the faces of the kind of picture on show, whether the export
+// button is offered in place of its hint, and the time label that switches
+// the overlay. The row selections set the buttons up for every recording.
+#include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+
 #include "shell/TMarlet.h"
+#include "shell/common/HandlerGuard.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "storage/TNoxTool.h"
@@ -14,23 +23,9 @@ using shell::ChannelGroup;
 using shell::SkinFace;
 
 constexpr int kLayoutBlockButtons = 6;
-
-struct GroupFaces {
-    ChannelGroup group;
-    SkinFace allShown;    // BitBtn0 while all channels are shown
-    SkinFace oneChosen;   // BitBtn0 while one channel is chosen
-};
-
-constexpr GroupFaces kGroupFaces[] = {
-    {ChannelGroup::Four, SkinFace::Grid4Selected, SkinFace::Grid4},
-    {ChannelGroup::Nine, SkinFace::Grid9Selected, SkinFace::Grid9},
-    {ChannelGroup::Sixteen, SkinFace::Grid16Selected, SkinFace::Grid16},
-};
-
-// BitBtn0's face for a layout block's layout 1..8, all channels shown.
-constexpr SkinFace kLayoutFaces[] = {SkinFace::Grid1Selected, SkinFace::Grid2Selected, SkinFace::Grid3Selected,
-                                     SkinFace::Grid4Selected, SkinFace::Grid5Selected, SkinFace::Grid6Selected,
-                                     SkinFace::Grid7Selected, SkinFace::Grid8Selected};
+constexpr int kPageChannels = 8;
+constexpr int kNinthChannel = 9;
+constexpr int kLayoutFormat = 4;
 
 void offer(QWidget* control) {
     control->setEnabled(true);
@@ -42,86 +37,213 @@ void withdraw(QWidget* control) {
     control->hide();
 }
 
+// The 5802 split view's composition, made again from the clean copies of its
+// first two cells: each copy's 704 x 272 top stretched to twice its height,
+// side by side. Rows a copy does not have (a 240-line copy) come out black.
+void recompose5802Split(std::array<QImage, 3>& layouts) {
+    const QRect cleanArea(0, 0, 704, 272);
+    QImage& composition = layouts[2];
+    if (composition.isNull()) return;
+    QPainter painter(&composition);
+    for (int cell = 0; cell < 2; ++cell) {
+        QImage copy(cleanArea.size(), QImage::Format_RGB32);
+        copy.fill(Qt::black);
+        if (!layouts[size_t(cell)].isNull()) {
+            QPainter copier(&copy);
+            copier.drawImage(QPoint(0, 0), layouts[size_t(cell)], cleanArea);
+        }
+        painter.drawImage(QRect(cleanArea.width() * cell, 0, cleanArea.width(), 2 * cleanArea.height()), copy);
+    }
+}
+
 }  // namespace
+
+void TMarlet::bindChannelHandlers() {
+    using shell::guarded;
+    connect(BitBtn0, &shell::SkinImage::clicked, this, guarded([this] { BitBtn0Click(BitBtn0); }));
+    for (int channel = 1; channel <= kChannelCount; ++channel) {
+        shell::SkinImage* button = ChannelButtons[size_t(channel - 1)];
+        connect(button, &shell::SkinImage::clicked, this,
+                guarded([this, channel, button] { BitBtnClick(channel, button); }));
+    }
+    connect(Mux_Up_Dn, &shell::SkinImage::clicked, this, guarded([this] { Mux_Up_DnClick(Mux_Up_Dn); }));
+    connect(lblPicTime, &shell::SkinLabel::clicked, this, guarded([this] { lblPicTimeClick(lblPicTime); }));
+}
+
+shell::ChannelGroup TMarlet::shownChannelGroup() const {
+    const bool fileMode = FileMode->isChecked();
+    const TVodFileRow* file = fileMode ? Source.selectedFile() : nullptr;
+    return shell::channelGroupOf(shell::ChannelGroupFacts{
+        .wide = fileMode ? file && file->NvrFlag == 1 : NoxTool.isWideDisk(Source.CurDisk),
+        .muxType = View.MuxType,
+        .disk5802 = !fileMode && currentDiskIs5802(),
+        .layoutBlock = NoxTool.PictureModeFlag == 1 && NoxTool.RecordFormat == kLayoutFormat,
+    });
+}
+
+// BitBtn0 as all channels are shown, and the export turned off where it needs one channel.
+void TMarlet::showAllChannelsFace(ChannelGroup group) {
+    const shell::GroupFaces& faces = shell::facesOf(group);
+    if (faces.allShown) BitBtn0->loadFace(*faces.allShown);
+    if (faces.pager) Mux_Up_Dn->loadFace(*faces.pager);
+    if (faces.exportNeedsOneChannel) offerExport(false);
+}
+
+void TMarlet::showNormalChannelFaces() {
+    for (int channel = 1; channel <= kChannelCount; ++channel) {
+        ChannelButtons[size_t(channel - 1)]->loadFace(shell::channelFace(channel));
+    }
+}
 
 void TMarlet::BitBtn0Click(QObject*) {
     requestRedraw();
     showAllChannels();
-    const bool disk5802 = DiskMode->isChecked() && currentDiskIs5802();
-    if (NoxTool.isWideDisk(Source.CurDisk)) {
-        BitBtn0->loadFace(SkinFace::Grid9Selected);
-        offerExport(false);
-    } else if (View.MuxType != 0 || disk5802) {
-        const ChannelGroup group = disk5802 ? ChannelGroup::Sixteen : shell::channelGroupOf(View.MuxType);
-        for (const GroupFaces& faces : kGroupFaces) {
-            if (faces.group == group) BitBtn0->loadFace(faces.allShown);
-        }
-        if (group == ChannelGroup::Nine) Mux_Up_Dn->loadFace(SkinFace::Channel9);
-        offerExport(false);
-    } else {
-        BitBtn0->loadFace(SkinFace::Grid4Selected);
-    }
-    for (int channel = 1; channel <= kChannelCount; ++channel) {
-        ChannelButtons[size_t(channel - 1)]->loadFace(shell::channelFace(channel));
-    }
+    showAllChannelsFace(shownChannelGroup());
+    showNormalChannelFaces();
     updateExportHint();
+}
+
+void TMarlet::BitBtnClick(int channel, QObject*) {
+    if (channel < 1 || channel > kChannelCount) return;
+    View.SelChannel = channel;
+    BitBtnChange();
+    ChannelButtons[size_t(channel - 1)]->loadFace(shell::channelFace(channel, true));
+}
+
+void TMarlet::BitBtnChange() {
+    requestRedraw();
+    const ChannelGroup group = shownChannelGroup();
+    const shell::GroupFaces& faces = shell::facesOf(group);
+    const std::optional<SkinFace> face =
+        group == ChannelGroup::LayoutBlocks ? shell::layoutFace(Fetch.blockChannelLayout(), false) : faces.oneChosen;
+    if (face) BitBtn0->loadFace(*face);
+    if (faces.pager) Mux_Up_Dn->loadFace(*faces.pager);
+    showNormalChannelFaces();
+    offerExport(true);
+    updateExportHint();
+}
+
+void TMarlet::Mux_Up_DnClick(QObject*) {
+    requestRedraw();
+    const ChannelGroup group = shownChannelGroup();
+    if (group == ChannelGroup::Nine) {
+        View.SelChannel = kNinthChannel;
+        Mux_Up_Dn->setToolTip(QStringLiteral("Channel 9"));
+        Mux_Up_Dn->loadFace(SkinFace::Channel9Selected);
+        BitBtn0->loadFace(*shell::facesOf(group).oneChosen);
+        offerExport(true);
+    } else {
+        showAllChannels();
+        View.ChannelPage = View.ChannelPage == 1 ? 0 : 1;
+        showChannelPage(View.ChannelPage == 1);
+        lblPicTime->show();
+        showAllChannelsFace(group);
+    }
+    showNormalChannelFaces();
+    updateExportHint();
+}
+
+void TMarlet::showChannelPage(bool firstEight) {
+    BtnListEnable(firstEight, 0, kPageChannels);
+    BtnListVisible(firstEight, 0, kPageChannels);
+    BtnListEnable(!firstEight, kPageChannels, kPageChannels);
+    BtnListVisible(!firstEight, kPageChannels, kPageChannels);
+    Mux_Up_Dn->setToolTip(firstEight ? QStringLiteral("Channel 9 - 16") : QStringLiteral("Channel 1 - 8"));
+    Mux_Up_Dn->loadFace(firstEight ? SkinFace::ChannelPageHigh : SkinFace::ChannelPageLow);
+}
+
+// The next picture drawn applies the new state; nothing is drawn here.
+void TMarlet::lblPicTimeClick(QObject*) {
+    if (View.OsdOn == 0) {
+        View.OsdOn = 1;
+    } else {
+        View.OsdOn = 0;
+        recompose5802Split(View.LayoutBitmaps);
+        Latitude->hide();
+        Longitude->hide();
+        Telemetry.forgetPosition();
+    }
+    colourTimeLabel();
+}
+
+// Grey while the overlay is on, white while it is off.
+void TMarlet::colourTimeLabel() {
+    lblPicTime->setStyleSheet(View.OsdOn != 0 ? QStringLiteral("color: rgb(128, 128, 128)")
+                                              : QStringLiteral("color: white"));
+}
+
+void TMarlet::BtnListVisible(bool flag) { BtnListVisible(flag, 0, kChannelCount); }
+
+void TMarlet::BtnListVisible(bool flag, int start, int n) {
+    if (start < 0 || start >= kChannelCount || n <= 0) return;
+    for (int i = start; i < std::min(start + n, kChannelCount); ++i) ChannelButtons[size_t(i)]->setVisible(flag);
+}
+
+void TMarlet::BtnListEnable(bool flag) { BtnListEnable(flag, 0, kChannelCount); }
+
+void TMarlet::BtnListEnable(bool flag, int start, int n) {
+    if (start < 0 || start >= kChannelCount || n <= 0) return;
+    for (int i = start; i < std::min(start + n, kChannelCount); ++i) ChannelButtons[size_t(i)]->setEnabled(flag);
 }
 
 void TMarlet::HideChannelButtons() {
     withdraw(BitBtn0);
-    for (shell::SkinImage* button : ChannelButtons) withdraw(button);
+    BtnListEnable(false);
+    BtnListVisible(false);
     withdraw(Mux_Up_Dn);
     lblPicTime->show();
 }
 
 void TMarlet::ShowChannelButtons(int count, uint32_t layout) {
     lblPicTime->show();
-    const auto button = [this](int channel) { return ChannelButtons[size_t(channel - 1)]; };
+    const auto offerChannels = [this](int first, int n) {
+        BtnListEnable(true, first - 1, n);
+        BtnListVisible(true, first - 1, n);
+    };
     if (count == kLayoutBlockButtons) {
-        for (QWidget* control : {static_cast<QWidget*>(BitBtn0), static_cast<QWidget*>(button(1)),
-                                 static_cast<QWidget*>(button(2))}) {
-            offer(control);
-        }
+        offer(BitBtn0);
+        offerChannels(1, 2);
         // Layout 1 offers six channels, 2 and 3 five, 4 four, 5 and 6 three, 7 and 8 two.
         const uint32_t lastLayoutOf[] = {6, 4, 3, 1};
         for (int channel = 3; channel <= 6; ++channel) {
-            if (layout <= lastLayoutOf[channel - 3]) offer(button(channel));
+            if (layout <= lastLayoutOf[channel - 3]) offerChannels(channel, 1);
         }
         return;
     }
     if (count >= 4) {
         offer(BitBtn0);
-        for (int channel = 1; channel <= 4; ++channel) offer(button(channel));
+        offerChannels(1, 4);
     }
     if (count >= 8) {
-        for (int channel = 5; channel <= 8; ++channel) offer(button(channel));
+        offerChannels(5, 4);
         offer(Mux_Up_Dn);
     }
-    if (count >= 9) offer(button(9));
-    if (count >= 16) {
-        for (int channel = 10; channel <= 16; ++channel) offer(button(channel));
-    }
+    if (count >= 9) offerChannels(9, 1);
+    if (count >= 16) offerChannels(10, 7);
 }
 
 void TMarlet::SetAllChannelsGlyph(uint32_t layout) {
-    if (layout >= 1 && layout <= std::size(kLayoutFaces)) BitBtn0->loadFace(kLayoutFaces[layout - 1]);
+    if (const std::optional<SkinFace> face = shell::layoutFace(layout, true)) BitBtn0->loadFace(*face);
 }
 
 void TMarlet::showChannelGroup(ChannelGroup group) {
-    if (group == ChannelGroup::Other) return;
+    if (group != ChannelGroup::Four && group != ChannelGroup::Nine && group != ChannelGroup::Sixteen) return;
     HideChannelButtons();
     if (group == ChannelGroup::Four) {
         ShowChannelButtons(4, 0);
     } else {
         ShowChannelButtons(8, 0);
-        const bool nine = group == ChannelGroup::Nine;
-        if (!nine) View.ChannelPage = 1;
-        Mux_Up_Dn->setToolTip(nine ? QStringLiteral("Channel 9") : QStringLiteral("Channel 9 - 16"));
-        Mux_Up_Dn->loadFace(nine ? SkinFace::Channel9 : SkinFace::ChannelPageHigh);
+        if (group == ChannelGroup::Nine) {
+            Mux_Up_Dn->setToolTip(QStringLiteral("Channel 9"));
+            Mux_Up_Dn->loadFace(*shell::facesOf(group).pager);
+        } else {
+            View.ChannelPage = 1;
+            Mux_Up_Dn->setToolTip(QStringLiteral("Channel 9 - 16"));
+            Mux_Up_Dn->loadFace(SkinFace::ChannelPageHigh);
+        }
     }
-    for (const GroupFaces& faces : kGroupFaces) {
-        if (faces.group == group) BitBtn0->loadFace(View.SelChannel == 0 ? faces.allShown : faces.oneChosen);
-    }
+    const shell::GroupFaces& faces = shell::facesOf(group);
+    BitBtn0->loadFace(View.SelChannel == 0 ? *faces.allShown : *faces.oneChosen);
 }
 
 void TMarlet::offerExport(bool on) {

@@ -1,9 +1,7 @@
-// The view concern of the main form: which channels and which multiplexer
-// the picture is shown with, the composition bitmaps of the views, and the
-// back buffer they draw into.
+// The view concern of the main form: which channels the picture is shown
+// with, the composition bitmaps of the views, and the back buffer they draw
+// into.
 #include <QPainter>
-#include <QRadioButton>
-#include <QTreeView>
 
 #include "shell/TMarlet.h"
 #include "shell/common/SkinImage.h"
@@ -23,14 +21,6 @@ void fillBlack(QImage& image, const QRect& area) {
 void fillBlack(QImage& image) { fillBlack(image, image.rect()); }
 
 }  // namespace
-
-void TMarlet::OffClick(QObject*) {
-    View.MuxType = 0;
-    if (FileMode->isChecked()) lstvwRecFileClick(lstvwRec);
-    else NVRlstvwRecClick(DisklstvwRec);
-}
-
-void TMarlet::resetMultiplexer() { View.MuxType = 0; }
 
 void TMarlet::showAllChannels() { View.SelChannel = 0; }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "display/JpegPicture.h"
+#include "display/MuxPictureView.h"
 #include "display/TimeOverlay.h"
 #include "shell/TMarlet.h"
 #include "shell/common/ClassLibraryError.h"
@@ -103,14 +104,30 @@ int TMarlet::ShowDiskJpegLayout(int drive, uint32_t sector, int) {
     return NoxTool.ReadPicture(drive, sector, stream);
 }
 
+// The view works with MuxType and MuxChannel as the form holds them; the
+// reader leaves the picture's camera in MuxChannel.
 int TMarlet::ShowMuxPicture(int source, uint32_t sector, uint32_t, int32_t, uint8_t) {
     MemoryStream stream;
-    if (FileMode->isChecked()) {
+    const bool fileMode = FileMode->isChecked();
+    if (fileMode) {
         const TVodFileRow* file = Source.fileAt(source);
         Position.PictureSizeCode = file ? NoxTool.ReadFilePicture(stream, file->FilePath, uint64_t(sector) * 512) : -1;
     } else {
         Position.PictureSizeCode = NoxTool.ReadPicture(source, sector, stream);
     }
+    display::ImageCanvas canvas(View.FormCanvas);
+    const display::MuxViewResult shown = display::showMuxPicture(
+        canvas, stream.bytes(),
+        {.muxType = int(View.MuxType),
+         .selChannel = View.SelChannel,
+         .sizeCode = Position.PictureSizeCode,
+         .recordFormat = NoxTool.RecordFormat,
+         .pictureModeFlag = NoxTool.PictureModeFlag,
+         .fileMode = fileMode},
+        viewFrame(), {View.FrameBitmap, View.ChannelBitmaps, View.SplitBitmap}, View.MuxChannel);
+    Position.PictureSizeCode = shown.sizeCode;
+    if (shown.timeText) lblPicTime->setText(*shown.timeText);
+    MuxPopMenu->update();
     return Position.PictureSizeCode;
 }
 

@@ -61,7 +61,7 @@ void TMarlet::InitView() {
     font.setPointSize(10);
     font.setBold(true);
     lblPicTime->setFont(font);
-    lblPicTime->setStyleSheet(View.OsdOn ? QStringLiteral("color: rgb(128, 128, 128)") : QStringLiteral("color: white"));
+    colourTimeLabel();
     lblStatus->setText(QStringLiteral("STOP"));
 
     const bool diskShown = DiskMode->isChecked() && Source.CurDisk >= 0 && Source.CurDisk <= TNoxTool::kMaxDrive;

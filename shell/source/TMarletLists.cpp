@@ -259,5 +259,5 @@ void TMarlet::lstvwNoFile(int reset) {
     lblPicTime->hide();
     BitBtn0->hide();
     Mux_Up_Dn->hide();
-    for (shell::SkinImage* button : ChannelButtons) button->hide();
+    BtnListVisible(false);
 }

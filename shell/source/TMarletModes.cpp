@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kLastPlainChannelButton = 8;
+constexpr int kPlainChannelButtons = 8;
 
 // Enabled, reachable by the tab key and shown, or none of these.
 void offer(std::initializer_list<QWidget*> controls, bool on) {
@@ -63,7 +63,7 @@ void TMarlet::FileModeClick(QObject*) {
     offer({cboDrive, rgDiskRecType, diskList}, false);
     lblPicTime->hide();
     BitBtn0->hide();
-    for (int channel = 1; channel <= kLastPlainChannelButton; ++channel) ChannelButtons[size_t(channel - 1)]->hide();
+    BtnListVisible(false, 0, kPlainChannelButtons);
     offer({DirectoryListBox1, rgRecType, lstvwRec, DriveComboBox1}, true);
     FileModePath->show();
     requestRedraw();

@@ -45,6 +45,11 @@ struct MarletTelemetry : telemetry::GpsDecodeState {
         std::lock_guard guard(lock);
         return GpsRecord.GpsValid != 0;
     }
+    // The overlay switched off shows no position until the next fix.
+    void forgetPosition() {
+        std::lock_guard guard(lock);
+        GpsRecord.GpsValid = 0;
+    }
     // A stopped or changed recording shows no position and no signals.
     void forgetFix() {
         std::lock_guard guard(lock);

@@ -627,7 +627,7 @@ private slots:
         mkdisk::writeSampleMedia(sample.toStdString());
         shell::StartForms forms = start(sample + "/disk0.img", sample + "/vod");
         TMarlet& m = *forms.marlet;
-        QCOMPARE(m.DisklstvwRec->model()->rowCount(), 9);
+        QCOMPARE(m.DisklstvwRec->model()->rowCount(), 10);
         QCOMPARE(m.cboDrive->itemText(0), QStringLiteral("DISK 1 - 2GB"));
     }
 };

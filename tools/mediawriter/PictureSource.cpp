@@ -7,6 +7,7 @@
 
 #include "storage/records/PictureRecord.h"
 #include "tools/mediawriter/JpegEncoder.h"
+#include "tools/mediawriter/MultiplexedPicture.h"
 #include "tools/mediawriter/PictureRecordBuilder.h"
 #include "tools/mediawriter/RecTimeMath.h"
 #include "tools/mediawriter/SparseImage.h"
@@ -83,6 +84,7 @@ std::vector<uint8_t> gpsSegmentOf(const GpsTrack& track, const GpsFix& fix) {
 }
 
 std::vector<uint8_t> pixelsOf(const Recording& r, uint32_t frame, uint8_t channel) {
+    if (r.muxType != 0) return multiplexedPicture(r.width, r.height, r.muxType, muxCameraOf(r, frame));
     if (r.recordFormat == kQuadFormat) return quadPicture(r.width, r.height, frame);
     return movingPicture(r.width, r.height, frame, channel);
 }
@@ -114,6 +116,11 @@ uint32_t SourcePicture::sectors() const {
 
 uint32_t defaultRecordingKey(const Recording& recording) {
     return static_cast<uint32_t>(secondsSince2000(recording.start)) ^ 0x5A5A0000u;
+}
+
+int muxCameraOf(const Recording& recording, uint32_t index) {
+    const int cameras = muxCameraCountOf(recording.muxType);
+    return cameras == 0 ? 0 : int(index % uint32_t(cameras));
 }
 
 uint8_t pictureRateIndexFor(uint32_t fps, uint16_t height) {

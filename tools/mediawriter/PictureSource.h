@@ -27,6 +27,9 @@ uint32_t defaultRecordingKey(const Recording& recording);
 // this picture height (frame pictures of 480 and 576 lines use their own).
 uint8_t pictureRateIndexFor(uint32_t fps, uint16_t height);
 
+// The camera (0-based) that picture `index` of a multiplexed recording shows.
+int muxCameraOf(const Recording& recording, uint32_t index);
+
 class PictureSource {
 public:
     explicit PictureSource(const Recording& recording);

@@ -43,6 +43,9 @@ struct Recording {
     // channel.
     uint8_t channel = 1;
     uint8_t channelMask = 0;
+    // Not 0: an outside multiplexer of this type feeds the input, and picture
+    // k shows camera k mod its camera count (MultiplexedPicture.h).
+    uint8_t muxType = 0;
     // 1: cameras 1 to 4 share each picture, a quarter each. 3: every record
     // holds four pictures, cameras 1 to 4, each 352 wide and half the height
     // (width 720 and height 480 or 576 then).

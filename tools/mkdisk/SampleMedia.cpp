@@ -2,7 +2,8 @@
 // and 720 x 480: four cameras in the quarters, as quad recorders record them)
 // and quarter-size (352 x 288) pictures at several rates, most with sound, one
 // running past midnight, and one from an in-vehicle recorder whose pictures
-// carry the journey's GPS fixes and vehicle signals.
+// carry the journey's GPS fixes and vehicle signals, and one made through an
+// outside multiplexer of nine cameras.
 #include "tools/mkdisk/SampleMedia.h"
 
 #include <filesystem>
@@ -67,6 +68,14 @@ Recording sampleJourney() {
     return r;
 }
 
+Recording sampleMultiplexed() {
+    constexpr uint8_t kNineCameraMultiplexer = 2;
+    Recording r = recording(RecordingType::RecIn, at(9, 14, 10, 0), 300, 720, 288, 25, false, 1);
+    r.muxType = kNineCameraMultiplexer;
+    r.recordFormat = 0;  // one camera a picture, not the quarters of a quad recorder
+    return r;
+}
+
 namespace {
 
 void writeDisk(const std::string& path) {
@@ -81,6 +90,7 @@ void writeDisk(const std::string& path) {
         recording(RecordingType::RecIn, at(8, 13, 20, 10), 100, 352, 288, 25, true, 3),
         recording(RecordingType::Timer, at(8, 23, 59, 50), 150, 720, 576, 5, true, 4),
         sampleJourney(),
+        sampleMultiplexed(),
     };
     for (const auto& r : recordings) disk.area1().addRecording(r);
     disk.finish();

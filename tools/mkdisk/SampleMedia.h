@@ -12,6 +12,12 @@ namespace mkdisk {
 // pictures whose GPS segments carry whole GPS records.
 mediawriter::Recording sampleJourney();
 
+// The sample disk's recording through an outside multiplexer of type 2
+// (nine cameras in turn, one a picture, each a flat colour of its own): a
+// block of 720 x 288 field pictures, so that a selection with the
+// multiplexer chosen shows every camera's cell filled.
+mediawriter::Recording sampleMultiplexed();
+
 // Writes folder/disk0.img and folder/vod/*.VOD; the folders must exist.
 void writeSampleMedia(const std::string& folder);
 

@@ -16,6 +16,8 @@
 #include "shell/StartForms.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
+#include "shell/source/ListRows.h"
+#include "storage/records/IndexRecords.h"
 #include "tools/mediawriter/PictureSource.h"
 #include "tools/mkdisk/SampleMedia.h"
 
@@ -48,6 +50,24 @@ void showJourneyPicture(TMarlet& m) {
     m.Telemetry.GpsState = 1;
     m.ReadPictureGps(record, true);
     m.ShowGpsInfo();
+}
+
+// The sample's multiplexed recording chosen in its list, taken apart by
+// the nine-camera multiplexer it was made with: the split view filled.
+void showMultiplexedSplit(TMarlet& m) {
+    const TRecTime start = mkdisk::sampleMultiplexed().start;
+    const int32_t* rows = m.Source.DiskIndexLists[0].get();
+    for (int32_t i = 0; rows && i < m.Source.DiskIndexCounts[0]; ++i) {
+        const size_t at = size_t(rows[i]) * TEntryRow::kBytes;
+        if (rows[i] < 0 || at + TEntryRow::kBytes > m.Source.EntryTable.size()) continue;
+        const auto row = TEntryRow::read(std::span<const uint8_t>(m.Source.EntryTable).subspan(at));
+        const TRecTime& t = row->StartTime;
+        if (t.Day != start.Day || t.Hour != start.Hour || t.Minute != start.Minute) continue;
+        shell::selectRow(m.DisklstvwRec, i);
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        m.runMuxHandler("Zumra8835Click", nullptr);
+        return;
+    }
 }
 
 const Screen kScreens[] = {
@@ -83,6 +103,7 @@ const Screen kScreens[] = {
              for (int press = 0; press < 4; ++press) m.lstvwRecKeyDown(m.DisklstvwRec, Qt::Key_Right);
          },
      .beforeNextTick = true},
+    {.name = "mux-split", .arrange = showMultiplexedSplit},
 };
 
 // The settings each screen starts from: File Mode on the given folder, the
