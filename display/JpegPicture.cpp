@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -57,7 +58,50 @@ int decodeInto(std::span<const uint8_t> stream, QImage& picture) {
     return 0;
 }
 
+// Encodes into a buffer libjpeg allocates; the caller frees *bytes whatever
+// the result. Returns false when libjpeg raised an error.
+bool encodeInto(const QImage& rgb, int quality, unsigned char** bytes, unsigned long* size) {
+    jpeg_compress_struct info{};
+    ErrorJump errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jumpBack;
+    errors.base.emit_message = ignoreMessage;
+    if (setjmp(errors.jump) != 0) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, bytes, size);
+    info.image_width = JDIMENSION(rgb.width());
+    info.image_height = JDIMENSION(rgb.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        // libjpeg's row type is not const, but it only reads the rows it is given.
+        JSAMPROW row = const_cast<JSAMPLE*>(rgb.constScanLine(int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
 }  // namespace
+
+std::vector<uint8_t> JpegPicture::encode(const QImage& picture, int quality) {
+    if (picture.isNull()) return {};
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    const bool encoded = encodeInto(rgb, quality, &bytes, &size);
+    std::vector<uint8_t> jpeg;
+    if (encoded && bytes) jpeg.assign(bytes, bytes + size);
+    std::free(bytes);
+    return jpeg;
+}
 
 JpegDecoded JpegPicture::decode(std::span<const uint8_t> stream) {
     JpegDecoded decoded;

@@ -3,6 +3,7 @@
 // smooth chroma upsampling, into an RGB QImage. Warnings are ignored (every
 // recorder picture draws one for the bytes of its own fields); an error
 // gives libjpeg's message code, which the caller reports as "JPEG error #n".
+// It also encodes the pictures that snapshots and JPEG exports save.
 #pragma once
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace display {
 
@@ -28,6 +30,11 @@ public:
 
     // The stream from its first byte (a recorder picture record or a bare JPEG).
     static JpegDecoded decode(std::span<const uint8_t> stream);
+
+    // The class's default settings: quality 90, baseline, three components
+    // from RGB (YCbCr 4:2:0 in the file). Empty for a null picture.
+    static constexpr int kDefaultQuality = 90;
+    static std::vector<uint8_t> encode(const QImage& picture, int quality = kDefaultQuality);
 };
 
 }  // namespace display

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/storage/DjpegJudge.h"
 #include "tests/storage/ScratchDir.h"
 
 namespace mediawriter_test {
@@ -26,13 +27,7 @@ inline std::string textAt(const std::vector<uint8_t>& b, size_t at, size_t n) {
     return std::string(b.begin() + at, b.begin() + at + n);
 }
 
-struct DjpegResult {
-    bool clean = false;  // djpeg ended with status 0: decoded without error or warning
-    int width = 0;
-    int height = 0;
-};
-
-// Decodes the bytes with the djpeg program (libjpeg-turbo-progs).
-DjpegResult decodeWithDjpeg(const std::vector<uint8_t>& jpeg, const TempDir& scratch);
+using ::decodeWithDjpeg;
+using ::DjpegResult;
 
 }  // namespace mediawriter_test
