@@ -4,6 +4,8 @@
 // dialog's options. The worker reads only this; the dialog keeps its own.
 #pragma once
 
+#include <QFont>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -11,6 +13,7 @@
 
 #include "storage/VodFileRow.h"
 #include "storage/records/IndexRecords.h"
+#include "telemetry/SnapshotOverlay.h"
 
 namespace exporting {
 
@@ -71,6 +74,10 @@ struct ExportJob {
     int32_t quality = 3;  // tbQuality, 1 to 10
     bool size720 = true;  // cbSize720 checked
     ExportBatch batch;
+    // The overlay as the main form would draw it into a saved picture; the
+    // worker fills in each picture's fix and signals from its own decoding.
+    telemetry::SnapshotOverlayState overlay;
+    QFont overlayFont;
 };
 
 }  // namespace exporting

@@ -7,8 +7,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "export/ExportJob.h"
+#include "telemetry/PictureGps.h"
 
 namespace exporting {
 
@@ -56,8 +59,15 @@ signals:
     // A batch row's output: edtPath, edtPrefix and the addition to LblAutoExec.
     void batchOutputNamed(const QString& path, const QString& prefix, const QString& labelText);
     void batchEnded();                         // BatchExport := 0 (free space ran out)
+    // The main form's fix and signals, which the export's own GPS decoding
+    // clears at its start and renews with every picture it reads.
+    void telemetryCleared();
+    void pictureTelemetry(const telemetry::PictureGpsOutcome& outcome);
     // The job has returned; the dialog's end handler runs on it.
     void finished(int32_t exportResult);
 };
+
+// Makes the worker a dialog drives; the form holds one, tests hand in fakes.
+using ExportWorkerFactory = std::function<std::unique_ptr<ExportWorker>()>;
 
 }  // namespace exporting

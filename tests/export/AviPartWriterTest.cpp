@@ -88,7 +88,9 @@ TEST(AviParts, ACappedExportLeavesValidNumberedPartsThatHoldEverything) {
         frames += int(video.size());
 
         const std::vector<ProbedPacket> audio = probePackets(path, "a");
-        if (!audio.empty()) EXPECT_EQ(audio.front().pts, 0);
+        if (!audio.empty()) {
+            EXPECT_EQ(audio.front().pts, 0);
+        }
         const ToolRun copy = runTool("ffmpeg -v error -i " + quoted(path) + " -map 0:a -c copy -f mulaw -");
         sound.insert(sound.end(), copy.out.begin(), copy.out.end());
     }

@@ -56,7 +56,7 @@ std::optional<std::vector<Chunk>> moviChunks(const std::vector<uint8_t>& file) {
 
 struct StreamCase {
     const char* name;
-    std::optional<WaveFormatEx> audio;
+    std::optional<WaveFormatEx> audio{};
 };
 
 class AviStreams : public ::testing::TestWithParam<StreamCase> {};
@@ -69,7 +69,9 @@ TEST_P(AviStreams, DeclareVideo1AndTheDecidedSound) {
         AviFileCloser file{CreateAviFile(path, {.width = 64, .height = 48, .rate = 25}, c.audio ? &*c.audio : nullptr)};
         ASSERT_NE(file.handle, nullptr);
         ASSERT_TRUE(writeAviFrame(*file.handle, 0, moving(64, 48, 0).view()));
-        if (c.audio) ASSERT_TRUE(writeAviAudio(*file.handle, std::vector<uint8_t>(800, 0x7F)));
+        if (c.audio) {
+            ASSERT_TRUE(writeAviAudio(*file.handle, std::vector<uint8_t>(800, 0x7F)));
+        }
     }
     const std::vector<ProbedStream> streams = probeStreams(path);
     ASSERT_EQ(streams.size(), c.audio ? 2u : 1u);
@@ -93,7 +95,7 @@ struct PositionCase {
     const char* name;
     std::vector<int64_t> positions;
     int keyFrameEvery = kKeyFrameEvery;
-    std::vector<int64_t> expectedPts;  // empty: the positions themselves
+    std::vector<int64_t> expectedPts{};  // empty: the positions themselves
 };
 
 std::vector<int64_t> stepsFrom(int64_t first, int64_t step, int count) {

@@ -59,7 +59,7 @@ struct StampFileCase {
     const char* name;
     int sourceWidth, sourceHeight;
     int targetWidth, targetHeight;
-    uint8_t dayFirst;
+    uint8_t dayFirst = 0;
 };
 
 class StampFile : public ::testing::TestWithParam<StampFileCase> {};
