@@ -255,7 +255,7 @@ void PictureFetch::audioStep(const EntrySource& source) {
     const auto& header = read_.BlockHeader;
     const bool mpeg4 = NoxTool.RecordFormat == records::kMpeg4RecordFormat;
     const bool mpeg4Audio =
-        mpeg4 && !source.file && records::ByteReader(NoxTool.BlockBuffer).u32le(kMpeg4AudioField).value_or(0) != 0;
+        mpeg4 && !source.file && records::ByteReader(form_.Mpeg4.Mpeg4BlockHeader()).u32le(kMpeg4AudioField).value_or(0) != 0;
     if (!hasAudioPart(header) && !mpeg4Audio) return;
     const uint32_t items = itemCountOf(kDefaultBlocks, header);
     if (read_.CurBlock - 1 == form_.Position.LastAudioBlock && items != 0 && !mpeg4) {
@@ -280,10 +280,10 @@ void PictureFetch::drawPicture(const EntrySource& source) {
     } else if (NoxTool.RecordFormat == records::kMpeg4RecordFormat) {
         if (source.file) {
             form_.DecodeFileMpeg4(entry, read_.CurPicAddr, 0);
-            form_.DrawMpeg4Picture(entry, read_.CurPicAddr, form_.View.BmpStream);
+            form_.DrawMpeg4Picture(entry, read_.CurPicAddr, form_.Mpeg4.BmpStream());
         } else {
             form_.DecodeDiskMpeg4(disk, read_.CurPicAddr, 0);
-            form_.DrawMpeg4Channel(disk, read_.CurPicAddr, form_.View.BmpStream, readFlag());
+            form_.DrawMpeg4Channel(disk, read_.CurPicAddr, form_.Mpeg4.BmpStream(), readFlag());
         }
     } else if (source.file) {
         form_.ShowFileJpeg(entry, read_.CurPicAddr, kNoChannel);

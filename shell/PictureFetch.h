@@ -34,8 +34,6 @@ public:
     bool repaint();
 
     // --- An entry's first picture, for the row selections -----------------------------
-    // A change of mode starts MPEG-4 decoding over at a group's first frame.
-    void restartMpeg4Frames() { read_.Mpeg4WantedFrame = 0; }
     // BlockHeader := the default-format header at the sector; true when it is valid.
     bool readDiskHeader(int drive, uint32_t sector);
     // BlockHeader := block 0's header of the recording file and the 12 bytes behind it.

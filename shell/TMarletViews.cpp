@@ -9,6 +9,7 @@
 #include <string>
 
 #include "display/JpegPicture.h"
+#include "display/Mpeg4FrameView.h"
 #include "display/TimeOverlay.h"
 #include "shell/TMarlet.h"
 #include "shell/common/ClassLibraryError.h"
@@ -17,6 +18,7 @@
 #include "storage/MemoryStream.h"
 #include "storage/TNoxTool.h"
 #include "storage/TimeTexts.h"
+#include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 
 namespace {
@@ -114,16 +116,77 @@ int TMarlet::ShowMuxPicture(int source, uint32_t sector, uint32_t, int32_t, uint
     return Position.PictureSizeCode;
 }
 
-int TMarlet::DecodeDiskMpeg4(int, uint32_t, int) {
-    Position.PictureSizeCode = -1;
-    return -1;
+void TMarlet::bindMpeg4Decoding() {
+    Mpeg4.setFileOfEntry([this](int entry) -> std::optional<std::string> {
+        const TVodFileRow* file = Source.fileAt(entry);
+        if (!file) return std::nullopt;
+        return file->FilePath;
+    });
+    Mpeg4.setDisplayHandOver(
+        {.playAudio =
+             [this](std::span<const uint8_t> audio) {
+                 PlayAudioBlock(int(audio.size()),
+                                QByteArray(reinterpret_cast<const char*>(audio.data()), qsizetype(audio.size())));
+             },
+         .showTime =
+             [this](const TRecTime& time) {
+                 lblPicTime->setText(QString::fromStdString(
+                     FormatPictureTime(Position.VideoStandard, time.dateHalf(), time.timeHalf())));
+             }});
 }
 
-int TMarlet::DecodeFileMpeg4(int, uint32_t, int) {
-    Position.PictureSizeCode = -1;
-    return -1;
+int TMarlet::DecodeDiskMpeg4(int drive, uint32_t sector, int mode) {
+    Position.PictureSizeCode = Mpeg4.DecodeDiskMpeg4(drive, sector, mode);
+    return Position.PictureSizeCode;
 }
 
-void TMarlet::DrawMpeg4Channel(int, uint32_t, const QByteArray&, uint8_t) {}
+int TMarlet::DecodeFileMpeg4(int entry, uint32_t sector, int mode) {
+    Position.PictureSizeCode = Mpeg4.DecodeFileMpeg4(entry, sector, mode);
+    return Position.PictureSizeCode;
+}
 
-void TMarlet::DrawMpeg4Picture(int, uint32_t, const QByteArray&) {}
+// The frame whole or one quarter; the overlay is the four-camera one, and
+// none over the blocks of wide recorders.
+void TMarlet::DrawMpeg4Channel(int, uint32_t, std::span<const uint8_t> stream, uint8_t) {
+    if (NoxTool.RecordFormat != records::kMpeg4RecordFormat) return;
+    display::ImageCanvas canvas(View.FormCanvas);
+    const display::ViewFrame frame = viewFrame();
+    const display::Mpeg4Drawn drawn = display::drawMpeg4Frame(
+        canvas, stream,
+        {.sizeCode = Position.PictureSizeCode, .selChannel = View.SelChannel, .quarters = display::Mpeg4Quarters::Disk},
+        frame.form);
+    if (drawn == display::Mpeg4Drawn::Nothing) {
+        Position.PictureSizeCode = -1;
+        return;
+    }
+    if (frame.osdOn && NoxTool.WideMode != records::kWideBlockFormat) {
+        display::drawOverlay(canvas, lblPicTime->text(),
+                             View.SelChannel == 0 ? display::channelCaptions(display::CaptionSet::Four, frame.form)
+                                                  : std::vector<display::OverlayText>{});
+    }
+    MuxPopMenu->update();
+}
+
+// A block of another format draws no picture, but still its overlay.
+void TMarlet::DrawMpeg4Picture(int entry, uint32_t, std::span<const uint8_t> stream) {
+    if (Position.PictureSizeCode == -1) return;
+    Shape1->hide();
+    if (NoxTool.RecordFormat == records::kMpeg4RecordFormat) {
+        lblPicTime->setText(recordTimeText(Mpeg4.Mpeg4BlockHeader(), Position.VideoStandard));
+        display::ImageCanvas canvas(View.FormCanvas);
+        const display::Mpeg4Drawn drawn = display::drawMpeg4Frame(canvas, stream,
+                                                                  {.sizeCode = Position.PictureSizeCode,
+                                                                   .selChannel = View.SelChannel,
+                                                                   .quarters = display::Mpeg4Quarters::File},
+                                                                  viewFrame().form);
+        if (drawn == display::Mpeg4Drawn::Nothing) {
+            Position.PictureSizeCode = -1;
+            return;
+        }
+    }
+    if (View.OsdOn != 0 && NoxTool.WideMode != records::kWideBlockFormat) {
+        const TVodFileRow* file = Source.fileAt(entry);
+        DrawChannelCaptions(file && file->NvrFlag == 1 ? kEightChannels : 0);
+    }
+    MuxPopMenu->update();
+}
