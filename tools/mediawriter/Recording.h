@@ -59,6 +59,14 @@ struct Recording {
     // 0: derived from the start time.
     uint32_t recordingKey = 0;
     std::optional<GpsTrack> gps;
+    // A recording of an MPEG-4 recorder (recordFormat 8): its group records,
+    // each stored as one item of a default-format block in place of a picture
+    // and carrying its own time (tools/mpeg4fixtures makes them). pictures,
+    // width, height and channel are then not looked at.
+    std::vector<std::vector<uint8_t>> mpeg4Groups;
+
+    // The records the recording stores: its pictures or its groups.
+    uint32_t recordCount() const { return mpeg4Groups.empty() ? pictures : uint32_t(mpeg4Groups.size()); }
 };
 
 struct WrittenPicture {
