@@ -6,7 +6,6 @@
 
 #include "display/PictorImage.h"
 #include "display/TimeOverlay.h"
-#include "storage/TimeTexts.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/Le.h"
 
@@ -158,14 +157,6 @@ QImage decodePicture(std::span<const uint8_t> record, int picture) {
     if (picture == 0) return decodeWithPictor(record);
     const std::vector<uint8_t> selected = withPictureSelected(record, picture);
     return decodeWithPictor(selected);
-}
-
-QString recordTimeText(std::span<const uint8_t> record, int videoStandard) {
-    const records::ByteReader reader(record);
-    const auto date = reader.u32le(12);
-    const auto time = reader.u32le(16);
-    if (!date || !time) return {};
-    return QString::fromStdString(FormatPictureTime(videoStandard, *date, *time));
 }
 
 }  // namespace

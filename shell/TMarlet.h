@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "display/EightChannelView.h"
 #include "display/JpegChannelView.h"
 #include "shell/ChannelGroups.h"
 #include "shell/IniFile.h"
@@ -359,9 +360,11 @@ private:
     // list and hands its audio and time to the player and the time label.
     void bindMpeg4Decoding();
     int showJpegRecord(std::span<const uint8_t> record, bool recordingFile);
-    // Decodes the picture with the JPEG picture class into channel c's bitmap (1..8).
-    void decodeChannelPicture(std::span<const uint8_t> record, int channel);
     display::ViewFrame viewFrame() const;
+    display::SplitViewBitmaps splitViewBitmaps();
+    display::EightChannelChoice eightChannelChoice(int channel) const;
+    void takeSplitViewResult(const display::SplitViewResult& result);
+    display::ChannelNames wideChannelNames();
 
     // TMarletFetch.cpp
     void bindPictureHandlers();

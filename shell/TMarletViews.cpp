@@ -8,30 +8,24 @@
 
 #include <string>
 
-#include "display/JpegPicture.h"
+#include "display/EightChannelView.h"
+#include "display/Layout5802View.h"
 #include "display/Mpeg4FrameView.h"
 #include "display/TimeOverlay.h"
 #include "shell/TMarlet.h"
 #include "shell/common/ClassLibraryError.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
+#include "shell/source/EntryRowFields.h"
 #include "storage/MemoryStream.h"
 #include "storage/TNoxTool.h"
 #include "storage/TimeTexts.h"
 #include "storage/records/BlockRecords.h"
-#include "storage/records/ByteReader.h"
+#include "storage/records/IndexRecords.h"
 
 namespace {
 
 constexpr int kEightChannels = 8;
-
-QString recordTimeText(std::span<const uint8_t> record, int videoStandard) {
-    const records::ByteReader reader(record);
-    const auto date = reader.u32le(12);
-    const auto time = reader.u32le(16);
-    if (!date || !time) return {};
-    return QString::fromStdString(FormatPictureTime(videoStandard, *date, *time));
-}
 
 }  // namespace
 
@@ -70,8 +64,11 @@ int TMarlet::ShowFileJpeg(int entry, uint32_t sector, int channel) {
     if (Position.PictureSizeCode == -1) return -1;
     Shape1->hide();
     if (file->NvrFlag != 1) return showJpegRecord(stream.bytes(), true);
-    decodeChannelPicture(stream.bytes(), channel);
+    display::ImageCanvas canvas(View.FormCanvas);
+    takeSplitViewResult(display::EightChannelView::show(canvas, stream.bytes(), eightChannelChoice(channel),
+                                                        viewFrame(), splitViewBitmaps(), std::nullopt));
     if (View.OsdOn != 0) DrawChannelCaptions(kEightChannels);
+    MuxPopMenu->update();
     return Position.PictureSizeCode;
 }
 
@@ -85,24 +82,59 @@ void TMarlet::DrawChannelCaptions(int n) {
     MuxPopMenu->update();
 }
 
-void TMarlet::decodeChannelPicture(std::span<const uint8_t> record, int channel) {
-    lblPicTime->setText(recordTimeText(record, Position.VideoStandard));
-    const display::JpegDecoded decoded = display::JpegPicture::decode(record);
-    if (!decoded.ok()) throw shell::ClassLibraryError("JPEG error #" + std::to_string(decoded.errorCode));
-    if (channel >= 1 && channel <= kEightChannels) View.ChannelBitmaps[size_t(channel - 1)] = decoded.picture;
+display::SplitViewBitmaps TMarlet::splitViewBitmaps() {
+    return {View.SplitBitmap, View.ChannelBitmaps, View.LayoutBitmaps, View.ChannelTitles};
+}
+
+display::EightChannelChoice TMarlet::eightChannelChoice(int channel) const {
+    return {.sizeCode = Position.PictureSizeCode,
+            .channel = channel,
+            .selChannel = View.SelChannel,
+            .timeLabel = lblPicTime->text()};
+}
+
+// The caption takes the picture's time; the JPEG picture class's error ends
+// the view's call and escapes as the class raises it.
+void TMarlet::takeSplitViewResult(const display::SplitViewResult& result) {
+    if (result.timeText) lblPicTime->setText(*result.timeText);
+    if (result.jpegError != 0) throw shell::ClassLibraryError("JPEG error #" + std::to_string(result.jpegError));
+}
+
+// The names of the current recording's row; none is empty when there is no row.
+display::ChannelNames TMarlet::wideChannelNames() {
+    std::array<QString, kEightChannels> names;
+    const std::span<const uint8_t> row = Source.diskRow(Source.EntryTableWide, sizeof(TEntryRowWide));
+    for (int n = 1; n <= kEightChannels; ++n) {
+        names[size_t(n - 1)] = QString::fromStdString(shell::wideChannelName(row, n).value_or(std::string()));
+    }
+    return names;
 }
 
 int TMarlet::ShowDiskEightChannel(int drive, uint32_t sector, int channel) {
     MemoryStream stream;
     Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream);
     if (Position.PictureSizeCode == -1 || !NoxTool.IsWideDisk(drive)) return Position.PictureSizeCode;
-    decodeChannelPicture(stream.bytes(), channel);
+    display::ImageCanvas canvas(View.FormCanvas);
+    takeSplitViewResult(display::EightChannelView::show(canvas, stream.bytes(), eightChannelChoice(channel),
+                                                        viewFrame(), splitViewBitmaps(), wideChannelNames()));
+    MuxPopMenu->update();
     return Position.PictureSizeCode;
 }
 
-int TMarlet::ShowDiskJpegLayout(int drive, uint32_t sector, int) {
+int TMarlet::ShowDiskJpegLayout(int drive, uint32_t sector, int channel) {
     MemoryStream stream;
-    return NoxTool.ReadPicture(drive, sector, stream);
+    Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream);
+    if (Position.PictureSizeCode == -1 || !NoxTool.IsDisk5802(drive)) return Position.PictureSizeCode;
+    display::ImageCanvas canvas(View.FormCanvas);
+    const display::Layout5802Choice choice{.sizeCode = Position.PictureSizeCode,
+                                           .channel = channel,
+                                           .selChannel = View.SelChannel,
+                                           .formSize = size(),
+                                           .maximised = !windowIsNormal()};
+    takeSplitViewResult(
+        display::Layout5802View::show(canvas, stream.bytes(), choice, viewFrame(), splitViewBitmaps()));
+    MuxPopMenu->update();
+    return Position.PictureSizeCode;
 }
 
 int TMarlet::ShowMuxPicture(int source, uint32_t sector, uint32_t, int32_t, uint8_t) {
@@ -172,7 +204,7 @@ void TMarlet::DrawMpeg4Picture(int entry, uint32_t, std::span<const uint8_t> str
     if (Position.PictureSizeCode == -1) return;
     Shape1->hide();
     if (NoxTool.RecordFormat == records::kMpeg4RecordFormat) {
-        lblPicTime->setText(recordTimeText(Mpeg4.Mpeg4BlockHeader(), Position.VideoStandard));
+        lblPicTime->setText(display::recordTimeText(Mpeg4.Mpeg4BlockHeader(), Position.VideoStandard));
         display::ImageCanvas canvas(View.FormCanvas);
         const display::Mpeg4Drawn drawn = display::drawMpeg4Frame(canvas, stream,
                                                                   {.sizeCode = Position.PictureSizeCode,

@@ -173,6 +173,7 @@ SourcePicture PictureSource::make(uint32_t index) const {
     fields.width = recording_.width;
     fields.height = recording_.height;
     fields.audioChannelCode = 1;
+    fields.channelTitle = recording_.channelTitle;
     if (recording_.gps) {
         const uint32_t second = frame / recording_.fps;
         fields.vehicleSignals = signalsOf(*recording_.gps, second);

@@ -2,8 +2,10 @@
 // asks the writer for, and the account of where the writer put it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "storage/records/RecTime.h"
@@ -43,6 +45,11 @@ struct Recording {
     // channel.
     uint8_t channel = 1;
     uint8_t channelMask = 0;
+    // The title every picture carries (5802 disks); empty: none.
+    std::string channelTitle;
+    // The names a wide row gives channels 1..8, 8 bytes each, padded with
+    // blanks; an empty entry gives "CAMERA n" (8 bytes, no NUL).
+    std::array<std::string, 8> channelNames{};
     // 1: cameras 1 to 4 share each picture, a quarter each. 3: every record
     // holds four pictures, cameras 1 to 4, each 352 wide and half the height
     // (width 720 and height 480 or 576 then).
