@@ -2,6 +2,7 @@
 
 #include "display/JpegPicture.h"
 #include "display/PictureArea.h"
+#include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
 
 namespace display {
@@ -77,7 +78,7 @@ SplitViewResult EightChannelView::show(PictureCanvas& canvas, std::span<const ui
     };
 
     if (choice.selChannel != 0) {
-        result.timeText = recordTimeText(record, frame.videoStandard);
+        result.timeText = pictureTimeText(record, frame.videoStandard);
         if (isChannel(choice.channel) && !decodeInto(choice.channel)) return result;
         if (isChannel(choice.selChannel)) {
             const QImage& shown = bitmaps.ChannelBitmaps[size_t(choice.selChannel - 1)];
@@ -88,7 +89,7 @@ SplitViewResult EightChannelView::show(PictureCanvas& canvas, std::span<const ui
     }
     const bool standard = frame.videoStandard == kPal || frame.videoStandard == kNtsc;
     if (standard) {
-        result.timeText = recordTimeText(record, frame.videoStandard);
+        result.timeText = pictureTimeText(record, frame.videoStandard);
         fitBitmap(bitmaps.SplitBitmap, eightChannelSplitSize(frame.videoStandard));
         if (isChannel(choice.channel)) {
             if (!decodeInto(choice.channel)) return result;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "display/PictorImage.h"
+#include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/Le.h"
@@ -192,7 +193,7 @@ std::vector<uint8_t> withPictureSelected(std::span<const uint8_t> record, int k)
 
 JpegViewResult JpegChannelView::show(PictureCanvas& canvas, std::span<const uint8_t> record,
                                      const JpegViewChoice& choice, const ViewFrame& frame) {
-    JpegViewResult result{recordTimeText(record, frame.videoStandard), true};
+    JpegViewResult result{pictureTimeText(record, frame.videoStandard), true};
     if (const std::optional<JpegViewPlan> plan = planJpegView(choice)) {
         const QImage first = decodePicture(record, plan->copies[0].picture);
         if (first.isNull()) {

@@ -4,6 +4,7 @@
 
 #include "display/JpegPicture.h"
 #include "display/PictureArea.h"
+#include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
 #include "storage/records/ByteReader.h"
 
@@ -95,7 +96,7 @@ SplitViewResult Layout5802View::show(PictureCanvas& canvas, std::span<const uint
                                      const Layout5802Choice& choice, const ViewFrame& frame,
                                      SplitViewBitmaps bitmaps) {
     SplitViewResult result;
-    result.timeText = recordTimeText(record, frame.videoStandard);
+    result.timeText = pictureTimeText(record, frame.videoStandard);
     const QRect area = pictureArea(frame.form, AreaEdge::Layout5802);
     const auto decodeInto = [&](int channel) {
         const JpegDecoded decoded = JpegPicture::decode(record);

@@ -2,9 +2,6 @@
 
 #include <array>
 
-#include "storage/TimeTexts.h"
-#include "storage/records/ByteReader.h"
-
 namespace display {
 namespace {
 
@@ -70,14 +67,6 @@ std::vector<OverlayText> channelCaptions(CaptionSet set, const FormGeometry& for
         case CaptionSet::None: break;
     }
     return {};
-}
-
-QString recordTimeText(std::span<const uint8_t> record, int videoStandard) {
-    const records::ByteReader reader(record);
-    const auto date = reader.u32le(12);
-    const auto time = reader.u32le(16);
-    if (!date || !time) return {};
-    return QString::fromStdString(FormatPictureTime(videoStandard, *date, *time));
 }
 
 void drawOverlay(PictureCanvas& canvas, const QString& timeText, const std::vector<OverlayText>& texts) {

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "display/PictureArea.h"
@@ -33,11 +32,6 @@ std::vector<OverlayText> channelCaptions(CaptionSet set, const FormGeometry& for
 inline const QColor kOverlayShadow{0, 0, 0};
 inline const QColor kOverlayLight{242, 242, 234};
 inline constexpr QPoint kTimeTextLight{17, 29};
-
-// The time text of a record that carries its recorder time at bytes 12 to 19
-// (pictures and MPEG-4 groups), in the day and month order of the video
-// standard; empty when the record is too short.
-QString recordTimeText(std::span<const uint8_t> record, int videoStandard);
 
 // The time text at its place and the texts at theirs, shadows first.
 void drawOverlay(PictureCanvas& canvas, const QString& timeText, const std::vector<OverlayText>& texts);

@@ -11,6 +11,7 @@
 #include "display/EightChannelView.h"
 #include "display/Layout5802View.h"
 #include "display/Mpeg4FrameView.h"
+#include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
 #include "shell/TMarlet.h"
 #include "shell/common/ClassLibraryError.h"
@@ -204,7 +205,7 @@ void TMarlet::DrawMpeg4Picture(int entry, uint32_t, std::span<const uint8_t> str
     if (Position.PictureSizeCode == -1) return;
     Shape1->hide();
     if (NoxTool.RecordFormat == records::kMpeg4RecordFormat) {
-        lblPicTime->setText(display::recordTimeText(Mpeg4.Mpeg4BlockHeader(), Position.VideoStandard));
+        lblPicTime->setText(display::pictureTimeText(Mpeg4.Mpeg4BlockHeader(), Position.VideoStandard));
         display::ImageCanvas canvas(View.FormCanvas);
         const display::Mpeg4Drawn drawn = display::drawMpeg4Frame(canvas, stream,
                                                                   {.sizeCode = Position.PictureSizeCode,
