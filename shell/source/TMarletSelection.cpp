@@ -360,6 +360,9 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
     Position.EntryDuration = shell::wideEntryDuration(file->StartTime, file->EndTime);
     Fetch.readFileHeader(file->FilePath);
     Fetch.takeFirstPicture(0);
+    // An NVR file's blocks are wide blocks: its first picture is their first picture item.
+    const bool nvr = file->NvrFlag == 1;
+    if (nvr) Fetch.takeNvrFilePicture(file->FilePath);
     const uint32_t address = Fetch.readState().CurPicAddr;
     if (NoxTool.RecordFormat == records::kMpeg4RecordFormat) {
         MemoryStream group;
@@ -408,6 +411,7 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
             }
         }
     }
+    if (standardCase && nvr) standardCase = StandardCase::Wide;
     if (standardCase) {
         const TRecTime& start = file->StartTime;
         const bool datable = start.Year > kEarliestPickerYear && start.Year < kLatestPickerYear;
