@@ -71,7 +71,8 @@ QRect layout5802Cell(int channel) {
 QString channelTitleOf(std::span<const uint8_t> record) {
     const records::ByteReader reader(record);
     if (!reader.has(kTitleOffset, 1)) return {};
-    const std::span<const uint8_t> bytes = record.subspan(kTitleOffset, std::min(kTitleBytes, record.size() - kTitleOffset));
+    const std::span<const uint8_t> bytes =
+        record.subspan(kTitleOffset, std::min(kTitleBytes, record.size() - kTitleOffset));
     size_t length = 0;
     while (length < bytes.size() && bytes[length] != 0) ++length;
     return QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), qsizetype(length));

@@ -264,7 +264,8 @@ void PictureFetch::audioStep(const EntrySource& source) {
     const auto& header = read_.BlockHeader;
     const bool mpeg4 = NoxTool.RecordFormat == records::kMpeg4RecordFormat;
     const bool mpeg4Audio =
-        mpeg4 && !source.file && records::ByteReader(form_.Mpeg4.Mpeg4BlockHeader()).u32le(kMpeg4AudioField).value_or(0) != 0;
+        mpeg4 && !source.file &&
+        records::ByteReader(form_.Mpeg4.Mpeg4BlockHeader()).u32le(kMpeg4AudioField).value_or(0) != 0;
     if (!hasAudioPart(header) && !mpeg4Audio) return;
     const uint32_t items = itemCountOf(kDefaultBlocks, header);
     if (read_.CurBlock - 1 == form_.Position.LastAudioBlock && items != 0 && !mpeg4) {

@@ -55,13 +55,15 @@ TEST(Mpeg4FrameView, EachChoiceShowsItsPartOfTheFrame) {
          .choice = {.sizeCode = 10, .selChannel = 0}, .source = ltrb(0, 2, 712, 576)},
         {.name = "a 720 x 240 frame whole", .choice = {.sizeCode = 4, .selChannel = 0}, .source = ltrb(0, 2, 712, 240)},
         {.name = "Disk Mode's channel 2 leaves two rows more out at its bottom",
-         .choice = {.sizeCode = 10, .selChannel = 2, .quarters = Mpeg4Quarters::Disk}, .source = ltrb(360, 0, 712, 286)},
+         .choice = {.sizeCode = 10, .selChannel = 2, .quarters = Mpeg4Quarters::Disk},
+         .source = ltrb(360, 0, 712, 286)},
         {.name = "File Mode's channel 2", .choice = {.sizeCode = 10, .selChannel = 2, .quarters = Mpeg4Quarters::File},
          .source = ltrb(360, 0, 712, 288)},
         {.name = "Disk Mode's channel 3 of 720 x 480",
          .choice = {.sizeCode = 9, .selChannel = 3, .quarters = Mpeg4Quarters::Disk}, .source = ltrb(0, 240, 352, 478)},
         {.name = "File Mode's channel 4 of 720 x 288",
-         .choice = {.sizeCode = 6, .selChannel = 4, .quarters = Mpeg4Quarters::File}, .source = ltrb(360, 144, 712, 288)},
+         .choice = {.sizeCode = 6, .selChannel = 4, .quarters = Mpeg4Quarters::File},
+         .source = ltrb(360, 144, 712, 288)},
         {.name = "channel 5 has no quarter", .choice = {.sizeCode = 10, .selChannel = 5}, .source = QRect()},
     };
     for (const SourceCase& c : cases) {

@@ -152,7 +152,8 @@ TEST(EightChannelView, TheNamesGoWhereTheEightCaptionsGoAndAnEmptyNameDrawsNothi
     std::array<QString, 8> names{"GATE", "", "YARD", "", "", "", "", "DOCK 3"};
     RecordingCanvas canvas;
     display::EightChannelView::show(canvas, record, {.sizeCode = 6, .channel = 1}, frameOf(2), bitmaps.handed(), names);
-    EXPECT_EQ(textsOf(canvas), (std::vector<QString>{kTime, "GATE", "YARD", "DOCK 3", kTime, "GATE", "YARD", "DOCK 3"}));
+    EXPECT_EQ(textsOf(canvas),
+              (std::vector<QString>{kTime, "GATE", "YARD", "DOCK 3", kTime, "GATE", "YARD", "DOCK 3"}));
     const std::vector<display::OverlayText> places = display::channelCaptions(display::CaptionSet::Eight, kForm);
     EXPECT_EQ(canvas.texts[5].topLeft, places[0].light);
     EXPECT_EQ(canvas.texts[6].topLeft, places[2].light);

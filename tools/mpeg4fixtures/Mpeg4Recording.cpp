@@ -40,7 +40,9 @@ mediawriter::Recording mpeg4Recording(const Mpeg4RecordingRequest& request) {
         fields.time = mediawriter::addSeconds(request.start, groupStart / request.framesPerSecond);
         fields.standardCode = request.height % 288 == 0 ? kPalStandard : kNtscStandard;
         fields.framesPerSecond = request.framesPerSecond;
-        if (request.audio) fields.audio = mediawriter::muLawTone(uint64_t(g) * samplesPerGroup, samplesPerGroup, kAudioRate, kToneHz);
+        if (request.audio) {
+            fields.audio = mediawriter::muLawTone(uint64_t(g) * samplesPerGroup, samplesPerGroup, kAudioRate, kToneHz);
+        }
         recording.mpeg4Groups.push_back(packMpeg4Block(group, fields));
     }
     recording.pictures = uint32_t(recording.mpeg4Groups.size());
