@@ -134,6 +134,7 @@ TEST(Mpeg4FrameRule, FramesOfAnotherSizeAreDecodedButNeverShown) {
 struct AudioCase {
     const char* name;
     int mode;
+    int frames = 3;
     size_t audioBytes;
     bool played;
     bool timeShown;
@@ -146,6 +147,8 @@ TEST(Mpeg4Audio, AGroupsAudioGoesWhereItsModeSends) {
          .timeShown = true, .copiedForExport = false},
         {.name = "no audio part plays nothing", .mode = 0, .audioBytes = 0, .played = false, .timeShown = true,
          .copiedForExport = false},
+        {.name = "32 frames: an audio offset with no length plays nothing", .mode = 0, .frames = 32,
+         .audioBytes = 0, .played = false, .timeShown = true, .copiedForExport = false},
         {.name = "a preview leaves player and caption alone", .mode = 1, .audioBytes = 800, .played = false,
          .timeShown = false, .copiedForExport = false},
         {.name = "the export takes it into the record buffer", .mode = 2, .audioBytes = 800, .played = false,
@@ -156,7 +159,7 @@ TEST(Mpeg4Audio, AGroupsAudioGoesWhereItsModeSends) {
         std::vector<uint8_t> audio(c.audioBytes);
         for (size_t i = 0; i < audio.size(); ++i) audio[i] = uint8_t(i * 7 + 1);
         Mpeg4Rig rig = Mpeg4Rig::standIn(std::make_shared<StandInCodec::Log>());
-        rig.place(kGroupSector, recordOf(selfNamingGroup(3), audio));
+        rig.place(kGroupSector, recordOf(selfNamingGroup(c.frames), audio));
         std::vector<uint8_t> played;
         int timesShown = 0;
         TRecTime shown{};

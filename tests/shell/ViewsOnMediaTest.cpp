@@ -1,8 +1,8 @@
 // The main form's views over media from the writer: an MPEG-4 recording on a
-// disk and in recording files (its frames, its groups' audio and time, each
-// file's own frame at one address), a wide disk's eight channels, an NVR
-// recording file's cameras in their cells, and a 5802 disk's sixteen cameras
-// with their titles.
+// disk and in recording files (its frames, its groups' audio and time, its
+// overlay, each file's own frame at one address), a wide disk's eight
+// channels, an NVR recording file's cameras in their cells, and a 5802 disk's
+// sixteen cameras with their titles.
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
@@ -152,6 +152,41 @@ private slots:
         QVERIFY(bytesOf(m.Mpeg4.BmpStream()) == frameAlone(third.sector, 2));
     }
 
+    // The four-camera captions go over the frame while the overlay is on, but
+    // never over the groups of wide recorders' blocks.
+    void theMpeg4OverlayFollowsItsSwitchAndNeverCoversAWideRecordersGroups() {
+        struct OverlayCase {
+            const char* name;
+            uint8_t blockFormat;
+            uint8_t osdOn;
+            bool captions;
+        };
+        const OverlayCase cases[] = {
+            {.name = "MPEG-4 blocks, overlay on", .blockFormat = 8, .osdOn = 1, .captions = true},
+            {.name = "MPEG-4 blocks, overlay off", .blockFormat = 8, .osdOn = 0, .captions = false},
+            {.name = "a wide recorder's blocks", .blockFormat = 9, .osdOn = 1, .captions = false},
+        };
+        for (const OverlayCase& c : cases) {
+            const QString image = media_.path(QStringLiteral("overlay-%1-%2.img").arg(c.blockFormat).arg(c.osdOn));
+            {
+                Recording recording = groupsOf(2);
+                recording.recordFormat = c.blockFormat;
+                mediawriter::DefaultDiskWriter disk(image.toStdString(), {.sizeBytes = 64ull << 20});
+                disk.area1().addRecording(recording);
+                disk.finish();
+            }
+            shell::StartForms forms = media_.start(image);
+            TMarlet& m = *forms.marlet;
+            m.View.OsdOn = c.osdOn;
+            m.WMPaint();
+            const display::FormGeometry form{.width = m.width() - m.Window.SidePanelWidth, .height = m.height()};
+            const QRect area(17, 30, form.width, form.height - 166);
+            QVERIFY2(!isBlack(m.View.FormCanvas.pixelColor(area.center())), c.name);
+            const QPoint ch2 = display::channelCaptions(display::CaptionSet::Four, form)[1].light;
+            QVERIFY2(lightTextIn(m.View.FormCanvas, QRect(ch2, QSize(24, 14))) == c.captions, c.name);
+        }
+    }
+
     // The first group of every file lies at the same sector: each file still
     // shows its own.
     void twoRecordingFilesOfMpeg4GroupsShowTheirOwnFrames() {
@@ -233,9 +268,24 @@ private slots:
         });
         QVERIFY(shown != block.pictures.end());
         const display::FormGeometry form{.width = m.width() - m.Window.SidePanelWidth, .height = m.height()};
-        for (const display::OverlayText& caption : display::channelCaptions(display::CaptionSet::Eight, form)) {
+        const std::vector<display::OverlayText> captions = display::channelCaptions(display::CaptionSet::Eight, form);
+        for (const display::OverlayText& caption : captions) {
             QVERIFY2(lightTextIn(m.View.FormCanvas, QRect(caption.light, QSize(30, 14))), qPrintable(caption.text));
         }
+
+        // Channel 4 chosen, its picture drawn again: it fills the area up to
+        // W + 12, with the time but no captions over it.
+        m.View.SelChannel = 4;
+        m.WMPaint();
+        const QImage& picture = m.View.ChannelBitmaps[3];
+        const QRect area(QPoint(17, 30), QPoint(form.width + 11, form.height - 137));
+        const QColor middle = picture.pixelColor(picture.rect().center());
+        const QColor drawn = m.View.FormCanvas.pixelColor(area.center());
+        QVERIFY(std::abs(drawn.red() - middle.red()) < 16 && std::abs(drawn.green() - middle.green()) < 16);
+        QVERIFY(m.View.FormCanvas.pixelColor(area.right(), area.center().y()).alpha() != 0);
+        QCOMPARE(m.View.FormCanvas.pixelColor(area.right() + 1, area.center().y()).alpha(), 0);
+        QVERIFY(!lightTextIn(m.View.FormCanvas, QRect(captions[0].light, QSize(30, 14))));
+        QVERIFY(lightTextIn(m.View.FormCanvas, QRect(17, 29, 120, 14)));
     }
 
     // The redraw after the selection places every picture of the stream's
