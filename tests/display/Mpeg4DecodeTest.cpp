@@ -96,6 +96,27 @@ TEST(Mpeg4FrameRule, AnotherGroupIsReadAndEnteredButTheHeldOneIsNotReadAgain) {
     EXPECT_EQ(rig.context().Mpeg4Block(), kOtherSector);
 }
 
+// Trying another group overwrites the tool's buffer even when that group is
+// refused: the group held before is read again, not decoded from what the
+// buffer holds now.
+TEST(Mpeg4FrameRule, AfterAnotherGroupWasRefusedTheHeldGroupIsReadAgain) {
+    auto log = std::make_shared<StandInCodec::Log>();
+    Mpeg4Rig rig = Mpeg4Rig::standIn(log);
+    rig.place(kGroupSector, recordOf(selfNamingGroup(30)));
+    std::vector<uint8_t> refused = recordOf(selfNamingGroup(5));
+    refused[3] = '5';
+    rig.place(kOtherSector, refused);
+    rig.decode(kGroupSector);
+    EXPECT_EQ(rig.decode(kOtherSector), -1);
+    const size_t reads = rig.readsSoFar();
+    log->decoded.clear();
+    rig.context().setMpeg4WantedFrame(3);
+    EXPECT_EQ(rig.decode(kGroupSector), 10);
+    EXPECT_GT(rig.readsSoFar(), reads);
+    EXPECT_EQ(entriesOf(log->decoded), (std::vector<int>{0, 1}));
+    EXPECT_EQ(rig.context().Mpeg4Block(), kGroupSector);
+}
+
 // A size without a code still keeps the decoder going, without output; a
 // stream whose own size is not the group's shows nothing of the group.
 TEST(Mpeg4FrameRule, FramesOfAnotherSizeAreDecodedButNeverShown) {
