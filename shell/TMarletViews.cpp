@@ -101,7 +101,7 @@ void TMarlet::takeSplitViewResult(const display::SplitViewResult& result) {
     if (result.jpegError != 0) throw shell::ClassLibraryError("JPEG error #" + std::to_string(result.jpegError));
 }
 
-// The names of the current recording's row; none is empty when there is no row.
+// The channel names of the current recording's row; all empty without a row.
 display::ChannelNames TMarlet::wideChannelNames() {
     std::array<QString, kEightChannels> names;
     const std::span<const uint8_t> row = Source.diskRow(Source.EntryTableWide, sizeof(TEntryRowWide));
