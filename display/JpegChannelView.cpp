@@ -5,8 +5,8 @@
 #include <array>
 
 #include "display/PictorImage.h"
+#include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
-#include "storage/TimeTexts.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/Le.h"
 
@@ -160,14 +160,6 @@ QImage decodePicture(std::span<const uint8_t> record, int picture) {
     return decodeWithPictor(selected);
 }
 
-QString recordTimeText(std::span<const uint8_t> record, int videoStandard) {
-    const records::ByteReader reader(record);
-    const auto date = reader.u32le(12);
-    const auto time = reader.u32le(16);
-    if (!date || !time) return {};
-    return QString::fromStdString(FormatPictureTime(videoStandard, *date, *time));
-}
-
 }  // namespace
 
 // A later picture that fails leaves its cell black.
@@ -201,7 +193,7 @@ std::vector<uint8_t> withPictureSelected(std::span<const uint8_t> record, int k)
 
 JpegViewResult JpegChannelView::show(PictureCanvas& canvas, std::span<const uint8_t> record,
                                      const JpegViewChoice& choice, const ViewFrame& frame) {
-    JpegViewResult result{recordTimeText(record, frame.videoStandard), true};
+    JpegViewResult result{pictureTimeText(record, frame.videoStandard), true};
     if (const std::optional<JpegViewPlan> plan = planJpegView(choice)) {
         const QImage first = decodePicture(record, plan->copies[0].picture);
         if (first.isNull()) {

@@ -46,10 +46,13 @@ void copyRows(const QImage& picture, QImage& image, const QRect& to, const std::
     }
 }
 
+enum class RowOrder { TopDown, BottomUp };
+
 // Each target pixel takes the source pixel its position falls on. The
 // decoders' formats go straight into the 32-bit back buffer, with no
 // converted copy of the whole picture on the way.
-void stretchNearest(const QImage& picture, const QRect& source, QImage& image, const QRect& target) {
+void stretchNearest(const QImage& picture, const QRect& source, QImage& image, const QRect& target,
+                    RowOrder order = RowOrder::TopDown) {
     const QRect from = source & picture.rect();
     const QRect to = target & image.rect();
     if (from.isEmpty() || to.isEmpty()) return;
@@ -59,7 +62,8 @@ void stretchNearest(const QImage& picture, const QRect& source, QImage& image, c
     }
     std::vector<int> rows(size_t(to.height()));
     for (int y = to.top(); y <= to.bottom(); ++y) {
-        rows[size_t(y - to.top())] = from.top() + int(int64_t(y - target.top()) * from.height() / target.height());
+        const int row = from.top() + int(int64_t(y - target.top()) * from.height() / target.height());
+        rows[size_t(y - to.top())] = order == RowOrder::TopDown ? row : picture.height() - 1 - row;
     }
     copyRows(picture, image, to, columns, rows);
 }
@@ -79,13 +83,24 @@ void ImageCanvas::stretchDraw(const QImage& picture, const QRect& source, const 
     painter.drawImage(target, picture, source);
 }
 
+void ImageCanvas::stretchDrawBottomUp(const QImage& rowsBottomUp, const QRect& source, const QRect& target) {
+    if (image_.isNull() || rowsBottomUp.isNull() || target.isEmpty()) return;
+    if (opaqueTarget(image_) && nearestSource(rowsBottomUp)) {
+        stretchNearest(rowsBottomUp, source, image_, target, RowOrder::BottomUp);
+        return;
+    }
+    stretchDraw(rowsBottomUp.mirrored(), source, target);
+}
+
 void ImageCanvas::drawTexts(const std::vector<CanvasText>& texts) {
     if (image_.isNull() || texts.empty()) return;
     QPainter painter(&image_);
     QFont font = painter.font();
-    font.setPixelSize(kOverlayPixelSize);
-    painter.setFont(font);
     for (const CanvasText& text : texts) {
+        if (font.pixelSize() != text.pixelSize) {
+            font.setPixelSize(text.pixelSize);
+            painter.setFont(font);
+        }
         painter.setPen(text.colour);
         painter.drawText(QRect(text.topLeft, image_.size()), Qt::AlignLeft | Qt::AlignTop, text.text);
     }

@@ -151,8 +151,8 @@ RecordingFacts MarletPlaySite::facts() const {
                   .PictureRateIndex = NoxTool.PictureRateIndex};
     facts.itemCount = records::ByteReader(read.BlockHeader).u32le(kItemCountOffset).value_or(0);
     facts.CurPicture = read.CurPicture;
-    facts.Mpeg4WantedFrame = read.Mpeg4WantedFrame;
-    const records::ByteReader mpeg4(NoxTool.BlockBuffer);
+    facts.Mpeg4WantedFrame = form_.Mpeg4.Mpeg4WantedFrame();
+    const records::ByteReader mpeg4(form_.Mpeg4.Mpeg4BlockHeader());
     facts.mpeg4FramesPerSecond = mpeg4.u8(kMpeg4FramesPerSecondOffset).value_or(0);
     facts.mpeg4FrameCount = mpeg4.u16le(kMpeg4FrameCountOffset).value_or(0);
     if (facts.diskFamily(DiskFamily::Wide)) facts.widePictureGap = wideGapAfter(read.WideBlockHeader, read.CurPicture);
@@ -189,7 +189,7 @@ void MarletPlaySite::startBlockSound() {
                            .curPicture = read.CurPicture,
                            .blockHeader = read.BlockHeader,
                            .RecordFormat = NoxTool.RecordFormat,
-                           .mpeg4Block = NoxTool.BlockBuffer};
+                           .mpeg4Block = form_.Mpeg4.Mpeg4BlockHeader()};
     if (sound.fileMode) {
         const TVodFileRow* file = source.selectedFile();
         if (!file) return;

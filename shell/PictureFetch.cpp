@@ -87,7 +87,10 @@ uint32_t PictureFetch::blockChannelLayout() const {
 }
 
 PictureFetch::Path PictureFetch::path() const {
-    if (form_.FileMode->isChecked()) return Path::File;
+    if (form_.FileMode->isChecked()) {
+        const TVodFileRow* file = form_.Source.selectedFile();
+        return file && file->NvrFlag == 1 ? Path::NvrFile : Path::File;
+    }
     const int disk = form_.Source.CurDisk;
     if (disk < 0 || disk > TNoxTool::kMaxDrive) return Path::None;
     if (NoxTool.isWideDisk(disk)) return Path::Wide;
@@ -137,6 +140,11 @@ void PictureFetch::takeWidePicture(uint32_t base) {
     }
 }
 
+void PictureFetch::takeNvrFilePicture(const std::string& path) {
+    readNvrFileHeader(path, 0);
+    takeWidePicture(0);
+}
+
 uint32_t PictureFetch::readStreamHeader(int drive, uint32_t sector) {
     NoxTool.ReadSectorAt(read_.StreamBlockHeader.data(), drive, sector, read_.NotedSector);
     const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(read_.StreamBlockHeader);
@@ -151,6 +159,7 @@ void PictureFetch::fetch() {
     const int position = form_.tbPicSel->value();
     switch (path()) {
         case Path::File: fetchFile(position); break;
+        case Path::NvrFile: fetchNvrFile(position); break;
         case Path::Default: fetchDefault(position); break;
         case Path::Wide: fetchWide(position); break;
         case Path::Stream5802: fetch5802(position); break;
@@ -257,7 +266,8 @@ void PictureFetch::audioStep(const EntrySource& source) {
     const auto& header = read_.BlockHeader;
     const bool mpeg4 = NoxTool.RecordFormat == records::kMpeg4RecordFormat;
     const bool mpeg4Audio =
-        mpeg4 && !source.file && records::ByteReader(NoxTool.BlockBuffer).u32le(kMpeg4AudioField).value_or(0) != 0;
+        mpeg4 && !source.file &&
+        records::ByteReader(form_.Mpeg4.Mpeg4BlockHeader()).u32le(kMpeg4AudioField).value_or(0) != 0;
     if (!hasAudioPart(header) && !mpeg4Audio) return;
     const uint32_t items = itemCountOf(kDefaultBlocks, header);
     if (read_.CurBlock - 1 == form_.Position.LastAudioBlock && items != 0 && !mpeg4) {
@@ -282,10 +292,10 @@ void PictureFetch::drawPicture(const EntrySource& source) {
     } else if (NoxTool.RecordFormat == records::kMpeg4RecordFormat) {
         if (source.file) {
             form_.DecodeFileMpeg4(entry, read_.CurPicAddr, 0);
-            form_.DrawMpeg4Picture(entry, read_.CurPicAddr, form_.View.BmpStream);
+            form_.DrawMpeg4Picture(entry, read_.CurPicAddr, form_.Mpeg4.BmpStream());
         } else {
             form_.DecodeDiskMpeg4(disk, read_.CurPicAddr, 0);
-            form_.DrawMpeg4Channel(disk, read_.CurPicAddr, form_.View.BmpStream, readFlag());
+            form_.DrawMpeg4Channel(disk, read_.CurPicAddr, form_.Mpeg4.BmpStream(), readFlag());
         }
     } else if (source.file) {
         form_.ShowFileJpeg(entry, read_.CurPicAddr, kNoChannel);
@@ -306,7 +316,13 @@ void PictureFetch::fetchWide(int position) {
     read_.CurBlock = int32_t(uint32_t(position) / kWideBlocks.positionsPerBlock);
     readWideHeader(form_.Source.CurDisk, base + uint32_t(read_.CurBlock) * records::kBlockSectors);
     read_.CurPicture = placePicture(uint32_t(position), kWideBlocks, read_.WideBlockHeader, base).item;
-    if (walkPastSkipItems(base)) {
+    const auto readBlock = [this, base](int32_t block) {
+        const uint64_t next = uint64_t(base) + uint64_t(uint32_t(block)) * records::kBlockSectors;
+        if (next >= form_.Position.EntryEnd) return false;
+        readWideHeader(form_.Source.CurDisk, uint32_t(next));
+        return true;
+    };
+    if (walkPastSkipItems(kWideBlocks, readBlock)) {
         read_.CurPicAddr = itemAddress(kWideBlocks, read_.WideBlockHeader, base, read_.CurBlock, read_.CurPicture);
         form_.ShowDiskEightChannel(form_.Source.CurDisk, read_.CurPicAddr,
                                    itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
@@ -342,18 +358,65 @@ void PictureFetch::firstWideFetch(std::span<const uint8_t> row, int position) {
 
 // Items marked skip are passed over, into the next blocks while they lie in
 // the entry; false when the entry holds no picture from here on.
-bool PictureFetch::walkPastSkipItems(uint32_t base) {
+bool PictureFetch::walkPastSkipItems(const BlockLayout& layout, const std::function<bool(int32_t block)>& readBlock) {
     const auto& header = read_.WideBlockHeader;
     for (;;) {
-        const uint32_t items = itemCountOf(kWideBlocks, header);
+        const uint32_t items = itemCountOf(layout, header);
         while (read_.CurPicture < items && isSkipItem(header, read_.CurPicture)) ++read_.CurPicture;
         if (read_.CurPicture < items) return true;
-        const uint64_t next = uint64_t(base) + uint64_t(uint32_t(read_.CurBlock) + 1) * records::kBlockSectors;
-        if (next >= form_.Position.EntryEnd) return false;
+        if (!readBlock(read_.CurBlock + 1)) return false;
         ++read_.CurBlock;
         read_.CurPicture = 0;
-        readWideHeader(form_.Source.CurDisk, uint32_t(next));
     }
+}
+
+// --- NVR recording files -----------------------------------------------------------------
+
+// Their blocks are wide blocks: the picture is placed by the wide items under
+// the file's 300 positions to a block, and goes to the cell of its channel.
+bool PictureFetch::readNvrFileHeader(const std::string& path, int32_t block) {
+    read_.WideBlockHeader.fill(0);
+    NoxTool.ReadFileBlockHeaderNvr(read_.WideBlockHeader, path, records::kBlockHeaderBytes,
+                                   uint64_t(uint32_t(block)) * kFileBlockBytes);
+    return itemCountOf(kNvrFileBlocks, read_.WideBlockHeader) != 0;
+}
+
+void PictureFetch::fetchNvrFile(int position) {
+    const TVodFileRow* file = form_.Source.selectedFile();
+    if (!file) return;
+    const std::string path = file->FilePath;
+    const uint64_t blocks = file->FileSize / kFileBlockBytes;
+    const auto readBlock = [this, &path, blocks](int32_t block) {
+        return block >= 0 && uint64_t(block) < blocks && readNvrFileHeader(path, block);
+    };
+    const int perBlock = int(kNvrFileBlocks.positionsPerBlock);
+    if (form_.Position.LastScrollPos != -1) {
+        read_.CurBlock = position / perBlock;
+        readNvrFileHeader(path, read_.CurBlock);
+        read_.CurPicture = placePicture(uint32_t(position), kNvrFileBlocks, read_.WideBlockHeader, 0).item;
+        if (walkPastSkipItems(kNvrFileBlocks, readBlock)) drawNvrFilePicture();
+        form_.Position.LastScrollPos = position;
+        return;
+    }
+    // The first fetch: the first readable block from the position's on.
+    const int lastBlock = form_.tbPicSel->maximum() / perBlock;
+    for (int block = position / perBlock; block <= lastBlock; ++block) {
+        if (!readBlock(block)) continue;
+        if (block != position / perBlock) placeScrollBar(block * perBlock);
+        read_.CurBlock = block;
+        read_.CurPicture = 0;
+        if (walkPastSkipItems(kNvrFileBlocks, readBlock)) drawNvrFilePicture();
+        form_.Position.LastScrollPos = form_.tbPicSel->value();
+        return;
+    }
+    placeScrollBar(form_.tbPicSel->maximum());
+    form_.Position.LastScrollPos = form_.tbPicSel->value();
+}
+
+void PictureFetch::drawNvrFilePicture() {
+    read_.CurPicAddr = itemAddress(kNvrFileBlocks, read_.WideBlockHeader, 0, read_.CurBlock, read_.CurPicture);
+    form_.ShowFileJpeg(form_.Source.CurEntry, read_.CurPicAddr,
+                       itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
 }
 
 void PictureFetch::fetch5802(int position) {
@@ -407,6 +470,7 @@ bool PictureFetch::repaint() {
     const int position = form_.tbPicSel->value();
     switch (path()) {
         case Path::File: repaintFile(position); break;
+        case Path::NvrFile: repaintNvrFile(position); break;
         case Path::Default: repaintDefault(position); break;
         case Path::Wide: repaintWide(position); break;
         case Path::Stream5802:
@@ -463,6 +527,15 @@ void PictureFetch::repaintDefault(int position) {
         read_.CurPicAddr = itemAddress(kDefaultBlocks, header, source.base, read_.CurBlock, read_.CurPicture);
         form_.ShowDiskJpegChannel(source.drive, read_.CurPicAddr, readFlag());
     }
+}
+
+void PictureFetch::repaintNvrFile(int position) {
+    const TVodFileRow* file = form_.Source.selectedFile();
+    if (!file) return;
+    read_.CurBlock = int32_t(uint32_t(position) / kNvrFileBlocks.positionsPerBlock);
+    readNvrFileHeader(file->FilePath, read_.CurBlock);
+    standardPainting();
+    drawNvrFilePicture();
 }
 
 void PictureFetch::repaintWide(int position) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,10 +35,6 @@ public:
     bool repaint();
 
     // --- An entry's first picture, for the row selections -----------------------------
-    // A change of mode starts MPEG-4 decoding over at a group's first frame.
-    void restartMpeg4Frames() { read_.Mpeg4WantedFrame = 0; }
-    // Playback chose the MPEG-4 frame of the group to show next.
-    void wantMpeg4Frame(int32_t frame) { read_.Mpeg4WantedFrame = frame; }
     // BlockHeader := the default-format header at the sector; true when it is valid.
     bool readDiskHeader(int drive, uint32_t sector);
     // BlockHeader := block 0's header of the recording file and the 12 bytes behind it.
@@ -49,6 +46,9 @@ public:
     // The first picture item of block 0 that is not marked skip; CurPicAddr keeps
     // its value when every item is.
     void takeWidePicture(uint32_t base);
+    // WideBlockHeader := block 0's header of an NVR recording file, and its
+    // first picture item as takeWidePicture takes it.
+    void takeNvrFilePicture(const std::string& path);
     // StreamBlockHeader := the stream header at the sector; the first picture's
     // address (the sector plus the s16 at byte 6) becomes CurPicAddr.
     uint32_t readStreamHeader(int drive, uint32_t sector);
@@ -61,7 +61,7 @@ private:
         std::string path = {};
         uint32_t base = 0;  // the entry's first sector on a disk, 0 in a file
     };
-    enum class Path { None, File, Default, Wide, Stream5802 };
+    enum class Path { None, File, NvrFile, Default, Wide, Stream5802 };
 
     Path path() const;
     bool readDefaultHeader(const EntrySource& source, int32_t block);
@@ -70,7 +70,12 @@ private:
     void fetchDefault(int position);
     void fetchWide(int position);
     void firstWideFetch(std::span<const uint8_t> row, int position);
-    bool walkPastSkipItems(uint32_t base);
+    // readBlock reads the header of a later block of the entry into
+    // WideBlockHeader; false when the entry holds no such block.
+    bool walkPastSkipItems(const BlockLayout& layout, const std::function<bool(int32_t block)>& readBlock);
+    void fetchNvrFile(int position);
+    bool readNvrFileHeader(const std::string& path, int32_t block);
+    void drawNvrFilePicture();
     void fetch5802(int position);
     void laterFetch(const EntrySource& source, int position);
     void telemetryStep(const EntrySource& source, std::span<const uint8_t> firstSector);
@@ -81,6 +86,7 @@ private:
     void repaintFile(int position);
     void repaintDefault(int position);
     void repaintWide(int position);
+    void repaintNvrFile(int position);
     // Moves the scroll bar without fetching again.
     void placeScrollBar(int position);
     uint8_t readFlag() const;

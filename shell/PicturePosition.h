@@ -20,6 +20,8 @@ struct BlockLayout {
 
 inline constexpr BlockLayout kDefaultBlocks{ItemTable::Default, 300};
 inline constexpr BlockLayout kWideBlocks{ItemTable::Wide, 250};
+// NVR recording files: the wide items, under the 300 positions of every recording file.
+inline constexpr BlockLayout kNvrFileBlocks{ItemTable::Wide, 300};
 
 struct PicturePlace {
     int32_t block = 0;

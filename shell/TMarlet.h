@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/EightChannelView.h"
 #include "display/JpegChannelView.h"
 #include "shell/ChannelGroups.h"
 #include "shell/IniFile.h"
@@ -32,6 +33,7 @@
 #include "shell/state/MarletTelemetry.h"
 #include "shell/state/MarletView.h"
 #include "shell/state/MarletWindow.h"
+#include "storage/TNoxTool.h"
 #include "telemetry/SnapshotOverlay.h"
 #include "telemetry/TGPS_setting.h"
 #include "telemetry/VehicleRecord.h"
@@ -82,7 +84,9 @@ public:
     // The view (TMarletView.cpp, TMarletViews.cpp, TMarletChannelButtons.cpp, TMarletMuxMenu.cpp)
     MarletView View;
     MarletPlayback Playback;    // the play controls (shell::Transport, through TMarletPlayControls.cpp)
-    MarletMpeg4 Mpeg4;          // MPEG-4 decoding of the live view
+    // MPEG-4 decoding of the live view (the views, TMarletViews.cpp); the
+    // callers of a decode choose its frame with Mpeg4.setMpeg4WantedFrame.
+    MarletMpeg4 Mpeg4{NoxTool};
     MarletAudio Audio;          // the audio player (shell::AudioPlayer, through TMarletAudio.cpp)
     MarletTelemetry Telemetry;  // telemetry (TMarletTelemetry.cpp); others clear the fix with forgetFix()
     MarletExport Export;        // snapshot and export
@@ -226,11 +230,13 @@ public:
     int ShowDiskJpegLayout(int drive, uint32_t sector, int channel);
     // source: the File Mode list position in File Mode, the drive in Disk Mode.
     int ShowMuxPicture(int source, uint32_t sector, uint32_t muxType, int32_t muxChannel, uint8_t readFlag);
-    // mode 0: the block's audio goes to the player when the group is read anew.
+    // The group at the sector decoded by the live view's context up to the
+    // wanted frame; mode 0 plays the group's audio when it is read and shows
+    // its time. The drawings take the frame from stream (Mpeg4.BmpStream()).
     int DecodeDiskMpeg4(int drive, uint32_t sector, int mode);
     int DecodeFileMpeg4(int entry, uint32_t sector, int mode);
-    void DrawMpeg4Channel(int drive, uint32_t sector, const QByteArray& stream, uint8_t readFlag);
-    void DrawMpeg4Picture(int entry, uint32_t sector, const QByteArray& stream);
+    void DrawMpeg4Channel(int drive, uint32_t sector, std::span<const uint8_t> stream, uint8_t readFlag);
+    void DrawMpeg4Picture(int entry, uint32_t sector, std::span<const uint8_t> stream);
 
     // Picture fetch and paint (TMarletFetch.cpp)
     void tbDiskPicSel1Change(QObject* Sender);
@@ -442,10 +448,15 @@ private:
     void stepMultiplexedPositions(int first);
 
     // TMarletViews.cpp
+    // The live view's MPEG-4 context finds its files through the File Mode
+    // list and hands its audio and time to the player and the time label.
+    void bindMpeg4Decoding();
     int showJpegRecord(std::span<const uint8_t> record, bool recordingFile);
-    // Decodes the picture with the JPEG picture class into channel c's bitmap (1..8).
-    void decodeChannelPicture(std::span<const uint8_t> record, int channel);
     display::ViewFrame viewFrame() const;
+    display::SplitViewBitmaps splitViewBitmaps();
+    display::EightChannelChoice eightChannelChoice(int channel) const;
+    void takeSplitViewResult(const display::SplitViewResult& result);
+    display::ChannelNames wideChannelNames();
 
     // TMarletFetch.cpp
     void bindPictureHandlers();

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "decoders/tessel/Tessel.h"
 #include "platform/Trace.h"
 #include "shell/SettingsFile.h"
 #include "shell/TMarlet.h"
@@ -33,6 +32,7 @@ void TMarlet::LoadSettings() {
     Window.StartDir = QDir::currentPath();
     settingsFile_.load(settingsLocation_.readPath);
     shell::readSettings(settingsFile_, settingsOf(*this));
+    bindMpeg4Decoding();
 }
 
 // The view set-up is the form's creation event: what it lets escape is
@@ -53,7 +53,7 @@ void TMarlet::SaveSettingsAndRelease() {
     if (!QDir().mkpath(QFileInfo(target).path()) || !settingsFile_.save(target)) {
         platform::trace("settings could not be written to %s\n", qUtf8Printable(target));
     }
-    DeleteXvidDecoder(Mpeg4.Mpeg4Decoder);
+    Mpeg4.releaseDecoder();
     if (Audio.WaveOut != 0) ResetAudioDevice();
     CloseAudioDevice();
     Source.releaseTables();

@@ -10,27 +10,25 @@
 
 #include "display/JpegPicture.h"
 #include "display/MuxPictureView.h"
+#include "display/EightChannelView.h"
+#include "display/Layout5802View.h"
+#include "display/Mpeg4FrameView.h"
+#include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
 #include "shell/TMarlet.h"
 #include "shell/common/ClassLibraryError.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
+#include "shell/source/EntryRowFields.h"
 #include "storage/MemoryStream.h"
 #include "storage/TNoxTool.h"
 #include "storage/TimeTexts.h"
-#include "storage/records/ByteReader.h"
+#include "storage/records/BlockRecords.h"
+#include "storage/records/IndexRecords.h"
 
 namespace {
 
 constexpr int kEightChannels = 8;
-
-QString recordTimeText(std::span<const uint8_t> record, int videoStandard) {
-    const records::ByteReader reader(record);
-    const auto date = reader.u32le(12);
-    const auto time = reader.u32le(16);
-    if (!date || !time) return {};
-    return QString::fromStdString(FormatPictureTime(videoStandard, *date, *time));
-}
 
 }  // namespace
 
@@ -69,8 +67,11 @@ int TMarlet::ShowFileJpeg(int entry, uint32_t sector, int channel) {
     if (Position.PictureSizeCode == -1) return -1;
     Shape1->hide();
     if (file->NvrFlag != 1) return showJpegRecord(stream.bytes(), true);
-    decodeChannelPicture(stream.bytes(), channel);
+    display::ImageCanvas canvas(View.FormCanvas);
+    takeSplitViewResult(display::EightChannelView::show(canvas, stream.bytes(), eightChannelChoice(channel),
+                                                        viewFrame(), splitViewBitmaps(), std::nullopt));
     if (View.OsdOn != 0) DrawChannelCaptions(kEightChannels);
+    MuxPopMenu->update();
     return Position.PictureSizeCode;
 }
 
@@ -84,24 +85,59 @@ void TMarlet::DrawChannelCaptions(int n) {
     MuxPopMenu->update();
 }
 
-void TMarlet::decodeChannelPicture(std::span<const uint8_t> record, int channel) {
-    lblPicTime->setText(recordTimeText(record, Position.VideoStandard));
-    const display::JpegDecoded decoded = display::JpegPicture::decode(record);
-    if (!decoded.ok()) throw shell::ClassLibraryError("JPEG error #" + std::to_string(decoded.errorCode));
-    if (channel >= 1 && channel <= kEightChannels) View.ChannelBitmaps[size_t(channel - 1)] = decoded.picture;
+display::SplitViewBitmaps TMarlet::splitViewBitmaps() {
+    return {View.SplitBitmap, View.ChannelBitmaps, View.LayoutBitmaps, View.ChannelTitles};
+}
+
+display::EightChannelChoice TMarlet::eightChannelChoice(int channel) const {
+    return {.sizeCode = Position.PictureSizeCode,
+            .channel = channel,
+            .selChannel = View.SelChannel,
+            .timeLabel = lblPicTime->text()};
+}
+
+// The caption takes the picture's time; the JPEG picture class's error ends
+// the view's call and escapes as the class raises it.
+void TMarlet::takeSplitViewResult(const display::SplitViewResult& result) {
+    if (result.timeText) lblPicTime->setText(*result.timeText);
+    if (result.jpegError != 0) throw shell::ClassLibraryError("JPEG error #" + std::to_string(result.jpegError));
+}
+
+// The channel names of the current recording's row; all empty without a row.
+display::ChannelNames TMarlet::wideChannelNames() {
+    std::array<QString, kEightChannels> names;
+    const std::span<const uint8_t> row = Source.diskRow(Source.EntryTableWide, sizeof(TEntryRowWide));
+    for (int n = 1; n <= kEightChannels; ++n) {
+        names[size_t(n - 1)] = QString::fromStdString(shell::wideChannelName(row, n).value_or(std::string()));
+    }
+    return names;
 }
 
 int TMarlet::ShowDiskEightChannel(int drive, uint32_t sector, int channel) {
     MemoryStream stream;
     Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream);
     if (Position.PictureSizeCode == -1 || !NoxTool.isWideDisk(drive)) return Position.PictureSizeCode;
-    decodeChannelPicture(stream.bytes(), channel);
+    display::ImageCanvas canvas(View.FormCanvas);
+    takeSplitViewResult(display::EightChannelView::show(canvas, stream.bytes(), eightChannelChoice(channel),
+                                                        viewFrame(), splitViewBitmaps(), wideChannelNames()));
+    MuxPopMenu->update();
     return Position.PictureSizeCode;
 }
 
-int TMarlet::ShowDiskJpegLayout(int drive, uint32_t sector, int) {
+int TMarlet::ShowDiskJpegLayout(int drive, uint32_t sector, int channel) {
     MemoryStream stream;
-    return NoxTool.ReadPicture(drive, sector, stream);
+    Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream);
+    if (Position.PictureSizeCode == -1 || !NoxTool.isDisk5802(drive)) return Position.PictureSizeCode;
+    display::ImageCanvas canvas(View.FormCanvas);
+    const display::Layout5802Choice choice{.sizeCode = Position.PictureSizeCode,
+                                           .channel = channel,
+                                           .selChannel = View.SelChannel,
+                                           .formSize = size(),
+                                           .maximised = !windowIsNormal()};
+    takeSplitViewResult(
+        display::Layout5802View::show(canvas, stream.bytes(), choice, viewFrame(), splitViewBitmaps()));
+    MuxPopMenu->update();
+    return Position.PictureSizeCode;
 }
 
 // The view works with MuxType and MuxChannel as the form holds them; the
@@ -131,16 +167,77 @@ int TMarlet::ShowMuxPicture(int source, uint32_t sector, uint32_t, int32_t, uint
     return Position.PictureSizeCode;
 }
 
-int TMarlet::DecodeDiskMpeg4(int, uint32_t, int) {
-    Position.PictureSizeCode = -1;
-    return -1;
+void TMarlet::bindMpeg4Decoding() {
+    Mpeg4.setFileOfEntry([this](int entry) -> std::optional<std::string> {
+        const TVodFileRow* file = Source.fileAt(entry);
+        if (!file) return std::nullopt;
+        return file->FilePath;
+    });
+    Mpeg4.setDisplayHandOver(
+        {.playAudio =
+             [this](std::span<const uint8_t> audio) {
+                 PlayAudioBlock(int(audio.size()),
+                                QByteArray(reinterpret_cast<const char*>(audio.data()), qsizetype(audio.size())));
+             },
+         .showTime =
+             [this](const TRecTime& time) {
+                 lblPicTime->setText(QString::fromStdString(
+                     FormatPictureTime(Position.VideoStandard, time.dateHalf(), time.timeHalf())));
+             }});
 }
 
-int TMarlet::DecodeFileMpeg4(int, uint32_t, int) {
-    Position.PictureSizeCode = -1;
-    return -1;
+int TMarlet::DecodeDiskMpeg4(int drive, uint32_t sector, int mode) {
+    Position.PictureSizeCode = Mpeg4.DecodeDiskMpeg4(drive, sector, mode);
+    return Position.PictureSizeCode;
 }
 
-void TMarlet::DrawMpeg4Channel(int, uint32_t, const QByteArray&, uint8_t) {}
+int TMarlet::DecodeFileMpeg4(int entry, uint32_t sector, int mode) {
+    Position.PictureSizeCode = Mpeg4.DecodeFileMpeg4(entry, sector, mode);
+    return Position.PictureSizeCode;
+}
 
-void TMarlet::DrawMpeg4Picture(int, uint32_t, const QByteArray&) {}
+// The frame whole or one quarter; the overlay is the four-camera one, and
+// none over the blocks of wide recorders.
+void TMarlet::DrawMpeg4Channel(int, uint32_t, std::span<const uint8_t> stream, uint8_t) {
+    if (NoxTool.RecordFormat != records::kMpeg4RecordFormat) return;
+    display::ImageCanvas canvas(View.FormCanvas);
+    const display::ViewFrame frame = viewFrame();
+    const display::Mpeg4Drawn drawn = display::drawMpeg4Frame(
+        canvas, stream,
+        {.sizeCode = Position.PictureSizeCode, .selChannel = View.SelChannel, .quarters = display::Mpeg4Quarters::Disk},
+        frame.form);
+    if (drawn == display::Mpeg4Drawn::Nothing) {
+        Position.PictureSizeCode = -1;
+        return;
+    }
+    if (frame.osdOn && NoxTool.WideMode != records::kWideBlockFormat) {
+        display::drawOverlay(canvas, lblPicTime->text(),
+                             View.SelChannel == 0 ? display::channelCaptions(display::CaptionSet::Four, frame.form)
+                                                  : std::vector<display::OverlayText>{});
+    }
+    MuxPopMenu->update();
+}
+
+// A block of another format draws no picture, but still its overlay.
+void TMarlet::DrawMpeg4Picture(int entry, uint32_t, std::span<const uint8_t> stream) {
+    if (Position.PictureSizeCode == -1) return;
+    Shape1->hide();
+    if (NoxTool.RecordFormat == records::kMpeg4RecordFormat) {
+        lblPicTime->setText(display::pictureTimeText(Mpeg4.Mpeg4BlockHeader(), Position.VideoStandard));
+        display::ImageCanvas canvas(View.FormCanvas);
+        const display::Mpeg4Drawn drawn = display::drawMpeg4Frame(canvas, stream,
+                                                                  {.sizeCode = Position.PictureSizeCode,
+                                                                   .selChannel = View.SelChannel,
+                                                                   .quarters = display::Mpeg4Quarters::File},
+                                                                  viewFrame().form);
+        if (drawn == display::Mpeg4Drawn::Nothing) {
+            Position.PictureSizeCode = -1;
+            return;
+        }
+    }
+    if (View.OsdOn != 0 && NoxTool.WideMode != records::kWideBlockFormat) {
+        const TVodFileRow* file = Source.fileAt(entry);
+        DrawChannelCaptions(file && file->NvrFlag == 1 ? kEightChannels : 0);
+    }
+    MuxPopMenu->update();
+}

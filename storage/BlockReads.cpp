@@ -16,7 +16,6 @@ constexpr uint32_t kHeaderBytes = records::kBlockHeaderBytes;
 constexpr uint32_t kBlockBytes = records::kBlockSectors * TNoxTool::kSectorBytes;
 constexpr size_t kItemCountOffset = offsetof(TBlockHeader, ItemCount);
 constexpr size_t kFormatOffset = offsetof(TBlockHeader, RecordFormat);
-constexpr uint8_t kWideRecordFormat = 9;
 // A recorder caught mid-write can show a torn item count; reading again a few
 // times lets it settle. After the last attempt the block counts as empty.
 constexpr int kReadAttempts = 3;
@@ -39,9 +38,9 @@ void TNoxTool::dropHeaderCache() {
 }
 
 void TNoxTool::takeBlockFormat(uint8_t formatByte) {
-    const bool wide = formatByte == kWideRecordFormat;
+    const bool wide = formatByte == records::kWideBlockFormat;
     RecordFormat = wide ? records::kMpeg4RecordFormat : formatByte;
-    WideMode = wide ? kWideRecordFormat : 0;
+    WideMode = wide ? records::kWideBlockFormat : 0;
 }
 
 // Reads whole sectors into the buffer; a read that fails or comes back short

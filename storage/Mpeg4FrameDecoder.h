@@ -1,7 +1,7 @@
-// What the entry time search needs of the MPEG-4 view: decode the MPEG-4 block
-// at a sector so that its recording time can be read. The view implements it;
-// the decode leaves the block read last in NoxTool's BlockBuffer, whose time
-// the search then reads.
+// What the entry time search needs of MPEG-4 decoding: decode the MPEG-4 block
+// at a sector so that its recording time can be read. A reader's decode
+// context implements it; the decode leaves the block read last in its disk
+// tool's BlockBuffer, whose time the search then reads.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Where one reader of pictures stands in a recording: the block and picture
-// item, the picture's sector address, the headers of the block being read
-// and the MPEG-4 frame it wants next. Each reader owns its own value (the
-// live view one, the export worker another), so the two never read through
-// each other's position or headers.
+// item, the picture's sector address and the headers of the block being read
+// (the MPEG-4 frame it wants is its decode context's). Each reader owns its
+// own value (the live view one, the export worker another), so the two never
+// read through each other's position or headers.
 #pragma once
 
 #include <array>
@@ -22,6 +22,5 @@ struct PictureReadState {
     std::array<uint8_t, kBlockHeaderBufferBytes> BlockHeader{};
     std::array<uint8_t, records::kBlockHeaderBytes> WideBlockHeader{};
     std::array<uint8_t, records::kStreamHeaderBytes> StreamBlockHeader{};
-    int32_t Mpeg4WantedFrame = 0;  // frame of the current MPEG-4 group to decode next
     uint32_t NotedSector = 0;      // the sector a single-sector read of a stream header took last
 };

@@ -12,6 +12,8 @@ constexpr size_t kEndTimeField = 8;
 constexpr size_t kLastSectorField = 20;
 constexpr size_t kWideMaskField = 24;
 constexpr size_t kWideFirstPictures = 140;
+constexpr size_t kWideChannelNames = 76;
+constexpr size_t kWideNameBytes = 8;
 constexpr size_t k5802LastSector = 0;
 constexpr size_t k5802FirstSector = 4;
 constexpr size_t k5802Positions = 16;
@@ -61,6 +63,16 @@ std::optional<uint8_t> wideChannelMask(std::span<const uint8_t> row) { return By
 std::optional<uint32_t> wideChannelFirstPicture(std::span<const uint8_t> row, int channel) {
     if (channel < 1 || channel > 8) return std::nullopt;
     return ByteReader(row).u32le(kWideFirstPictures + 4 * size_t(channel - 1));
+}
+
+std::optional<std::string> wideChannelName(std::span<const uint8_t> row, int channel) {
+    if (channel < 1 || channel > 8) return std::nullopt;
+    const auto bytes = ByteReader(row).bytes(kWideChannelNames + kWideNameBytes * size_t(channel - 1), kWideNameBytes);
+    if (!bytes) return std::nullopt;
+    std::string name(bytes->begin(), bytes->end());
+    name = name.substr(0, name.find('\0'));
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
 }
 
 std::optional<StreamEntryFields> entry5802Fields(std::span<const uint8_t> row) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "storage/records/RecTime.h"
 
@@ -27,6 +28,9 @@ inline constexpr size_t kFirstSectorField = 16;
 std::optional<uint8_t> wideChannelMask(std::span<const uint8_t> row);
 // Wide rows: the sector offset of channel c's (1..8) first picture from the first sector.
 std::optional<uint32_t> wideChannelFirstPicture(std::span<const uint8_t> row, int channel);
+// Wide rows: channel c's (1..8) name, 8 bytes from 76 + 8 (c - 1), up to
+// its first NUL and without trailing blanks (Latin-1 bytes).
+std::optional<std::string> wideChannelName(std::span<const uint8_t> row, int channel);
 
 // A 5802 entry row (184 bytes), or the entry an alarm record (40 bytes) makes.
 struct StreamEntryFields {

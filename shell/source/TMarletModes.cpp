@@ -58,7 +58,7 @@ void TMarlet::FileModeClick(QObject*) {
     if (!FileMode->isChecked()) return;
     if (FileListBox1->count() == 0) lstvwNoFile(0);
     requestRedraw();
-    Fetch.restartMpeg4Frames();
+    Mpeg4.setMpeg4WantedFrame(0);
     QTreeView* diskList = ActiveDiskList();
     offer({cboDrive, rgDiskRecType, diskList}, false);
     lblPicTime->hide();

@@ -35,7 +35,6 @@ using shell::StandardCase;
 namespace {
 
 constexpr int kLayoutFormat = 4;
-constexpr int kWideRecordMode = 9;
 constexpr int kMultiplexStepsFrom = 22;  // positions a recording needs for the multiplexer's steps
 constexpr int kLastMultiplexStep = 20;
 constexpr int kAlarmItem = 1;
@@ -307,7 +306,7 @@ void TMarlet::selectDefaultEntry(QObject* Sender) {
                    format == records::kMpeg4RecordFormat) {
             Muxtiplexer->menuAction()->setVisible(false);
             HideChannelButtons();
-            if (NoxTool.WideMode != kWideRecordMode) {
+            if (NoxTool.WideMode != records::kWideBlockFormat) {
                 ShowChannelButtons(4, 0);
                 BitBtn0->loadFace(shell::SkinFace::Grid4Selected);
             }
@@ -361,11 +360,14 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
     Position.EntryDuration = shell::wideEntryDuration(file->StartTime, file->EndTime);
     Fetch.readFileHeader(file->FilePath);
     Fetch.takeFirstPicture(0);
+    // An NVR file's blocks are wide blocks: its first picture is their first picture item.
+    const bool nvr = file->NvrFlag == 1;
+    if (nvr) Fetch.takeNvrFilePicture(file->FilePath);
     const uint32_t address = Fetch.readState().CurPicAddr;
     if (NoxTool.RecordFormat == records::kMpeg4RecordFormat) {
         MemoryStream group;
         NoxTool.ReadFileRecord(group, file->FilePath, uint64_t(address) * 512);
-        Fetch.restartMpeg4Frames();
+        Mpeg4.setMpeg4WantedFrame(0);
         Position.PictureSizeCode = DecodeFileMpeg4(Source.CurEntry, address, 0);
     } else {
         MemoryStream picture;
@@ -409,6 +411,7 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
             }
         }
     }
+    if (standardCase && nvr) standardCase = StandardCase::Wide;
     if (standardCase) {
         const TRecTime& start = file->StartTime;
         const bool datable = start.Year > kEarliestPickerYear && start.Year < kLatestPickerYear;

@@ -1,9 +1,11 @@
-// The MPEG-4 decoder of the live view. Written by the MPEG-4 decoding of the
-// main form; released with the form.
+// The MPEG-4 decoding of the live view: a decode context of its own over the
+// program's disk tool, with the decoder the first MPEG-4 picture makes and the
+// bitmap file the frames are decoded into. Its group, frames and bitmap file
+// change only through its decodes, which the views of the main form run
+// (TMarletViews.cpp); the callers of a decode choose its frame with
+// setMpeg4WantedFrame. The form releases the decoder at shutdown.
 #pragma once
 
-#include <cstdint>
+#include "display/Mpeg4DecodeContext.h"
 
-struct MarletMpeg4 {
-    int32_t Mpeg4Decoder = -1;  // decoder handle, -1 until the first MPEG-4 picture
-};
+using MarletMpeg4 = display::Mpeg4DecodeContext;

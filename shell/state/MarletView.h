@@ -11,7 +11,6 @@
 #include <cstdint>
 
 inline constexpr int kChannelCount = 16;
-inline constexpr int kBmpStreamBytes = 54 + 720 * 576 * 3;  // one bitmap file of 720 x 576, 24 bits
 
 struct MarletView {
     int32_t SelChannel = 0;  // 0 all channels (split view), 1..16 one channel
@@ -28,5 +27,4 @@ struct MarletView {
     // The back buffer of the form, in form coordinates, that the views draw
     // into; the picture area shows it.
     QImage FormCanvas;
-    QByteArray BmpStream = QByteArray(kBmpStreamBytes, '\0');  // MPEG-4 frames are decoded into it
 };

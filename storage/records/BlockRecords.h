@@ -26,6 +26,9 @@ inline constexpr uint8_t kBlockClosed = 'S';
 inline constexpr char kNvrMarker[3] = {'N', 'V', 'R'};
 // The recording format of blocks that hold MPEG-4 groups instead of JPEG pictures.
 inline constexpr int32_t kMpeg4RecordFormat = 8;
+// The format byte of the blocks of wide recorders: read as MPEG-4 blocks, with
+// the disk tool's WideMode set to it.
+inline constexpr int32_t kWideBlockFormat = 9;
 
 // The first sector of the block that holds the sector. The blocks of a
 // recording lie a whole number of blocks after its first one, which need not

@@ -33,12 +33,16 @@ struct DrawnPicture {
     QSize size;  // of the whole picture handed over
     QRect source;
     QRect target;
+    bool bottomUp = false;
 };
 
 class RecordingCanvas final : public display::PictureCanvas {
 public:
     void stretchDraw(const QImage& picture, const QRect& source, const QRect& target) override {
         pictures.push_back({picture.size(), source, target});
+    }
+    void stretchDrawBottomUp(const QImage& picture, const QRect& source, const QRect& target) override {
+        pictures.push_back({picture.size(), source, target, true});
     }
     void drawTexts(const std::vector<display::CanvasText>& drawn) override {
         texts.insert(texts.end(), drawn.begin(), drawn.end());

@@ -76,6 +76,9 @@ public:
     void stretchDraw(const QImage& picture, const QRect& source, const QRect& target) override {
         pictures_.stretchDraw(picture, source, target);
     }
+    void stretchDrawBottomUp(const QImage& rowsBottomUp, const QRect& source, const QRect& target) override {
+        pictures_.stretchDrawBottomUp(rowsBottomUp, source, target);
+    }
     void drawTexts(const std::vector<display::CanvasText>& drawn) override {
         texts.insert(texts.end(), drawn.begin(), drawn.end());
     }

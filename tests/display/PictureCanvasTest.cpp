@@ -39,6 +39,25 @@ TEST(ImageCanvas, StretchesEachSourcePixelIntoItsShareOfTheTarget) {
     }
 }
 
+// A bitmap file's rows: the image's first row is the picture's bottom one.
+TEST(ImageCanvas, BottomUpRowsAreDrawnTheRightWayUp) {
+    for (const QImage::Format format : {QImage::Format_BGR888, QImage::Format_RGB888}) {
+        SCOPED_TRACE(int(format));
+        const QImage stored = paletteOf(format).mirrored();
+        QImage buffer(10, 6, QImage::Format_ARGB32_Premultiplied);
+        buffer.fill(Qt::transparent);
+        display::ImageCanvas canvas(buffer);
+        // The picture's rows 1..2 (counted from its top), each doubled.
+        canvas.stretchDrawBottomUp(stored, QRect(0, 1, 5, 2), QRect(0, 1, 10, 4));
+        for (int y = 1; y < 5; ++y) {
+            for (int x = 0; x < 10; ++x)
+                ASSERT_EQ(buffer.pixelColor(x, y), colourAt(x / 2, 1 + (y - 1) / 2)) << x << "," << y;
+        }
+        EXPECT_EQ(buffer.pixelColor(0, 0).alpha(), 0);
+        EXPECT_EQ(buffer.pixelColor(0, 5).alpha(), 0);
+    }
+}
+
 TEST(ImageCanvas, ATargetBeyondTheBufferIsCutAtItsEdge) {
     QImage buffer(6, 6, QImage::Format_ARGB32_Premultiplied);
     buffer.fill(Qt::transparent);

@@ -1,5 +1,5 @@
 // The sample-disk tool writes the disk and the recording files that the run
-// script shows.
+// script shows, and a disk of each other family.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +12,7 @@ namespace {
 
 using namespace mediawriter_test;
 
-TEST(SampleDiskTool, WritesADiskWithEveryTypeAndRecordingFiles) {
+TEST(SampleDiskTool, WritesADiskWithEveryTypeRecordingFilesAndTheOtherFamilies) {
     TempDir scratch;
     const std::string command = std::string(QUILLON_MKDISK) + " --out '" + scratch.path() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -24,15 +24,20 @@ TEST(SampleDiskTool, WritesADiskWithEveryTypeAndRecordingFiles) {
     EXPECT_GE(rows, 8u);
     std::set<uint8_t> types;
     bool audio = false;
+    bool mpeg4 = false;
     const auto ring = readSectors(disk, 8202, (rows + 3) / 4);
     for (uint32_t k = 0; k < rows; ++k) {
         types.insert(ring[k * 128 + 6]);
         const auto block = readSectors(disk, u32At(ring, k * 128 + 16), 4);
         EXPECT_EQ(block[3], 'S');
         audio = audio || block[24] == 1;
+        mpeg4 = mpeg4 || block[25] == 8;
     }
     EXPECT_EQ(types, (std::set<uint8_t>{0, 1, 2, 3}));
     EXPECT_TRUE(audio);
+    EXPECT_TRUE(mpeg4);
+    EXPECT_EQ(textAt(readSectors(scratch.file("disk5802.img"), 0), 0, 4), "\x03\x12\x11\x11");
+    EXPECT_EQ(textAt(readSectors(scratch.file("diskwide.img"), 8192), 0, 9), std::string("ZUMRA3.3\0", 9));
 
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(scratch.file("vod"))) {

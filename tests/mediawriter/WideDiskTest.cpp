@@ -22,6 +22,7 @@ TEST(WideDisk, TagRowsAndBlockItems) {
     r.fps = 5;
     r.channelMask = 0x05;  // channels 1 and 3
     r.audio = true;
+    r.channelNames[1] = "GATE";
     const auto written = disk.addRecording(r);
     disk.addRow(TEntryRowWide{});
     disk.addRow(TEntryRowWide{});
@@ -41,6 +42,7 @@ TEST(WideDisk, TagRowsAndBlockItems) {
     EXPECT_EQ(u16At(ring, 34), 0);  // Timer
     EXPECT_NE(u16At(ring, 36), 0);  // Alarm / Motion
     EXPECT_EQ(textAt(ring, 76, 8), "CAMERA 1");
+    EXPECT_EQ(textAt(ring, 76 + 8, 8), "GATE    ");  // padded with blanks
     EXPECT_EQ(textAt(ring, 76 + 16, 8), "CAMERA 3");
     const auto& pictures = written.blocks[0].pictures;
     EXPECT_EQ(u32At(ring, 140), pictures[0].sector - 16384);

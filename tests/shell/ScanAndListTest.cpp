@@ -627,8 +627,15 @@ private slots:
         mkdisk::writeSampleMedia(sample.toStdString());
         shell::StartForms forms = start(sample + "/disk0.img", sample + "/vod");
         TMarlet& m = *forms.marlet;
-        QCOMPARE(m.DisklstvwRec->model()->rowCount(), 10);
+        QCOMPARE(m.DisklstvwRec->model()->rowCount(), 11);
         QCOMPARE(m.cboDrive->itemText(0), QStringLiteral("DISK 1 - 2GB"));
+        // The disks of the other families, each given as the first drive.
+        shell::StartForms disk5802 = start(sample + "/disk5802.img");
+        QCOMPARE(disk5802.marlet->listView5802All->model()->rowCount(), 2);
+        QCOMPARE(disk5802.marlet->listView5802Alarm->model()->rowCount(), 1);
+        shell::StartForms wide = start(sample + "/diskwide.img");
+        QCOMPARE(wide.marlet->DisklstvwRec->model()->rowCount(), 1);
+        QVERIFY(NoxTool.isWideDisk(0));
     }
 };
 

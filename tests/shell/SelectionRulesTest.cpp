@@ -1,11 +1,15 @@
-// The row selections' rules: position ranges, entry durations and the video
-// standard a picture names, with the edge cases of each family.
+// The row selections' rules: position ranges, entry durations, the video
+// standard a picture names and the channel names of wide rows, with the edge
+// cases of each family.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "shell/common/ClassLibraryError.h"
 #include "shell/source/EntryDurations.h"
+#include "shell/source/EntryRowFields.h"
 #include "shell/source/SelectionRules.h"
 
 namespace {
@@ -159,6 +163,30 @@ TEST(EntryDurations, TimesThatFormNoMomentRaiseTheConversionErrors) {
         }
         EXPECT_THROW(shell::wideEntryDuration(kStart, c.time), shell::ClassLibraryError);
     }
+}
+
+struct NameCase {
+    const char* name;
+    std::string bytes;  // the 8 bytes of the name
+    std::string shown;
+};
+
+TEST(EntryRowFields, AWideChannelNameEndsAtItsNulWithoutTrailingBlanks) {
+    const NameCase cases[] = {
+        {.name = "eight letters without a NUL", .bytes = "CAMERA 1", .shown = "CAMERA 1"},
+        {.name = "four letters and four blanks", .bytes = "GATE    ", .shown = "GATE"},
+        {.name = "eight blanks", .bytes = "        ", .shown = ""},
+        {.name = "a NUL before blanks and letters", .bytes = std::string("YARD\0 XY", 8), .shown = "YARD"},
+        {.name = "blanks inside are kept", .bytes = "DOCK 3  ", .shown = "DOCK 3"},
+    };
+    for (const NameCase& c : cases) {
+        std::vector<uint8_t> row(256, 'Z');
+        std::copy(c.bytes.begin(), c.bytes.end(), row.begin() + 76 + 8 * 2);
+        EXPECT_EQ(shell::wideChannelName(row, 3), c.shown) << c.name;
+        EXPECT_EQ(shell::wideChannelName(row, 4), "ZZZZZZZZ") << c.name;
+    }
+    EXPECT_FALSE(shell::wideChannelName(std::vector<uint8_t>(100), 8).has_value());
+    EXPECT_FALSE(shell::wideChannelName(std::vector<uint8_t>(256), 9).has_value());
 }
 
 }  // namespace

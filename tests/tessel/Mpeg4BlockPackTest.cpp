@@ -1,6 +1,7 @@
 // The packing of encoded groups into recorder records: every field at its
-// offset, every entry recoverable from the offset table, and the groups the
-// record cannot hold refused.
+// offset, every entry recoverable from the offset table, the record as the
+// readers' record layout reads it, and the groups the record cannot hold
+// refused.
 #include "tools/mpeg4fixtures/Mpeg4BlockPacker.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "storage/records/Le.h"
+#include "storage/records/Mpeg4Block.h"
 
 using namespace mpeg4fixtures;
 namespace block = mpeg4fixtures::mpeg4block;
@@ -84,6 +86,42 @@ TEST(Mpeg4BlockPack, WithoutAudioOnlyAFullGroupSetsTheAudioOffset) {
     EXPECT_EQ(records::le32(full.data() + 164), full.size());
     EXPECT_EQ(records::le32(full.data() + 168), 0u);
     EXPECT_EQ(entry(full, 32), fakeGroup(32).frames[31]);
+}
+
+// The writer lays the record out by its own offsets; the readers' layout
+// must read back what it wrote.
+TEST(Mpeg4BlockPack, TheReadersRecordLayoutReadsWhatWasPacked) {
+    Mpeg4BlockFields fields;
+    fields.time = TRecTime{2024, 17, 5, 42, 13, 0, 9};
+    fields.framesPerSecond = 12;
+    fields.audio = std::vector<uint8_t>(300, 0x7F);
+    fields.gpsText = "$GPRMC";
+    fields.vehicleSignals = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const std::vector<uint8_t> record = packMpeg4Block(fakeGroup(5), fields);
+    const auto read = TMpeg4Block::read(record);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(std::string(read->Tag, 4), "MPG4");
+    EXPECT_EQ(read->RecordSize, record.size());
+    EXPECT_EQ(read->BlockTime.dateHalf(), fields.time.dateHalf());
+    EXPECT_EQ(read->BlockTime.timeHalf(), fields.time.timeHalf());
+    EXPECT_EQ(read->StandardCode, 2);
+    EXPECT_EQ(read->FrameRate, 12);
+    EXPECT_EQ(read->FrameCount, 5);
+    for (int i = 0; i <= 5; ++i) {
+        const std::vector<uint8_t> expected = i == 0 ? fakeGroup(5).sequenceHeader : fakeGroup(5).frames[size_t(i - 1)];
+        const std::vector<uint8_t> stored(record.begin() + read->boundary(size_t(i)),
+                                          record.begin() + read->boundary(size_t(i) + 1));
+        EXPECT_EQ(stored, expected) << "entry " << i;
+    }
+    EXPECT_EQ(read->AudioLength, 300u);
+    EXPECT_EQ(record[read->AudioOffset], 0x7F);
+    EXPECT_EQ(read->Width, 720);
+    EXPECT_EQ(read->Height, 576);
+    EXPECT_EQ(read->GpsTextLength, 6);
+    EXPECT_EQ(std::string(record.begin() + read->GpsTextOffset, record.begin() + read->GpsTextOffset + 6), "$GPRMC");
+    EXPECT_EQ(read->VehicleSignals[8], 9);
+    // A record shorter than the header is refused.
+    EXPECT_FALSE(TMpeg4Block::read(std::span<const uint8_t>(record).first(TMpeg4Block::kBytes - 1)).has_value());
 }
 
 TEST(Mpeg4BlockPack, RefusesGroupsTheRecordCannotHold) {

@@ -57,7 +57,7 @@ WrittenBlock writeBlock(SparseImage& image, uint32_t sector, const Recording& re
 }  // namespace
 
 WrittenRecording writeDefaultBlocks(SparseImage& image, BlockCursor& cursor, const Recording& recording) {
-    if (recording.pictures == 0) throw std::invalid_argument("a recording needs pictures");
+    if (recording.recordCount() == 0) throw std::invalid_argument("a recording needs pictures");
     PictureSource source(recording);
     BlockLimits limits;
     limits.maxItems = records::kMaxBlockItems;
@@ -70,7 +70,7 @@ WrittenRecording writeDefaultBlocks(SparseImage& image, BlockCursor& cursor, con
     WrittenRecording out;
     out.recordingKey = source.recordingKey();
     out.start = source.timeOf(0);
-    out.end = source.timeOf(recording.pictures - 1);
+    out.end = source.timeOf(recording.recordCount() - 1);
     uint64_t firstSample = 0;
     packBlocks(packer, [&](const PackedBlock& block, bool last) {
         const bool open = last && recording.openLastBlock;

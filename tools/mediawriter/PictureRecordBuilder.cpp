@@ -13,6 +13,8 @@ constexpr size_t kSelectTableOffset =
     TPictureSelectFields::kRecordOffset + offsetof(TPictureSelectFields, PictureSelectTable);
 constexpr size_t kSelectSegmentEnd = kSelectTableOffset + 4 * 4;
 constexpr uint8_t kApp1 = 0xE1;
+constexpr size_t kChannelTitleOffset = offsetof(TPictureRecord, ChannelTitle);
+constexpr size_t kChannelTitleBytes = 24;  // bytes 40 to 63
 
 void requireJpeg(const std::vector<uint8_t>& jpeg) {
     if (jpeg.size() < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) throw std::invalid_argument("not a JPEG stream");
@@ -37,6 +39,11 @@ void writeHead(std::vector<uint8_t>& record, const PictureFields& fields) {
     head.AudioChannelCode = fields.audioChannelCode;
     head.Reserved35 = fields.vehicleSignals;
     head.write(record.data());
+    if (!fields.channelTitle.empty()) {
+        const size_t length = std::min(fields.channelTitle.size(), kChannelTitleBytes - 1);
+        std::fill_n(record.begin() + kChannelTitleOffset, kChannelTitleBytes, uint8_t(0));
+        std::copy_n(fields.channelTitle.begin(), length, record.begin() + kChannelTitleOffset);
+    }
 }
 
 // A table entry whose first two bytes are the big-endian segment length.

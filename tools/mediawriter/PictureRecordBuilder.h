@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "storage/records/PictureRecord.h"
@@ -35,6 +36,10 @@ struct PictureFields {
     uint8_t audioChannelCode = 0;
     uint8_t vehicleSignals = 0;       // byte 35
     std::vector<uint8_t> gpsSegment;  // a whole segment, put right behind the recorder's fields
+    // The title the pictures of 5802 disks carry from byte 40, ended by a NUL
+    // within byte 63 (longer titles are cut); it takes the place of the audio
+    // codes. Empty: no title.
+    std::string channelTitle;
 };
 
 // jpeg is a complete stream from FF D8; its own start-of-image marker is

@@ -140,12 +140,32 @@ PictureSource::PictureSource(const Recording& recording)
     key_ = recording_.recordingKey != 0 ? recording_.recordingKey : defaultRecordingKey(recording_);
 }
 
+TRecTime PictureSource::groupTime(uint32_t index) const {
+    const std::vector<uint8_t>& record = recording_.mpeg4Groups.at(index);
+    constexpr size_t kGroupTimeOffset = 12;
+    if (record.size() < kGroupTimeOffset + TRecTime::kBytes) throw std::invalid_argument("a group record too short");
+    TRecTime time = *TRecTime::read(std::span<const uint8_t>(record).subspan(kGroupTimeOffset));
+    time.Type = recording_.start.Type;
+    return time;
+}
+
+SourcePicture PictureSource::group(uint32_t index) const {
+    SourcePicture picture;
+    picture.record = recording_.mpeg4Groups.at(index);
+    picture.channel = recording_.channel;
+    picture.time = groupTime(index);
+    picture.timeMs = static_cast<int32_t>((secondsSince2000(picture.time) - secondsSince2000(groupTime(0))) * 1000);
+    return picture;
+}
+
 TRecTime PictureSource::timeOf(uint32_t index) const {
+    if (!recording_.mpeg4Groups.empty()) return groupTime(index);
     const uint32_t frame = index / static_cast<uint32_t>(channels_.size());
     return addSeconds(recording_.start, frame / recording_.fps);
 }
 
 SourcePicture PictureSource::make(uint32_t index) const {
+    if (!recording_.mpeg4Groups.empty()) return group(index);
     SourcePicture picture;
     const uint32_t frame = index / static_cast<uint32_t>(channels_.size());
     picture.channel = channels_[index % channels_.size()];
@@ -160,6 +180,7 @@ SourcePicture PictureSource::make(uint32_t index) const {
     fields.width = recording_.width;
     fields.height = recording_.height;
     fields.audioChannelCode = 1;
+    fields.channelTitle = recording_.channelTitle;
     if (recording_.gps) {
         const uint32_t second = frame / recording_.fps;
         fields.vehicleSignals = signalsOf(*recording_.gps, second);

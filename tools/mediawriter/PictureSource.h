@@ -34,14 +34,18 @@ class PictureSource {
 public:
     explicit PictureSource(const Recording& recording);
 
-    uint32_t count() const { return recording_.pictures; }
+    uint32_t count() const { return recording_.recordCount(); }
     uint32_t recordingKey() const { return key_; }
     TRecTime timeOf(uint32_t index) const;
     // Picture `index` of the recording; on wide disks the recorded channels
-    // take turns, one picture each per frame time.
+    // take turns, one picture each per frame time. For a recording of MPEG-4
+    // groups, group `index`.
     SourcePicture make(uint32_t index) const;
 
 private:
+    TRecTime groupTime(uint32_t index) const;
+    SourcePicture group(uint32_t index) const;
+
     Recording recording_;
     std::vector<uint8_t> channels_;
     uint32_t key_;

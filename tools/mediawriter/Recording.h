@@ -2,8 +2,10 @@
 // asks the writer for, and the account of where the writer put it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "storage/records/RecTime.h"
@@ -46,6 +48,11 @@ struct Recording {
     // Not 0: an outside multiplexer of this type feeds the input, and picture
     // k shows camera k mod its camera count (MultiplexedPicture.h).
     uint8_t muxType = 0;
+    // The title every picture carries (5802 disks); empty: none.
+    std::string channelTitle;
+    // The names a wide row gives channels 1..8, 8 bytes each, padded with
+    // blanks; an empty entry gives "CAMERA n" (8 bytes, no NUL).
+    std::array<std::string, 8> channelNames{};
     // 1: cameras 1 to 4 share each picture, a quarter each. 3: every record
     // holds four pictures, cameras 1 to 4, each 352 wide and half the height
     // (width 720 and height 480 or 576 then).
@@ -62,6 +69,14 @@ struct Recording {
     // 0: derived from the start time.
     uint32_t recordingKey = 0;
     std::optional<GpsTrack> gps;
+    // A recording of an MPEG-4 recorder (recordFormat 8): its group records,
+    // each stored as one item of a default-format block in place of a picture
+    // and carrying its own time (tools/mpeg4fixtures makes them). pictures,
+    // width, height and channel are then not looked at.
+    std::vector<std::vector<uint8_t>> mpeg4Groups;
+
+    // The records the recording stores: its pictures or its groups.
+    uint32_t recordCount() const { return mpeg4Groups.empty() ? pictures : uint32_t(mpeg4Groups.size()); }
 };
 
 struct WrittenPicture {

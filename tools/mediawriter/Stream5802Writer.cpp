@@ -38,6 +38,25 @@ std::vector<uint8_t> audioPart(uint64_t firstSample) {
     return part;
 }
 
+// One source per channel: the moving picture of the channel, carrying its title.
+std::vector<PictureSource> channelSources(const StreamRecording5802& recording) {
+    std::vector<PictureSource> sources;
+    if (!recording.pictures) return sources;
+    for (uint8_t channel = 1; channel <= recording.channels; ++channel) {
+        Recording pictures;
+        pictures.start = toRecTime(recording.start);
+        pictures.pictures = recording.headers * recording.framesPerHeader;
+        pictures.width = recording.width;
+        pictures.height = recording.height;
+        pictures.fps = recording.framesPerHeader;
+        pictures.channel = channel;
+        const std::string& title = recording.titles[size_t(channel - 1)];
+        pictures.channelTitle = title.empty() ? "CAMERA " + std::to_string(channel) : title;
+        sources.emplace_back(pictures);
+    }
+    return sources;
+}
+
 }  // namespace
 
 Stream5802Writer::Stream5802Writer(SparseImage& image, uint32_t firstSector)
@@ -57,16 +76,10 @@ void Stream5802Writer::link(uint32_t headerSector, const std::vector<uint8_t>& h
 
 WrittenStream5802 Stream5802Writer::addRecording(const StreamRecording5802& recording) {
     const uint32_t perHeader = recording.pictures ? uint32_t(recording.channels) * recording.framesPerHeader : 0;
-    if (recording.pictures && (recording.channels == 0 || recording.channels > 8 || perHeader == 0 || perHeader > 31))
-        throw std::invalid_argument("a stream header lists 1 to 31 pictures of channels 1 to 8");
-    Recording pictures;
-    pictures.start = toRecTime(recording.start);
-    pictures.pictures = recording.headers * perHeader;
-    pictures.width = recording.width;
-    pictures.height = recording.height;
-    pictures.fps = recording.framesPerHeader;
-    pictures.channelMask = static_cast<uint8_t>((1u << recording.channels) - 1);
-    const PictureSource source(pictures);
+    if (recording.pictures && (recording.channels == 0 || recording.channels > 16 || perHeader == 0 || perHeader > 31))
+        throw std::invalid_argument("a stream header lists 1 to 31 pictures of channels 1 to 16");
+    const std::vector<PictureSource> sources = channelSources(recording);
+    const TRecTime start = toRecTime(recording.start);
 
     WrittenStream5802 written;
     for (uint32_t h = 0; h < recording.headers; ++h) {
@@ -75,7 +88,7 @@ WrittenStream5802 Stream5802Writer::addRecording(const StreamRecording5802& reco
         header.Marker = records::kStreamHeaderMarker;
         header.PositionNumber = recording.firstPosition + h;
         header.BaseSector = static_cast<uint32_t>(int64_t(sector) - recording.baseSectorsBeforeHeader);
-        const TRecTime2000 time = toRecTime2000(addSeconds(pictures.start, h));
+        const TRecTime2000 time = toRecTime2000(addSeconds(start, h));
         header.Hour = time.Hour;
         header.Minute = time.Minute;
         header.Second = time.Second;
@@ -95,7 +108,9 @@ WrittenStream5802 Stream5802Writer::addRecording(const StreamRecording5802& reco
         }
         WrittenHeader5802 account{sector, header.PositionNumber, time, {}};
         for (uint32_t k = 0; k < perHeader; ++k) {
-            const SourcePicture picture = source.make(h * perHeader + k);
+            // Each header holds framesPerHeader frames of every channel, the channels in turn.
+            const SourcePicture picture =
+                sources[k % recording.channels].make(h * recording.framesPerHeader + k / recording.channels);
             const uint32_t offset = 1 + static_cast<uint32_t>(body.size() / kSectorBytes);
             // The item keeps the channel less one.
             const uint8_t channel = static_cast<uint8_t>(k % recording.channels);

@@ -10,7 +10,9 @@
 // the library splits them), then finish(), which ends the chain.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "storage/records/RecTime.h"
@@ -29,8 +31,11 @@ struct StreamRecording5802 {
     TRecTime2000 start{6, 3, 7, 0, 9, 5, 3, 0};
     uint32_t headers = 5;
     uint32_t firstPosition = 1;
-    uint8_t channels = 4;           // 1..8: pictures take channels 1..channels in turn
+    uint8_t channels = 4;           // 1..16: pictures take channels 1..channels in turn
     uint8_t framesPerHeader = 1;    // pictures per header = channels x frames (at most 31)
+    // The title the pictures of channel n carry is entry n - 1; an empty
+    // entry gives "CAMERA n".
+    std::array<std::string, 16> titles{};
     bool audio = true;
     // Without pictures (and audio) a header is one sector: long chains for
     // the walk's limits and its benchmark cost little to write.

@@ -12,7 +12,7 @@ WrittenRecording writeVodFile(const std::string& path, const Recording& recordin
     constexpr uint64_t kBlockBytes = uint64_t(records::kBlockSectors) * kSectorBytes;
     // Room for a block per picture, the most a recording can need; the file
     // is cut to its whole blocks afterwards.
-    SparseImage file(path, (uint64_t(recording.pictures) + 1) * kBlockBytes);
+    SparseImage file(path, (uint64_t(recording.recordCount()) + 1) * kBlockBytes);
     BlockCursor cursor;
     WrittenRecording written =
         options.nvr ? writeWideBlocks(file, cursor, recording) : writeDefaultBlocks(file, cursor, recording);

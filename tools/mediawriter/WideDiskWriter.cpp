@@ -1,5 +1,6 @@
 #include "tools/mediawriter/WideDiskWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -22,11 +23,15 @@ void setTypeFlag(TEntryRowWide& row, RecordingType type) {
     }
 }
 
-void setChannelNames(TEntryRowWide& row) {
+void setChannelNames(TEntryRowWide& row, const Recording& recording) {
     for (int n = 0; n < 8; ++n) {
         char name[9];
         std::snprintf(name, sizeof name, "CAMERA %d", n + 1);
         std::memcpy(row.ChannelNames[n], name, 8);
+        const std::string& given = recording.channelNames[size_t(n)];
+        if (given.empty()) continue;
+        std::memset(row.ChannelNames[n], ' ', 8);
+        std::memcpy(row.ChannelNames[n], given.data(), std::min<size_t>(given.size(), 8));
     }
 }
 
@@ -48,7 +53,7 @@ WrittenRecording WideDiskWriter::addRecording(const Recording& recording) {
     row.LastSector = written.lastSector();
     row.ChannelMask = wideChannelMask(recording);
     setTypeFlag(row, recording.type);
-    setChannelNames(row);
+    setChannelNames(row, recording);
     bool seen[8] = {};
     for (const auto& block : written.blocks)
         for (const auto& picture : block.pictures) {

@@ -29,7 +29,7 @@ public:
     IndexLayout index;  // ring form only
 
     // Writes the blocks and appends the row: channel mask, type flag, the
-    // channel names "CAMERA n" and each channel's first picture.
+    // channel names (the recording's, or "CAMERA n") and each channel's first picture.
     WrittenRecording addRecording(const Recording& recording);
     void addRow(const TEntryRowWide& row) { rows_.push_back(row); }
     std::vector<TEntryRowWide>& rows() { return rows_; }

@@ -1,15 +1,20 @@
 // Recordings spread over three days, each type twice, full-size (720 x 576
 // and 720 x 480: four cameras in the quarters, as quad recorders record them)
 // and quarter-size (352 x 288) pictures at several rates, most with sound, one
-// running past midnight, and one from an in-vehicle recorder whose pictures
-// carry the journey's GPS fixes and vehicle signals, and one made through an
-// outside multiplexer of nine cameras.
+// running past midnight, one from an in-vehicle recorder whose pictures
+// carry the journey's GPS fixes and vehicle signals, one made through an
+// outside multiplexer of nine cameras, and one of MPEG-4 groups. Beside it a
+// 5802 disk of sixteen titled cameras and a wide disk of eight named ones.
 #include "tools/mkdisk/SampleMedia.h"
 
 #include <filesystem>
 
 #include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/Disk5802Writer.h"
+#include "tools/mediawriter/Stream5802Writer.h"
 #include "tools/mediawriter/VodWriter.h"
+#include "tools/mediawriter/WideDiskWriter.h"
+#include "tools/mpeg4fixtures/Mpeg4Recording.h"
 
 namespace mkdisk {
 namespace {
@@ -76,6 +81,16 @@ Recording sampleMultiplexed() {
     return r;
 }
 
+Recording sampleMpeg4Recording() {
+    return mpeg4fixtures::mpeg4Recording({.type = RecordingType::AlarmMotion,
+                                          .start = at(9, 16, 15, 0),
+                                          .groups = 8,
+                                          .framesPerGroup = 25,
+                                          .framesPerSecond = 25,
+                                          .audio = true,
+                                          .quantizer = 5});
+}
+
 namespace {
 
 void writeDisk(const std::string& path) {
@@ -91,6 +106,7 @@ void writeDisk(const std::string& path) {
         recording(RecordingType::Timer, at(8, 23, 59, 50), 150, 720, 576, 5, true, 4),
         sampleJourney(),
         sampleMultiplexed(),
+        sampleMpeg4Recording(),
     };
     for (const auto& r : recordings) disk.area1().addRecording(r);
     disk.finish();
@@ -106,10 +122,42 @@ void writeRecordingFiles(const std::string& folder) {
     mediawriter::writeVodFile(folder + "/20060308_170000.VOD", wide, {.nvr = true});
 }
 
+// Two recordings of sixteen cameras, the second with a motion alarm.
+void writeDisk5802(const std::string& path) {
+    mediawriter::Disk5802Writer disk(path);
+    mediawriter::Stream5802Writer streams(disk.image());
+    disk.finish();
+    mediawriter::StreamRecording5802 recording;
+    recording.start = {6, 3, 9, 0, 14, 20, 0, 0};
+    recording.headers = 12;
+    recording.channels = 16;
+    recording.titles = {"LOBBY", "ENTRANCE", "GATE 1", "GATE 2", "PARKING", "STAIRS", "HALL", "OFFICE",
+                        "STORE",  "LOADING",  "YARD",   "ROOF",   "LIFT",    "CORRIDOR", "DESK", "BACK DOOR"};
+    streams.addRecording(recording);
+    recording.start = {6, 3, 9, 0, 15, 0, 0, 0};
+    recording.alarms = {{.firstHeader = 3, .headers = 4, .event = 3, .channel = 5}};
+    streams.skipSectors(4096);
+    streams.addRecording(recording);
+    streams.finish();
+}
+
+// Eight cameras in turn, two with names shorter than their eight bytes.
+void writeWideDisk(const std::string& path) {
+    mediawriter::WideDiskWriter disk(path);
+    Recording r = recording(RecordingType::Manual, at(9, 16, 40, 0), 480, 720, 288, 8, true, 1);
+    r.recordFormat = 0;  // each picture one camera's
+    r.channelMask = 0xFF;
+    r.channelNames = {"GATE", "", "YARD", "", "DOCK 3", "", "", ""};
+    disk.addRecording(r);
+    disk.finish();
+}
+
 }  // namespace
 
 void writeSampleMedia(const std::string& folder) {
     writeDisk(folder + "/disk0.img");
+    writeDisk5802(folder + "/disk5802.img");
+    writeWideDisk(folder + "/diskwide.img");
     const std::string vod = folder + "/vod";
     std::filesystem::create_directories(vod);
     writeRecordingFiles(vod);

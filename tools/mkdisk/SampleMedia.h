@@ -1,5 +1,6 @@
 // The sample media that the run script shows: a default-format disk with
-// recordings of every type, and a folder of recording files.
+// recordings of every type, a folder of recording files, and a disk of each
+// other family (5802 and wide) to give as the first drive instead.
 #pragma once
 
 #include <string>
@@ -18,7 +19,12 @@ mediawriter::Recording sampleJourney();
 // multiplexer chosen shows every camera's cell filled.
 mediawriter::Recording sampleMultiplexed();
 
-// Writes folder/disk0.img and folder/vod/*.VOD; the folders must exist.
+// The sample disk's recording from an MPEG-4 recorder: eight seconds of
+// 720 x 576 groups of 25 frames, each with its second of sound.
+mediawriter::Recording sampleMpeg4Recording();
+
+// Writes folder/disk0.img, folder/disk5802.img, folder/diskwide.img and
+// folder/vod/*.VOD; the folder must exist.
 void writeSampleMedia(const std::string& folder);
 
 }  // namespace mkdisk

@@ -1,5 +1,6 @@
-// quillon-mkdisk --out DIR: writes the sample recorder disk DIR/disk0.img and
-// the recording files DIR/vod/*.VOD.
+// quillon-mkdisk --out DIR: writes the sample recorder disk DIR/disk0.img, the
+// recording files DIR/vod/*.VOD, and the sample disks of the other families,
+// DIR/disk5802.img and DIR/diskwide.img.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillon-mkdisk: %s\n", e.what());
         return 1;
     }
-    std::printf("Sample disk written to %s/disk0.img, recording files to %s/vod\n", out.c_str(), out.c_str());
+    std::printf("Sample disk written to %s/disk0.img, recording files to %s/vod; the 5802 and wide sample disks "
+                "%s/disk5802.img and %s/diskwide.img show their split views when given as the first drive\n",
+                out.c_str(), out.c_str(), out.c_str(), out.c_str());
     return 0;
 }

@@ -1,7 +1,9 @@
 // Packs an encoded group into the record in which recorders store one MPEG-4
 // group of frames with its audio: a fixed header (tag, size, time, rate,
 // frame count, entry offsets, audio and GPS parts, picture size, vehicle
-// signals) followed by the entries, the audio part and the GPS text.
+// signals) followed by the entries, the audio part and the GPS text. The
+// offsets below are the writer's own; the readers' layout is TMpeg4Block
+// (storage/records/Mpeg4Block.h), and a test holds the two together.
 #pragma once
 
 #include <array>

@@ -1,11 +1,14 @@
 // Saves the screens of the main window as named PNG files: the program's own
-// forms on whatever drives QUILLON_DRIVES names, at the sizes and in the
-// states the window rules give. scripts/screenshots runs it on the sample
-// disk, offscreen.
+// forms on whatever drives QUILLON_DRIVES names (or, for a screen that names
+// one, a disk image of the sample folder above the recording files), at the
+// sizes and in the states the window rules give. scripts/screenshots runs it
+// on the sample disk, offscreen.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -18,6 +21,8 @@
 #include "shell/common/SkinLabel.h"
 #include "shell/source/ListRows.h"
 #include "storage/records/IndexRecords.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
 #include "tools/mediawriter/PictureSource.h"
 #include "tools/mkdisk/SampleMedia.h"
 
@@ -32,6 +37,8 @@ struct Screen {
     // Taken before the event loop runs again, so no tick of the play timer
     // comes between the arrangement and the picture.
     bool beforeNextTick = false;
+    // The first drive, a disk image of the sample folder; none: the sample disk.
+    const char* drive = nullptr;
 };
 
 // Second 8 of the sample journey: both indicators on, the car moving.
@@ -70,6 +77,41 @@ void showMultiplexedSplit(TMarlet& m) {
     }
 }
 
+// The first row of the list that the predicate accepts, chosen as a click chooses it.
+void chooseRow(TMarlet& m, QTreeView* list, const std::function<bool(TMarlet&)>& wanted,
+               const std::function<void(TMarlet&)>& click) {
+    for (int row = 0; row < shell::rowCountOf(list); ++row) {
+        shell::selectRow(list, row);
+        click(m);
+        if (wanted(m)) return;
+    }
+}
+
+// The recording file of the wide kind in File Mode, a few pictures on so
+// that its cameras have filled their cells.
+void showNvrFile(TMarlet& m) {
+    m.FileMode->setChecked(true);
+    QCoreApplication::processEvents();
+    chooseRow(
+        m, m.lstvwRec,
+        [](TMarlet& form) {
+            const TVodFileRow* file = form.Source.selectedFile();
+            return file && file->NvrFlag == 1;
+        },
+        [](TMarlet& form) { form.lstvwRecFileClick(form.lstvwRec); });
+    for (const int position : {20, 40, 60, 80}) m.tbPicSel->setValue(position);
+}
+
+// The sample disk's MPEG-4 recording, a second and a half in.
+void showMpeg4Recording(TMarlet& m) {
+    chooseRow(
+        m, m.DisklstvwRec, [](TMarlet&) { return NoxTool.RecordFormat == records::kMpeg4RecordFormat; },
+        [](TMarlet& form) { form.NVRlstvwRecClick(form.DisklstvwRec); });
+    m.tbPicSel->setValue(70);
+    m.Mpeg4.setMpeg4WantedFrame(12);
+    m.requestRedraw();
+}
+
 const Screen kScreens[] = {
     {.name = "main-823-start", .arrange = [](TMarlet&) {}},
     {.name = "main-740-restored",
@@ -104,6 +146,11 @@ const Screen kScreens[] = {
          },
      .beforeNextTick = true},
     {.name = "mux-split", .arrange = showMultiplexedSplit},
+    // A 5802 disk's first recording: its sixteen cameras with their titles.
+    {.name = "split-5802", .arrange = [](TMarlet&) {}, .drive = "disk5802.img"},
+    // The sample folder's NVR recording file: its cameras in the eight-channel split.
+    {.name = "split-wide", .arrange = showNvrFile},
+    {.name = "mpeg4-view", .arrange = showMpeg4Recording},
 };
 
 // The settings each screen starts from: File Mode on the given folder, the
@@ -115,7 +162,20 @@ bool writeSettings(const QString& path, const QString& vodFolder) {
     return true;
 }
 
-bool saveScreen(const Screen& screen, const QString& settingsPath, const QString& outFolder) {
+// The drives a screen starts on: the sample disk the tool was started with,
+// or a disk image of the sample folder, the folder above the recording files.
+struct SampleDrives {
+    QByteArray sampleDisk;
+    QString folder;
+
+    QByteArray of(const Screen& screen) const {
+        return screen.drive ? QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(screen.drive)) : sampleDisk;
+    }
+};
+
+bool saveScreen(const Screen& screen, const QString& settingsPath, const QString& outFolder,
+                const SampleDrives& drives) {
+    qputenv("QUILLON_DRIVES", drives.of(screen));
     shell::StartForms forms = shell::createStartForms(shell::SettingsLocation{settingsPath, settingsPath});
     forms.marlet->show();
     QCoreApplication::processEvents();
@@ -144,8 +204,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillon-screenshots: cannot write to %s\n", qPrintable(outFolder));
         return 1;
     }
+    const SampleDrives drives{qgetenv("QUILLON_DRIVES"), QFileInfo(arguments[2]).absolutePath()};
     for (const Screen& screen : kScreens) {
-        if (!writeSettings(settingsPath, arguments[2]) || !saveScreen(screen, settingsPath, outFolder)) {
+        if (!writeSettings(settingsPath, arguments[2]) || !saveScreen(screen, settingsPath, outFolder, drives)) {
             std::fprintf(stderr, "quillon-screenshots: screen %s could not be saved\n", screen.name);
             return 1;
         }

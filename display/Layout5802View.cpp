@@ -1,0 +1,158 @@
+#include "display/Layout5802View.h"
+
+#include <cmath>
+
+#include "display/JpegPicture.h"
+#include "display/PictureArea.h"
+#include "display/PictureTimeText.h"
+#include "display/TimeOverlay.h"
+#include "storage/records/ByteReader.h"
+
+namespace display {
+namespace {
+
+constexpr int kCellWidth = 704;
+constexpr int kCellHeight = 544;
+constexpr int kCellsToARow = 4;
+constexpr size_t kTitleOffset = 40;
+constexpr size_t kTitleBytes = 24;  // bytes 40 to 63
+constexpr int kMaximisedPixels = 75;
+constexpr int kNormalPixels = 88;  // 66 points
+constexpr QPoint kShadowOffset{3, 3};
+constexpr QPoint kTimeShadow{3, 3};
+
+constexpr QRect ltrb(int left, int top, int right, int bottom) {
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+struct PartRow {
+    int sizeCode;
+    Layout5802Part part;
+};
+
+constexpr PartRow kPartRows[] = {
+    {6, {ltrb(0, 0, 704, 272), {720, 288}}},
+    {17, {ltrb(0, 0, 704, 272), {704, 272}}},
+    {4, {ltrb(0, 0, 704, 224), {720, 240}}},
+    {18, {ltrb(0, 0, 704, 224), {704, 224}}},
+};
+
+bool isChannel(int channel) { return channel >= 1 && channel <= kSplitChannels; }
+
+// The shadow of title k: the composition's share of the form, worked out in
+// single precision from the form's own size as the recorders' player does, so
+// a place may lie a pixel off the plain product.
+QPoint titleShadow(QSize form, int k) {
+    const int c = (k - 1) % kCellsToARow + 1;
+    const int r = (k - 1) / kCellsToARow + 1;
+    if (form.width() <= 0 || form.height() <= 0) return {kCellWidth * c - 384, kCellHeight * r - 100};
+    const float across = float(kComposition5802.width()) / float(form.width());
+    const float down = float(kComposition5802.height()) / float(form.height());
+    const float x = float(form.width()) * across * float(c) / 4.0f - 384.0f;
+    const float y = float(form.height()) * down * float(r) / 4.0f - 100.0f;
+    return {int(std::trunc(x)), int(std::trunc(y))};
+}
+
+}  // namespace
+
+std::optional<Layout5802Part> layout5802Part(int sizeCode) {
+    for (const PartRow& row : kPartRows) {
+        if (row.sizeCode == sizeCode) return row.part;
+    }
+    return std::nullopt;
+}
+
+QRect layout5802Cell(int channel) {
+    const int col = (channel - 1) % kCellsToARow;
+    const int row = (channel - 1) / kCellsToARow;
+    return QRect(kCellWidth * col, kCellHeight * row, kCellWidth, kCellHeight);
+}
+
+QString channelTitleOf(std::span<const uint8_t> record) {
+    const records::ByteReader reader(record);
+    if (!reader.has(kTitleOffset, 1)) return {};
+    const std::span<const uint8_t> bytes =
+        record.subspan(kTitleOffset, std::min(kTitleBytes, record.size() - kTitleOffset));
+    size_t length = 0;
+    while (length < bytes.size() && bytes[length] != 0) ++length;
+    return QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), qsizetype(length));
+}
+
+std::vector<CanvasText> layout5802Overlay(const QString& timeText, const std::array<QString, kSplitChannels>& titles,
+                                          QSize formSize, bool maximised) {
+    const int pixels = maximised ? kMaximisedPixels : kNormalPixels;
+    std::vector<CanvasText> texts;
+    texts.push_back({kTimeShadow, kOverlayShadow, timeText, pixels});
+    for (int k = 1; k <= kSplitChannels; ++k) {
+        texts.push_back({titleShadow(formSize, k), kOverlayShadow, titles[size_t(k - 1)], pixels});
+    }
+    texts.push_back({kTimeShadow - kShadowOffset, kOverlayLight, timeText, pixels});
+    for (int k = 1; k <= kSplitChannels; ++k) {
+        texts.push_back({titleShadow(formSize, k) - kShadowOffset, kOverlayLight, titles[size_t(k - 1)], pixels});
+    }
+    return texts;
+}
+
+SplitViewResult Layout5802View::show(PictureCanvas& canvas, std::span<const uint8_t> record,
+                                     const Layout5802Choice& choice, const ViewFrame& frame,
+                                     SplitViewBitmaps bitmaps) {
+    SplitViewResult result;
+    result.timeText = pictureTimeText(record, frame.videoStandard);
+    const QRect area = pictureArea(frame.form, AreaEdge::Layout5802);
+    const auto decodeInto = [&](int channel) {
+        const JpegDecoded decoded = JpegPicture::decode(record);
+        if (!decoded.ok()) {
+            result.jpegError = decoded.errorCode;
+            return false;
+        }
+        bitmaps.ChannelBitmaps[size_t(channel - 1)] = decoded.picture;
+        return true;
+    };
+
+    if (choice.selChannel != 0) {
+        if (isChannel(choice.channel) && !decodeInto(choice.channel)) return result;
+        if (isChannel(choice.selChannel)) {
+            const QImage& shown = bitmaps.ChannelBitmaps[size_t(choice.selChannel - 1)];
+            canvas.stretchDraw(shown, shown.rect(), area);
+        }
+        if (frame.osdOn) drawOverlay(canvas, *result.timeText, {});
+        return result;
+    }
+
+    QImage& composition = bitmaps.LayoutBitmaps[2];
+    fitBitmap(composition, kComposition5802);
+    const std::optional<Layout5802Part> part = layout5802Part(choice.sizeCode);
+    if (part) {
+        fitBitmap(bitmaps.LayoutBitmaps[0], part->cleanCopy);
+        fitBitmap(bitmaps.LayoutBitmaps[1], part->cleanCopy);
+    }
+    ImageCanvas composed(composition);
+    if (isChannel(choice.channel)) {
+        bitmaps.ChannelTitles[size_t(choice.channel - 1)] = channelTitleOf(record);
+        if (!decodeInto(choice.channel)) return result;
+        // A size without a part updates its channel's picture only.
+        if (part) {
+            const QImage& picture = bitmaps.ChannelBitmaps[size_t(choice.channel - 1)];
+            composed.stretchDraw(picture, part->source, layout5802Cell(choice.channel));
+            if (choice.channel <= 2) {
+                ImageCanvas clean(bitmaps.LayoutBitmaps[size_t(choice.channel - 1)]);
+                clean.stretchDraw(picture, part->source, part->source);
+            }
+        }
+    }
+    if (frame.osdOn) {
+        if (part) {
+            for (int channel = 1; channel <= 2; ++channel) {
+                composed.stretchDraw(bitmaps.LayoutBitmaps[size_t(channel - 1)], part->source,
+                                     layout5802Cell(channel));
+            }
+        }
+        composed.drawTexts(layout5802Overlay(*result.timeText, bitmaps.ChannelTitles, choice.formSize,
+                                             choice.maximised));
+    }
+    bitmaps.SplitBitmap = composition;
+    canvas.stretchDraw(bitmaps.SplitBitmap, bitmaps.SplitBitmap.rect(), area);
+    return result;
+}
+
+}  // namespace display

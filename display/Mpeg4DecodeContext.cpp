@@ -1,0 +1,129 @@
+#include "display/Mpeg4DecodeContext.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Trace.h"
+#include "storage/MemoryStream.h"
+#include "storage/TNoxTool.h"
+
+namespace display {
+namespace {
+
+constexpr uint64_t kBitmapHeaderBytes = 54;
+
+// Frames of a size the bitmap file cannot hold are not decoded at all.
+bool fitsBmpStream(const TMpeg4Block& h) {
+    return kBitmapHeaderBytes + uint64_t(h.Width) * h.Height * 3 <= kBmpStreamBytes;
+}
+
+}  // namespace
+
+Mpeg4DecodeContext::Mpeg4DecodeContext(TNoxTool& tool, std::unique_ptr<Mpeg4Codec> codec)
+    : tool_(tool), codec_(std::move(codec)), BmpStream_(kBmpStreamBytes, 0) {}
+
+Mpeg4DecodeContext::~Mpeg4DecodeContext() { releaseDecoder(); }
+
+void Mpeg4DecodeContext::releaseDecoder() {
+    if (Mpeg4Decoder_ != -1) codec_->release(Mpeg4Decoder_);
+    Mpeg4Decoder_ = -1;
+    // A new decoder knows nothing of the held group's earlier entries.
+    held_.reset();
+}
+
+std::span<const uint8_t> Mpeg4DecodeContext::blockBuffer() const { return tool_.BlockBuffer; }
+
+std::span<const uint8_t> Mpeg4DecodeContext::Mpeg4BlockHeader() const { return blockBuffer(); }
+
+int Mpeg4DecodeContext::DecodeDiskMpeg4(int drive, uint32_t sector, int mode) {
+    return decode({.drive = drive, .address = sector}, mode, [this, drive, sector] {
+        MemoryStream stream;
+        return tool_.ReadRecord(drive, sector, stream);
+    });
+}
+
+int Mpeg4DecodeContext::DecodeFileMpeg4(int entry, uint32_t sector, int mode) {
+    const std::optional<std::string> path = fileOfEntry_ ? fileOfEntry_(entry) : std::nullopt;
+    if (!path) return refuse();
+    return decodeFileMpeg4(*path, sector, mode);
+}
+
+int Mpeg4DecodeContext::decodeFileMpeg4(const std::string& path, uint32_t sector, int mode) {
+    return decode({.file = true, .path = path, .address = sector}, mode, [this, &path, sector] {
+        MemoryStream stream;
+        return tool_.ReadFileRecord(stream, path, uint64_t(sector) * TNoxTool::kSectorBytes);
+    });
+}
+
+int Mpeg4DecodeContext::refuse() {
+    PictureSizeCode_ = -1;
+    return -1;
+}
+
+int Mpeg4DecodeContext::decode(const GroupKey& key, int mode, const std::function<int()>& readRecord) {
+    if (Mpeg4Decoder_ == -1) Mpeg4Decoder_ = codec_->create();
+    const bool held = held_ && held_->key == key;
+    if (!held && !enter(key, mode, readRecord)) return refuse();
+    const Mpeg4Group& group = held_->group;
+
+    // A frame beyond the group's last is its last; a new group starts at 0.
+    int target = held ? std::clamp(Mpeg4WantedFrame_, 0, group.frameCount()) : 0;
+    PictureSizeCode_ = group.sizeCode();
+    if (mode == kMpeg4Display && handOver_.showTime) handOver_.showTime(group.header().BlockTime);
+    if (target == 0) {
+        Mpeg4LastFrame_ = -1;
+        target = 1;
+    } else if (target < Mpeg4LastFrame_) {
+        // The decoder only goes forward: a frame before the last one is
+        // decoded again from the group's start, on the right reference frames.
+        Mpeg4LastFrame_ = -1;
+    }
+    decodeEntries(Mpeg4LastFrame_ + 1, target);
+    Mpeg4WantedFrame_ = target;
+    Mpeg4LastFrame_ = target;
+    if (held_->sizeRefused) PictureSizeCode_ = -1;
+    return PictureSizeCode_;
+}
+
+// Only a group that passes its checks is held; trying to read another one
+// leaves the buffer without the group held before, so that one is forgotten.
+bool Mpeg4DecodeContext::enter(const GroupKey& key, int mode, const std::function<int()>& readRecord) {
+    held_.reset();
+    const int bytes = readRecord();
+    if (bytes <= 0) return false;
+    const std::span<const uint8_t> record = blockBuffer().first(std::min<size_t>(size_t(bytes), blockBuffer().size()));
+    const std::optional<Mpeg4Group> group = Mpeg4Group::check(record);
+    if (!group) return false;
+    held_ = HeldGroup{.key = key, .group = *group};
+    handOverAudio(group->audio(blockBuffer()), mode);
+    return true;
+}
+
+void Mpeg4DecodeContext::handOverAudio(std::span<const uint8_t> audio, int mode) {
+    if (audio.empty()) return;
+    if (mode == kMpeg4Display) {
+        if (handOver_.playAudio) handOver_.playAudio(audio);
+    } else if (mode == kMpeg4Export) {
+        // The frames still decode; only the sound of this group is lost.
+        if (audio.size() > tool_.RecordBuffer.size()) {
+            platform::trace("mpeg4 audio of %zu bytes dropped\n", audio.size());
+            return;
+        }
+        std::memcpy(tool_.RecordBuffer.data(), audio.data(), audio.size());
+    }
+}
+
+// Frames of a size without a code decode without output; no frame of a
+// size the bitmap file cannot hold is decoded.
+void Mpeg4DecodeContext::decodeEntries(int first, int last) {
+    HeldGroup& held = *held_;
+    const TMpeg4Block& h = held.group.header();
+    if (!fitsBmpStream(h)) return;
+    uint8_t* output = held.group.sizeCode() != -1 ? BmpStream_.data() : nullptr;
+    for (int i = first; i <= last; ++i) {
+        const int result = codec_->decode(Mpeg4Decoder_, held.group.entry(blockBuffer(), i), output, h.Height, h.Width);
+        if (result == kMpeg4OutputSizeRefused) held.sizeRefused = true;
+    }
+}
+
+}  // namespace display

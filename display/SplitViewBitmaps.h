@@ -1,0 +1,33 @@
+// What the split views (wide disks, NVR recording files, 5802 disks) keep
+// between calls: the main form's composition bitmaps and channel titles,
+// handed to a view for one call. A view resizes a bitmap without losing what
+// it holds, so cells of channels whose pictures have not come yet stay.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace display {
+
+inline constexpr int kSplitChannels = 16;
+
+struct SplitViewBitmaps {
+    QImage& SplitBitmap;
+    std::array<QImage, kSplitChannels>& ChannelBitmaps;
+    std::array<QImage, 3>& LayoutBitmaps;
+    std::array<QString, kSplitChannels>& ChannelTitles;
+};
+
+// What a split view leaves for the form after one picture.
+struct SplitViewResult {
+    std::optional<QString> timeText;  // the picture's time, when the caption takes it
+    int jpegError = 0;                // the JPEG picture class failed with this code; the call ended there
+};
+
+// The bitmap at the size, its old content kept at the top left and new room black.
+void fitBitmap(QImage& bitmap, QSize size);
+
+}  // namespace display

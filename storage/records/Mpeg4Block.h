@@ -1,0 +1,95 @@
+// The record in which recorders keep one MPEG-4 group of frames of one camera
+// picture, with the group's audio and its text GPS: a fixed header followed by
+// the group's entries. Entry 0 is what the decoder must see before the first
+// frame (the sequence header); entries 1 to FrameCount are the frames. Entry i
+// runs from boundary i to boundary i + 1 of the offset table, whose 34th
+// boundary is the audio offset, so a group of 32 frames ends its last frame
+// where its audio begins. Offsets count bytes from the record's first byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "storage/records/ByteReader.h"
+#include "storage/records/Le.h"
+#include "storage/records/RecTime.h"
+
+namespace records {
+
+inline constexpr char kMpeg4Tag[4] = {'M', 'P', 'G', '4'};
+inline constexpr uint32_t kMaxMpeg4RecordBytes = 1048576;
+inline constexpr uint16_t kMaxMpeg4Frames = 32;
+
+}  // namespace records
+
+struct TMpeg4Block {
+    char Tag[4];  // "MPG4"
+    uint8_t Reserved4[4];
+    uint32_t RecordSize;  // bytes of the whole record
+    TRecTime BlockTime;
+    uint8_t StandardCode;
+    uint8_t FrameRate;  // frames per second
+    uint16_t FrameCount;
+    uint8_t Reserved24[8];
+    uint32_t FrameOffsets[33];
+    uint32_t AudioOffset;  // 0: no audio part
+    uint32_t AudioLength;
+    uint8_t Reserved172[8];
+    uint16_t Width;
+    uint16_t Height;
+    uint8_t Reserved184[8];
+    uint32_t GpsTextOffset;  // 0: no text GPS part
+    uint16_t GpsTextLength;
+    uint8_t Reserved198[6];
+    uint8_t VehicleSignals[9];
+    uint8_t Reserved213[43];
+
+    static constexpr size_t kBytes = 256;
+    static constexpr size_t kBoundaries = 34;  // the 33 frame offsets and the audio offset
+
+    // Where entry i begins (i = 0..33); entry i ends where entry i + 1 begins.
+    uint32_t boundary(size_t i) const { return i < 33 ? FrameOffsets[i] : AudioOffset; }
+
+    static std::optional<TMpeg4Block> read(std::span<const uint8_t> bytes) {
+        const records::ByteReader r(bytes);
+        if (!r.has(0, kBytes)) return std::nullopt;
+        TMpeg4Block b;
+        r.copy(0, b.Tag);
+        r.copy(4, b.Reserved4);
+        b.RecordSize = *r.u32le(8);
+        b.BlockTime = *TRecTime::read(bytes.subspan(12));
+        b.StandardCode = *r.u8(20);
+        b.FrameRate = *r.u8(21);
+        b.FrameCount = *r.u16le(22);
+        r.copy(24, b.Reserved24);
+        for (size_t i = 0; i < 33; ++i) b.FrameOffsets[i] = *r.u32le(32 + 4 * i);
+        b.AudioOffset = *r.u32le(164);
+        b.AudioLength = *r.u32le(168);
+        r.copy(172, b.Reserved172);
+        b.Width = *r.u16le(180);
+        b.Height = *r.u16le(182);
+        r.copy(184, b.Reserved184);
+        b.GpsTextOffset = *r.u32le(192);
+        b.GpsTextLength = *r.u16le(196);
+        r.copy(198, b.Reserved198);
+        r.copy(204, b.VehicleSignals);
+        r.copy(213, b.Reserved213);
+        return b;
+    }
+};
+static_assert(sizeof(TMpeg4Block) == TMpeg4Block::kBytes);
+static_assert(offsetof(TMpeg4Block, RecordSize) == 8);
+static_assert(offsetof(TMpeg4Block, BlockTime) == 12);
+static_assert(offsetof(TMpeg4Block, StandardCode) == 20);
+static_assert(offsetof(TMpeg4Block, FrameRate) == 21);
+static_assert(offsetof(TMpeg4Block, FrameCount) == 22);
+static_assert(offsetof(TMpeg4Block, FrameOffsets) == 32);
+static_assert(offsetof(TMpeg4Block, AudioOffset) == 164);
+static_assert(offsetof(TMpeg4Block, AudioLength) == 168);
+static_assert(offsetof(TMpeg4Block, Width) == 180);
+static_assert(offsetof(TMpeg4Block, Height) == 182);
+static_assert(offsetof(TMpeg4Block, GpsTextOffset) == 192);
+static_assert(offsetof(TMpeg4Block, GpsTextLength) == 196);
+static_assert(offsetof(TMpeg4Block, VehicleSignals) == 204);

@@ -1,0 +1,208 @@
+// The MPEG-4 decode context over a stand-in codec: which entries a decode
+// asks for (a table of the frame rule), what a group of another size shows,
+// and where a group's audio goes by mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "display/Mpeg4DecodeContext.h"
+#include "tests/display/Mpeg4Rig.h"
+
+namespace {
+
+using display_test::Mpeg4Rig;
+using display_test::recordOf;
+using display_test::selfNamingGroup;
+using display_test::StandInCodec;
+
+constexpr uint32_t kGroupSector = display_test::kGroupSector;
+constexpr uint32_t kOtherSector = display_test::kOtherSector;
+
+std::vector<int> entriesOf(const std::vector<display_test::Decoded>& decoded) {
+    std::vector<int> entries;
+    for (const display_test::Decoded& d : decoded) entries.push_back(d.entry);
+    return entries;
+}
+
+std::vector<int> range(int first, int last) {
+    std::vector<int> entries;
+    for (int i = first; i <= last; ++i) entries.push_back(i);
+    return entries;
+}
+
+struct FrameRuleCase {
+    const char* name;
+    int lastBefore;  // 0: the group is entered by the call itself
+    int wanted;
+    std::vector<int> decoded;
+    int lastAfter;
+};
+
+TEST(Mpeg4FrameRule, EachCallDecodesTheEntriesUpToTheWantedFrame) {
+    const FrameRuleCase cases[] = {
+        {.name = "entering a group decodes entries 0 and 1, whatever was wanted", .lastBefore = 0, .wanted = 7,
+         .decoded = {0, 1}, .lastAfter = 1},
+        {.name = "forward within the group from the frame decoded last", .lastBefore = 1, .wanted = 4,
+         .decoded = {2, 3, 4}, .lastAfter = 4},
+        {.name = "frame 0 starts the group over", .lastBefore = 6, .wanted = 0, .decoded = {0, 1}, .lastAfter = 1},
+        {.name = "a step back decodes the group again up to the wanted frame", .lastBefore = 10, .wanted = 9,
+         .decoded = range(0, 9), .lastAfter = 9},
+        {.name = "the frame decoded last decodes nothing", .lastBefore = 10, .wanted = 10, .decoded = {},
+         .lastAfter = 10},
+        {.name = "a frame beyond the group's last is its last", .lastBefore = 25, .wanted = 40,
+         .decoded = range(26, 30), .lastAfter = 30},
+        {.name = "a negative frame starts the group over", .lastBefore = 3, .wanted = -2, .decoded = {0, 1},
+         .lastAfter = 1},
+    };
+    for (const FrameRuleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto log = std::make_shared<StandInCodec::Log>();
+        Mpeg4Rig rig = Mpeg4Rig::standIn(log);
+        rig.place(kGroupSector, recordOf(selfNamingGroup(30)));
+        if (c.lastBefore > 0) {
+            ASSERT_EQ(rig.decode(kGroupSector), 10);
+            rig.context().setMpeg4WantedFrame(c.lastBefore);
+            ASSERT_EQ(rig.decode(kGroupSector), 10);
+            ASSERT_EQ(rig.context().Mpeg4LastFrame(), c.lastBefore);
+            log->decoded.clear();
+        }
+        rig.context().setMpeg4WantedFrame(c.wanted);
+        EXPECT_EQ(rig.decode(kGroupSector), 10);
+        EXPECT_EQ(entriesOf(log->decoded), c.decoded);
+        EXPECT_EQ(rig.context().Mpeg4LastFrame(), c.lastAfter);
+        EXPECT_EQ(rig.context().Mpeg4WantedFrame(), c.lastAfter);
+        EXPECT_EQ(rig.context().Mpeg4Block(), kGroupSector);
+        EXPECT_EQ(log->created, 1);
+    }
+}
+
+TEST(Mpeg4FrameRule, AnotherGroupIsReadAndEnteredButTheHeldOneIsNotReadAgain) {
+    auto log = std::make_shared<StandInCodec::Log>();
+    Mpeg4Rig rig = Mpeg4Rig::standIn(log);
+    rig.place(kGroupSector, recordOf(selfNamingGroup(30)));
+    rig.place(kOtherSector, recordOf(selfNamingGroup(5)));
+    rig.decode(kGroupSector);
+    const size_t reads = rig.readsSoFar();
+    rig.context().setMpeg4WantedFrame(3);
+    rig.decode(kGroupSector);
+    EXPECT_EQ(rig.readsSoFar(), reads);
+    rig.context().setMpeg4WantedFrame(3);
+    log->decoded.clear();
+    EXPECT_EQ(rig.decode(kOtherSector), 10);
+    EXPECT_GT(rig.readsSoFar(), reads);
+    EXPECT_EQ(entriesOf(log->decoded), (std::vector<int>{0, 1}));
+    EXPECT_EQ(rig.context().Mpeg4Block(), kOtherSector);
+}
+
+// Trying another group overwrites the tool's buffer even when that group is
+// refused: the group held before is read again, not decoded from what the
+// buffer holds now.
+TEST(Mpeg4FrameRule, AfterAnotherGroupWasRefusedTheHeldGroupIsReadAgain) {
+    auto log = std::make_shared<StandInCodec::Log>();
+    Mpeg4Rig rig = Mpeg4Rig::standIn(log);
+    rig.place(kGroupSector, recordOf(selfNamingGroup(30)));
+    std::vector<uint8_t> refused = recordOf(selfNamingGroup(5));
+    refused[3] = '5';
+    rig.place(kOtherSector, refused);
+    rig.decode(kGroupSector);
+    EXPECT_EQ(rig.decode(kOtherSector), -1);
+    const size_t reads = rig.readsSoFar();
+    log->decoded.clear();
+    rig.context().setMpeg4WantedFrame(3);
+    EXPECT_EQ(rig.decode(kGroupSector), 10);
+    EXPECT_GT(rig.readsSoFar(), reads);
+    EXPECT_EQ(entriesOf(log->decoded), (std::vector<int>{0, 1}));
+    EXPECT_EQ(rig.context().Mpeg4Block(), kGroupSector);
+}
+
+// A size without a code still keeps the decoder going, without output; a
+// stream whose own size is not the group's shows nothing of the group.
+TEST(Mpeg4FrameRule, FramesOfAnotherSizeAreDecodedButNeverShown) {
+    struct SizeCase {
+        const char* name;
+        int width;
+        int height;
+        bool refuseFrames;
+        int sizeCode;
+        bool output;
+    };
+    const SizeCase cases[] = {
+        {.name = "720 x 480", .width = 720, .height = 480, .refuseFrames = false, .sizeCode = 9, .output = true},
+        {.name = "720 x 240", .width = 720, .height = 240, .refuseFrames = false, .sizeCode = 4, .output = true},
+        {.name = "352 x 288 has no code", .width = 352, .height = 288, .refuseFrames = false, .sizeCode = -1,
+         .output = false},
+        {.name = "the stream's own size differs", .width = 720, .height = 576, .refuseFrames = true,
+         .sizeCode = -1, .output = true},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto log = std::make_shared<StandInCodec::Log>();
+        log->refuseFrames = c.refuseFrames;
+        Mpeg4Rig rig = Mpeg4Rig::standIn(log);
+        rig.place(kGroupSector, recordOf(selfNamingGroup(4, c.width, c.height)));
+        EXPECT_EQ(rig.decode(kGroupSector), c.sizeCode);
+        ASSERT_EQ(log->decoded.size(), 2u);
+        EXPECT_EQ(log->decoded[1].output, c.output);
+        // The next frame of the same group keeps what the group was found to be.
+        rig.context().setMpeg4WantedFrame(2);
+        EXPECT_EQ(rig.decode(kGroupSector), c.sizeCode);
+        EXPECT_EQ(rig.context().PictureSizeCode(), c.sizeCode);
+    }
+}
+
+struct AudioCase {
+    const char* name;
+    int mode;
+    int frames = 3;
+    size_t audioBytes;
+    bool played;
+    bool timeShown;
+    bool copiedForExport;
+};
+
+TEST(Mpeg4Audio, AGroupsAudioGoesWhereItsModeSends) {
+    const AudioCase cases[] = {
+        {.name = "the live view plays it and shows the time", .mode = 0, .audioBytes = 800, .played = true,
+         .timeShown = true, .copiedForExport = false},
+        {.name = "no audio part plays nothing", .mode = 0, .audioBytes = 0, .played = false, .timeShown = true,
+         .copiedForExport = false},
+        {.name = "32 frames: an audio offset with no length plays nothing", .mode = 0, .frames = 32,
+         .audioBytes = 0, .played = false, .timeShown = true, .copiedForExport = false},
+        {.name = "a preview leaves player and caption alone", .mode = 1, .audioBytes = 800, .played = false,
+         .timeShown = false, .copiedForExport = false},
+        {.name = "the export takes it into the record buffer", .mode = 2, .audioBytes = 800, .played = false,
+         .timeShown = false, .copiedForExport = true},
+    };
+    for (const AudioCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> audio(c.audioBytes);
+        for (size_t i = 0; i < audio.size(); ++i) audio[i] = uint8_t(i * 7 + 1);
+        Mpeg4Rig rig = Mpeg4Rig::standIn(std::make_shared<StandInCodec::Log>());
+        rig.place(kGroupSector, recordOf(selfNamingGroup(c.frames), audio));
+        std::vector<uint8_t> played;
+        int timesShown = 0;
+        TRecTime shown{};
+        rig.context().setDisplayHandOver(
+            {.playAudio = [&](std::span<const uint8_t> part) { played.assign(part.begin(), part.end()); },
+             .showTime =
+                 [&](const TRecTime& time) {
+                     ++timesShown;
+                     shown = time;
+                 }});
+        rig.decode(kGroupSector, c.mode);
+        EXPECT_EQ(played, c.played ? audio : std::vector<uint8_t>{});
+        EXPECT_EQ(timesShown, c.timeShown ? 1 : 0);
+        EXPECT_EQ(shown.dateHalf(), c.timeShown ? display_test::kGroupTime.dateHalf() : 0u);
+        const bool copied = std::equal(audio.begin(), audio.end(), rig.tool().RecordBuffer.begin());
+        EXPECT_EQ(copied && !audio.empty(), c.copiedForExport);
+        // The held group's audio is handed over once, when the group is read.
+        played.clear();
+        rig.context().setMpeg4WantedFrame(2);
+        rig.decode(kGroupSector, c.mode);
+        EXPECT_TRUE(played.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// MPEG-4 recordings as the media writer stores them, read through a real
+// decode context: the entry time search finds each group by its time, on a
+// disk and in a recording file, and the same address in two recording files
+// gives each file's own frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/Mpeg4DecodeContext.h"
+#include "storage/EntryTimeSearch.h"
+#include "storage/TNoxTool.h"
+#include "tests/storage/ScratchDir.h"
+#include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/VodWriter.h"
+#include "tools/mpeg4fixtures/Mpeg4Recording.h"
+
+namespace {
+
+using mediawriter::WrittenRecording;
+
+constexpr uint32_t kGroupsPerBlock = 3;
+constexpr int kGroups = 7;
+
+// Groups of five frames at five frames a second: a group a second.
+mpeg4fixtures::Mpeg4RecordingRequest secondGroups(int firstGroupPicture = 0) {
+    return {.start = {2009, 14, 6, 30, 11, 0, 5},
+            .groups = kGroups,
+            .framesPerGroup = 5,
+            .framesPerSecond = 5,
+            .audio = false,
+            .quantizer = 10,
+            .groupsPerBlock = kGroupsPerBlock,
+            .firstPicture = firstGroupPicture};
+}
+
+TDateTime momentOf(const TRecTime& t) { return *PackedToDateTime2(t.dateHalf(), t.timeHalf()); }
+
+enum class Where { Disk, File };
+
+TEST(Mpeg4Recording, TheEntryTimeSearchFindsEachGroupThroughARealDecodeContext) {
+    ScratchDir dir;
+    const std::string image = dir.file("disk.img");
+    const std::string vod = dir.file("clip.VOD");
+    const mediawriter::Recording recording = mpeg4fixtures::mpeg4Recording(secondGroups());
+    WrittenRecording written;
+    {
+        mediawriter::DefaultDiskWriter disk(image, {.sizeBytes = 64ull << 20});
+        written = disk.area1().addRecording(recording);
+        disk.finish();
+    }
+    mediawriter::writeVodFile(vod, recording);
+    DriveList drives(image);
+    const uint32_t maxpos = uint32_t(written.blocks.size()) * 300 - 1;
+    for (const Where where : {Where::Disk, Where::File}) {
+        SCOPED_TRACE(where == Where::Disk ? "disk" : "recording file");
+        TNoxTool tool;
+        display::Mpeg4DecodeContext decoding(tool);
+        decoding.setFileOfEntry([&](int entry) -> std::optional<std::string> {
+            if (entry != 2) return std::nullopt;
+            return vod;
+        });
+        std::vector<uint8_t> header(2060);
+        const EntrySearchContext context{tool, header, &decoding};
+        for (int g = 0; g < kGroups; ++g) {
+            const auto& block = written.blocks[size_t(g) / kGroupsPerBlock];
+            const TDateTime t = momentOf(block.pictures[size_t(g) % kGroupsPerBlock].time);
+            const EntrySearchResult found =
+                where == Where::Disk
+                    ? SearchDiskEntryTime(context, 0, false, maxpos, written.firstSector(), momentOf(written.start),
+                                          momentOf(written.end), t)
+                    : SearchFileEntryTime(context, 2, false, maxpos, vod, momentOf(written.start),
+                                          momentOf(written.end), t);
+            ASSERT_FALSE(found.DateError);
+            const uint32_t items = uint32_t(block.pictures.size());
+            EXPECT_EQ(found.Position, (uint32_t(g) % kGroupsPerBlock + 1) * 300 / items + g / kGroupsPerBlock * 300)
+                << "group " << g;
+        }
+        EXPECT_NE(decoding.Mpeg4Block(), 0u);
+    }
+}
+
+TEST(Mpeg4Recording, TheSameAddressInTwoRecordingFilesGivesEachFilesOwnFrame) {
+    ScratchDir dir;
+    const std::string first = dir.file("FIRST.VOD");
+    const std::string second = dir.file("SECOND.VOD");
+    const WrittenRecording written = mediawriter::writeVodFile(first, mpeg4fixtures::mpeg4Recording(secondGroups()));
+    mediawriter::writeVodFile(second, mpeg4fixtures::mpeg4Recording(secondGroups(200)));
+    // The first group of a file lies right behind its first block header.
+    const uint32_t sector = written.blocks[0].pictures[0].sector;
+
+    const auto frameOf = [&](display::Mpeg4DecodeContext& decoding, const std::string& path) {
+        EXPECT_EQ(decoding.decodeFileMpeg4(path, sector, display::kMpeg4Preview), 10);
+        return std::vector<uint8_t>(decoding.BmpStream().begin(), decoding.BmpStream().end());
+    };
+    std::vector<uint8_t> alone[2];
+    for (int i = 0; i < 2; ++i) {
+        TNoxTool tool;
+        display::Mpeg4DecodeContext decoding(tool);
+        alone[i] = frameOf(decoding, i == 0 ? first : second);
+    }
+    ASSERT_NE(alone[0], alone[1]);
+    TNoxTool tool;
+    display::Mpeg4DecodeContext decoding(tool);
+    EXPECT_EQ(frameOf(decoding, first), alone[0]);
+    EXPECT_EQ(frameOf(decoding, second), alone[1]);
+    EXPECT_EQ(frameOf(decoding, first), alone[0]);
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+// The main form's views over media from the writer: an MPEG-4 recording on a
+// disk and in recording files (its frames, its groups' audio and time, its
+// overlay, each file's own frame at one address), a wide disk's eight
+// channels, an NVR recording file's cameras in their cells, and a 5802 disk's
+// sixteen cameras with their titles.
+#include <QDir>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "display/EightChannelView.h"
+#include "display/Layout5802View.h"
+#include "display/Mpeg4DecodeContext.h"
+#include "display/TimeOverlay.h"
+#include "shell/QuillonApplication.h"
+#include "shell/common/SkinLabel.h"
+#include "shell/source/ListRows.h"
+#include "storage/TimeTexts.h"
+#include "storage/records/Mpeg4Block.h"
+#include "tests/shell/FormOnMedia.h"
+#include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/Disk5802Writer.h"
+#include "tools/mediawriter/Stream5802Writer.h"
+#include "tools/mediawriter/VodWriter.h"
+#include "tools/mediawriter/WideDiskWriter.h"
+#include "tools/mpeg4fixtures/Mpeg4Recording.h"
+
+namespace {
+
+using mediawriter::Recording;
+using mediawriter::WrittenRecording;
+
+// Groups of five frames, a group a second, two groups to a block.
+Recording groupsOf(int groups, int firstPicture = 0) {
+    return mpeg4fixtures::mpeg4Recording({.start = {2009, 14, 6, 30, 11, 0, 5},
+                                          .groups = groups,
+                                          .framesPerGroup = 5,
+                                          .framesPerSecond = 5,
+                                          .audio = true,
+                                          .quantizer = 10,
+                                          .groupsPerBlock = 2,
+                                          .firstPicture = firstPicture});
+}
+
+std::vector<uint8_t> audioOf(const std::vector<uint8_t>& group) {
+    const auto header = TMpeg4Block::read(group);
+    return {group.begin() + header->AudioOffset, group.begin() + header->AudioOffset + header->AudioLength};
+}
+
+QString timeTextOf(const TRecTime& time) {
+    return QString::fromStdString(FormatPictureTime(2, time.dateHalf(), time.timeHalf()));
+}
+
+std::vector<uint8_t> bytesOf(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
+std::vector<uint8_t> bytesOf(const QByteArray& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// The bitmap file a decode context of its own makes of frame `frame` of the
+// group at the sector of drive 0.
+std::vector<uint8_t> frameAlone(uint32_t sector, int frame) {
+    TNoxTool tool;
+    display::Mpeg4DecodeContext decoding(tool);
+    decoding.DecodeDiskMpeg4(0, sector, display::kMpeg4Preview);
+    decoding.setMpeg4WantedFrame(frame);
+    decoding.DecodeDiskMpeg4(0, sector, display::kMpeg4Preview);
+    return bytesOf(decoding.BmpStream());
+}
+
+// Row `row` of the File Mode list chosen as a click chooses it.
+void selectFileRow(TMarlet& m, int row) {
+    shell::selectRow(m.lstvwRec, row);
+    m.lstvwRecFileClick(m.lstvwRec);
+}
+
+bool isBlack(const QColor& c) { return c.red() < 8 && c.green() < 8 && c.blue() < 8; }
+
+// True when a pixel of the box has the overlay's light colour: a text is drawn there.
+bool lightTextIn(const QImage& canvas, const QRect& box) {
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = canvas.pixelColor(x, y);
+            if (std::abs(c.red() - 242) < 12 && std::abs(c.green() - 242) < 12 && std::abs(c.blue() - 234) < 12) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+class ViewsOnMediaTest : public QObject {
+    Q_OBJECT
+
+private:
+    shell_test::FormOnMedia media_;
+
+    QString newFolder(const QString& name) const {
+        QDir().mkpath(media_.path(name));
+        return media_.path(name);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(media_.valid());
+        QVERIFY(QDir::setCurrent(newFolder(QStringLiteral("start"))));
+    }
+
+    void cleanup() { qunsetenv("QUILLON_DRIVES"); }
+
+    // The row selection shows group 0's first frame with its time and sound;
+    // a fetch into a later block enters that group, and a wanted frame drawn
+    // again is the frame a decoder of its own makes.
+    void anMpeg4RecordingShowsItsFramesAndItsGroupsSoundAndTime() {
+        const QString image = media_.path("mpeg4.img");
+        // Three blocks: a disk entry's positions count the whole blocks before its last.
+        const Recording recording = groupsOf(6);
+        WrittenRecording written;
+        {
+            mediawriter::DefaultDiskWriter disk(image.toStdString(), {.sizeBytes = 64ull << 20});
+            written = disk.area1().addRecording(recording);
+            disk.finish();
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        const uint32_t first = written.blocks[0].pictures[0].sector;
+        QCOMPARE(m.Position.PictureSizeCode, 10);
+        QCOMPARE(m.Mpeg4.Mpeg4Block(), first);
+        QCOMPARE(m.lblPicTime->text(), timeTextOf(written.blocks[0].pictures[0].time));
+        QVERIFY(bytesOf(m.Audio.AudioBuffer) == audioOf(recording.mpeg4Groups[0]));
+        QVERIFY(bytesOf(m.Mpeg4.BmpStream()) == frameAlone(first, 1));
+        const QRect area(17, 30, m.width() - m.Window.SidePanelWidth, m.height() - 166);
+        QVERIFY(!isBlack(m.View.FormCanvas.pixelColor(area.center())));
+
+        // Group 3: the second group of block 1, after the entry's first fetch.
+        const mediawriter::WrittenPicture& third = written.blocks[1].pictures[1];
+        m.tbPicSel->setValue(10);
+        m.tbPicSel->setValue(300 + 160);
+        QCOMPARE(m.Fetch.readState().CurPicAddr, third.sector);
+        QCOMPARE(m.Mpeg4.Mpeg4Block(), third.sector);
+        QCOMPARE(m.lblPicTime->text(), timeTextOf(third.time));
+        QVERIFY(bytesOf(m.Audio.AudioBuffer) == audioOf(recording.mpeg4Groups[3]));
+
+        m.Mpeg4.setMpeg4WantedFrame(4);
+        m.WMPaint();
+        QCOMPARE(m.Mpeg4.Mpeg4LastFrame(), 4);
+        QVERIFY(bytesOf(m.Mpeg4.BmpStream()) == frameAlone(third.sector, 4));
+        m.Mpeg4.setMpeg4WantedFrame(2);
+        m.WMPaint();
+        QVERIFY(bytesOf(m.Mpeg4.BmpStream()) == frameAlone(third.sector, 2));
+    }
+
+    // The four-camera captions go over the frame while the overlay is on, but
+    // never over the groups of wide recorders' blocks.
+    void theMpeg4OverlayFollowsItsSwitchAndNeverCoversAWideRecordersGroups() {
+        struct OverlayCase {
+            const char* name;
+            uint8_t blockFormat;
+            uint8_t osdOn;
+            bool captions;
+        };
+        const OverlayCase cases[] = {
+            {.name = "MPEG-4 blocks, overlay on", .blockFormat = 8, .osdOn = 1, .captions = true},
+            {.name = "MPEG-4 blocks, overlay off", .blockFormat = 8, .osdOn = 0, .captions = false},
+            {.name = "a wide recorder's blocks", .blockFormat = 9, .osdOn = 1, .captions = false},
+        };
+        for (const OverlayCase& c : cases) {
+            const QString image = media_.path(QStringLiteral("overlay-%1-%2.img").arg(c.blockFormat).arg(c.osdOn));
+            {
+                Recording recording = groupsOf(2);
+                recording.recordFormat = c.blockFormat;
+                mediawriter::DefaultDiskWriter disk(image.toStdString(), {.sizeBytes = 64ull << 20});
+                disk.area1().addRecording(recording);
+                disk.finish();
+            }
+            shell::StartForms forms = media_.start(image);
+            TMarlet& m = *forms.marlet;
+            m.View.OsdOn = c.osdOn;
+            m.WMPaint();
+            const display::FormGeometry form{.width = m.width() - m.Window.SidePanelWidth, .height = m.height()};
+            const QRect area(17, 30, form.width, form.height - 166);
+            QVERIFY2(!isBlack(m.View.FormCanvas.pixelColor(area.center())), c.name);
+            const QPoint ch2 = display::channelCaptions(display::CaptionSet::Four, form)[1].light;
+            QVERIFY2(lightTextIn(m.View.FormCanvas, QRect(ch2, QSize(24, 14))) == c.captions, c.name);
+        }
+    }
+
+    // The first group of every file lies at the same sector: each file still
+    // shows its own.
+    void twoRecordingFilesOfMpeg4GroupsShowTheirOwnFrames() {
+        const QString folder = newFolder(QStringLiteral("mpeg4-files"));
+        const WrittenRecording one =
+            mediawriter::writeVodFile((folder + "/20090614_113005.VOD").toStdString(), groupsOf(4));
+        const WrittenRecording other =
+            mediawriter::writeVodFile((folder + "/20090614_120000.VOD").toStdString(), groupsOf(4, 300));
+        QCOMPARE(one.blocks[0].pictures[0].sector, other.blocks[0].pictures[0].sector);
+        shell::StartForms forms = media_.start(QString(), folder);
+        TMarlet& m = *forms.marlet;
+        QVERIFY(m.FileMode->isChecked());
+        std::vector<uint8_t> frames[2];
+        for (int row = 0; row < 2; ++row) {
+            selectFileRow(m, row);
+            QCOMPARE(m.Position.PictureSizeCode, 10);
+            QVERIFY(m.Shape1->isHidden());
+            QCOMPARE(m.Mpeg4.Mpeg4Block(), one.blocks[0].pictures[0].sector);
+            frames[row] = bytesOf(m.Mpeg4.BmpStream());
+        }
+        QVERIFY(frames[0] != frames[1]);
+        selectFileRow(m, 0);
+        QVERIFY(bytesOf(m.Mpeg4.BmpStream()) == frames[0]);
+    }
+
+    // The first fetch shows each channel's first picture in its cell, with
+    // the row's names; a chosen channel fills the area alone.
+    void aWideDiskShowsItsEightChannelsWithTheirNames() {
+        const QString image = media_.path("wide.img");
+        {
+            mediawriter::WideDiskWriter disk(image.toStdString());
+            Recording r;
+            r.pictures = 32;
+            r.width = 720;
+            r.height = 288;
+            r.channelMask = 0x7F;  // channels 1 to 7
+            r.channelNames = {"GATE", "", "", "", "", "", "", ""};
+            disk.addRecording(r);
+            disk.finish();
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        QCOMPARE(m.View.SplitBitmap.size(), display::eightChannelSplitSize(2));
+        for (int channel = 1; channel <= 8; ++channel) {
+            const QRect cell = display::eightChannelCell(2, channel);
+            QCOMPARE(isBlack(m.View.SplitBitmap.pixelColor(cell.center())), channel == 8);
+        }
+        const display::FormGeometry form{.width = m.width() - m.Window.SidePanelWidth, .height = m.height()};
+        const QPoint gate = display::channelCaptions(display::CaptionSet::Eight, form)[0].light;
+        QVERIFY(lightTextIn(m.View.FormCanvas, QRect(gate, QSize(40, 14))));
+    }
+
+    // The NVR file's pictures go to the cells of their channels; with the
+    // overlay on, "CH1" to "CH8" stand at the eight caption places.
+    void anNvrRecordingFileFillsTheCellsOfItsChannels() {
+        const QString folder = newFolder(QStringLiteral("nvr"));
+        Recording r;
+        r.pictures = 40;
+        r.width = 360;
+        r.height = 288;
+        r.fps = 6;
+        r.channelMask = 0x0F;
+        const WrittenRecording written =
+            mediawriter::writeVodFile((folder + "/20060308_170000.VOD").toStdString(), r, {.nvr = true});
+        shell::StartForms forms = media_.start(QString(), folder);
+        TMarlet& m = *forms.marlet;
+        selectFileRow(m, 0);
+        QCOMPARE(m.Position.VideoStandard, 2);
+        // Items 1, 2 and 3: channels 2, 3 and 4 after the first fetch's channel 1.
+        for (const int position : {8, 15, 23}) m.tbPicSel->setValue(position);
+        for (int channel = 1; channel <= 8; ++channel) {
+            const QRect cell = display::eightChannelCell(2, channel);
+            QCOMPARE(isBlack(m.View.SplitBitmap.pixelColor(cell.center())), channel > 4);
+            QCOMPARE(m.View.ChannelBitmaps[size_t(channel - 1)].isNull(), channel > 4);
+        }
+        const mediawriter::WrittenBlock& block = written.blocks[0];
+        const auto shown = std::find_if(block.pictures.begin(), block.pictures.end(), [&](const auto& picture) {
+            return picture.sector == m.Fetch.readState().CurPicAddr;
+        });
+        QVERIFY(shown != block.pictures.end());
+        const display::FormGeometry form{.width = m.width() - m.Window.SidePanelWidth, .height = m.height()};
+        const std::vector<display::OverlayText> captions = display::channelCaptions(display::CaptionSet::Eight, form);
+        for (const display::OverlayText& caption : captions) {
+            QVERIFY2(lightTextIn(m.View.FormCanvas, QRect(caption.light, QSize(30, 14))), qPrintable(caption.text));
+        }
+
+        // Channel 4 chosen, its picture drawn again: it fills the area up to
+        // W + 12, with the time but no captions over it.
+        m.View.SelChannel = 4;
+        m.WMPaint();
+        const QImage& picture = m.View.ChannelBitmaps[3];
+        const QRect area(QPoint(17, 30), QPoint(form.width + 11, form.height - 137));
+        const QColor middle = picture.pixelColor(picture.rect().center());
+        const QColor drawn = m.View.FormCanvas.pixelColor(area.center());
+        QVERIFY(std::abs(drawn.red() - middle.red()) < 16 && std::abs(drawn.green() - middle.green()) < 16);
+        QVERIFY(m.View.FormCanvas.pixelColor(area.right(), area.center().y()).alpha() != 0);
+        QCOMPARE(m.View.FormCanvas.pixelColor(area.right() + 1, area.center().y()).alpha(), 0);
+        QVERIFY(!lightTextIn(m.View.FormCanvas, QRect(captions[0].light, QSize(30, 14))));
+        QVERIFY(lightTextIn(m.View.FormCanvas, QRect(17, 29, 120, 14)));
+    }
+
+    // The redraw after the selection places every picture of the stream's
+    // first header, with its title, into the 4 x 4 composition.
+    void a5802DiskShowsItsSixteenCamerasWithTheirTitles() {
+        const QString image = media_.path("5802.img");
+        {
+            mediawriter::Disk5802Writer disk(image.toStdString());
+            mediawriter::Stream5802Writer streams(disk.image());
+            disk.finish();
+            mediawriter::StreamRecording5802 recording;
+            recording.headers = 3;
+            recording.channels = 16;
+            recording.audio = false;
+            recording.titles[4] = "PARKING";
+            streams.addRecording(recording);
+            streams.finish();
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        QCoreApplication::processEvents();
+        QCOMPARE(m.View.SplitBitmap.size(), display::kComposition5802);
+        for (int channel = 1; channel <= 16; ++channel) {
+            QVERIFY(!isBlack(m.View.SplitBitmap.pixelColor(display::layout5802Cell(channel).center())));
+        }
+        QCOMPARE(m.View.ChannelTitles[4], QStringLiteral("PARKING"));
+        QCOMPARE(m.View.ChannelTitles[5], QStringLiteral("CAMERA 6"));
+        QCOMPARE(m.lblPicTime->text(), QStringLiteral("07/03/2006  09:05:03"));
+    }
+};
+
+int main(int argc, char** argv) {
+    shell::QuillonApplication application(argc, argv);
+    ViewsOnMediaTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ViewsOnMediaTest.moc"
