@@ -12,6 +12,11 @@ FolderChooser& installedChooser() {
     return chooser;
 }
 
+FileOpenChooser& installedFileOpenChooser() {
+    static FileOpenChooser chooser;
+    return chooser;
+}
+
 }  // namespace
 
 QString chooseFolder(QWidget* parent, const QString& caption, const QString& startFolder) {
@@ -21,6 +26,15 @@ QString chooseFolder(QWidget* parent, const QString& caption, const QString& sta
 
 FolderChooser setFolderChooser(FolderChooser chooser) {
     return std::exchange(installedChooser(), std::move(chooser));
+}
+
+QString chooseFileToOpen(QWidget* parent, const QString& filter) {
+    if (const FileOpenChooser& chooser = installedFileOpenChooser()) return chooser(filter);
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+FileOpenChooser setFileOpenChooser(FileOpenChooser chooser) {
+    return std::exchange(installedFileOpenChooser(), std::move(chooser));
 }
 
 }  // namespace shell

@@ -1,5 +1,5 @@
-// The system's folder-browse dialog, behind a seam so that tests can answer
-// it in place of an operator.
+// The system's folder-browse and file-open dialogs, behind seams so that
+// tests can answer them in place of an operator.
 #pragma once
 
 #include <QString>
@@ -18,5 +18,12 @@ using FolderChooser = std::function<QString(const QString& caption, const QStrin
 // Installs a chooser in place of the dialog (an empty one restores the
 // dialog); returns the one it replaces.
 FolderChooser setFolderChooser(FolderChooser chooser);
+
+// The file the operator chose to open, or an empty text when the dialog was
+// cancelled. filter in Qt's form, e.g. "VOD files (*.vod)".
+QString chooseFileToOpen(QWidget* parent, const QString& filter);
+
+using FileOpenChooser = std::function<QString(const QString& filter)>;
+FileOpenChooser setFileOpenChooser(FileOpenChooser chooser);
 
 }  // namespace shell

@@ -107,6 +107,9 @@ public:
     // Recording source (shell/source/): view set-up, disk scan, lists and
     // filters, File Mode folder, the two modes, row selections.
     void InitView();
+    // Writes a recording file onto the current disk as a new recording after
+    // its last one; reached by no control.
+    void SaveVODFile2Disk();
     // True when a recorder disk with entries was found; it became CurDisk.
     bool ScanDisks();
     void ClearRTEntries();

@@ -40,12 +40,10 @@ std::optional<TBlockHeader> readFileBlockHeader(TNoxTool& tool, const std::strin
     return TBlockHeader::read(raw);
 }
 
-// The first sector the copy may use and the first one past the room it has.
-bool fitsArea1(const TDriveArea& area, uint32_t driveSectors, uint32_t first, uint64_t sectors) {
-    const uint64_t dataStart = std::max<uint64_t>(uint64_t(area.Area1Base) + kArea1DataOffset,
-                                                  uint64_t(area.IndexSector) + kIndexRegionSectors);
+// The copy lies between the index region and the end of area 1 and of the disk.
+bool fitsArea1(uint64_t dataStart, const TDriveArea& area, uint32_t driveSectors, uint32_t first, uint64_t sectors) {
     const uint64_t end = std::min<uint64_t>(area.Area1Size, driveSectors);
-    return first >= dataStart && first + sectors <= end;
+    return dataStart != 0 && first >= dataStart && first + sectors <= end;
 }
 
 // The slot the new entry takes, when the ring has head and tail and room for one more.
@@ -68,15 +66,22 @@ bool copyBlocks(TNoxTool& tool, int drive, const std::string& path, uint64_t fil
 
 }  // namespace
 
+uint32_t TNoxTool::area1DataStart(int drive) const {
+    // Sector 0 is the disk's label and boot record; an index said to lie there is no index.
+    if (!probedDrive(drive) || DriveArea[drive].IndexSector == 0) return 0;
+    const TDriveArea& area = DriveArea[drive];
+    const uint64_t start = std::max<uint64_t>(uint64_t(area.Area1Base) + kArea1DataOffset,
+                                              uint64_t(area.IndexSector) + kIndexRegionSectors);
+    return start <= UINT32_MAX ? uint32_t(start) : 0;
+}
+
 bool TNoxTool::CopyFileToDisk(int drive, const std::string& path, uint32_t firstSector) {
     if (!probedDrive(drive)) return false;
     const int64_t fileBytes = platform::fileSizeBytes(path);
     if (fileBytes <= 0 || uint64_t(fileBytes) % kBlockBytes != 0) return false;
     const uint64_t sectors = uint64_t(fileBytes) / kSectorBytes;
     const TDriveArea& area = DriveArea[drive];
-    // Sector 0 is the disk's label and boot record; an index said to lie there is no index.
-    if (area.IndexSector == 0) return false;
-    if (!fitsArea1(area, DriveSectors(drive), firstSector, sectors)) {
+    if (!fitsArea1(area1DataStart(drive), area, DriveSectors(drive), firstSector, sectors)) {
         platform::trace("CopyFileToDisk: the file does not fit area 1 at 0x%X\n", firstSector);
         return false;
     }

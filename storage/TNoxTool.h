@@ -164,6 +164,9 @@ public:
     // its entry to the ring. False, with nothing written, when the drive or file cannot
     // be opened, the area keeps a slot table, the ring is full, or the file does not fit.
     bool CopyFileToDisk(int drive, const std::string& path, uint32_t firstSector);
+    // The first sector a recording of area 1 may use, past the index and its
+    // ring; 0 when the drive has no known index.
+    uint32_t area1DataStart(int drive) const;
 
     // --- Block headers, pictures and records -------------------------------------------------
     // Headers go into the caller's buffer (at least 2048 bytes; the header cache serves

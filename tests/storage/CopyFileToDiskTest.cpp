@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
+#include <variant>
 #include <string>
 #include <vector>
 
+#include "storage/NewEntryPlacement.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/IndexRecords.h"
 #include "tests/storage/ImageFiles.h"
@@ -129,5 +132,68 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"PastTheEndOf32BitSectors", {}, 0, 0xFFFFF000u, false},
         RefusalCase{"MissingFile", {}, 0, kFreeBlock, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where a file written back goes: the next whole block after the last
+// listed recording, the area's start on a disk without recordings, and no
+// place that covers a listed recording or follows one of area 2.
+struct PlacementCase {
+    const char* name;
+    std::vector<std::pair<uint32_t, uint32_t>> rows;  // first and last sector, oldest first
+    uint32_t dataStart = 16384;
+    uint64_t fileSectors = 8192;
+    std::variant<uint32_t, NewEntryRefusal> expected;
+};
+
+class NewEntryPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(NewEntryPlacement, FollowsTheLastRecordingWithoutCoveringAny) {
+    const PlacementCase& c = GetParam();
+    std::vector<uint8_t> table(c.rows.size() * sizeof(TEntryRow));
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+        TEntryRow row = anyRow(0);
+        row.FirstSector = c.rows[i].first;
+        row.LastSector = c.rows[i].second;
+        row.write(table.data() + i * sizeof(TEntryRow));
+    }
+    TDriveArea area{};
+    area.Area1Base = 63;
+    area.IndexSector = 8201;
+    area.Area1Size = 4'000'000;
+    area.Area2Base = 5'000'000;
+    area.Area2Size = 1'000'000;
+    const NewEntryArea where{.area = area, .dataStart = c.dataStart};
+    EXPECT_EQ(placeNewEntry(table, int32_t(c.rows.size()), where, c.fileSectors), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NewEntryPlacement,
+    ::testing::Values(
+        PlacementCase{.name = "AfterTheLastRecordingAtTheNextBlock",
+                      .rows = {{16384, 500'000}, {600'000, 1'000'000}},
+                      .expected = 1'003'520u},
+        PlacementCase{.name = "ARecordingEndingWithItsBlockIsFollowedByTheNext", .rows = {{16384, 20479}},
+                      .expected = 20480u},
+        PlacementCase{.name = "NoRecordingsBeginsTheArea", .rows = {}, .expected = 16384u},
+        PlacementCase{.name = "NoKnownAreaWritesNothing", .rows = {}, .dataStart = 0,
+                      .expected = NewEntryRefusal::AreaUnknown},
+        PlacementCase{.name = "TheLastRecordingInArea2", .rows = {{16384, 20000}, {5'100'000, 5'200'000}},
+                      .expected = NewEntryRefusal::LastRowInArea2},
+        // After the ring wrapped the newest recording lies before the oldest.
+        PlacementCase{.name = "TheNextBlockHoldsAnOldRecording",
+                      .rows = {{200'000, 3'900'000}, {16384, 190'000}},
+                      .expected = NewEntryRefusal::Overlaps},
+        PlacementCase{.name = "ARecordingThatWrappedCoversTheAreaStart",
+                      .rows = {{3'900'000, 30'000}, {40'960, 50'000}, {3'000'000, 3'100'000}},
+                      .fileSectors = 4096,
+                      .expected = 3'100'672u},
+        PlacementCase{.name = "AWrappedRecordingIsCoveredUpToTheAreaEnd",
+                      .rows = {{3'900'000, 30'000}, {3'000'000, 3'895'000}},
+                      .expected = NewEntryRefusal::Overlaps},
+        PlacementCase{.name = "AWrappedRecordingIsCoveredFromTheAreaStart",
+                      .rows = {{3'900'000, 60'000}, {16384, 20000}},
+                      .expected = NewEntryRefusal::Overlaps},
+        PlacementCase{.name = "BeyondWhatASectorNumberReaches", .rows = {{16384, 0xFFFFF800u}},
+                      .expected = NewEntryRefusal::NoRoom}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
