@@ -1,6 +1,5 @@
 #include "display/EightChannelView.h"
 
-#include "display/JpegPicture.h"
 #include "display/PictureArea.h"
 #include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
@@ -67,15 +66,7 @@ SplitViewResult EightChannelView::show(PictureCanvas& canvas, std::span<const ui
                                        SplitViewBitmaps bitmaps, const ChannelNames& names) {
     SplitViewResult result;
     const QRect area = pictureArea(frame.form, AreaEdge::EightChannel);
-    const auto decodeInto = [&](int channel) {
-        const JpegDecoded decoded = JpegPicture::decode(record);
-        if (!decoded.ok()) {
-            result.jpegError = decoded.errorCode;
-            return false;
-        }
-        bitmaps.ChannelBitmaps[size_t(channel - 1)] = decoded.picture;
-        return true;
-    };
+    const auto decodeInto = [&](int channel) { return decodeIntoChannel(record, channel, bitmaps, result); };
 
     if (choice.selChannel != 0) {
         result.timeText = pictureTimeText(record, frame.videoStandard);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "display/JpegPicture.h"
 #include "display/PictureArea.h"
 #include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
@@ -99,15 +98,7 @@ SplitViewResult Layout5802View::show(PictureCanvas& canvas, std::span<const uint
     SplitViewResult result;
     result.timeText = pictureTimeText(record, frame.videoStandard);
     const QRect area = pictureArea(frame.form, AreaEdge::Layout5802);
-    const auto decodeInto = [&](int channel) {
-        const JpegDecoded decoded = JpegPicture::decode(record);
-        if (!decoded.ok()) {
-            result.jpegError = decoded.errorCode;
-            return false;
-        }
-        bitmaps.ChannelBitmaps[size_t(channel - 1)] = decoded.picture;
-        return true;
-    };
+    const auto decodeInto = [&](int channel) { return decodeIntoChannel(record, channel, bitmaps, result); };
 
     if (choice.selChannel != 0) {
         if (isChannel(choice.channel) && !decodeInto(choice.channel)) return result;

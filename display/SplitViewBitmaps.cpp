@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "display/JpegPicture.h"
+
 namespace display {
 
 void fitBitmap(QImage& bitmap, QSize size) {
@@ -14,6 +16,17 @@ void fitBitmap(QImage& bitmap, QSize size) {
         painter.drawImage(QPoint(0, 0), bitmap);
     }
     bitmap = fitted;
+}
+
+bool decodeIntoChannel(std::span<const uint8_t> record, int channel, SplitViewBitmaps bitmaps,
+                       SplitViewResult& result) {
+    const JpegDecoded decoded = JpegPicture::decode(record);
+    if (!decoded.ok()) {
+        result.jpegError = decoded.errorCode;
+        return false;
+    }
+    bitmaps.ChannelBitmaps[size_t(channel - 1)] = decoded.picture;
+    return true;
 }
 
 }  // namespace display

@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 namespace display {
 
@@ -29,5 +31,11 @@ struct SplitViewResult {
 
 // The bitmap at the size, its old content kept at the top left and new room black.
 void fitBitmap(QImage& bitmap, QSize size);
+
+// Decodes the record with the JPEG picture class into the bitmap of the
+// channel (1 to 16). A picture that fails leaves the bitmap as it was and
+// its code in the result; false then.
+bool decodeIntoChannel(std::span<const uint8_t> record, int channel, SplitViewBitmaps bitmaps,
+                       SplitViewResult& result);
 
 }  // namespace display

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "shell/StartForms.h"
+#include "shell/TMarlet.h"
+#include "storage/records/IndexRecords.h"
 
 namespace shell_test {
 
@@ -18,6 +21,11 @@ class FormOnMedia {
 public:
     bool valid() const { return folder_.isValid(); }
     QString path(const QString& name) const { return folder_.filePath(name); }
+    // A folder of that name in the test's folder, made when missing.
+    QString newFolder(const QString& name) const {
+        QDir().mkpath(path(name));
+        return path(name);
+    }
 
     // drives: colon-separated paths; fileDir: the File Mode folder (empty: none saved).
     shell::StartForms start(const QString& drives, const QString& fileDir = {}) {
@@ -41,6 +49,12 @@ public:
         if (!in.open(QIODevice::ReadOnly) || !in.seek(qint64(sector * 512))) return {};
         const QByteArray bytes = in.read(qint64(count * 512));
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    }
+
+    // The first sector of a row of the form's default-format entry table.
+    static uint32_t rowFirstSector(const TMarlet& m, size_t row) {
+        const uint8_t* p = m.Source.EntryTable.data() + row * sizeof(TEntryRow) + 16;
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     }
 
 private:

@@ -142,11 +142,6 @@ private:
     QString drives_;
     QString files_;
 
-    QString newFolder(const QString& name) const {
-        QDir().mkpath(media_.path(name));
-        return media_.path(name);
-    }
-
     // Starts on the menu disk (row FieldFormat0 shown) with the recording files as the File Mode folder.
     shell::StartForms start() { return media_.start(drives_, files_); }
 
@@ -158,7 +153,7 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(media_.valid());
-        QVERIFY(QDir::setCurrent(newFolder(QStringLiteral("start"))));
+        QVERIFY(QDir::setCurrent(media_.newFolder(QStringLiteral("start"))));
         {
             mediawriter::DefaultDiskWriter disk(media_.path("menu.img").toStdString());
             disk.area1().addRecording(recordingOf(9, 0, false));
@@ -186,7 +181,7 @@ private slots:
             streams.finish();
         }
         drives_ = media_.path("menu.img");
-        files_ = newFolder(QStringLiteral("files"));
+        files_ = media_.newFolder(QStringLiteral("files"));
         mediawriter::writeVodFile((files_ + "/A.VOD").toStdString(), recordingOf(9, 0, false));
         mediawriter::writeVodFile((files_ + "/B.VOD").toStdString(), recordingOf(10, 2, true));
         mediawriter::writeVodFile((files_ + "/C.VOD").toStdString(), recordingOf(11, 1, true));
@@ -367,7 +362,7 @@ private slots:
     // A recording file's four-camera grid is drawn cell by cell into the
     // picture area, and nothing is kept for it.
     void aRecordingFileOfFourCamerasDrawsEachCameraInItsQuarter() {
-        const QString folder = newFolder(QStringLiteral("four"));
+        const QString folder = media_.newFolder(QStringLiteral("four"));
         Recording r;
         r.muxType = 13;
         r.pictures = 300;  // one block: the first twenty positions are the first twenty pictures

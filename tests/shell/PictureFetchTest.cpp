@@ -22,6 +22,7 @@
 namespace {
 
 using mediawriter::Recording;
+using shell_test::FormOnMedia;
 using mediawriter::WrittenPicture;
 using mediawriter::WrittenRecording;
 
@@ -52,11 +53,6 @@ std::vector<uint8_t> bufferOf(const TMarlet& m) {
     return std::vector<uint8_t>(m.Audio.AudioBuffer.begin(), m.Audio.AudioBuffer.end());
 }
 
-uint32_t rowFirstSector(const TMarlet& m, size_t row) {
-    const uint8_t* p = m.Source.EntryTable.data() + row * sizeof(TEntryRow) + 16;
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 }  // namespace
 
 class PictureFetchTest : public QObject {
@@ -65,15 +61,10 @@ class PictureFetchTest : public QObject {
 private:
     shell_test::FormOnMedia media_;
 
-    QString newFolder(const QString& name) const {
-        QDir().mkpath(media_.path(name));
-        return media_.path(name);
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(media_.valid());
-        QVERIFY(QDir::setCurrent(newFolder(QStringLiteral("start"))));
+        QVERIFY(QDir::setCurrent(media_.newFolder(QStringLiteral("start"))));
     }
 
     void cleanup() { qunsetenv("QUILLON_DRIVES"); }
@@ -98,7 +89,7 @@ private slots:
             disk.finish();
             forms = media_.start(file);
         } else {
-            const QString folder = newFolder(QStringLiteral("sweep"));
+            const QString folder = media_.newFolder(QStringLiteral("sweep"));
             file = folder + "/SWEEP.VOD";
             written = mediawriter::writeVodFile(file.toStdString(), fourBlocks());
             forms = media_.start(QString(), folder);
@@ -141,7 +132,7 @@ private slots:
 
     // Block 2048 of a recording file lies at byte 4 GiB; every header before it is zeros.
     void theFirstFetchWalksPastUnreadableBlocksToTheFirstReadableOne() {
-        const QString folder = newFolder(QStringLiteral("large"));
+        const QString folder = media_.newFolder(QStringLiteral("large"));
         const QString source = media_.path("one-block.VOD");
         Recording one = fourBlocks();
         one.pictures = 3;
@@ -190,9 +181,9 @@ private slots:
         // Something (a seek, an export) left the row's first sector elsewhere.
         uint8_t* first = m.Source.EntryTable.data() + 16;
         first[1] ^= 0x10;
-        QVERIFY(rowFirstSector(m, 0) != written.firstSector());
+        QVERIFY(FormOnMedia::rowFirstSector(m, 0) != written.firstSector());
         m.tbPicSel->setValue(0);
-        QCOMPARE(rowFirstSector(m, 0), written.firstSector());
+        QCOMPARE(FormOnMedia::rowFirstSector(m, 0), written.firstSector());
         QCOMPARE(m.Fetch.readState().CurPicAddr, written.blocks[0].pictures[0].sector);
     }
 

@@ -27,6 +27,7 @@
 namespace {
 
 using mediawriter::Recording;
+using shell_test::FormOnMedia;
 using mediawriter::RecordingType;
 using mediawriter::WrittenPicture;
 using mediawriter::WrittenRecording;
@@ -56,11 +57,6 @@ void chooseItem(shell::RadioGroup* group, int item) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
-uint32_t rowFirstSector(const TMarlet& m, size_t row) {
-    const uint8_t* p = m.Source.EntryTable.data() + row * sizeof(TEntryRow) + 16;
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 QString timeTextOf(const WrittenPicture& picture, int standard) {
     return QString::fromStdString(FormatPictureTime(standard, picture.time.dateHalf(), picture.time.timeHalf()));
 }
@@ -73,15 +69,10 @@ class SelectionTest : public QObject {
 private:
     shell_test::FormOnMedia media_;
 
-    QString newFolder(const QString& name) const {
-        QDir().mkpath(media_.path(name));
-        return media_.path(name);
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(media_.valid());
-        QVERIFY(QDir::setCurrent(newFolder(QStringLiteral("start"))));
+        QVERIFY(QDir::setCurrent(media_.newFolder(QStringLiteral("start"))));
     }
 
     void cleanup() { qunsetenv("QUILLON_DRIVES"); }
@@ -143,7 +134,7 @@ private slots:
         for (int click = 0; click < 3; ++click) {
             if (click > 0) clickRow(m.DisklstvwRec, 0);
             QCOMPARE(m.Position.EntryStart, passed.blocks[1].sector);
-            QCOMPARE(rowFirstSector(m, 0), passed.blocks[1].sector);
+            QCOMPARE(FormOnMedia::rowFirstSector(m, 0), passed.blocks[1].sector);
             QCOMPARE(m.Fetch.readState().CurPicAddr, passed.blocks[1].pictures[0].sector);
             // The range counts the whole blocks from the row's first sector on.
             QCOMPARE(m.tbPicSel->maximum(), 2 * 300 - 1);
@@ -151,7 +142,7 @@ private slots:
         for (int click = 0; click < 2; ++click) {
             clickRow(m.DisklstvwRec, 1);
             QCOMPARE(m.Position.EntryStart, kept.firstSector());
-            QCOMPARE(rowFirstSector(m, 1), kept.firstSector());
+            QCOMPARE(FormOnMedia::rowFirstSector(m, 1), kept.firstSector());
             QCOMPARE(m.Position.PictureSizeCode, -1);
         }
     }
@@ -159,7 +150,7 @@ private slots:
     // Files 1 and 3 of the folder are manual recordings; the second row of the
     // "Manual" list is file 3, a recording of three blocks.
     void aFilteredFileModeListReadsOneFileInFetchAndView() {
-        const QString folder = newFolder(QStringLiteral("filtered"));
+        const QString folder = media_.newFolder(QStringLiteral("filtered"));
         mediawriter::writeVodFile((folder + "/A.VOD").toStdString(),
                                   recording(RecordingType::AlarmMotion, {2006, 7, 3, 0, 13, 0, 0}, 3));
         mediawriter::writeVodFile((folder + "/B.VOD").toStdString(),
@@ -190,7 +181,7 @@ private slots:
     // The scroll bar would refuse the range end -1 with this error; it comes
     // before the scroll bar is touched.
     void aFileOfLessThanABlockIsRefusedBeforeTheScrollBarMoves() {
-        const QString folder = newFolder(QStringLiteral("small"));
+        const QString folder = media_.newFolder(QStringLiteral("small"));
         QFile small(folder + "/SMALL.VOD");
         QVERIFY(small.open(QIODevice::WriteOnly));
         small.write(QByteArray(1000, '\0'));

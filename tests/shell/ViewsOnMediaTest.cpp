@@ -97,15 +97,10 @@ class ViewsOnMediaTest : public QObject {
 private:
     shell_test::FormOnMedia media_;
 
-    QString newFolder(const QString& name) const {
-        QDir().mkpath(media_.path(name));
-        return media_.path(name);
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(media_.valid());
-        QVERIFY(QDir::setCurrent(newFolder(QStringLiteral("start"))));
+        QVERIFY(QDir::setCurrent(media_.newFolder(QStringLiteral("start"))));
     }
 
     void cleanup() { qunsetenv("QUILLON_DRIVES"); }
@@ -190,7 +185,7 @@ private slots:
     // The first group of every file lies at the same sector: each file still
     // shows its own.
     void twoRecordingFilesOfMpeg4GroupsShowTheirOwnFrames() {
-        const QString folder = newFolder(QStringLiteral("mpeg4-files"));
+        const QString folder = media_.newFolder(QStringLiteral("mpeg4-files"));
         const WrittenRecording one =
             mediawriter::writeVodFile((folder + "/20090614_113005.VOD").toStdString(), groupsOf(4));
         const WrittenRecording other =
@@ -242,7 +237,7 @@ private slots:
     // The NVR file's pictures go to the cells of their channels; with the
     // overlay on, "CH1" to "CH8" stand at the eight caption places.
     void anNvrRecordingFileFillsTheCellsOfItsChannels() {
-        const QString folder = newFolder(QStringLiteral("nvr"));
+        const QString folder = media_.newFolder(QStringLiteral("nvr"));
         Recording r;
         r.pictures = 40;
         r.width = 360;
