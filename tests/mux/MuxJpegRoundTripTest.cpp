@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "JpegRoundTrip.h"
 #include "MuxTestPictures.h"
+#include "display/JpegPicture.h"
 #include "display/MuxReaders.h"
 
 using namespace display;
@@ -43,7 +43,7 @@ TEST(MuxJpegRoundTrip, StampedCodesReadBackAfterEncodeAndDecode) {
             SCOPED_TRACE("type " + std::to_string(c.muxType) + " width " + std::to_string(width));
             QImage picture = pictureWithScene(width);
             paintMuxCode(picture, c.muxType, firstSearchRow(c.muxType, width) + 2, c.code);
-            const QImage decoded = decodeJpeg(encodeJpeg(picture, 90));
+            const QImage decoded = JpegPicture::decode(JpegPicture::encode(picture, 90)).picture;
             ASSERT_EQ(decoded.width(), width);
             for (const MuxReaderProfile& profile : {kMainFormMuxProfile, kExportMuxProfile}) {
                 int channel = kUntouched;
