@@ -415,7 +415,6 @@ bool PictureFetch::repaint() {
         case Path::None: break;
     }
     standardPainting();
-    form_.timeSearchShown();
     return true;
 }
 

@@ -32,6 +32,7 @@ TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings
         bindWindowHandlers();
         bindTelemetryHandlers();
         bindPictureHandlers();
+        bindTimeSearchHandlers();
         createRecordingLists();
         LoadSettings();
         FormCreate(this);
