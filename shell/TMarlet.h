@@ -128,6 +128,10 @@ public:
     void DiskModeEvent();
     void FileModeClick(QObject* Sender);
     void FileModePathClick(QObject* Sender);
+    // DirectoryListBox1 set to the folder from code: the file list and the
+    // folder scan follow. A folder that cannot be read escapes as the class
+    // library's error, naming it.
+    void setFolder(const QString& folder);
     // The disk list in use: DisklstvwRec, or a 5802 disk's "All" or "Alarm / Motion" list.
     QTreeView* ActiveDiskList() const;
     // True when the disk on show is a 5802 disk.
