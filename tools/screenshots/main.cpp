@@ -3,10 +3,12 @@
 // states the window rules give. scripts/screenshots runs it on the sample
 // disk, offscreen.
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 #include <QTreeView>
 
 #include <cstdio>
@@ -83,6 +85,15 @@ const Screen kScreens[] = {
              for (int press = 0; press < 4; ++press) m.lstvwRecKeyDown(m.DisklstvwRec, Qt::Key_Right);
          },
      .beforeNextTick = true},
+    // The time search at a moment one second into the third recording of the list: its row selected and the
+    // picture of that moment shown.
+    {.name = "time-search",
+     .arrange =
+         [](TMarlet& m) {
+             m.dtpDate->setDate(QDate(2006, 3, 7));
+             m.dtpTime->setTime(QTime(10, 1, 16));
+             m.go_picClick(m.go_pic);
+         }},
 };
 
 // The settings each screen starts from: File Mode on the given folder, the
