@@ -22,8 +22,8 @@ enum class TimeSearchSource {
 };
 
 struct ScanRow {
-    bool passedOver = false;              // a recording file whose start or end has the year 0
-    std::optional<MomentSeconds> start;   // none: the row's time is no date
+    bool passedOver = false;             // a recording file whose start or end has the year 0
+    std::optional<MomentSeconds> start;  // none: the row's time is no date
     std::optional<MomentSeconds> end;
 };
 

@@ -86,7 +86,8 @@ private:
         const records::ByteReader reader(header_);
         probe.items = std::min(reader.u32le(kItemCountField).value_or(0), records::kMaxWideBlockItems);
         if (probe.items == 0) return probe;
-        probe.picture = uint32_t(uint64_t(position % kSearchPositionsPerBlock) * probe.items / kSearchPositionsPerBlock);
+        probe.picture =
+            uint32_t(uint64_t(position % kSearchPositionsPerBlock) * probe.items / kSearchPositionsPerBlock);
         if (probe.picture == 0 && reader.u8(kItemsField) == kAudioItem) probe.picture = 1;
         return probe;
     }

@@ -93,8 +93,8 @@ bool TMarlet::openFolder(const QString& folder) {
 
 void TMarlet::setFolder(const QString& folder) {
     if (!showFolder(folder)) {
-        throw shell::ClassLibraryError((shell::messageText(shell::MessageText::NoDisk) + folder + QStringLiteral("."))
-                                           .toStdString());
+        throw shell::ClassLibraryError(
+            (shell::messageText(shell::MessageText::NoDisk) + folder + QStringLiteral(".")).toStdString());
     }
 }
 

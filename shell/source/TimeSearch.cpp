@@ -97,8 +97,8 @@ void TimeSearch::run() {
     const Branch source = branch();
     const std::optional<std::span<const int32_t>> rows = listRows(source);
     if (!rows) return;
-    // Playback counts as running while the Play button is disabled, as the
-    // search's callers know it, and while the play timer runs.
+    // Playback counts as running while the Play button is disabled, and
+    // while the play timer runs.
     const bool playDisabled = !form_.btnPlay->isEnabled();
     const bool playing = playDisabled || form_.transport().playing();
     const std::optional<TDateTime> wanted = wantedMoment(source);
@@ -273,8 +273,8 @@ void TimeSearch::place(Branch source, const FoundRow& row, TDateTime t) {
             const uint64_t positions = ((row.fileBytes >> kFileBlockShift) + 1) * kPositionsPerBlock - 1;
             const uint32_t maxpos = uint32_t(std::min<uint64_t>(positions, UINT32_MAX));
             const bool isJpeg = NoxTool.RecordFormat != records::kMpeg4RecordFormat;
-            entryResult = SearchFileEntryTime(context, form_.Source.CurEntry, isJpeg, maxpos, row.path, row.start,
-                                              row.end, t);
+            entryResult =
+                SearchFileEntryTime(context, form_.Source.CurEntry, isJpeg, maxpos, row.path, row.start, row.end, t);
             break;
         }
         case Branch::Mpeg4Default:
@@ -285,15 +285,14 @@ void TimeSearch::place(Branch source, const FoundRow& row, TDateTime t) {
             // whatever block the disk tool read before.
             NoxTool.ReadBlockHeader(read_.BlockHeader, drive, row.firstSector);
             const bool isJpeg = NoxTool.RecordFormat != records::kMpeg4RecordFormat;
-            entryResult =
-                SearchDiskEntryTime(context, drive, isJpeg, maxpos, row.firstSector, row.start, row.end, t);
+            entryResult = SearchDiskEntryTime(context, drive, isJpeg, maxpos, row.firstSector, row.start, row.end, t);
             break;
         }
         case Branch::Stream5802: {
             std::vector<uint8_t> window(kHeaderSearchBytes);
             DriveSectorReader sectors(NoxTool, drive);
-            const StreamTimeResult found = SearchDiskStreamTime(
-                sectors, {window, read_.StreamBlockHeader}, row.firstSector, row.lastSector, row.start, row.end, t);
+            const StreamTimeResult found = SearchDiskStreamTime(sectors, {window, read_.StreamBlockHeader},
+                                                                row.firstSector, row.lastSector, row.start, row.end, t);
             if (found.DateError) raiseDateError();
             moveTo(int64_t(found.PositionNumber) - int64_t(row.firstPosition));
             return;

@@ -81,9 +81,7 @@ TEST(AutomationObject, SetPlayTimeStopsBeforeItSetsThePickersAndSearches) {
         QString error = {};
     };
     const Case cases[] = {
-        {.name = "stopped",
-         .text = "12/31/2005 08:30:15",
-         .calls = {"date 2005-12-31", "time 08:30:15", "search"}},
+        {.name = "stopped", .text = "12/31/2005 08:30:15", .calls = {"date 2005-12-31", "time 08:30:15", "search"}},
         {.name = "playing",
          .text = "12/31/2005 08:30:15",
          .playing = true,

@@ -158,10 +158,11 @@ class QtClient final : public AutomationClient {
 // for the call and leaves it.
 class GdbusClient final : public AutomationClient {
     Answer send(const char* member, const QVariantList& arguments) override {
-        QStringList command = {"call",          "--session",        "--dest", kServiceName, "--object-path",
-                               kObjectPath,     "--timeout",        "120",    "--method",   QString(kInterface) + '.' + member};
+        QStringList command = {"call",      "--session", "--dest", kServiceName, "--object-path",
+                               kObjectPath, "--timeout", "120",    "--method",   QString(kInterface) + '.' + member};
         for (const QVariant& argument : arguments) {
-            command << (argument.typeId() == QMetaType::QString ? "'" + argument.toString() + "'" : argument.toString());
+            command << (argument.typeId() == QMetaType::QString ? "'" + argument.toString() + "'"
+                                                                : argument.toString());
         }
         QProcess gdbus;
         gdbus.start(QStringLiteral("gdbus"), command);
@@ -176,7 +177,8 @@ class GdbusClient final : public AutomationClient {
         // "()", "(1,)" or "('text',)"
         QString value = out.mid(1, out.size() - 2);
         if (value.endsWith(QLatin1Char(','))) value.chop(1);
-        if (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\''))) value = value.mid(1, value.size() - 2);
+        if (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
+            value = value.mid(1, value.size() - 2);
         return Answer::of(value);
     }
 };

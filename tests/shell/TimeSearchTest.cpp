@@ -164,8 +164,8 @@ private slots:
         const QString files = newFolder(QStringLiteral("files"));
         std::vector<WrittenRecording> written;
         for (uint8_t hour : {13, 14}) {
-            written.push_back(
-                mediawriter::writeVodFile((files + QStringLiteral("/%1.VOD").arg(hour)).toStdString(), recording(hour)));
+            written.push_back(mediawriter::writeVodFile((files + QStringLiteral("/%1.VOD").arg(hour)).toStdString(),
+                                                        recording(hour)));
         }
         shell::MessageBoxScript boxes;
         {

@@ -11,9 +11,7 @@
 namespace {
 
 // Seconds after an arbitrary origin on 7 March 2006.
-MomentSeconds at(int64_t seconds) {
-    return {MomentSeconds::of(*encodeMoment(2006, 3, 7, 0, 0, 0)).value + seconds};
-}
+MomentSeconds at(int64_t seconds) { return {MomentSeconds::of(*encodeMoment(2006, 3, 7, 0, 0, 0)).value + seconds}; }
 
 ScanRow row(int64_t start, int64_t end) { return {.start = at(start), .end = at(end)}; }
 

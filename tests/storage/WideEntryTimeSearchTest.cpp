@@ -99,7 +99,10 @@ TEST(WideEntryTimeSearch, DamageEndsTheSearchWithinItsCap) {
              },
          .position = true},
         {.name = "a block that lists no items",
-         .damage = [](WideImage& w) { w.write(uint64_t(w.written.blocks[1].sector) * 512 + 20, {0, 0, 0, 0}); },
+         .damage =
+             [](WideImage& w) {
+                 w.write(uint64_t(w.written.blocks[1].sector) * 512 + 20, {0, 0, 0, 0});
+             },
          .position = false},
         {.name = "a picture time in range that is no date",
          .damage =
