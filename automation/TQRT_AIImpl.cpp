@@ -1,11 +1,214 @@
 #include "automation/TQRT_AIImpl.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+#include <exception>
+#include <stdexcept>
 
 #include "automation/ServiceRegistration.h"
 #include "platform/Trace.h"
+#include "shell/common/ClassLibraryError.h"
+#include "storage/RecorderMoments.h"
 
 namespace automation {
+namespace {
+
+constexpr int kPressed = 1;
+
+// The pickers take a date and a time the class library can build; the
+// parse lets the hour 24 and a day beyond the month through to here.
+QDate dateOf(const PlayTimeRecord& moment) {
+    const QDate date(moment.year, moment.month, moment.day);
+    if (!date.isValid()) throw shell::ClassLibraryError(kDateEncodeErrorText);
+    return date;
+}
+
+QTime timeOf(const PlayTimeRecord& moment) {
+    const QTime time(moment.hour, moment.minute, moment.second, 0);
+    if (!time.isValid()) throw shell::ClassLibraryError(kTimeEncodeErrorText);
+    return time;
+}
+
+}  // namespace
+
+TQRT_AIImpl::TQRT_AIImpl(AutomationModule& module, AutomationViewer& viewer, QObject* parent)
+    : QObject(parent), module_(module), viewer_(viewer) {
+    clients_.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(&clients_, &QDBusServiceWatcher::serviceUnregistered, this, &TQRT_AIImpl::clientLeft);
+}
+
+// --- Clients ------------------------------------------------------------------------------
+
+void TQRT_AIImpl::watchClients(const QDBusConnection& bus) { clients_.setConnection(bus); }
+
+void TQRT_AIImpl::attachClient(const QString& client) {
+    const bool first = clientLocks_[client]++ == 0;
+    module_.lock();
+    if (!first) return;
+    clients_.addWatchedService(client);
+    // A client that left before it was watched would hold its lock for ever.
+    const QDBusConnection bus = clients_.connection();
+    if (bus.isConnected() && !bus.interface()->isServiceRegistered(client)) clientLeft(client);
+}
+
+void TQRT_AIImpl::detachClient(const QString& client) {
+    const auto held = clientLocks_.find(client);
+    if (held == clientLocks_.end()) return;
+    if (--held->second == 0) {
+        clientLocks_.erase(held);
+        clients_.removeWatchedService(client);
+    }
+    module_.unlock();
+}
+
+void TQRT_AIImpl::clientLeft(const QString& client) {
+    const auto held = clientLocks_.find(client);
+    if (held == clientLocks_.end()) return;
+    const int locks = held->second;
+    clientLocks_.erase(held);
+    clients_.removeWatchedService(client);
+    for (int lock = 0; lock < locks; ++lock) module_.unlock();
+}
+
+void TQRT_AIImpl::Attach() {
+    if (calledFromDBus()) attachClient(message().service());
+}
+
+void TQRT_AIImpl::Detach() {
+    if (calledFromDBus()) detachClient(message().service());
+}
+
+// --- Errors -------------------------------------------------------------------------------
+
+void TQRT_AIImpl::member(const std::function<void()>& work) {
+    errorInfo_.clear();
+    try {
+        work();
+    } catch (const std::exception& error) {
+        ReportAutomationError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ReportAutomationError(QStringLiteral("Unknown error"));
+    }
+}
+
+void TQRT_AIImpl::ReportAutomationError(const QString& message) {
+    errorInfo_ = message;
+    if (calledFromDBus()) sendErrorReply(QLatin1String(kExceptionErrorName), message);
+}
+
+void TQRT_AIImpl::refuseDuringExport() const {
+    if (viewer_.exportInProgress()) throw std::runtime_error(kExportInProgressText);
+}
+
+// --- Members ------------------------------------------------------------------------------
+
+int TQRT_AIImpl::GetReStart() { return 0; }
+
+void TQRT_AIImpl::SetReStart(int value) {
+    member([&] {
+        if (value != 1) return;
+        refuseDuringExport();
+        if (viewer_.playing()) viewer_.pressStop();
+        viewer_.rescan();
+    });
+}
+
+int TQRT_AIImpl::GetState() {
+    int state = -1;
+    member([&] {
+        const QString status = viewer_.statusText();
+        if (status == QLatin1String("STOP")) state = 0;
+        if (status == QLatin1String("PLAY")) state = 1;
+        if (status == QLatin1String("PAUSE")) state = 2;
+    });
+    return state;
+}
+
+void TQRT_AIImpl::SetState(int) {}
+
+QString TQRT_AIImpl::GetPlayTime() {
+    QString text;
+    member([&] { text = viewer_.pictureTimeText(); });
+    return text;
+}
+
+// A text that names no moment in range is no error: nothing happens.
+void TQRT_AIImpl::SetPlayTime(const QString& value) {
+    member([&] {
+        PlayTimeRecord moment;
+        if (!ParsePlayTime(value, moment)) return;
+        refuseDuringExport();
+        searchFor(moment);
+    });
+}
+
+void TQRT_AIImpl::searchFor(const PlayTimeRecord& moment) {
+    if (viewer_.playing()) viewer_.pressStop();
+    viewer_.setSearchDate(dateOf(moment));
+    viewer_.setSearchTime(timeOf(moment));
+    viewer_.searchByTime();
+}
+
+int TQRT_AIImpl::GetBtnPlay() { return 0; }
+
+void TQRT_AIImpl::SetBtnPlay(int value) {
+    member([&] { pressPlayIf(value); });
+}
+
+void TQRT_AIImpl::pressPlayIf(int value) {
+    if (value == kPressed && viewer_.playEnabled()) viewer_.pressPlay();
+}
+
+int TQRT_AIImpl::GetBtnStop() { return 0; }
+
+void TQRT_AIImpl::SetBtnStop(int value) {
+    member([&] {
+        if (value == kPressed && viewer_.stopEnabled()) viewer_.pressStop();
+    });
+}
+
+QString TQRT_AIImpl::GetTvSystem() {
+    QString text;
+    member([&] { text = viewer_.videoStandardText(); });
+    return text;
+}
+
+void TQRT_AIImpl::SetTvSystem(const QString&) {}
+
+int TQRT_AIImpl::GetWindowSize() { return viewer_.listPanelShrunk() ? 0 : 1; }
+
+// 0 shrinks the list panel while it shows, 1 restores it while it is
+// shrunk; anything else leaves it.
+void TQRT_AIImpl::SetWindowSize(int value) {
+    member([&] {
+        const bool shrunk = viewer_.listPanelShrunk();
+        if ((value == 0 && !shrunk) || (value == 1 && shrunk)) viewer_.toggleListPanel();
+    });
+}
+
+int TQRT_AIImpl::GetStatus() { return int(viewer_.statusCode()); }
+
+int TQRT_AIImpl::GetPopMessageFlag() { return viewer_.showNotFound() ? 1 : 0; }
+
+// Only 1 allows the message.
+void TQRT_AIImpl::SetPopMessageFlag(int value) { viewer_.setShowNotFound(value == 1); }
+
+void TQRT_AIImpl::PlayTimeFromDir(const QString& pathName, const QString& PlayTime) {
+    member([&] {
+        PlayTimeRecord moment;
+        if (!ParsePlayTime(PlayTime, moment)) return;
+        refuseDuringExport();
+        viewer_.openFolder(pathName);
+        viewer_.chooseFileMode();
+        searchFor(moment);
+        pressPlayIf(kPressed);
+    });
+}
+
+void TQRT_AIImpl::SetFormStyle(int styleFlag) { viewer_.setStayOnTop((styleFlag & 1) != 0); }
+
+// --- The bus ------------------------------------------------------------------------------
 
 bool registerOnSessionBus(TQRT_AIImpl& object) {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -13,11 +216,11 @@ bool registerOnSessionBus(TQRT_AIImpl& object) {
         platform::trace("no session bus: automation is off\n");
         return false;
     }
-    if (!bus.registerObject(QLatin1String(kObjectPath), &object,
-                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties)) {
+    if (!bus.registerObject(QLatin1String(kObjectPath), &object, QDBusConnection::ExportAllSlots)) {
         platform::trace("automation object could not be registered\n");
         return false;
     }
+    object.watchClients(bus);
     if (!bus.registerService(QLatin1String(kServiceName))) {
         platform::trace("automation name %s is taken: automation is off\n", kServiceName);
         bus.unregisterObject(QLatin1String(kObjectPath));

@@ -1,29 +1,94 @@
 // The automation object on the session bus: the name Quillon.QRT_AI with the
-// object /QRT_AI, registered before the message loop and given up after it.
+// object /QRT_AI and the interface Quillon.IQRT_AI, registered before the
+// message loop and given up after it. Every member is a method, so that a
+// setter can answer with an error: a member that fails replies with the
+// error Quillon.Error.Exception carrying the message. Clients take the
+// object with Attach and release it with Detach; a client that leaves the
+// bus without Detach releases it by leaving.
 #pragma once
 
+#include <QDBusContext>
+#include <QDBusServiceWatcher>
 #include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
 
 #include "automation/AutomationModule.h"
+#include "automation/AutomationViewer.h"
+#include "automation/ParsePlayTime.h"
 
 namespace automation {
 
-class TQRT_AIImpl : public QObject {
+inline constexpr const char* kExceptionErrorName = "Quillon.Error.Exception";
+inline constexpr const char* kExportInProgressText = "Export in progress";
+
+class TQRT_AIImpl : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "Quillon.IQRT_AI")
 public:
-    // The module counts the clients that hold the object.
-    explicit TQRT_AIImpl(AutomationModule& module, QObject* parent = nullptr) : QObject(parent), module_(module) {}
+    // The module counts the clients that hold the object; the viewer is what
+    // the members read and drive.
+    TQRT_AIImpl(AutomationModule& module, AutomationViewer& viewer, QObject* parent = nullptr);
 
     AutomationModule& module() { return module_; }
 
+    // The message of the error that the last member driving the viewer
+    // reported, empty when it succeeded: what a caller in this process
+    // learns of a failure.
+    const QString& errorInfo() const { return errorInfo_; }
+
+    // The clients on the bus that hold the object, by their bus names.
+    void watchClients(const QDBusConnection& bus);
+    void attachClient(const QString& client);
+    void detachClient(const QString& client);
+    void clientLeft(const QString& client);
+
+public slots:
+    void Attach();
+    void Detach();
+
+    int GetReStart();
+    void SetReStart(int value);
+    int GetState();
+    void SetState(int value);
+    QString GetPlayTime();
+    void SetPlayTime(const QString& value);
+    int GetBtnPlay();
+    void SetBtnPlay(int value);
+    int GetBtnStop();
+    void SetBtnStop(int value);
+    QString GetTvSystem();
+    void SetTvSystem(const QString& value);
+    int GetWindowSize();
+    void SetWindowSize(int value);
+    int GetStatus();
+    int GetPopMessageFlag();
+    void SetPopMessageFlag(int value);
+    void PlayTimeFromDir(const QString& pathName, const QString& PlayTime);
+    void SetFormStyle(int styleFlag);
+
 private:
+    // Runs a member's work; an error that escapes it is reported to the caller.
+    void member(const std::function<void()>& work);
+    void ReportAutomationError(const QString& message);
+    void refuseDuringExport() const;
+    // Stop when playing, the pickers set to the moment, and the time search.
+    void searchFor(const PlayTimeRecord& moment);
+    void pressPlayIf(int value);
+
     AutomationModule& module_;
+    AutomationViewer& viewer_;
+    QString errorInfo_;
+    std::map<QString, int> clientLocks_;
+    QDBusServiceWatcher clients_;
 };
 
-// Registers the object and takes the name on the session bus. False, with a
-// trace line, when there is no session bus or the name is taken; the program
-// then runs on without automation.
+// Registers the object, watches its clients and takes the name on the
+// session bus, never any other bus. False, with a trace line, when there is
+// no session bus or the name is taken; the program then runs on without
+// automation.
 bool registerOnSessionBus(TQRT_AIImpl& object);
 
 // Gives the name and the object up again.

@@ -480,7 +480,6 @@ bool PictureFetch::repaint() {
         case Path::None: break;
     }
     standardPainting();
-    form_.timeSearchShown();
     return true;
 }
 

@@ -34,6 +34,7 @@ TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings
         bindPictureHandlers();
         bindChannelHandlers();
         createMuxMenuEntries();
+        bindTimeSearchHandlers();
         createRecordingLists();
         LoadSettings();
         FormCreate(this);

@@ -24,6 +24,7 @@
 #include "shell/MuxMenuEntries.h"
 #include "shell/PictureFetch.h"
 #include "shell/SettingsPath.h"
+#include "shell/source/TimeSearch.h"
 #include "shell/state/MarletAudio.h"
 #include "shell/state/MarletExport.h"
 #include "shell/state/MarletMpeg4.h"
@@ -134,16 +135,28 @@ public:
     // Position 0 of an entry reads from EntryStart again: the row's first
     // sector (default or wide row) takes it. Returns it.
     uint32_t restoreEntryStart(std::span<uint8_t> row);
-    // A completed redraw ends the time search's hold on the date pickers.
-    void timeSearchShown();
     void DiskModeClick(QObject* Sender);
     void DiskModeEvent();
     void FileModeClick(QObject* Sender);
     void FileModePathClick(QObject* Sender);
+    // DirectoryListBox1 set to the folder from code: the file list and the
+    // folder scan follow. A folder that cannot be read escapes as the class
+    // library's error, naming it.
+    void setFolder(const QString& folder);
     // The disk list in use: DisklstvwRec, or a 5802 disk's "All" or "Alarm / Motion" list.
     QTreeView* ActiveDiskList() const;
     // True when the disk on show is a 5802 disk.
     bool currentDiskIs5802() const;
+
+    // The time search (shell/source/TMarletTimeSearch.cpp): the recording and
+    // picture of the pickers' date and time.
+    void btnFileSearchClick(QObject* Sender);
+    void go_picClick(QObject* Sender);
+    // The focus goes to a picker that shows; one that shows but is disabled
+    // cannot take it, and the class library's error says so.
+    void FocusPicker(QWidget* picker);
+    // Whether the search may say "No match found !"; returns the flag stored.
+    uint8_t SetShowNotFound(uint8_t flag);
 
     // The view (TMarletView.cpp)
     void showAllChannels();
@@ -317,6 +330,8 @@ public:
 
     // Window and panel handling (TMarletWindow.cpp)
     void MarkFormClosed();
+    // Bit 0: the main form has been closed.
+    uint32_t GetStatusCode() const;
     // X and Y: the press in the sender's coordinates.
     void FormMouseDown(QObject* Sender, Qt::MouseButton Button, int X, int Y);
     void Image1MouseDown(QObject* Sender, Qt::MouseButton Button, int X, int Y);
@@ -476,6 +491,9 @@ private:
     void createMuxMenuEntries();
     QAction* muxEntryAction(const shell::MuxMenuEntry& entry) const;
 
+    // shell/source/TMarletTimeSearch.cpp
+    void bindTimeSearchHandlers();
+
     // shell/source/TMarletFilters.cpp: a type without rows is refused.
     void refuseEmptyType(shell::RadioGroup* group);
 
@@ -500,6 +518,7 @@ private:
 
     display::JpegChannelView jpegView_;
     std::vector<QAction*> muxEntryActions_;  // in the order of the menu's entries
+    shell::TimeSearch timeSearch_{*this};
     bool redrawPending_ = false;
 
     shell::RecordingListModel* diskRows_ = nullptr;

@@ -68,6 +68,8 @@ void TMarlet::bindWindowHandlers() {
 
 void TMarlet::MarkFormClosed() { Window.StatusCode |= 1; }
 
+uint32_t TMarlet::GetStatusCode() const { return Window.StatusCode; }
+
 // The window opens in the middle of the screen it is on, whether or not a
 // window manager places windows.
 void TMarlet::centreOnScreen() {

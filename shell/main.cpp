@@ -12,6 +12,7 @@
 #include "automation/ServiceRegistration.h"
 #include "automation/TQRT_AIImpl.h"
 #include "platform/Trace.h"
+#include "shell/MarletAutomationViewer.h"
 #include "shell/QuillonApplication.h"
 #include "shell/StartForms.h"
 #include "shell/common/HandlerGuard.h"
@@ -63,7 +64,8 @@ int WinMain(int argc, char** argv) {
         shell::StartForms forms = shell::createStartForms();
         forms.marlet->show();
 
-        automation::TQRT_AIImpl automationObject(module);
+        shell::MarletAutomationViewer viewer(*forms.marlet);
+        automation::TQRT_AIImpl automationObject(module, viewer);
         const bool onBus = automation::registerOnSessionBus(automationObject);
         application.run();
         if (onBus) automation::unregisterFromSessionBus();

@@ -192,10 +192,19 @@ private:
         return finish(block, static_cast<uint32_t>(std::clamp<int64_t>(pic, 0, count)));
     }
 
+    // The position whose picture fetch shows picture pic (1-based, the audio
+    // part not counted). The fetch takes item position x items / 300, rounded
+    // down, so item k's positions begin at k x 300 / items rounded up; the
+    // plain pic x 300 / items showed the next picture in blocks without an
+    // audio part (MPEG-4 groups) and the one before where items does not
+    // divide 300.
     EntrySearchResult finish(uint32_t block, uint32_t pic) const {
         const uint32_t items = records::le32(c_.BlockHeader.data() + offsetof(TBlockHeader, ItemCount));
         if (items == 0) return {};
-        return {pic * kPositionsPerBlock / items + block * kPositionsPerBlock, false};
+        const uint32_t audioParts = c_.BlockHeader[offsetof(TBlockHeader, AudioPartFlag)] == 1 ? 1 : 0;
+        const uint64_t item = std::min<uint64_t>(uint64_t(std::max(pic, 1u)) - 1 + audioParts, items - 1);
+        const uint64_t position = (item * kPositionsPerBlock + items - 1) / items + uint64_t(block) * kPositionsPerBlock;
+        return {static_cast<uint32_t>(std::min<uint64_t>(position, UINT32_MAX)), false};
     }
 
     const EntrySearchContext& c_;

@@ -1,10 +1,13 @@
 // Packing of recorder times into moments.
 #include "storage/RecorderMoments.h"
 
+#include <cmath>
+
 namespace {
 
 // 1899-12-30, day 0 of the date-time value, counted as daysFromCivil counts.
 constexpr int64_t kDaysFrom0000To1899_12_30 = 693899;
+constexpr int64_t kSecondsPerDay = 86400;
 
 bool leapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -31,7 +34,19 @@ std::optional<TDateTime> encodeMoment(int year, int month, int day, int hour, in
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
     const int64_t days = daysFromCivil(year, month, day) - kDaysFrom0000To1899_12_30;
     const int secondsOfDay = hour * 3600 + minute * 60 + second;
-    return static_cast<double>(days) + static_cast<double>(secondsOfDay) / 86400.0;
+    return MomentSeconds{days * kSecondsPerDay + secondsOfDay}.dateTime();
+}
+
+MomentSeconds MomentSeconds::of(TDateTime moment) {
+    return {static_cast<int64_t>(std::llround(moment * double(kSecondsPerDay)))};
+}
+
+// Whole days plus the second of the day as a fraction, as every moment of a
+// recorder time is built, so that a round trip gives the same value.
+TDateTime MomentSeconds::dateTime() const {
+    const int64_t days = value >= 0 ? value / kSecondsPerDay : -((-value + kSecondsPerDay - 1) / kSecondsPerDay);
+    const int64_t secondOfDay = value - days * kSecondsPerDay;
+    return static_cast<double>(days) + static_cast<double>(secondOfDay) / double(kSecondsPerDay);
 }
 
 std::optional<TDateTime> PackedToDateTime(uint32_t date, uint32_t time) {

@@ -11,6 +11,19 @@
 using TDateTime = double;
 
 inline constexpr const char* kDateEncodeErrorText = "Invalid argument to date encode";
+inline constexpr const char* kTimeEncodeErrorText = "Invalid argument to time encode";
+
+// A moment as whole seconds from 30 December 1899, 00:00:00, in 64 bits.
+// Recorder times count whole seconds, so moments in this form compare and
+// take a tolerance in seconds without rounding; they convert to and from the
+// date-time value exactly.
+struct MomentSeconds {
+    int64_t value = 0;
+
+    static MomentSeconds of(TDateTime moment);
+    TDateTime dateTime() const;
+    friend auto operator<=>(const MomentSeconds&, const MomentSeconds&) = default;
+};
 
 // Years 1..9999, months 1..12, days of the month, hours below 24, minutes and seconds below 60.
 std::optional<TDateTime> encodeMoment(int year, int month, int day, int hour, int minute, int second);

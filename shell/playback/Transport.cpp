@@ -504,10 +504,20 @@ void Transport::rowDoubleClicked() {
     const RecordingFacts facts = site_.facts();
     if (facts.fileMode && !facts.folderHoldsFiles) return;
     site_.rowClick();
+    playFromPosition();
+}
+
+void Transport::playFromPosition() {
     view_.setFace(PC::Play, SkinFace::Pause);
     state_.PlaySpeed = 1;
     state_.SlowFactor = 1;
     startPlayback();
+}
+
+void Transport::showPlayingControls() {
+    view_.setEnabled(PC::Play, false);
+    view_.setEnabled(PC::Stop, true);
+    view_.setEnabled(PC::Pause, true);
 }
 
 // ---- The tick ------------------------------------------------------------------

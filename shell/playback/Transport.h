@@ -76,6 +76,11 @@ public:
     bool listKey(int key);
     // The double click on a row: the row shown and played from its start at normal speed.
     void rowDoubleClicked();
+    // Playback at normal speed forward from the position on show.
+    void playFromPosition();
+    // The time search started while the Play button was disabled leaves it
+    // so, with Stop and the hidden Pause enabled.
+    void showPlayingControls();
 
     // One tick of the play timer.
     void tick();

@@ -15,6 +15,7 @@
 #include <span>
 
 #include "shell/TMarlet.h"
+#include "shell/common/ClassLibraryError.h"
 #include "shell/common/MessageBoxes.h"
 #include "shell/common/MessageTexts.h"
 #include "storage/TNoxTool.h"
@@ -88,6 +89,13 @@ bool TMarlet::openFolder(const QString& folder) {
     if (showFolder(folder)) return true;
     shell::showPlainMessage(shell::messageText(shell::MessageText::NoDisk) + folder + QStringLiteral("."));
     return false;
+}
+
+void TMarlet::setFolder(const QString& folder) {
+    if (!showFolder(folder)) {
+        throw shell::ClassLibraryError(
+            (shell::messageText(shell::MessageText::NoDisk) + folder + QStringLiteral(".")).toStdString());
+    }
 }
 
 // The drive box lists the mounted volumes and shows the one of the folder;

@@ -120,8 +120,6 @@ uint32_t TMarlet::restoreEntryStart(std::span<uint8_t> row) {
     return Position.EntryStart;
 }
 
-void TMarlet::timeSearchShown() { Source.InTimeSearch = 0; }
-
 // --- Wide disks -----------------------------------------------------------------------------
 
 void TMarlet::selectWideEntry(QObject* Sender) {

@@ -3,8 +3,10 @@
 // the entry: its bounds, duration and video standard. The picture fetch
 // keeps LastScrollPos and LastAudioBlock, and the views the size code of
 // the picture they read; a selection starts the fetch over by setting
-// LastScrollPos to -1. The block, picture and headers being read are each
-// reader's own PictureReadState.
+// LastScrollPos to -1, and the time search, after its selection, sets it to
+// 0 so that its move inside the entry is fetched as any later move is. The
+// block, picture and headers being read are each reader's own
+// PictureReadState.
 #pragma once
 
 #include <cstdint>

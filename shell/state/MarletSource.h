@@ -34,7 +34,7 @@ struct MarletSource {
     int32_t Shown5802Row = -1;     // row of a 5802 list whose entry is shown
     uint32_t ReportEmpty5802 = 0;  // 1 once the view is set up: an empty 5802 list is then reported
     uint8_t ShowNotFound = 1;      // 1 = the time search may report "No match found !"
-    int32_t InTimeSearch = 0;
+    int32_t InTimeSearch = 0;      // 1 while the time search runs: its row click leaves the pickers alone
     int32_t ContinuousPlay = 0;  // 1 when playback moved on to row CurEntry by itself
     QString FileDir;             // the File Mode folder, kept in the settings file
     // The read flag every view and reader is handed for a drive; nothing sets it.

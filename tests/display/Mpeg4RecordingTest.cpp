@@ -73,8 +73,9 @@ TEST(Mpeg4Recording, TheEntryTimeSearchFindsEachGroupThroughARealDecodeContext) 
                                           momentOf(written.end), t);
             ASSERT_FALSE(found.DateError);
             const uint32_t items = uint32_t(block.pictures.size());
-            EXPECT_EQ(found.Position, (uint32_t(g) % kGroupsPerBlock + 1) * 300 / items + g / kGroupsPerBlock * 300)
-                << "group " << g;
+            // Groups carry their own sound: item k is group k, whose positions begin at k x 300 / items rounded up.
+            const uint32_t item = uint32_t(g) % kGroupsPerBlock;
+            EXPECT_EQ(found.Position, (item * 300 + items - 1) / items + g / kGroupsPerBlock * 300) << "group " << g;
         }
         EXPECT_NE(decoding.Mpeg4Block(), 0u);
     }

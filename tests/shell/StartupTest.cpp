@@ -1,14 +1,17 @@
 // The program itself, started on the private session bus of dbus-run-session
 // with the offscreen platform: what each command line does to the exit code,
 // to the bus's activation file and to the window, the bus starting the
-// program by its name from that file, drives that are no disk, and a
-// termination signal while a box of the start-up scan is open.
+// program by its name from that file, drives that are no disk, a
+// termination signal while a box of the start-up scan is open, and clients
+// of the automation object (Qt's D-Bus and gdbus) driving the viewer, with
+// the ends their leaving brings to each kind of start.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDateTime>
 #include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,10 +23,13 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
+#include "tools/mediawriter/VodWriter.h"
 
 namespace {
 
@@ -107,6 +113,132 @@ QProcessEnvironment withDrives(const QString& drives) {
     environment.insert("QUILLON_DRIVES", drives);
     return environment;
 }
+
+// --- Automation clients ----------------------------------------------------------------
+
+constexpr const char* kObjectPath = "/QRT_AI";
+constexpr const char* kInterface = "Quillon.IQRT_AI";
+
+// What a call of a member gave: its value as text, or the error's name and message.
+struct Answer {
+    bool ok = false;
+    QString value;
+    QString errorName;
+    QString errorMessage;
+
+    static Answer of(const QString& value) { return {true, value, {}, {}}; }
+    static Answer failed(const QString& name, const QString& message) { return {false, {}, name, message}; }
+};
+
+// A client of the automation object, calling members by name with their
+// arguments as values.
+class AutomationClient {
+public:
+    virtual ~AutomationClient() = default;
+    Answer call(const char* member, const QVariantList& arguments = {}) { return send(member, arguments); }
+
+private:
+    virtual Answer send(const char* member, const QVariantList& arguments) = 0;
+};
+
+// Qt's D-Bus on the test's own connection, which starts the program by its
+// name when it is not on the bus.
+class QtClient final : public AutomationClient {
+    Answer send(const char* member, const QVariantList& arguments) override {
+        QDBusMessage message = QDBusMessage::createMethodCall(kServiceName, kObjectPath, kInterface, member);
+        message.setArguments(arguments);
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(message, QDBus::Block, kPatienceMs);
+        if (reply.type() != QDBusMessage::ReplyMessage) return Answer::failed(reply.errorName(), reply.errorMessage());
+        const QVariantList values = reply.arguments();
+        return Answer::of(values.isEmpty() ? QString() : values.first().toString());
+    }
+};
+
+// gdbus, a program of its own: each call is a client that comes onto the bus
+// for the call and leaves it.
+class GdbusClient final : public AutomationClient {
+    Answer send(const char* member, const QVariantList& arguments) override {
+        QStringList command = {"call",      "--session", "--dest", kServiceName, "--object-path",
+                               kObjectPath, "--timeout", "120",    "--method",   QString(kInterface) + '.' + member};
+        for (const QVariant& argument : arguments) {
+            command << (argument.typeId() == QMetaType::QString ? "'" + argument.toString() + "'"
+                                                                : argument.toString());
+        }
+        QProcess gdbus;
+        gdbus.start(QStringLiteral("gdbus"), command);
+        if (!gdbus.waitForFinished(kPatienceMs)) return {};
+        const QString out = QString::fromLocal8Bit(gdbus.readAllStandardOutput()).trimmed();
+        const QString err = QString::fromLocal8Bit(gdbus.readAllStandardError()).trimmed();
+        if (gdbus.exitStatus() != QProcess::NormalExit || gdbus.exitCode() != 0) {
+            // "Error: GDBus.Error:<name>: <message>"
+            const QString error = err.section(QStringLiteral("GDBus.Error:"), 1);
+            return Answer::failed(error.section(QStringLiteral(": "), 0, 0), error.section(QStringLiteral(": "), 1));
+        }
+        // "()", "(1,)" or "('text',)"
+        QString value = out.mid(1, out.size() - 2);
+        if (value.endsWith(QLatin1Char(','))) value.chop(1);
+        if (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
+            value = value.mid(1, value.size() - 2);
+        return Answer::of(value);
+    }
+};
+
+// A folder with one recording file: a minute of pictures from 7 March 2006, 14:00:00.
+QString recordingFolder(const QString& name) {
+    const QString folder = startupDir() + QLatin1Char('/') + name;
+    QDir(folder).removeRecursively();
+    EXPECT_TRUE(QDir().mkpath(folder));
+    mediawriter::Recording minute;
+    minute.start = {2006, 7, 3, 0, 14, 0, 0};  // Year, Day, Month, Minute, Hour, type, Second
+    minute.pictures = 60;
+    minute.fps = 1;
+    mediawriter::writeVodFile(QFile::encodeName(folder + "/20060307_140000.VOD").toStdString(), minute);
+    return folder;
+}
+
+// The viewer opens the folder in File Mode at a moment of its file and
+// plays; a time the class library cannot build fails after Stop.
+void driveTheViewer(AutomationClient& client, const QString& folder) {
+    const Answer attached = client.call("Attach");
+    ASSERT_TRUE(attached.ok) << attached.errorMessage.toStdString();
+    EXPECT_EQ(client.call("GetState").value, "0");
+    EXPECT_TRUE(client.call("SetPopMessageFlag", {0}).ok);
+    EXPECT_EQ(client.call("GetPopMessageFlag").value, "0");
+    const Answer opened = client.call("PlayTimeFromDir", {folder, QStringLiteral("03/07/2006 14:00:05")});
+    EXPECT_TRUE(opened.ok) << opened.errorMessage.toStdString();
+    EXPECT_EQ(client.call("GetState").value, "1");
+    const QString shown = client.call("GetPlayTime").value;
+    const QDateTime moment = QDateTime::fromString(shown, QStringLiteral("dd/MM/yyyy  HH:mm:ss"));
+    EXPECT_TRUE(moment >= QDateTime(QDate(2006, 3, 7), QTime(14, 0, 5)) &&
+                moment <= QDateTime(QDate(2006, 3, 7), QTime(14, 0, 59)))
+        << shown.toStdString();
+
+    const Answer refused = client.call("SetPlayTime", {QStringLiteral("12/31/2005 24:00:00")});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.errorName, "Quillon.Error.Exception");
+    EXPECT_EQ(refused.errorMessage, "Invalid argument to time encode");
+    EXPECT_EQ(client.call("GetState").value, "0");
+}
+
+// Registers the copy of the program with the bus, which then starts it for
+// automation by its name.
+void registerWithTheBus(const QString& program) {
+    QFile::remove(serviceFile());
+    ASSERT_EQ(runProgram(program, {"-RegServer"}, QProcessEnvironment::systemEnvironment()).exitCode, 0);
+    QDBusConnection::sessionBus().interface()->call(QStringLiteral("ReloadConfig"));
+}
+
+bool processGone(uint pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0; }
+
+// The client of the kill test: it takes the object and waits to be killed.
+int holdTheObject() {
+    if (!QtClient().call("Attach").ok) return 1;
+    std::printf("attached\n");
+    std::fflush(stdout);
+    for (;;) QThread::sleep(60);
+}
+
+constexpr const char* kHoldSwitch = "--hold-the-object";
 
 }  // namespace
 
@@ -335,12 +467,67 @@ TEST(Startup, TheBusStartsTheRegisteredProgramByItsName) {
     QFile::remove(serviceFile());
 }
 
+// The bus starts the program for a client's first call; its Detach, the
+// last, ends the program.
+TEST(Automation, AClientOfQtsDBusDrivesTheViewerAndItsDetachEndsTheProgram) {
+    const QString program = installProgram(QStringLiteral("automation"));
+    registerWithTheBus(program);
+    QtClient client;
+    driveTheViewer(client, recordingFolder(QStringLiteral("qt-client")));
+    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(kServiceName);
+    ASSERT_TRUE(pid.isValid());
+    EXPECT_TRUE(client.call("Detach").ok);
+    EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
+    EXPECT_TRUE(waitFor([&] { return processGone(pid.value()); }));
+    QFile::remove(serviceFile());
+}
+
+TEST(Automation, AClientKilledWithoutDetachEndsTheProgram) {
+    const QString program = installProgram(QStringLiteral("killed-client"));
+    registerWithTheBus(program);
+    QProcess holder;
+    holder.start(QCoreApplication::applicationFilePath(), {kHoldSwitch});
+    ASSERT_TRUE(holder.waitForStarted());
+    QString said;
+    ASSERT_TRUE(waitFor([&] {
+        holder.waitForReadyRead(50);
+        said += QString::fromLocal8Bit(holder.readAllStandardOutput());
+        return said.contains("attached");
+    }));
+    ASSERT_TRUE(nameOnBus());
+    holder.kill();
+    holder.waitForFinished(kPatienceMs);
+    EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
+    QFile::remove(serviceFile());
+}
+
+// Every gdbus call is a client that leaves the bus at once, its Attach
+// included; a program started embedded stays when its clients are gone.
+TEST(Automation, GdbusDrivesAnEmbeddedStartWhichStaysWhenItsClientsLeave) {
+    const QString program = installProgram(QStringLiteral("embedded"));
+    QProcess process;
+    process.setWorkingDirectory(QFileInfo(program).path());
+    process.start(program, {"-Embedding"});
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(waitFor(nameOnBus));
+    GdbusClient client;
+    driveTheViewer(client, recordingFolder(QStringLiteral("gdbus-client")));
+    EXPECT_EQ(client.call("GetStatus").value, "0");
+    QThread::msleep(500);
+    EXPECT_EQ(process.state(), QProcess::Running);
+    EXPECT_TRUE(nameOnBus());
+    process.terminate();
+    EXPECT_TRUE(process.waitForFinished(kPatienceMs));
+    EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
+}
+
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
     if (!QDBusConnection::sessionBus().isConnected()) {
         std::fprintf(stderr, "These tests run on the private bus of dbus-run-session.\n");
         return 1;
     }
+    if (argc > 1 && std::strcmp(argv[1], kHoldSwitch) == 0) return holdTheObject();
+    ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -82,8 +82,12 @@ struct SearchDisk {
     TDateTime e() const { return momentOf(written.end); }
     TDateTime picture(uint32_t i) const { return momentOf(written.blocks[i / kPerBlock].pictures[i % kPerBlock].time); }
     uint32_t items() const { return kPerBlock + (written.blocks[0].audioSector ? 1 : 0); }
-    // The position the search gives for picture i (pictures count from 1 in a block).
-    uint32_t position(uint32_t i) const { return (i % kPerBlock + 1) * 300 / items() + i / kPerBlock * 300; }
+    // The first position at which the picture fetch (item = position x items
+    // / 300, rounded down) shows picture i: the search's answer for it.
+    uint32_t position(uint32_t i) const {
+        const uint32_t item = i % kPerBlock + (written.blocks[0].audioSector ? 1 : 0);
+        return (item * 300 + items() - 1) / items() + i / kPerBlock * 300;
+    }
 };
 
 enum class Source { DiskJpeg, DiskMpeg4, FileJpeg, FileMpeg4 };

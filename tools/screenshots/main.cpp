@@ -4,12 +4,14 @@
 // sizes and in the states the window rules give. scripts/screenshots runs it
 // on the sample disk, offscreen.
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 #include <QTreeView>
 
 #include <cstdio>
@@ -151,6 +153,15 @@ const Screen kScreens[] = {
     // The sample folder's NVR recording file: its cameras in the eight-channel split.
     {.name = "split-wide", .arrange = showNvrFile},
     {.name = "mpeg4-view", .arrange = showMpeg4Recording},
+    // The time search at a moment one second into the third recording of the list: its row selected and the
+    // picture of that moment shown.
+    {.name = "time-search",
+     .arrange =
+         [](TMarlet& m) {
+             m.dtpDate->setDate(QDate(2006, 3, 7));
+             m.dtpTime->setTime(QTime(10, 1, 16));
+             m.go_picClick(m.go_pic);
+         }},
 };
 
 // The settings each screen starts from: File Mode on the given folder, the

@@ -1,0 +1,33 @@
+// The position of the picture recorded at a moment inside one recording of a
+// wide disk: a binary search over the positions of its blocks, 300 a block,
+// each probe reading the block's header and the picture its position names.
+// The result counts 250 positions a block, as the position bar of a wide
+// recording does.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "storage/RecorderMoments.h"
+
+class TNoxTool;
+
+// No search takes more probes; a binary search over the largest recording
+// needs fewer than 40.
+inline constexpr int kWideSearchProbeCap = 64;
+
+struct WideSearchResult {
+    // Where the last probe stood; none when a probed block lists no items.
+    std::optional<uint32_t> Position;
+    // A picture time passed the range checks but is no date: the caller
+    // raises the conversion error.
+    bool DateError = false;
+    int Probes = 0;
+};
+
+// wideHeader: the caller's WideBlockHeader (2048 bytes), which keeps the
+// header probed last; the disk access object's picture buffer keeps the
+// picture read last.
+WideSearchResult SearchWideEntryTime(TNoxTool& tool, std::span<uint8_t> wideHeader, int drive, uint32_t firstSector,
+                                     uint32_t lastSector, TDateTime t);

@@ -1,0 +1,279 @@
+// The automation object against a fake viewer, without a bus: what each
+// member reads and presses, in which order, what it refuses, the errors it
+// reports, and the locks its clients hold.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <stdexcept>
+
+#include "automation/AutomationModule.h"
+#include "automation/AutomationViewer.h"
+#include "automation/TQRT_AIImpl.h"
+#include "shell/common/ClassLibraryError.h"
+
+namespace {
+
+using automation::parseSwitches;
+
+// Records what the object does to the viewer, in order.
+class FakeViewer final : public automation::AutomationViewer {
+public:
+    QString status = "STOP";
+    bool timer = false;
+    bool playOn = true;
+    bool stopOn = true;
+    bool shrunk = false;
+    bool notFound = true;
+    bool exporting = false;
+    bool onTop = false;
+    bool folderReadable = true;
+    QStringList calls;
+
+    QString statusText() const override { return status; }
+    QString pictureTimeText() const override { return "07/03/2006  14:00:02"; }
+    QString videoStandardText() const override { return "PAL"; }
+    bool playing() const override { return timer; }
+    bool playEnabled() const override { return playOn; }
+    bool stopEnabled() const override { return stopOn; }
+    void pressPlay() override {
+        calls << "play";
+        timer = !timer;
+    }
+    void pressStop() override {
+        calls << "stop";
+        timer = false;
+    }
+    void rescan() override { calls << "rescan"; }
+    void setSearchDate(const QDate& date) override { calls << "date " + date.toString(Qt::ISODate); }
+    void setSearchTime(const QTime& time) override { calls << "time " + time.toString(Qt::ISODate); }
+    void searchByTime() override { calls << "search"; }
+    bool showNotFound() const override { return notFound; }
+    void setShowNotFound(bool on) override { notFound = on; }
+    bool listPanelShrunk() const override { return shrunk; }
+    void toggleListPanel() override {
+        calls << "panel";
+        shrunk = !shrunk;
+    }
+    void openFolder(const QString& folder) override {
+        if (!folderReadable) throw shell::ClassLibraryError("No disk !" + folder.toStdString() + ".");
+        calls << "folder " + folder;
+    }
+    void chooseFileMode() override { calls << "file mode"; }
+    void setStayOnTop(bool on) override { onTop = on; }
+    uint32_t statusCode() const override { return 1; }
+    bool exportInProgress() const override { return exporting; }
+};
+
+struct Automation {
+    automation::AutomationModule module{parseSwitches({"/Embedding"}), [] {}};
+    FakeViewer viewer;
+    automation::TQRT_AIImpl object{module, viewer};
+};
+
+TEST(AutomationObject, SetPlayTimeStopsBeforeItSetsThePickersAndSearches) {
+    struct Case {
+        const char* name;
+        QString text;
+        bool playing = false;
+        bool exporting = false;
+        QStringList calls;
+        QString error = {};
+    };
+    const Case cases[] = {
+        {.name = "stopped", .text = "12/31/2005 08:30:15", .calls = {"date 2005-12-31", "time 08:30:15", "search"}},
+        {.name = "playing",
+         .text = "12/31/2005 08:30:15",
+         .playing = true,
+         .calls = {"stop", "date 2005-12-31", "time 08:30:15", "search"}},
+        {.name = "a refused text does nothing and succeeds", .text = "1/1/2000 10:00:00", .playing = true, .calls = {}},
+        {.name = "the hour 24 fails after Stop and the date",
+         .text = "12/31/2005 24:00:00",
+         .playing = true,
+         .calls = {"stop", "date 2005-12-31"},
+         .error = "Invalid argument to time encode"},
+        {.name = "a day beyond its month fails after Stop",
+         .text = "2/30/2005 10:00:00",
+         .playing = true,
+         .calls = {"stop"},
+         .error = "Invalid argument to date encode"},
+        {.name = "refused while the export dialog is open",
+         .text = "12/31/2005 08:30:15",
+         .playing = true,
+         .exporting = true,
+         .calls = {},
+         .error = "Export in progress"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Automation a;
+        a.viewer.timer = c.playing;
+        a.viewer.exporting = c.exporting;
+        a.object.SetPlayTime(c.text);
+        EXPECT_EQ(a.viewer.calls, c.calls);
+        EXPECT_EQ(a.object.errorInfo(), c.error);
+    }
+}
+
+TEST(AutomationObject, PlayTimeFromDirOpensTheFolderInFileModeSearchesAndPlays) {
+    Automation a;
+    a.viewer.timer = true;
+    a.object.PlayTimeFromDir("/media/clips", "03/07/2006 14:00:02");
+    EXPECT_EQ(a.viewer.calls, (QStringList{"folder /media/clips", "file mode", "stop", "date 2006-03-07",
+                                           "time 14:00:02", "search", "play"}));
+    EXPECT_TRUE(a.object.errorInfo().isEmpty());
+
+    a.viewer.calls.clear();
+    a.object.PlayTimeFromDir("/media/clips", "03/07/2000 14:00:02");
+    EXPECT_TRUE(a.viewer.calls.isEmpty());
+
+    a.viewer.folderReadable = false;
+    a.object.PlayTimeFromDir("/gone", "03/07/2006 14:00:02");
+    EXPECT_TRUE(a.viewer.calls.isEmpty());
+    EXPECT_EQ(a.object.errorInfo(), "No disk !/gone.");
+
+    a.viewer.exporting = true;
+    a.viewer.folderReadable = true;
+    a.object.PlayTimeFromDir("/media/clips", "03/07/2006 14:00:02");
+    EXPECT_TRUE(a.viewer.calls.isEmpty());
+    EXPECT_EQ(a.object.errorInfo(), "Export in progress");
+}
+
+TEST(AutomationObject, ReStartStopsAndScansOnlyForOne) {
+    Automation a;
+    a.viewer.timer = true;
+    a.object.SetReStart(0);
+    EXPECT_TRUE(a.viewer.calls.isEmpty());
+    a.object.SetReStart(1);
+    EXPECT_EQ(a.viewer.calls, (QStringList{"stop", "rescan"}));
+    a.object.SetReStart(1);
+    EXPECT_EQ(a.viewer.calls, (QStringList{"stop", "rescan", "rescan"}));
+    a.viewer.exporting = true;
+    a.object.SetReStart(1);
+    EXPECT_EQ(a.viewer.calls.size(), 3);
+    EXPECT_EQ(a.object.errorInfo(), "Export in progress");
+    EXPECT_EQ(a.object.GetReStart(), 0);
+}
+
+TEST(AutomationObject, ThePlayAndStopButtonsArePressedOnlyWhenEnabled) {
+    struct Case {
+        const char* name;
+        int value;
+        bool enabled;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {.name = "1, enabled", .value = 1, .enabled = true, .pressed = true},
+        {.name = "1, disabled", .value = 1, .enabled = false, .pressed = false},
+        {.name = "0, enabled", .value = 0, .enabled = true, .pressed = false},
+        {.name = "2, enabled", .value = 2, .enabled = true, .pressed = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Automation a;
+        a.viewer.playOn = c.enabled;
+        a.viewer.stopOn = c.enabled;
+        a.object.SetBtnPlay(c.value);
+        a.object.SetBtnStop(c.value);
+        const QStringList pressed = c.pressed ? QStringList{"play", "stop"} : QStringList{};
+        EXPECT_EQ(a.viewer.calls, pressed);
+    }
+    Automation a;
+    a.object.SetBtnPlay(1);
+    a.object.SetBtnPlay(1);
+    EXPECT_FALSE(a.viewer.timer);  // the second press pauses
+    EXPECT_EQ(a.object.GetBtnPlay(), 0);
+    EXPECT_EQ(a.object.GetBtnStop(), 0);
+}
+
+TEST(AutomationObject, StateFollowsTheStatusTextExactly) {
+    struct Case {
+        QString status;
+        int state;
+    };
+    const Case cases[] = {
+        {.status = "STOP", .state = 0},      {.status = "PLAY", .state = 1},  {.status = "PAUSE", .state = 2},
+        {.status = "PLAY  2x", .state = -1}, {.status = "play", .state = -1}, {.status = "", .state = -1},
+    };
+    for (const Case& c : cases) {
+        Automation a;
+        a.viewer.status = c.status;
+        EXPECT_EQ(a.object.GetState(), c.state) << c.status.toStdString();
+    }
+}
+
+TEST(AutomationObject, WindowSizeShrinksOrRestoresTheListPanel) {
+    struct Case {
+        const char* name;
+        bool shrunk;
+        int value;
+        bool toggled;
+    };
+    const Case cases[] = {
+        {.name = "0 while shown shrinks", .shrunk = false, .value = 0, .toggled = true},
+        {.name = "1 while shown does nothing", .shrunk = false, .value = 1, .toggled = false},
+        {.name = "1 while shrunk restores", .shrunk = true, .value = 1, .toggled = true},
+        {.name = "0 while shrunk does nothing", .shrunk = true, .value = 0, .toggled = false},
+        {.name = "2 does nothing", .shrunk = false, .value = 2, .toggled = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Automation a;
+        a.viewer.shrunk = c.shrunk;
+        EXPECT_EQ(a.object.GetWindowSize(), c.shrunk ? 0 : 1);
+        a.object.SetWindowSize(c.value);
+        EXPECT_EQ(a.viewer.shrunk, c.shrunk != c.toggled);
+    }
+}
+
+TEST(AutomationObject, OnlyOneAllowsTheNotFoundMessage) {
+    Automation a;
+    EXPECT_EQ(a.object.GetPopMessageFlag(), 1);
+    a.object.SetPopMessageFlag(2);
+    EXPECT_FALSE(a.viewer.notFound);
+    EXPECT_EQ(a.object.GetPopMessageFlag(), 0);
+    a.object.SetPopMessageFlag(1);
+    EXPECT_TRUE(a.viewer.notFound);
+}
+
+TEST(AutomationObject, FormStyleFollowsBitZero) {
+    Automation a;
+    a.object.SetFormStyle(3);
+    EXPECT_TRUE(a.viewer.onTop);
+    a.object.SetFormStyle(2);
+    EXPECT_FALSE(a.viewer.onTop);
+    a.object.SetFormStyle(1);
+    EXPECT_TRUE(a.viewer.onTop);
+}
+
+TEST(AutomationObject, TheLabelsAndStatusWordAreRead) {
+    Automation a;
+    EXPECT_EQ(a.object.GetPlayTime(), "07/03/2006  14:00:02");
+    EXPECT_EQ(a.object.GetTvSystem(), "PAL");
+    EXPECT_EQ(a.object.GetStatus(), 1);
+    a.object.SetState(1);
+    a.object.SetTvSystem("NTSC");
+    EXPECT_TRUE(a.viewer.calls.isEmpty());
+}
+
+// Each client's locks count in the module; a client that leaves gives up all of its own.
+TEST(AutomationObject, ClientsHoldTheModuleUntilTheyDetachOrLeave) {
+    Automation a;
+    a.object.attachClient(":1.7");
+    a.object.attachClient(":1.7");
+    a.object.attachClient(":1.9");
+    EXPECT_EQ(a.module.lockCount(), 3);
+    a.object.detachClient(":1.7");
+    EXPECT_EQ(a.module.lockCount(), 2);
+    a.object.detachClient(":1.8");  // never attached
+    EXPECT_EQ(a.module.lockCount(), 2);
+    a.object.clientLeft(":1.9");
+    EXPECT_EQ(a.module.lockCount(), 1);
+    a.object.clientLeft(":1.9");
+    EXPECT_EQ(a.module.lockCount(), 1);
+    a.object.detachClient(":1.7");
+    a.object.detachClient(":1.7");
+    EXPECT_EQ(a.module.lockCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+// The time search on the main form, offscreen, over media written for each
+// test: the time-search image selects the recording of the pickers' moment
+// and shows its picture on every kind of disk and in File Mode; no match,
+// an empty list, a list not searched by time and a time that is no date;
+// and what the search leaves of playback.
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QTreeView>
+
+#include "shell/QuillonApplication.h"
+#include "shell/common/ClassLibraryError.h"
+#include "shell/common/MessageBoxScript.h"
+#include "shell/common/RadioGroup.h"
+#include "shell/common/SkinImage.h"
+#include "shell/common/SkinLabel.h"
+#include "storage/TimeTexts.h"
+#include "storage/records/IndexRecords.h"
+#include "tests/shell/FormOnMedia.h"
+#include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/Disk5802Writer.h"
+#include "tools/mediawriter/Stream5802Writer.h"
+#include "tools/mediawriter/VodWriter.h"
+#include "tools/mediawriter/WideDiskWriter.h"
+#include "tools/mpeg4fixtures/Mpeg4Recording.h"
+
+namespace {
+
+using mediawriter::Recording;
+using mediawriter::RecordingType;
+using mediawriter::WrittenPicture;
+using mediawriter::WrittenRecording;
+
+constexpr uint32_t kPerBlock = 3;
+
+// Nine pictures a second apart, three to a block with the audio part as
+// item 0: four items, so a position lands on exactly the picture placed.
+// TRecTime fields: Year, Day, Month, Minute, Hour, type byte, Second.
+Recording recording(uint8_t hour) {
+    Recording r;
+    r.type = RecordingType::Manual;
+    r.start = {2006, 7, 3, 0, hour, 0, 0};
+    r.pictures = 9;
+    r.picturesPerBlock = kPerBlock;
+    r.fps = 1;
+    r.audio = true;
+    return r;
+}
+
+QDateTime momentOf(const TRecTime& t) {
+    return QDateTime(QDate(t.Year, t.Month, t.Day), QTime(t.Hour, t.Minute, t.Second));
+}
+
+QString timeTextOf(const WrittenPicture& picture) {
+    return QString::fromStdString(FormatPictureTime(2, picture.time.dateHalf(), picture.time.timeHalf()));
+}
+
+int selectedRow(const QTreeView* list) {
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void click(shell::SkinImage* image) { QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(4, 4)); }
+
+// The pickers set and the time-search image clicked, as the operator does it.
+void searchFor(TMarlet& m, const QDateTime& moment) {
+    m.dtpDate->setDate(moment.date());
+    m.dtpTime->setTime(moment.time());
+    click(m.go_pic);
+}
+
+void chooseItem(shell::RadioGroup* group, int item) {
+    QRadioButton* button = group->button(item);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+}  // namespace
+
+class TimeSearchTest : public QObject {
+    Q_OBJECT
+
+private:
+    shell_test::FormOnMedia media_;
+    QString disk_;
+    std::vector<WrittenRecording> written_;
+
+    QString newFolder(const QString& name) const {
+        QDir().mkpath(media_.path(name));
+        return media_.path(name);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(media_.valid());
+        QVERIFY(QDir::setCurrent(newFolder(QStringLiteral("start"))));
+        disk_ = media_.path(QStringLiteral("default.img"));
+        mediawriter::DefaultDiskWriter disk(disk_.toStdString());
+        for (uint8_t hour : {9, 10, 11}) written_.push_back(disk.area1().addRecording(recording(hour)));
+        disk.finish();
+    }
+
+    void cleanup() { qunsetenv("QUILLON_DRIVES"); }
+
+    // Picture 4 of the third recording is the second of its block 1: item 2
+    // of four, position 2 x 300 / 4 + 300.
+    void aMomentInsideTheThirdRecordingSelectsItsRowAndShowsThatPicture() {
+        shell::MessageBoxScript boxes;
+        shell::StartForms forms = media_.start(disk_);
+        TMarlet& m = *forms.marlet;
+        QCOMPARE(m.Source.CurEntry, 0);
+        const WrittenPicture& picture = written_[2].blocks[1].pictures[1];
+        for (int search = 0; search < 2; ++search) {  // the second time the row is the current one
+            searchFor(m, momentOf(picture.time));
+            QCOMPARE(selectedRow(m.DisklstvwRec), 2);
+            QCOMPARE(m.Source.CurEntry, 2);
+            QCOMPARE(m.tbPicSel->value(), 450);
+            QCOMPARE(m.Fetch.readState().CurPicAddr, picture.sector);
+            QCOMPARE(m.lblPicTime->text(), timeTextOf(picture));
+            // The pickers keep the moment; the row click left them alone.
+            QCOMPARE(QDateTime(m.dtpDate->date(), m.dtpTime->time()), momentOf(picture.time));
+            QCOMPARE(m.Source.InTimeSearch, 0);
+        }
+        QVERIFY(boxes.shown().empty());
+    }
+
+    // Ten minutes before a recording finds its first picture; a second more
+    // finds nothing, which is reported only while the flag allows it.
+    // Six one-second groups, two to a block: the search decodes its way to the
+    // group of the moment, which the view then holds and dates.
+    void anMpeg4RecordingIsSearchedByItsGroups() {
+        const QString image = media_.path(QStringLiteral("mpeg4.img"));
+        WrittenRecording written;
+        {
+            mediawriter::DefaultDiskWriter disk(image.toStdString(), {.sizeBytes = 64ull << 20});
+            written = disk.area1().addRecording(mpeg4fixtures::mpeg4Recording({.start = {2009, 14, 6, 30, 11, 0, 5},
+                                                                              .groups = 6,
+                                                                              .framesPerGroup = 5,
+                                                                              .framesPerSecond = 5,
+                                                                              .quantizer = 10,
+                                                                              .groupsPerBlock = 2}));
+            disk.finish();
+        }
+        shell::MessageBoxScript boxes;
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        const WrittenPicture& group = written.blocks[1].pictures[1];
+        searchFor(m, momentOf(group.time));
+        QCOMPARE(m.Mpeg4.Mpeg4Block(), group.sector);
+        QCOMPARE(m.lblPicTime->text(), timeTextOf(group));
+        QVERIFY(boxes.shown().empty());
+    }
+
+    void aMomentTooFarFromEveryRecordingChangesNothing() {
+        struct Case {
+            const char* name;
+            int secondsBefore;
+            uint8_t showNotFound;
+            int boxes;
+            int row;
+        };
+        const Case cases[] = {
+            {.name = "600 s before the third", .secondsBefore = 600, .showNotFound = 1, .boxes = 0, .row = 2},
+            {.name = "601 s before the third", .secondsBefore = 601, .showNotFound = 1, .boxes = 1, .row = 0},
+            {.name = "601 s before, silenced", .secondsBefore = 601, .showNotFound = 0, .boxes = 0, .row = 0},
+        };
+        for (const Case& c : cases) {
+            shell::MessageBoxScript boxes;
+            shell::StartForms forms = media_.start(disk_);
+            TMarlet& m = *forms.marlet;
+            m.SetShowNotFound(c.showNotFound);
+            const int positionBefore = m.tbPicSel->value();
+            searchFor(m, momentOf(written_[2].start).addSecs(-c.secondsBefore));
+            QVERIFY2(int(boxes.shown().size()) == c.boxes, c.name);
+            if (c.boxes == 1) {
+                QCOMPARE(boxes.shown()[0].text, QStringLiteral("No match found !"));
+                QCOMPARE(boxes.shown()[0].icon, shell::MessageIcon::Information);
+                QCOMPARE(m.tbPicSel->value(), positionBefore);
+            }
+            QVERIFY2(selectedRow(m.DisklstvwRec) == c.row, c.name);
+            QVERIFY2(m.Source.CurEntry == c.row, c.name);
+        }
+    }
+
+    void aRecordingFileIsFoundAndAnEmptyFolderIsNotSearched() {
+        const QString files = newFolder(QStringLiteral("files"));
+        std::vector<WrittenRecording> written;
+        for (uint8_t hour : {13, 14}) {
+            written.push_back(mediawriter::writeVodFile((files + QStringLiteral("/%1.VOD").arg(hour)).toStdString(),
+                                                        recording(hour)));
+        }
+        shell::MessageBoxScript boxes;
+        {
+            shell::StartForms forms = media_.start(QString(), files);
+            TMarlet& m = *forms.marlet;
+            QVERIFY(m.FileMode->isChecked());
+            const WrittenPicture& picture = written[1].blocks[1].pictures[1];
+            searchFor(m, momentOf(picture.time));
+            QCOMPARE(selectedRow(m.lstvwRec), 1);
+            QCOMPARE(m.Source.CurEntry, 1);
+            QCOMPARE(m.tbPicSel->value(), 450);
+            QCOMPARE(m.lblPicTime->text(), timeTextOf(picture));
+        }
+        {
+            shell::StartForms forms = media_.start(QString(), newFolder(QStringLiteral("empty")));
+            TMarlet& m = *forms.marlet;
+            searchFor(m, momentOf(written[1].start));
+            QCOMPARE(m.lstvwRec->model()->rowCount(), 0);
+        }
+        QVERIFY(boxes.shown().empty());
+    }
+
+    // Position 6 x 250 / 10 + 250: picture 5 of block 1, item 6 of ten.
+    void aWideRecordingIsSearchedByItsPictures() {
+        const QString image = media_.path(QStringLiteral("wide.img"));
+        WrittenRecording written;
+        {
+            mediawriter::WideDiskWriter disk(image.toStdString());
+            Recording r = recording(9);
+            r.pictures = 27;
+            r.picturesPerBlock = 9;
+            r.width = 360;
+            r.height = 288;
+            written = disk.addRecording(r);
+            disk.finish();
+        }
+        shell::MessageBoxScript boxes;
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        const WrittenPicture& picture = written.blocks[1].pictures[5];
+        searchFor(m, momentOf(picture.time));
+        QCOMPARE(m.tbPicSel->value(), 400);
+        QCOMPARE(m.Fetch.readState().CurPicAddr, picture.sector);
+        QVERIFY(boxes.shown().empty());
+    }
+
+    // Position numbers count from 1 through a recording, one header a
+    // second; the position bar counts from the entry's first number. The
+    // alarm list is not searched by time: its pickers are disabled.
+    void a5802RecordingIsSearchedByItsHeadersAndItsAlarmListNotAtAll() {
+        const QString image = media_.path(QStringLiteral("5802.img"));
+        mediawriter::WrittenStream5802 stream;
+        {
+            mediawriter::Disk5802Writer disk(image.toStdString());
+            mediawriter::Stream5802Writer streams(disk.image());
+            disk.finish();
+            mediawriter::StreamRecording5802 alarmed;
+            alarmed.start = {6, 3, 7, 0, 10, 0, 0, 0};
+            alarmed.headers = 6;
+            alarmed.alarms = {{.firstHeader = 2, .headers = 2, .event = 2, .channel = 7}};
+            stream = streams.addRecording(alarmed);
+            streams.finish();
+        }
+        shell::MessageBoxScript boxes;
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        searchFor(m, QDateTime(QDate(2006, 3, 7), QTime(10, 0, 4)));
+        QCOMPARE(m.tbPicSel->value(), int(stream.headers[4].positionNumber - stream.headers[0].positionNumber));
+        QVERIFY(boxes.shown().empty());
+
+        chooseItem(m.rgDiskRecType, 1);
+        const int position = m.tbPicSel->value();
+        QVERIFY_THROWS_EXCEPTION(shell::ClassLibraryError, m.btnFileSearchClick(nullptr));
+        try {
+            m.btnFileSearchClick(nullptr);
+        } catch (const shell::ClassLibraryError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Cannot focus a disabled or invisible window"));
+        }
+        QCOMPARE(m.tbPicSel->value(), position);
+        QCOMPARE(m.Source.InTimeSearch, 0);
+    }
+
+    // The first block's start time of the second recording says month 0.
+    void aBlockTimeThatIsNoDateEndsTheSearchWithTheConversionError() {
+        const QString image = media_.path(QStringLiteral("nodate.img"));
+        QFile::copy(disk_, image);
+        {
+            QFile file(image);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.seek(qint64(written_[1].blocks[0].sector) * 512 + 7);
+            file.write(QByteArray(1, '\0'));
+        }
+        shell::MessageBoxScript boxes;
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        searchFor(m, momentOf(written_[1].blocks[0].pictures[1].time));
+        QCOMPARE(int(boxes.shown().size()), 1);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("Invalid argument to date encode"));
+        QCOMPARE(m.Source.InTimeSearch, 0);
+    }
+
+    // A JPEG row without an end time ends where it starts; the table keeps
+    // that for the rows the scan reached.
+    void jpegRowsWithoutAnEndTimeTakeTheirStart() {
+        shell::MessageBoxScript boxes;
+        shell::StartForms forms = media_.start(disk_);
+        TMarlet& m = *forms.marlet;
+        const auto endYear = [&m](size_t row) {
+            const uint8_t* end = m.Source.EntryTable.data() + row * sizeof(TEntryRow) + 8;
+            return end[0] | end[1] << 8;
+        };
+        for (size_t row : {0, 1, 2}) std::fill_n(m.Source.EntryTable.data() + row * sizeof(TEntryRow) + 8, 8, 0);
+        searchFor(m, momentOf(written_[1].start));
+        QCOMPARE(m.Source.CurEntry, 1);
+        QCOMPARE(endYear(0), 2006);
+        QCOMPARE(endYear(1), 2006);
+        QCOMPARE(endYear(2), 0);
+        QVERIFY(boxes.shown().empty());
+    }
+
+    // Playing, a search in another row goes on playing there; in the row on
+    // show the position moves under the running timer. A search that starts
+    // with the Play button disabled leaves it so, with Stop and Pause enabled.
+    void aSearchWhilePlayingPlaysOnFromThePictureFound() {
+        shell::MessageBoxScript boxes;
+        shell::StartForms forms = media_.start(disk_);
+        TMarlet& m = *forms.marlet;
+        m.btnPlayMouseUp(m.btnPlay);
+        QVERIFY(m.tmrPlay->isActive());
+        searchFor(m, momentOf(written_[2].blocks[1].pictures[1].time));
+        QCOMPARE(m.Source.CurEntry, 2);
+        QVERIFY(m.tmrPlay->isActive());
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("PLAY"));
+        QCOMPARE(m.btnPlay->faceNumber(), int(shell::SkinFace::Pause));
+        QCOMPARE(m.tbPicSel->value(), 450);
+
+        searchFor(m, momentOf(written_[2].blocks[0].pictures[2].time));
+        QVERIFY(m.tmrPlay->isActive());
+        QCOMPARE(m.tbPicSel->value(), 225);
+
+        m.btnStopMouseUp(m.btnStop);
+        m.btnPlay->setEnabled(false);
+        searchFor(m, momentOf(written_[0].blocks[1].pictures[0].time));
+        QCOMPARE(m.Source.CurEntry, 0);
+        QVERIFY(m.tmrPlay->isActive());
+        QVERIFY(!m.btnPlay->isEnabled());
+        QVERIFY(m.btnStop->isEnabled() && m.btnPause->isEnabled());
+        QVERIFY(boxes.shown().empty());
+    }
+};
+
+int main(int argc, char** argv) {
+    shell::QuillonApplication application(argc, argv);
+    TimeSearchTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TimeSearchTest.moc"
