@@ -416,6 +416,41 @@ TEST(SaveAvi, ALongExportGoesOnInParts) {
     EXPECT_EQ(frames, 24u);
 }
 
+void patchImage(const std::string& image, uint64_t offset, std::vector<uint8_t> bytes) {
+    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(std::streamoff(offset));
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The search for the first picture passes two that do not read, the second
+// at the start of the next block, and takes the third by that block's own
+// item table (which here lists picture 6 as its item 1), not by the table of
+// the block it began in. Each picture shows a camera in a colour of its own.
+TEST(SaveAvi, TheStartSearchReadsTheNextBlockByItsOwnItems) {
+    ScratchDir scratch;
+    mediawriter::Recording r = multiplexed();
+    r.pictures = 12;
+    r.picturesPerBlock = 4;
+    const DiskRecording recording = writeDiskRecording(scratch, r);
+    const auto& blocks = recording.written.blocks;
+    patchImage(recording.image, uint64_t(blocks[0].pictures[3].sector) * 512, {0, 0});
+    patchImage(recording.image, uint64_t(blocks[1].pictures[0].sector) * 512, {0, 0});
+    const uint32_t item1 = blocks[1].pictures[2].sector - blocks[1].sector;
+    patchImage(recording.image, uint64_t(blocks[1].sector) * 512 + 34 + 6, {uint8_t(item1), uint8_t(item1 >> 8)});
+
+    exporting::ExportJob job = diskJob(recording, ExportKind::Avi, scratch.path(), "clip");
+    setRange(job, recording.written, 3, 11);
+    job.size720 = false;
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
+    const auto frames = decodeFrames(scratch.file("clip.avi"), 352, 288);
+    ASSERT_FALSE(frames.empty());
+    const mediawriter::Rgb8 expected = mediawriter::muxCameraColour(6);
+    const uint8_t* centre = &frames[0][(size_t(144) * 352 + 176) * 3];
+    EXPECT_NEAR(centre[2], expected.red, 16);
+    EXPECT_NEAR(centre[1], expected.green, 16);
+    EXPECT_NEAR(centre[0], expected.blue, 16);
+}
+
 // A first picture of a size no row names (640 x 480) gives no stream.
 TEST(SaveAvi, AFirstPictureOfAnUnknownSizeGivesCode6AndNoFile) {
     ScratchDir scratch;
