@@ -50,6 +50,12 @@ std::vector<int64_t> framePositions(const std::string& avi) {
     return pts;
 }
 
+void patchImage(const std::string& image, uint64_t offset, std::vector<uint8_t> bytes) {
+    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(std::streamoff(offset));
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 bool decodesCleanly(const std::string& avi) {
     const ToolRun run = runTool("ffmpeg -v error -xerror -i " + quoted(avi) + " -f null -");
     return run.exitCode == 0 && run.err.empty();
@@ -338,6 +344,25 @@ TEST(SaveAvi, EachBlocksSoundFollowsItsPicturesAndTheLastComesWhole) {
     EXPECT_TRUE(decodesCleanly(avi));
 }
 
+// A next block whose header lists no items cannot say how the sound is
+// shared: the block before it keeps its whole sound.
+TEST(SaveAvi, ANextHeaderListingNoItemsLeavesTheWholeSound) {
+    ScratchDir scratch;
+    mediawriter::Recording r = recordingOf(352, 288, 25, 16);
+    r.audio = true;
+    r.picturesPerBlock = 8;
+    const DiskRecording recording = writeDiskRecording(scratch, r);
+    const auto& blocks = recording.written.blocks;
+    patchImage(recording.image, uint64_t(blocks[1].sector) * 512 + 20, {0, 0, 0, 0});
+    exporting::ExportJob job = diskJob(recording, ExportKind::Avi, scratch.path(), "clip");
+    setRange(job, recording.written, 2, 7);
+    job.size720 = false;
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
+    const ToolRun copy =
+        runTool("ffmpeg -v error -i " + quoted(scratch.file("clip.avi")) + " -map 0:a -c copy -f mulaw -");
+    EXPECT_EQ(std::vector<uint8_t>(copy.out.begin(), copy.out.end()), audioShare(recording.image, blocks[0], 1, 0));
+}
+
 TEST(SaveAvi, ARecordingWithoutSoundGivesVideoAlone) {
     ScratchDir scratch;
     const DiskRecording recording = writeDiskRecording(scratch, recordingOf(352, 288, 25, 10));
@@ -414,12 +439,6 @@ TEST(SaveAvi, ALongExportGoesOnInParts) {
     }
     EXPECT_GE(parts, 2);
     EXPECT_EQ(frames, 24u);
-}
-
-void patchImage(const std::string& image, uint64_t offset, std::vector<uint8_t> bytes) {
-    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(std::streamoff(offset));
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // The search for the first picture passes two that do not read, the second
