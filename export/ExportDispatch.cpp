@@ -33,6 +33,13 @@ constexpr std::array<ExporterRow, 13> kExporters = {{
     {Exporter::SaveRawVod, "SaveRawVod", SaveRawVod},
 }};
 
+constexpr bool rowsInEnumOrder() {
+    for (size_t i = 0; i < kExporters.size(); ++i)
+        if (size_t(kExporters[i].exporter) != i) return false;
+    return true;
+}
+static_assert(rowsInEnumOrder(), "the rows are looked up by their exporter's value");
+
 const ExporterRow& rowOf(Exporter exporter) { return kExporters[size_t(exporter)]; }
 
 // The exporters of one kind in the places of the dispatch tree.

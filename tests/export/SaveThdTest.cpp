@@ -66,9 +66,10 @@ TEST(SaveThd, DestroyedMidExportItCancelsAndLeavesAPlayableFile) {
         ASSERT_TRUE(progress.wait(60000));
     }
     const std::string avi = scratch.file("clip.avi");
-    const auto packets = exporttest::probePackets(avi, "v");
-    EXPECT_FALSE(packets.empty());
-    EXPECT_LT(packets.size(), 200u);
+    size_t frames = 0;
+    for (const auto& packet : exporttest::probePackets(avi, "v")) frames += packet.size > 0;
+    EXPECT_GT(frames, 0u);
+    EXPECT_LT(frames, 200u);
     const auto run = exporttest::runTool("ffmpeg -v error -xerror -i " + exporttest::quoted(avi) + " -f null -");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
