@@ -6,8 +6,11 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -21,6 +24,7 @@
 #include "shell/StartForms.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
+#include "export/TSaveThd.h"
 #include "shell/source/ListRows.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/TNoxTool.h"
@@ -114,6 +118,57 @@ void showMpeg4Recording(TMarlet& m) {
     m.requestRedraw();
 }
 
+// The export worker alone, no dialog: the first recording of the disk list
+// as an AVI in a scratch folder, answering Yes to any question.
+class ScreenshotHost final : public exporting::ExportHost {
+public:
+    bool askOverwrite(int) override { return true; }
+    void informFreeSpaceExhausted() override {}
+};
+
+exporting::ExportJob firstRecordingAsAvi(TMarlet& m, const QString& folder) {
+    exporting::ExportJob job;
+    const int32_t* rows = m.Source.DiskIndexLists[0].get();
+    if (!rows || m.Source.DiskIndexCounts[0] == 0) return job;
+    const size_t at = size_t(rows[0]) * TEntryRow::kBytes;
+    if (rows[0] < 0 || at + TEntryRow::kBytes > m.Source.EntryTable.size()) return job;
+    const TEntryRow row = *TEntryRow::read(std::span<const uint8_t>(m.Source.EntryTable).subspan(at));
+    job.request.Entry = row;
+    job.request.Disk = m.Source.CurDisk;
+    job.range.EndBlock = int32_t((row.LastSector - row.FirstSector) >> 12);
+    job.range.StartAddress = row.FirstSector;
+    job.range.EndAddress = row.LastSector;
+    job.OsdOn = 1;
+    job.overlay = m.snapshotOverlayState();
+    job.path = folder.toStdString();
+    job.prefix = "first";
+    return job;
+}
+
+// Frame 1 of that AVI as ffmpeg decodes it, in a window of its own.
+QWidget* exportedAviFrame(shell::StartForms& forms) {
+    static QTemporaryDir scratch;
+    ScreenshotHost host;
+    exporting::TSaveThd worker;
+    QEventLoop loop;
+    QObject::connect(&worker, &exporting::TSaveThd::finished, &loop, &QEventLoop::quit);
+    worker.start(firstRecordingAsAvi(*forms.marlet, scratch.path()), host);
+    loop.exec();
+    const QString png = scratch.filePath(QStringLiteral("frame1.png"));
+    QProcess::execute(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                                 QStringLiteral("-i"), scratch.filePath(QStringLiteral("first.avi")),
+                                                 QStringLiteral("-frames:v"), QStringLiteral("1"), png});
+    // A window of the main form's, so that it goes with the form.
+    auto* shown = new QLabel(forms.marlet.get(), Qt::Window);
+    shown->setWindowTitle(QStringLiteral("first.avi, frame 1"));
+    const QPixmap frame(png);
+    shown->setPixmap(frame);
+    shown->resize(frame.size());
+    shown->show();
+    QCoreApplication::processEvents();
+    return shown;
+}
+
 const Screen kScreens[] = {
     {.name = "main-823-start", .arrange = [](TMarlet&) {}},
     {.name = "main-740-restored",
@@ -162,6 +217,7 @@ const Screen kScreens[] = {
              m.dtpTime->setTime(QTime(10, 1, 16));
              m.go_picClick(m.go_pic);
          }},
+    {.name = "export-avi-frame", .arrange = [](TMarlet&) {}, .window = exportedAviFrame},
 };
 
 // The settings each screen starts from: File Mode on the given folder, the

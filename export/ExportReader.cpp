@@ -1,0 +1,90 @@
+#include "export/ExportReader.h"
+
+#include <algorithm>
+#include <array>
+
+#include "storage/records/BlockRecords.h"
+#include "storage/records/ByteReader.h"
+
+namespace exporting {
+namespace {
+
+constexpr size_t kItemCountOffset = 20;
+constexpr size_t kAudioPartFlagOffset = 24;
+constexpr size_t kItemTableOffset = 34;
+constexpr uint64_t kSectorBytes = TNoxTool::kSectorBytes;
+
+uint32_t firstSectorOf(const TExportRequest& request) {
+    if (request.Entry) return request.Entry->FirstSector;
+    if (request.WideEntry) return request.WideEntry->FirstSector;
+    return 0;
+}
+
+}  // namespace
+
+ExportReader::ExportReader(const ExportJob& job, DriveAccess& drives)
+    : nox_(drives),
+      fileMode_(job.fileMode),
+      disk_(job.request.Disk),
+      entryFirstSector_(firstSectorOf(job.request)),
+      path_(job.request.FileEntry ? job.request.FileEntry->FilePath : std::string()) {
+    // The picture reads size pictures by the family the disk was found to be.
+    if (disk_ >= 0 && disk_ < TNoxTool::kDriveCount) {
+        nox_.WideDiskFlags[disk_] = job.wideDiskFlag;
+        nox_.Disk5802Flags[disk_] = job.disk5802Flag;
+    }
+    if (job.request.FileEntry && job.request.FileEntry->NvrFlag == 1) nox_.noteFileModeNvr();
+}
+
+uint32_t ExportReader::unitSector(int64_t unit) const {
+    const uint32_t offset = static_cast<uint32_t>(unit);
+    return fileMode_ ? offset : entryFirstSector_ + offset;
+}
+
+bool ExportReader::readBlockHeader(int64_t unit) {
+    if (fileMode_)
+        return nox_.ReadFileBlockHeader(state_.BlockHeader, path_, PictureReadState::kBlockHeaderBufferBytes,
+                                        uint64_t(static_cast<uint32_t>(unit)) * kSectorBytes);
+    return nox_.ReadBlockHeader(state_.BlockHeader, disk_, unitSector(unit));
+}
+
+uint32_t ExportReader::itemCount() const {
+    const uint32_t count = records::le32(state_.BlockHeader.data() + kItemCountOffset);
+    return count >= 1 && count <= records::kMaxBlockItems ? count : 0;
+}
+
+bool ExportReader::audioPartFirst() const { return state_.BlockHeader[kAudioPartFlagOffset] == 1; }
+
+uint16_t ExportReader::itemOffset(uint32_t item) const {
+    if (item >= records::kMaxBlockItems) return 0;
+    return records::le16(state_.BlockHeader.data() + kItemTableOffset + TPictureItem::kBytes * item);
+}
+
+uint32_t ExportReader::sectorOf(int64_t unit, uint32_t item) const { return unitSector(unit) + itemOffset(item); }
+
+int ExportReader::readPicture(uint32_t sector) {
+    if (fileMode_) return nox_.ReadFilePicture(record_, path_, uint64_t(sector) * kSectorBytes);
+    return nox_.ReadPicture(disk_, sector, record_);
+}
+
+int ExportReader::readAudioPart(uint32_t sector, uint32_t count, uint32_t first) {
+    if (fileMode_) return nox_.ReadFileRecordPartToStream(path_, audio_, uint64_t(sector) * kSectorBytes, count, first);
+    return nox_.ReadRecordPartToStream(disk_, sector, audio_, count, first);
+}
+
+std::span<const uint8_t> ExportReader::audioBytes(size_t n) const {
+    return std::span<const uint8_t>(nox_.RecordBuffer).first(std::min(n, nox_.RecordBuffer.size()));
+}
+
+bool ExportReader::anyAudioPart(int64_t firstUnit, int64_t lastUnit) {
+    std::array<uint8_t, records::kBlockHeaderBytes> header{};
+    for (int64_t unit = firstUnit; unit <= lastUnit; unit += records::kBlockSectors) {
+        const bool read = fileMode_ ? nox_.ReadFileAt(header.data(), path_, uint32_t(header.size()),
+                                                      uint64_t(static_cast<uint32_t>(unit)) * kSectorBytes)
+                                    : nox_.ReadSectors(header.data(), disk_, uint32_t(header.size()), unitSector(unit));
+        if (read && header[kAudioPartFlagOffset] == 1) return true;
+    }
+    return false;
+}
+
+}  // namespace exporting

@@ -1,0 +1,70 @@
+// The export worker's own reading of the recording it exports: its own disk
+// access object, reading state and record stream, so that nothing the
+// worker reads passes through the buffers or headers of the live view.
+// Units are 2 MB blocks, given as sector offsets from the entry's first
+// sector on a disk, or from the start of the recording file in File Mode.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "export/ExportJob.h"
+#include "storage/MemoryStream.h"
+#include "storage/PictureReadState.h"
+#include "storage/TNoxTool.h"
+
+class DriveAccess;
+
+namespace exporting {
+
+class ExportReader {
+public:
+    ExportReader(const ExportJob& job, DriveAccess& drives);
+
+    TNoxTool& nox() { return nox_; }
+    const TNoxTool& nox() const { return nox_; }
+    bool fileMode() const { return fileMode_; }
+    int disk() const { return disk_; }
+
+    // The block header of the unit into the reading state; false when it
+    // cannot be read or lists no valid count of items.
+    bool readBlockHeader(int64_t unit);
+    // Items of the header read last; 0 for a header that is not valid.
+    uint32_t itemCount() const;
+    bool audioPartFirst() const;  // item 0 is the block's audio part
+    uint16_t itemOffset(uint32_t item) const;
+    // The sector of the item of the unit: the item's offset from the unit's
+    // first sector, which lies at the entry's first sector plus the unit on a
+    // disk and at the unit in a file (32-bit, as sector addresses are).
+    uint32_t sectorOf(int64_t unit, uint32_t item) const;
+
+    // The picture record at the sector; its size code, -1 for a bad picture.
+    int readPicture(uint32_t sector);
+    // The record as read, in whole sectors.
+    std::span<const uint8_t> record() const { return record_.bytes(); }
+
+    // The audio part at the sector, from picture `first` of `count` on. The
+    // bytes read, which lie at the start of record buffer, or -1.
+    int readAudioPart(uint32_t sector, uint32_t count, uint32_t first);
+    std::span<const uint8_t> audioBytes(size_t n) const;
+
+    // True when a block of the units from first to last (inclusive) starts
+    // with an audio part. Reads the headers aside, leaving the reading state
+    // and the recording format as they are.
+    bool anyAudioPart(int64_t firstUnit, int64_t lastUnit);
+
+private:
+    uint32_t unitSector(int64_t unit) const;
+
+    TNoxTool nox_;
+    PictureReadState state_;
+    MemoryStream record_;
+    MemoryStream audio_;
+    bool fileMode_;
+    int disk_;
+    uint32_t entryFirstSector_ = 0;
+    std::string path_;
+};
+
+}  // namespace exporting

@@ -1,0 +1,136 @@
+#include "export/ExporterFrame.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "export/ExportReporter.h"
+#include "export/ExportStop.h"
+#include "export/PictureTimeStamp.h"
+#include "platform/Trace.h"
+#include "storage/DriveAccess.h"
+#include "storage/records/BlockRecords.h"
+#include "telemetry/SnapshotOverlay.h"
+
+namespace exporting {
+namespace {
+
+constexpr int64_t kUnitSectors = records::kBlockSectors;
+
+DriveAccess& drivesOf(const ExportServices& services) {
+    return services.drives != nullptr ? *services.drives : rawDriveAccess();
+}
+
+}  // namespace
+
+ExporterFrame::ExporterFrame(const ExportJob& job, ExportHost& host, ExportReporter& reporter,
+                             const std::atomic<bool>& terminated, const ExportServices& services)
+    : job_(job),
+      host_(host),
+      reporter_(reporter),
+      terminated_(terminated),
+      services_(services),
+      reader_(job, drivesOf(services)) {
+    if (!services_.freeSpace) services_.freeSpace = systemFreeSpace();
+}
+
+std::string ExporterFrame::outputBase(const std::string& folder, const std::string& prefix) {
+    if (!folder.empty() && folder.back() == '/') return folder + prefix;
+    return folder + "/" + prefix;
+}
+
+bool ExporterFrame::askOverwrite(int messageText, bool disableSave) {
+    if (disableSave) reporter_.enableSave(false);
+    const bool yes = host_.askOverwrite(messageText);
+    if (disableSave) reporter_.enableSave(true);
+    return yes;
+}
+
+void ExporterFrame::decline() {
+    reporter_.showProgressControls(false);
+    result_ = kExportDeclined;
+}
+
+bool ExporterFrame::stopWhenTerminated() {
+    if (!terminated()) return false;
+    reporter_.showProgressControls(false);
+    result_ = kExportCancelled;
+    return true;
+}
+
+void ExporterFrame::showProgressAt(uint32_t sector) {
+    // Unsigned differences as the addresses are; 64-bit so a long range
+    // cannot wrap the product, and never past 100.
+    const uint64_t done = uint32_t(sector - job_.range.StartAddress);
+    const uint64_t span = uint64_t(uint32_t(job_.range.EndAddress - job_.range.StartAddress)) + 1;
+    setProgress(int(std::min<uint64_t>(done * 100 / span, 100)));
+}
+
+void ExporterFrame::setProgress(int percent) {
+    if (percent == shownPercent_) return;
+    shownPercent_ = percent;
+    reporter_.setProgress(percent);
+}
+
+void ExporterFrame::guarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const ExportStop& stop) {
+        result_ = stop.code;
+    } catch (const std::exception& error) {
+        platform::trace("export: %s\n", error.what());
+        result_ = kExportFailed;
+    } catch (...) {
+        result_ = kExportFailed;
+    }
+}
+
+bool ExporterFrame::walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& visitor) {
+    const int64_t lastUnit = int64_t(job_.range.EndBlock) * kUnitSectors;
+    uint32_t first = firstItem;
+    for (int64_t unit = firstUnit; lastUnit >= unit; unit += kUnitSectors) {
+        if (stopWhenTerminated()) return false;
+        const uint32_t count = reader_.itemCount();
+        for (uint32_t item = first; item < count; ++item) {
+            if (stopWhenTerminated()) return false;
+            const uint32_t sector = reader_.sectorOf(unit, item);
+            if (sector > job_.range.EndAddress) break;
+            visitor.picture({unit, item, first, sector});
+        }
+        first = visitor.unitDone(unit, first);
+    }
+    return true;
+}
+
+uint32_t ExporterFrame::readNextUnitHeader(int64_t unit) {
+    reader_.readBlockHeader(unit + kUnitSectors);
+    return reader_.audioPartFirst() ? 1 : 0;
+}
+
+void ExporterFrame::clearTelemetry() {
+    gps_.GpsRecord.GpsValid = 0;
+    gps_.VehicleSignals = 0;
+    reporter_.clearTelemetry();
+}
+
+void ExporterFrame::readPictureGps() {
+    reporter_.passPictureTelemetry(telemetry::readPictureGps(reader_.record(), gps_));
+}
+
+bool ExporterFrame::isChosenCamera(const QImage& decoded) {
+    const int muxType = int(job_.request.MuxType);
+    if (muxType == 0) return true;
+    muxReader_.setWorkBitmap(decoded);
+    muxReader_.DecodeMuxChannel(muxType);
+    return muxReader_.muxChannel() + 1 == job_.SelChannel;
+}
+
+void ExporterFrame::drawOverlay(QImage& picture, int timeOrder) {
+    drawPictureTime(picture, pictureTimeText(reader_.record(), timeOrder));
+    telemetry::SnapshotOverlayState overlay = job_.overlay;
+    overlay.VehicleSignals = gps_.VehicleSignals;
+    overlay.GpsRecord = gps_.GpsRecord;
+    overlay.GpsSpeedUnit = gps_.GpsSpeedUnit;
+    telemetry::DrawSnapshotOverlay(picture, job_.overlayFont, overlay);
+}
+
+}  // namespace exporting

@@ -1,0 +1,115 @@
+// The frame every exporter runs in: the output name and the overwrite
+// question, the progress controls, the walk over the 2 MB units of the
+// range with the cancel request polled before each unit and each picture,
+// the guard that turns what stops an exporter into its result, and the
+// per-picture services the exporters share (GPS decoding, the channel-code
+// reader, the time stamp and overlay).
+#pragma once
+
+#include <QImage>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "export/ExportJob.h"
+#include "export/ExportMuxReader.h"
+#include "export/ExportReader.h"
+#include "export/ExportServices.h"
+#include "export/ExportWorker.h"
+#include "telemetry/PictureGps.h"
+
+namespace exporting {
+
+class ExportReporter;
+
+// One picture item of a unit whose sector lies inside the range.
+struct WalkItem {
+    int64_t unit;        // sectors from the entry's first sector (File Mode: from the file's start)
+    uint32_t item;       // index into the unit's item table
+    uint32_t firstItem;  // the unit's first item
+    uint32_t sector;
+};
+
+// What an exporter does inside the walk.
+class UnitVisitor {
+public:
+    virtual ~UnitVisitor() = default;
+    virtual void picture(const WalkItem& item) = 0;
+    // After the unit's pictures: reads the next unit's header and returns
+    // the first item to walk there.
+    virtual uint32_t unitDone(int64_t unit, uint32_t firstItem) = 0;
+};
+
+class ExporterFrame {
+public:
+    ExporterFrame(const ExportJob& job, ExportHost& host, ExportReporter& reporter, const std::atomic<bool>& terminated,
+                  const ExportServices& services);
+
+    const ExportJob& job() const { return job_; }
+    const ExportRange& range() const { return job_.range; }
+    ExportReporter& report() { return reporter_; }
+    ExportHost& host() { return host_; }
+    ExportReader& reader() { return reader_; }
+    const ExportServices& services() const { return services_; }
+
+    int32_t result() const { return result_; }
+    void setResult(int32_t result) { result_ = result; }
+
+    // The folder, a "/" unless it ends with one, and the prefix.
+    static std::string outputBase(const std::string& folder, const std::string& prefix);
+
+    // Asks the message text (3 for a file, 15 for a folder); with
+    // disableSave, btnSave is disabled while the question is open. True for Yes.
+    bool askOverwrite(int messageText, bool disableSave);
+    // The operator kept the output: the progress controls go and the result is -1.
+    void decline();
+
+    bool terminated() const { return terminated_.load(std::memory_order_relaxed); }
+    // The walk's cancel test: hides the progress controls and sets 13.
+    bool stopWhenTerminated();
+
+    // pbSave for a picture at the sector: its share of the range from
+    // StartAddress to EndAddress.
+    void showProgressAt(uint32_t sector);
+    void setProgress(int percent);
+
+    // Runs the exporter's work: a raised code becomes the result as it is,
+    // any other exception gives 12.
+    void guarded(const std::function<void()>& work);
+
+    // Walks the units from firstUnit while EndBlock x 4096 is not below
+    // them, the first unit from firstItem, each item up to the header's count
+    // or the first sector beyond EndAddress. False when it stopped at a
+    // cancel request, true when it passed the end of the range.
+    bool walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& visitor);
+    // The frame's own end of a unit: the next unit's header, whose audio
+    // part (when it has one) is item 0.
+    uint32_t readNextUnitHeader(int64_t unit);
+
+    // Clears the fix and the signals at the start of an export that draws the overlay.
+    void clearTelemetry();
+    // Decodes the GPS segment of the record just read and passes it on.
+    void readPictureGps();
+    // Runs the channel-code reader over the decoded picture (nothing
+    // without a multiplexer) and tells whether it is the chosen camera's.
+    bool isChosenCamera(const QImage& decoded);
+    // The time text in the order (1 month first) and the overlay of the
+    // record just read.
+    void drawOverlay(QImage& picture, int timeOrder);
+
+private:
+    const ExportJob& job_;
+    ExportHost& host_;
+    ExportReporter& reporter_;
+    const std::atomic<bool>& terminated_;
+    ExportServices services_;
+    ExportReader reader_;
+    telemetry::GpsDecodeState gps_;
+    ExportMuxReader muxReader_;
+    int32_t result_ = kExportFailed;
+    int shownPercent_ = -1;
+};
+
+}  // namespace exporting

@@ -1,0 +1,43 @@
+#include "export/RecordPictures.h"
+
+#include <algorithm>
+
+#include "display/JpegPicture.h"
+#include "export/ExportStop.h"
+#include "platform/Trace.h"
+#include "storage/records/ByteReader.h"
+
+namespace exporting {
+namespace {
+
+constexpr size_t kPictureOffsetsBase = 66;
+constexpr size_t kPictureOffsetFields[3] = {80, 84, 88};  // pictures 2, 3, 4
+
+}  // namespace
+
+std::optional<size_t> RecordPictures::pictureStart(std::span<const uint8_t> record, int number) {
+    if (number <= 1) return 0;
+    const records::ByteReader reader(record);
+    const size_t field = kPictureOffsetFields[std::min(number, 4) - 2];
+    const auto high = reader.u8(field);
+    const auto low = reader.u8(field + 1);
+    if (!high || !low) return std::nullopt;
+    return kPictureOffsetsBase + (size_t(*high) << 8 | *low);
+}
+
+const QImage& RecordPictures::picture(int number) {
+    const int index = std::clamp(number, 1, 4) - 1;
+    QImage& slot = decoded_[size_t(index)];
+    if (!slot.isNull()) return slot;
+    const std::optional<size_t> start = pictureStart(record_, index + 1);
+    const size_t from = start && *start <= record_.size() ? *start : record_.size();
+    const display::JpegDecoded decoded = display::JpegPicture::decode(record_.subspan(from));
+    if (!decoded.ok()) {
+        platform::trace("JPEG error #%d\n", decoded.errorCode);
+        throw ExportStop{kExportFailed};
+    }
+    slot = decoded.picture;
+    return slot;
+}
+
+}  // namespace exporting

@@ -1,0 +1,33 @@
+// The pictures of one picture record, decoded when first asked for. A record
+// holds one JPEG picture, or with RecordFormat 3 four of them: the first
+// from the record's start, the others from 66 plus the big-endian 16-bit
+// values at bytes 80, 84 and 88.
+#pragma once
+
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace exporting {
+
+class RecordPictures {
+public:
+    explicit RecordPictures(std::span<const uint8_t> record) : record_(record) {}
+
+    // Picture 1 to 4 (4 for any higher number). Throws ExportStop with
+    // kExportFailed when it cannot be decoded, as the class library's
+    // JPEG error ends an export.
+    const QImage& picture(int number);
+
+    // Where picture 2, 3 or 4 starts; nullopt when the record is too short to say.
+    static std::optional<size_t> pictureStart(std::span<const uint8_t> record, int number);
+
+private:
+    std::span<const uint8_t> record_;
+    std::array<QImage, 4> decoded_;
+};
+
+}  // namespace exporting

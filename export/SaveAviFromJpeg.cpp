@@ -1,0 +1,308 @@
+// SaveAviFromDisk and SaveAviFromFile: a range of a JPEG recording as one AVI
+// video, in parts at the size cap, with the recording's sound. Each picture
+// read is composed into a frame of the stream's size, stamped, and written
+// at a frame index that advances by the recording's picture rate, so the
+// video plays as long as the recording did; the pictures of other cameras
+// than the chosen one move the index without a frame. Each block's sound
+// follows its pictures.
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "export/AviComposition.h"
+#include "export/AviPartWriter.h"
+#include "export/ExportReporter.h"
+#include "export/ExportStop.h"
+#include "export/ExporterFrame.h"
+#include "export/Exporters.h"
+#include "export/FrameStepTables.h"
+#include "export/RecordPictures.h"
+#include "storage/records/BlockRecords.h"
+#include "storage/records/ByteReader.h"
+
+namespace exporting {
+namespace {
+
+constexpr int kFileExistsText = 3;
+constexpr int kStartSearchAttempts = 10;
+constexpr int kFirstSizeCode = 3;
+constexpr int kLastSizeCode = 10;
+constexpr size_t kSplitLayoutByte = 48;
+constexpr int kQuadFormat = 1;
+constexpr int kFourPictureFormat = 3;
+constexpr int64_t kUnitSectors = records::kBlockSectors;
+
+// Sample rates of the sound by recording format and the picture's audio rate code.
+uint32_t diskAudioRate(int recordFormat, int audioRateCode) {
+    const bool high = audioRateCode == 2;
+    switch (recordFormat) {
+        case 3:
+            return high ? 21150 : 10725;
+        case 2:
+        case 4:
+            return high ? 22050 : 10725;
+        default:
+            return 8000;
+    }
+}
+uint32_t fileAudioRate(int, int audioRateCode) { return audioRateCode == 2 ? 22050 : 10725; }
+
+int fileTimeOrder(int sizeCode, int) { return aviTimeOrderAfter(sizeCode, 1) == 2 ? 2 : 1; }
+
+// Where the two twins differ; everything else they share.
+struct AviTwinRules {
+    bool batchNaming;          // Export All names the output and never asks before replacing
+    bool startAfterAudioPart;  // a start at item 0 of a block with sound begins at item 1
+    bool gpsDuringStartSearch;
+    bool splitLayouts;  // RecordFormat 4's split layouts are composed
+    uint32_t (*audioRate)(int recordFormat, int audioRateCode);
+    int (*timeOrder)(int sizeCode, int previous);
+};
+
+constexpr AviTwinRules kDiskRules{
+    .batchNaming = true,
+    .startAfterAudioPart = true,
+    .gpsDuringStartSearch = true,
+    .splitLayouts = true,
+    .audioRate = diskAudioRate,
+    .timeOrder = aviTimeOrderAfter,
+};
+constexpr AviTwinRules kFileRules{
+    .batchNaming = false,
+    .startAfterAudioPart = false,
+    .gpsDuringStartSearch = false,
+    .splitLayouts = false,
+    .audioRate = fileAudioRate,
+    .timeOrder = fileTimeOrder,
+};
+
+struct StartPicture {
+    int64_t unit;
+    uint32_t item;
+    int sizeCode;
+};
+
+class AviExport final : public UnitVisitor {
+public:
+    AviExport(ExporterFrame& frame, const AviTwinRules& rules) : frame_(frame), rules_(rules) {}
+
+    void run();
+
+private:
+    bool nameOutput();
+    void work();
+    StartPicture findStartPicture();
+    AviExportSettings settingsFor(const StartPicture& start);
+    void picture(const WalkItem& item) override;
+    uint32_t unitDone(int64_t unit, uint32_t firstItem) override;
+    void writeAudio(int64_t unit, uint32_t firstItem, uint32_t& nextFirstItem);
+    static void stopOn(AviWriteResult written);
+    bool askBeforePart();
+
+    ExporterFrame& frame_;
+    const AviTwinRules& rules_;
+    bool batch_ = false;
+    std::string folder_;
+    std::string base_;
+    std::optional<AviPartWriter> writer_;
+    bool sound_ = false;
+    QImage frameImage_;
+    int rateIndex_ = 0;
+    int rateTable_ = 0;
+    int64_t framePosition_ = 0;
+    int timeOrder_ = 0;
+};
+
+void AviExport::run() {
+    frame_.clearTelemetry();
+    if (!nameOutput()) {
+        frame_.decline();
+        return;
+    }
+    frame_.report().showProgressControls(true);
+    frame_.guarded([this] { work(); });
+    writer_.reset();
+    frame_.setProgress(0);
+    frame_.report().showProcessing(false);
+    frame_.report().enableControls(true);
+}
+
+// The output's name, and the question before an existing file is replaced;
+// false when the operator keeps it.
+bool AviExport::nameOutput() {
+    const ExportJob& job = frame_.job();
+    batch_ = rules_.batchNaming && job.batch.running;
+    folder_ = job.path;
+    std::string prefix = job.prefix;
+    if (batch_) {
+        const size_t slash = job.batch.BatchFolder.rfind('/');
+        folder_ = slash == std::string::npos ? std::string() : job.batch.BatchFolder.substr(0, slash);
+        prefix = job.batch.BatchFolder.substr(slash == std::string::npos ? 0 : slash + 1);
+        char number[16];
+        std::snprintf(number, sizeof number, "%04d", job.batch.BatchIndex + 1);
+        const std::string name = prefix + number;
+        frame_.report().nameBatchOutput(QString::fromStdString(folder_), QString::fromStdString(prefix),
+                                        QString::fromStdString(" ( " + name + ".avi ) "));
+        prefix = name;
+    }
+    base_ = ExporterFrame::outputBase(folder_, prefix);
+    const std::string path = base_ + ".avi";
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return true;
+    if (!batch_ && !frame_.askOverwrite(kFileExistsText, true)) return false;
+    std::filesystem::remove(path, error);
+    return true;
+}
+
+bool AviExport::askBeforePart() { return batch_ || frame_.askOverwrite(kFileExistsText, true); }
+
+void AviExport::work() {
+    ExportReader& reader = frame_.reader();
+    if (!reader.readBlockHeader(int64_t(frame_.range().StartBlock) * kUnitSectors))
+        throw ExportStop{kStartHeaderUnreadable};
+    const StartPicture start = findStartPicture();
+    writer_.emplace(base_, settingsFor(start), [this](const std::string&) { return askBeforePart(); });
+    if (!writer_->open()) throw ExportStop{kAviSetupFailed};
+    if (!frame_.walk(start.unit, start.item, *this)) return;
+    frame_.report().showProgressControls(false);
+    frame_.setResult(kExportComplete);
+}
+
+// Up to ten items from the range's start for a picture that reads. A block
+// passed on the way has its own header read, so the next block's pictures
+// are found by its own item table.
+StartPicture AviExport::findStartPicture() {
+    ExportReader& reader = frame_.reader();
+    const ExportRange& range = frame_.range();
+    int64_t unit = int64_t(range.StartBlock) * kUnitSectors;
+    uint32_t item = uint32_t(std::max(range.StartPicture, 0));
+    if (rules_.startAfterAudioPart && range.StartPicture == 0 && reader.audioPartFirst()) item = 1;
+    for (int attempt = 0; attempt < kStartSearchAttempts; ++attempt) {
+        const int sizeCode = reader.readPicture(reader.sectorOf(unit, item));
+        if (rules_.gpsDuringStartSearch) frame_.readPictureGps();
+        if (sizeCode != -1) return {unit, item, sizeCode};
+        if (++item >= reader.itemCount()) {
+            unit += kUnitSectors;
+            reader.readBlockHeader(unit);
+            item = reader.audioPartFirst() ? 1 : 0;
+        }
+    }
+    return {unit, item, -1};
+}
+
+// The stream's shape follows the first picture; one of a size the tables do
+// not know gives no stream to write. The sound's format is settled before
+// the file is made, from the first picture's audio codes, whenever a block
+// of the range (or the one after it, whose header tells about the last
+// one's sound) has an audio part.
+AviExportSettings AviExport::settingsFor(const StartPicture& start) {
+    const TNoxTool& nox = frame_.reader().nox();
+    const bool frameRows = nox.PictureModeFlag == 1 || nox.RecordFormat == kQuadFormat;
+    const std::optional<AviStreamShape> shape = start.sizeCode >= kFirstSizeCode && start.sizeCode <= kLastSizeCode
+                                                    ? aviStreamShape(start.sizeCode, frameRows, frame_.job().size720)
+                                                    : std::nullopt;
+    if (!shape) throw ExportStop{kAviSetupFailed};
+    rateIndex_ = nox.PictureRateIndex;
+    rateTable_ = nox.PictureRateTable;
+
+    AviExportSettings settings;
+    settings.video.width = shape->width;
+    settings.video.height = shape->height;
+    settings.video.rate = shape->rate;
+    settings.video.quality = aviQualityFromPosition(std::clamp(frame_.job().quality, 1, 10));
+    settings.video.keyFrameEvery = kKeyFrameEvery;
+    settings.partCapBytes = frame_.services().aviPartCapBytes;
+    const int64_t lastUnit = (int64_t(frame_.range().EndBlock) + 1) * kUnitSectors;
+    sound_ = frame_.reader().anyAudioPart(start.unit, lastUnit);
+    if (sound_) {
+        const uint16_t channels = nox.AudioChannelCode == 2 ? 2 : 1;
+        settings.audio = muLawWaveFormat(channels, rules_.audioRate(nox.RecordFormat, nox.AudioRateCode));
+    }
+    frameImage_ = QImage(shape->width, shape->height, QImage::Format_RGB32);
+    return settings;
+}
+
+void AviExport::stopOn(AviWriteResult written) {
+    if (written == AviWriteResult::refused) throw ExportStop{kAviSetupFailed};
+    if (written == AviWriteResult::declined) throw ExportStop{kExportDeclined};
+}
+
+void AviExport::picture(const WalkItem& item) {
+    ExportReader& reader = frame_.reader();
+    const int sizeCode = reader.readPicture(item.sector);
+    frame_.readPictureGps();
+    if (sizeCode == -1) return;
+    RecordPictures pictures(reader.record());
+    const bool chosen = frame_.isChosenCamera(pictures.picture(1));
+    const TNoxTool& nox = reader.nox();
+    timeOrder_ = rules_.timeOrder(sizeCode, timeOrder_);
+    if (chosen) {
+        const records::ByteReader record(reader.record());
+        const AviPictureFacts facts{
+            .sizeCode = sizeCode,
+            .recordFormat = nox.RecordFormat,
+            .pictureModeFlag = nox.PictureModeFlag,
+            .selChannel = frame_.job().SelChannel,
+            .splitLayout = record.u8(kSplitLayoutByte).value_or(0),
+            .splitLayouts = rules_.splitLayouts,
+        };
+        renderComposition(
+            aviComposition(facts), [&](int k) -> const QImage& { return pictures.picture(k); }, frameImage_);
+        if (frame_.job().OsdOn == 1) frame_.drawOverlay(frameImage_, timeOrder_);
+        const PixelView view{frameImage_.constBits(),
+                             frameImage_.width(),
+                             frameImage_.height(),
+                             size_t(frameImage_.bytesPerLine()),
+                             4,
+                             false};
+        stopOn(writer_->writeFrame(int32_t(framePosition_), view));
+    }
+    const bool frameRows =
+        nox.PictureModeFlag == 1 || nox.RecordFormat == kQuadFormat || nox.RecordFormat == kFourPictureFormat;
+    framePosition_ =
+        std::min<int64_t>(framePosition_ + frameStep(sizeCode, frameRows, rateTable_, rateIndex_), INT32_MAX);
+    frame_.showProgressAt(item.sector);
+}
+
+// After a block's pictures: the low-space stop, then the block's sound.
+uint32_t AviExport::unitDone(int64_t unit, uint32_t firstItem) {
+    if (spaceExhausted(frame_.services().freeSpace, folder_)) {
+        frame_.host().informFreeSpaceExhausted();
+        if (batch_) frame_.report().endBatch();
+        throw ExportStop{kFreeSpaceExhausted};
+    }
+    uint32_t nextFirstItem = firstItem;
+    writeAudio(unit, firstItem, nextFirstItem);
+    return nextFirstItem;
+}
+
+// The sound of the block comes from its audio part, less the share of the
+// pictures before the first one exported. The next block's header, read
+// here, says whether the block has one and how many items share it; a
+// header listing no items leaves the whole part.
+void AviExport::writeAudio(int64_t unit, uint32_t firstItem, uint32_t& nextFirstItem) {
+    ExportReader& reader = frame_.reader();
+    reader.readBlockHeader(unit + kUnitSectors);
+    if (!reader.audioPartFirst()) {
+        nextFirstItem = 0;
+        return;
+    }
+    const uint32_t count = reader.itemCount();
+    const int bytes =
+        reader.readAudioPart(reader.sectorOf(unit, 0), count == 0 ? 1 : count, count == 0 ? 0 : firstItem);
+    if (bytes < 0) return;
+    if (bytes > 0 && sound_) stopOn(writer_->writeAudio(reader.audioBytes(size_t(bytes))));
+    nextFirstItem = 1;
+}
+
+}  // namespace
+
+void SaveAviFromDisk(ExporterFrame& frame) { AviExport(frame, kDiskRules).run(); }
+
+void SaveAviFromFile(ExporterFrame& frame) { AviExport(frame, kFileRules).run(); }
+
+}  // namespace exporting

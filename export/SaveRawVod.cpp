@@ -1,0 +1,120 @@
+// SaveRawVod: the whole 2 MB blocks of a disk recording's range, byte for
+// byte, as .VOD recording files that File Mode opens again. A part holds at
+// most 2048 blocks (4 GB); parts begin at the recording's block numbers that
+// are multiples of 2048, so a part's blocks lie at the offsets File Mode
+// expects. Blocks of a wide-format disk get the "NVR" mark.
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "export/ExportReporter.h"
+#include "export/ExportStop.h"
+#include "export/ExporterFrame.h"
+#include "export/Exporters.h"
+#include "platform/Trace.h"
+#include "storage/records/BlockRecords.h"
+
+namespace exporting {
+namespace {
+
+constexpr int kFileExistsText = 3;
+constexpr int64_t kUnitSectors = records::kBlockSectors;
+constexpr uint32_t kBlockBytes = records::kBlockSectors * TNoxTool::kSectorBytes;
+constexpr int64_t kPartSectors = 0x800000;  // 2048 blocks
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+void remove(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
+
+class RawExport {
+public:
+    explicit RawExport(ExporterFrame& frame) : frame_(frame) {}
+
+    void run();
+
+private:
+    void work();
+    void beginPart(const std::string& path);
+    void copyBlock(uint32_t sector);
+
+    ExporterFrame& frame_;
+    std::string base_;
+    std::string part_;
+    int nextPartNumber_ = 1;
+    uint32_t blocksInPart_ = 0;
+    std::vector<uint8_t> block_;
+};
+
+void RawExport::run() {
+    base_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
+    part_ = base_ + ".VOD";
+    if (exists(part_)) {
+        if (!frame_.askOverwrite(kFileExistsText, true)) {
+            frame_.decline();
+            return;
+        }
+        remove(part_);
+    }
+    frame_.guarded([this] { work(); });
+    // A part cut short by a failure is no recording file.
+    if (frame_.result() == kExportFailed) remove(part_);
+    frame_.report().showProcessing(false);
+}
+
+// A later part that exists is asked about like the first; every part is
+// written from empty, so no tail of an older, longer file stays behind.
+void RawExport::beginPart(const std::string& path) {
+    part_ = path;
+    blocksInPart_ = 0;
+    if (!exists(part_)) return;
+    if (!frame_.askOverwrite(kFileExistsText, true)) {
+        frame_.report().showProgressControls(false);
+        throw ExportStop{kExportDeclined};
+    }
+    remove(part_);
+}
+
+void RawExport::copyBlock(uint32_t sector) {
+    TNoxTool& nox = frame_.reader().nox();
+    const int disk = frame_.reader().disk();
+    const bool read = frame_.job().wideDiskFlag == 1 ? nox.ReadBlockAsNvr(block_, disk, sector) == 1
+                                                     : nox.ReadBlock(block_, disk, sector);
+    if (!read) platform::trace("raw export: block at sector %u unreadable, copied as zeros\n", sector);
+    if (!nox.WriteFileAt(block_.data(), part_, kBlockBytes, uint64_t(blocksInPart_) * kBlockBytes))
+        throw ExportStop{kExportFailed};
+    ++blocksInPart_;
+}
+
+void RawExport::work() {
+    const ExportJob& job = frame_.job();
+    const ExportRange& range = frame_.range();
+    const bool wide = job.wideDiskFlag == 1;
+    if (wide ? !job.request.WideEntry : !job.request.Entry) throw ExportStop{kExportFailed};
+    const uint32_t firstSector = wide ? job.request.WideEntry->FirstSector : job.request.Entry->FirstSector;
+    frame_.report().showProcessing(true);
+    block_.assign(kBlockBytes, 0);
+    const int64_t blocks = int64_t(range.EndBlock) - range.StartBlock + 1;
+    int64_t copied = 0;
+    for (int64_t unit = int64_t(range.StartBlock) * kUnitSectors; int64_t(range.EndBlock) * kUnitSectors >= unit;
+         unit += kUnitSectors) {
+        if (frame_.stopWhenTerminated()) return;
+        if (unit != 0 && unit % kPartSectors == 0) beginPart(base_ + "_" + std::to_string(nextPartNumber_++) + ".VOD");
+        copyBlock(firstSector + static_cast<uint32_t>(unit));
+        frame_.setProgress(int(copied * 100 / blocks));
+        ++copied;
+    }
+    frame_.setResult(kExportComplete);
+}
+
+}  // namespace
+
+void SaveRawVod(ExporterFrame& frame) { RawExport(frame).run(); }
+
+}  // namespace exporting

@@ -1,0 +1,156 @@
+// The sample media that scripts/run shows, exported as an operator would:
+// every recording of the disk as an AVI that ffprobe and ffmpeg accept and
+// as JPEG files djpeg reads, one recording's blocks raw, and the recording
+// files of JPEG pictures in File Mode.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
+#include "tests/export/ExportTestSupport.h"
+#include "tests/export/WorkerTestSupport.h"
+#include "tests/storage/DjpegJudge.h"
+#include "tools/mkdisk/SampleMedia.h"
+
+namespace {
+
+using exporting::ExportKind;
+using namespace workertest;
+using namespace exporttest;
+
+constexpr uint32_t kBlockSectors = 4096;
+
+class SampleMedia : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scratch_ = new ScratchDir;
+        mkdisk::writeSampleMedia(scratch_->path());
+    }
+    static void TearDownTestSuite() {
+        delete scratch_;
+        scratch_ = nullptr;
+    }
+
+    static std::string image() { return scratch_->file("disk0.img"); }
+    static std::string vodFolder() { return scratch_->file("vod"); }
+
+    // What NoxTool holds from the row's first block header when Save is pressed.
+    static int32_t recordFormatOf(const TEntryRow& row) {
+        TNoxTool nox;
+        std::vector<uint8_t> header(records::kBlockHeaderBytes);
+        if (!nox.DetectDisk(0) || !nox.ReadBlockHeader(header, 0, row.FirstSector)) return -1;
+        return TBlockHeader::read(header)->RecordFormat;
+    }
+
+    static std::vector<TEntryRow> diskRows() {
+        TNoxTool nox;
+        std::vector<uint8_t> table(size_t(TNoxTool::kEntryTableRows) * TEntryRow::kBytes);
+        uint32_t count = 0;
+        if (!nox.DetectDisk(0)) return {};
+        nox.LoadEntryTable(0, table, count);
+        std::vector<TEntryRow> rows;
+        for (uint32_t i = 0; i < count; ++i)
+            rows.push_back(*TEntryRow::read(std::span<const uint8_t>(table).subspan(size_t(i) * TEntryRow::kBytes)));
+        return rows;
+    }
+
+    // The whole recording, as the dialog's range would cover it.
+    static exporting::ExportJob wholeRow(const TEntryRow& row, ExportKind kind, const std::string& folder) {
+        exporting::ExportJob job;
+        job.kind = kind;
+        job.request.Disk = 0;
+        job.request.Entry = row;
+        job.range.EndBlock = int32_t((row.LastSector - row.FirstSector) / kBlockSectors);
+        job.range.StartAddress = row.FirstSector;
+        job.range.EndAddress = row.LastSector;
+        job.OsdOn = 1;
+        job.overlay.GpsState = 1;
+        job.size720 = true;
+        job.quality = 3;
+        job.path = folder;
+        job.prefix = "out";
+        return job;
+    }
+
+    static void expectPlayableAvi(const std::string& avi, const std::string& what) {
+        const auto streams = probeStreams(avi);
+        ASSERT_FALSE(streams.empty()) << what;
+        EXPECT_EQ(streams[0].codecName, "msvideo1") << what;
+        const ToolRun decode = runTool("ffmpeg -v error -xerror -i " + quoted(avi) + " -f null -");
+        EXPECT_EQ(decode.exitCode, 0) << what;
+        EXPECT_EQ(decode.err, "") << what;
+    }
+
+    static void expectJpegFiles(const std::string& folder, const std::string& what) {
+        const auto names = filesIn(folder);
+        EXPECT_FALSE(names.empty()) << what;
+        const ScratchDir judge;
+        for (const std::string& name : names)
+            EXPECT_TRUE(decodeWithDjpeg(readWholeFile(folder + "/" + name), judge).clean) << what << " " << name;
+    }
+
+    static ScratchDir* scratch_;
+};
+
+ScratchDir* SampleMedia::scratch_ = nullptr;
+
+TEST_F(SampleMedia, EveryDiskRecordingExportsAsAviAndJpegFiles) {
+    const DriveList drives(image());
+    const std::vector<TEntryRow> rows = diskRows();
+    ASSERT_EQ(rows.size(), 11u);
+    const ScratchDir out;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (recordFormatOf(rows[i]) == records::kMpeg4RecordFormat) continue;
+        const std::string what = "recording " + std::to_string(i);
+        const std::string folder = out.file(std::to_string(i));
+        std::filesystem::create_directories(folder);
+        for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
+            ASSERT_EQ(runJob(wholeRow(rows[i], kind, folder))->result, exporting::kExportComplete) << what;
+        expectPlayableAvi(folder + "/out.avi", what);
+        expectJpegFiles(folder + "/out", what);
+    }
+}
+
+TEST_F(SampleMedia, ARecordingsBlocksExportRaw) {
+    const DriveList drives(image());
+    const std::vector<TEntryRow> rows = diskRows();
+    ASSERT_FALSE(rows.empty());
+    const ScratchDir out;
+    const TEntryRow& row = rows.front();
+    ASSERT_EQ(runJob(wholeRow(row, ExportKind::Raw, out.path()))->result, exporting::kExportComplete);
+    const std::string part = out.file("out.VOD");
+    const uint64_t bytes = uint64_t((row.LastSector - row.FirstSector) / kBlockSectors + 1) * kBlockSectors * 512;
+    EXPECT_EQ(runTool("cmp -n " + std::to_string(bytes) + " -i " + std::to_string(uint64_t(row.FirstSector) * 512) +
+                      ":0 " + quoted(image()) + " " + quoted(part))
+                  .exitCode,
+              0);
+    EXPECT_EQ(std::filesystem::file_size(part), bytes);
+}
+
+TEST_F(SampleMedia, TheJpegRecordingFilesExportInFileMode) {
+    const ScratchDir out;
+    for (const char* name : {"20060307_140000.VOD", "20060307_151500.VOD"}) {
+        const std::string path = vodFolder() + "/" + name;
+        exporting::ExportJob job;
+        TVodFileRow row;
+        row.FilePath = path;
+        row.FileName = name;
+        job.request.FileEntry = row;
+        job.fileMode = true;
+        job.range.EndBlock = int32_t(std::filesystem::file_size(path) / (kBlockSectors * 512)) - 1;
+        job.range.EndAddress = UINT32_MAX;
+        job.OsdOn = 1;
+        job.path = out.file(name);
+        job.prefix = "out";
+        std::filesystem::create_directories(job.path);
+        for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg}) {
+            job.kind = kind;
+            ASSERT_EQ(runJob(job)->result, exporting::kExportComplete) << name;
+        }
+        expectPlayableAvi(job.path + "/out.avi", name);
+        expectJpegFiles(job.path + "/out", name);
+    }
+}
+
+}  // namespace

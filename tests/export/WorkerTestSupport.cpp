@@ -1,0 +1,124 @@
+#include "tests/export/WorkerTestSupport.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "export/ExportDispatch.h"
+#include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/VodWriter.h"
+
+namespace workertest {
+namespace {
+
+struct PicturePlace {
+    int32_t block;
+    int32_t item;
+    uint32_t sector;  // as the recording wrote it
+};
+
+PicturePlace placeOf(const mediawriter::WrittenRecording& written, size_t index) {
+    for (size_t b = 0; b < written.blocks.size(); ++b) {
+        const mediawriter::WrittenBlock& block = written.blocks[b];
+        if (index < block.pictures.size()) {
+            const int32_t audioItems = block.audioSector ? 1 : 0;
+            return {int32_t(b), int32_t(index) + audioItems, block.pictures[index].sector};
+        }
+        index -= block.pictures.size();
+    }
+    throw std::out_of_range("no such picture");
+}
+
+exporting::ExportJob jobFor(const mediawriter::WrittenRecording& written, exporting::ExportKind kind,
+                            const std::string& folder, const std::string& prefix) {
+    exporting::ExportJob job;
+    job.kind = kind;
+    job.path = folder;
+    job.prefix = prefix;
+    job.quality = 10;
+    job.size720 = true;
+    setRange(job, written, 0, written.pictureCount() - 1);
+    return job;
+}
+
+}  // namespace
+
+DiskRecording writeDiskRecording(const ScratchDir& scratch, const mediawriter::Recording& recording) {
+    DiskRecording out;
+    out.image = scratch.file("disk0.img");
+    mediawriter::DefaultDiskWriter disk(out.image);
+    out.written = disk.area1().addRecording(recording);
+    out.row = disk.area1().rows().back();
+    disk.finish();
+    out.drives = std::make_unique<DriveList>(out.image);
+    return out;
+}
+
+FileRecording writeFileRecording(const ScratchDir& scratch, const mediawriter::Recording& recording) {
+    FileRecording out;
+    out.path = scratch.file("recording.VOD");
+    out.written = mediawriter::writeVodFile(out.path, recording);
+    return out;
+}
+
+exporting::ExportJob diskJob(const DiskRecording& recording, exporting::ExportKind kind, const std::string& folder,
+                             const std::string& prefix) {
+    exporting::ExportJob job = jobFor(recording.written, kind, folder, prefix);
+    job.request.Entry = recording.row;
+    job.request.Disk = 0;
+    return job;
+}
+
+exporting::ExportJob fileJob(const FileRecording& recording, exporting::ExportKind kind, const std::string& folder,
+                             const std::string& prefix) {
+    exporting::ExportJob job = jobFor(recording.written, kind, folder, prefix);
+    TVodFileRow row;
+    row.FilePath = recording.path;
+    row.FileName = std::filesystem::path(recording.path).filename().string();
+    job.request.FileEntry = row;
+    job.fileMode = true;
+    return job;
+}
+
+void setRange(exporting::ExportJob& job, const mediawriter::WrittenRecording& written, size_t first, size_t last) {
+    const PicturePlace start = placeOf(written, first);
+    const PicturePlace end = placeOf(written, last);
+    job.range.StartBlock = start.block;
+    job.range.StartPicture = start.item;
+    job.range.StartAddress = start.sector;
+    job.range.EndBlock = end.block;
+    job.range.EndPicture = end.item;
+    job.range.EndAddress = end.sector;
+}
+
+std::unique_ptr<ExportRun> runJob(const exporting::ExportJob& job, const RunOptions& options) {
+    auto run = std::make_unique<ExportRun>();
+    run->host = FakeHost(options.answerYes);
+    std::atomic<bool> terminated{false};
+    if (options.cancelAfterPictures > 0)
+        run->reporter.onPicture = [&terminated, n = options.cancelAfterPictures](size_t read) {
+            if (read >= n) terminated = true;
+        };
+    exporting::ExportServices services = options.services;
+    if (!services.freeSpace)
+        services.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
+    run->result = exporting::runExport(job, run->host, run->reporter, terminated, services);
+    run->reporter.onPicture = nullptr;
+    return run;
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+}  // namespace workertest

@@ -1,0 +1,114 @@
+// What the export worker's tests share: recordings written by the media
+// writer onto a disk image or into a recording file, the job the dialog
+// would hand over for a range of them, a host that answers the worker's
+// questions as a test says, a reporter that keeps what the worker reports,
+// and a run of the thread body that can be cancelled after a number of
+// pictures.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "export/ExportJob.h"
+#include "export/ExportReporter.h"
+#include "export/ExportServices.h"
+#include "export/ExportWorker.h"
+#include "tests/storage/ScratchDir.h"
+#include "tools/mediawriter/Recording.h"
+
+namespace workertest {
+
+// A recording on drive 0, a disk image that QUILLON_DRIVES names while the
+// object lives.
+struct DiskRecording {
+    std::string image;
+    TEntryRow row{};
+    mediawriter::WrittenRecording written;
+    std::unique_ptr<DriveList> drives;
+};
+DiskRecording writeDiskRecording(const ScratchDir& scratch, const mediawriter::Recording& recording);
+
+struct FileRecording {
+    std::string path;
+    mediawriter::WrittenRecording written;
+};
+FileRecording writeFileRecording(const ScratchDir& scratch, const mediawriter::Recording& recording);
+
+// The whole recording as the range, into the folder under the prefix.
+exporting::ExportJob diskJob(const DiskRecording& recording, exporting::ExportKind kind, const std::string& folder,
+                             const std::string& prefix);
+exporting::ExportJob fileJob(const FileRecording& recording, exporting::ExportKind kind, const std::string& folder,
+                             const std::string& prefix);
+// The range from picture `first` to picture `last` (counted over the whole
+// recording) of what the recording wrote.
+void setRange(exporting::ExportJob& job, const mediawriter::WrittenRecording& written, size_t first, size_t last);
+
+class FakeHost : public exporting::ExportHost {
+public:
+    explicit FakeHost(bool yes = true) : yes_(yes) {}
+    bool askOverwrite(int messageText) override {
+        questions.push_back(messageText);
+        return yes_;
+    }
+    void informFreeSpaceExhausted() override { ++spaceMessages; }
+
+    std::vector<int> questions;
+    int spaceMessages = 0;
+
+private:
+    bool yes_;
+};
+
+class RecordingReporter : public exporting::ExportReporter {
+public:
+    void setProgress(int percent) override { progress.push_back(percent); }
+    void showProgressControls(bool shown) override { progressShown.push_back(shown); }
+    void showProcessing(bool shown) override { processingShown.push_back(shown); }
+    void enableSave(bool enabled) override { saveEnabled.push_back(enabled); }
+    void enableControls(bool enabled) override { controlsEnabled.push_back(enabled); }
+    void nameBatchOutput(const QString& path, const QString& prefix, const QString& labelText) override {
+        batchNames.push_back({path.toStdString(), prefix.toStdString(), labelText.toStdString()});
+    }
+    void endBatch() override { ++batchEnds; }
+    void clearTelemetry() override { ++telemetryClears; }
+    void passPictureTelemetry(const telemetry::PictureGpsOutcome& outcome) override {
+        telemetry.push_back(outcome);
+        if (onPicture) onPicture(telemetry.size());
+    }
+
+    struct BatchName {
+        std::string path, prefix, labelText;
+    };
+    std::vector<int> progress;
+    std::vector<bool> progressShown, processingShown, saveEnabled, controlsEnabled;
+    std::vector<BatchName> batchNames;
+    int batchEnds = 0;
+    int telemetryClears = 0;
+    std::vector<telemetry::PictureGpsOutcome> telemetry;
+    // Called with the count of pictures read so far.
+    std::function<void(size_t)> onPicture;
+};
+
+struct ExportRun {
+    int32_t result = 0;
+    FakeHost host;
+    RecordingReporter reporter;
+};
+
+struct RunOptions {
+    bool answerYes = true;
+    size_t cancelAfterPictures = 0;  // 0: never
+    // The disk has room to spare unless a test gives its own probe.
+    exporting::ExportServices services{};
+};
+// Runs the thread body on the calling thread.
+std::unique_ptr<ExportRun> runJob(const exporting::ExportJob& job, const RunOptions& options = {});
+
+std::vector<std::string> filesIn(const std::string& folder);  // names, sorted
+bool fileExists(const std::string& path);
+
+}  // namespace workertest
