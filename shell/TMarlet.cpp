@@ -35,6 +35,7 @@ TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings
         bindChannelHandlers();
         createMuxMenuEntries();
         createRecordingLists();
+        bindExportHandlers();
         LoadSettings();
         FormCreate(this);
     } catch (...) {
