@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <climits>
 
 #include "display/JpegPicture.h"
@@ -234,7 +235,10 @@ void TExport::widePath(Side which) {
     int32_t item = which == Side::Start
                        ? int32_t(uint32_t(position) % kWidePositionsPerBlock * count / kWidePositionsPerBlock)
                        : int32_t(count) - 1;
-    if (!searchWideItem(which, block, item)) return;
+    if (!searchWideItem(which, block, item)) {
+        keepInOrder(which, 0);
+        return;
+    }
     s.block = block;
     s.item = item;
     s.address = shell::itemAddress(shell::kWideBlocks, read_.WideBlockHeader, first, block, uint32_t(item));
@@ -307,7 +311,8 @@ void TExport::path5802(Side which) {
         s.cover->hide();
     }
     if (which == Side::Start) {
-        std::copy(read_.StreamBlockHeader.begin(), read_.StreamBlockHeader.end(), range_.StartStreamHeader.begin());
+        // The worker keeps the header's first 452 bytes: the items, the time, the marker and the base sector.
+        std::copy_n(read_.StreamBlockHeader.begin(), range_.StartStreamHeader.size(), range_.StartStreamHeader.begin());
         StartHeaderKept = 1;
     } else if (!sector) {
         platform::trace("Picture not found!\n ");

@@ -65,10 +65,12 @@ void TExport::btnSaveClick(QObject*) {
         return;
     }
     if (!form_.Export.WorkerFactory) return;
-    // The worker names its outputs from the folder and the prefix: a prefix
-    // that is not one name inside a folder we may write to starts nothing.
-    if (!shell::exportBase(edtPath->text(), edtPrefix->text()) ||
-        !platform::isWritableFolder(QFile::encodeName(edtPath->text()).toStdString())) {
+    // The worker names its outputs from the folder and the prefix (a batch
+    // row from the batch name, checked when the batch began): a prefix that
+    // is not one name inside a folder we may write to starts nothing.
+    const bool batchRow = form_.Export.BatchExport == 1 && rbAVI->isChecked();
+    if (!batchRow && (!shell::exportBase(edtPath->text(), edtPrefix->text()) ||
+                      !platform::isWritableFolder(QFile::encodeName(edtPath->text()).toStdString()))) {
         shell::showQuillonBox(shell::messageText(shell::MessageText::PathMissing), shell::MessageIcon::Information);
         return;
     }

@@ -5,6 +5,7 @@
 // on the sample disk, offscreen.
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
@@ -16,6 +17,8 @@
 #include <functional>
 
 #include "shell/QuillonApplication.h"
+#include "shell/SaveFileDialog.h"
+#include "shell/export/TExport.h"
 #include "shell/StartForms.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
@@ -112,6 +115,39 @@ void showMpeg4Recording(TMarlet& m) {
     m.requestRedraw();
 }
 
+// The export dialog for the row on show, made as the export button makes
+// it; the main form owns it and destroys it with itself.
+QWidget* exportDialogOf(TMarlet& m) {
+    exporting::TExportRequest request;
+    request.Disk = m.Source.CurDisk;
+    request.VideoStandard = m.Position.VideoStandard;
+    request.Entry = TEntryRow::read(m.Source.diskRow(m.Source.EntryTable, TEntryRow::kBytes));
+    auto* dialog = new TExport(m, request);
+    dialog->show();
+    QCoreApplication::processEvents();
+    return dialog;
+}
+
+// The snapshot of the picture on show, saved as the snapshot button saves
+// it, then opened as a picture file and shown in a window of its own size.
+QWidget* savedSnapshotOf(TMarlet& m) {
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("snapshot.jpg"));
+    QFile::remove(path);
+    const shell::SaveFileChooser previous =
+        shell::setSaveFileChooser([path](const shell::SaveFileRequest&) { return path; });
+    m.View.OsdOn = 1;
+    m.btnShotMouseUp(m.btnShot);
+    shell::setSaveFileChooser(previous);
+    auto* window = new QLabel(&m, Qt::Window);
+    window->setPixmap(QPixmap(path, "JPEG"));
+    window->setWindowTitle(path);
+    window->adjustSize();
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
+
 const Screen kScreens[] = {
     {.name = "main-823-start", .arrange = [](TMarlet&) {}},
     {.name = "main-740-restored",
@@ -151,6 +187,14 @@ const Screen kScreens[] = {
     // The sample folder's NVR recording file: its cameras in the eight-channel split.
     {.name = "split-wide", .arrange = showNvrFile},
     {.name = "mpeg4-view", .arrange = showMpeg4Recording},
+    // The export dialog on the sample disk's first recording: its start and end previews.
+    {.name = "export-dialog",
+     .arrange = [](TMarlet& m) { m.NVRlstvwRecClick(m.DisklstvwRec); },
+     .window = [](shell::StartForms& forms) { return exportDialogOf(*forms.marlet); }},
+    // The snapshot of that recording's first picture, decoded from the saved file.
+    {.name = "snapshot",
+     .arrange = [](TMarlet& m) { m.NVRlstvwRecClick(m.DisklstvwRec); },
+     .window = [](shell::StartForms& forms) { return savedSnapshotOf(*forms.marlet); }},
 };
 
 // The settings each screen starts from: File Mode on the given folder, the
