@@ -13,7 +13,9 @@
 
 #include <unistd.h>
 
+#include "display/JpegPicture.h"
 #include "export/ClearJpgFolder.h"
+#include "export/SnapshotJpeg.h"
 #include "shell/common/ClassLibraryError.h"
 #include "shell/export/ExportDialogLayout.h"
 #include "shell/export/ExportLaunchRules.h"
@@ -22,6 +24,7 @@
 #include "shell/export/PreviewPlans.h"
 #include "shell/export/SnapshotComposer.h"
 #include "shell/export/TimeSearch.h"
+#include "tests/storage/DjpegJudge.h"
 
 namespace {
 
@@ -82,7 +85,22 @@ const ShotCase kShotCases[] = {
      .overlay = false},
 };
 
+uint8_t xorOf(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
+    uint8_t x = 0;
+    for (size_t i = from; i < to; ++i) x ^= bytes[i];
+    return x;
+}
+
+// Each case's picture at its size, and the file made of it: djpeg opens it at
+// that size, and the check bytes are the XORs of the time and of the rest.
 TEST(Snapshot, EachCaseSavesItsSize) {
+    const ScratchDir scratch;
+    // A record whose first segment reaches over the new picture's start-of-image, as the recorders' do.
+    std::vector<uint8_t> record(1024, 0);
+    for (const auto& [at, byte] : {std::pair{0, 0xFF}, {1, 0xD8}, {2, 0xFF}, {3, 0xE0}, {4, 0x00}, {5, 0x3E}}) {
+        record[size_t(at)] = uint8_t(byte);
+    }
+    for (size_t i = 12; i < 20; ++i) record[i] = uint8_t(i * 7);
     for (const ShotCase& c : kShotCases) {
         SCOPED_TRACE(c.name);
         const std::optional<shell::ShotPlan> plan = shell::planSnapshot(c.choice);
@@ -96,9 +114,16 @@ TEST(Snapshot, EachCaseSavesItsSize) {
         }}, {});
         if (c.saved.isEmpty()) {
             EXPECT_TRUE(picture.isNull());
-        } else {
-            EXPECT_EQ(picture.size(), c.saved);
+            continue;
         }
+        EXPECT_EQ(picture.size(), c.saved);
+        const std::vector<uint8_t> file =
+            exporting::assembleSnapshotJpeg(record, display::JpegPicture::encode(picture), plan->lead);
+        EXPECT_EQ(file[6], xorOf(file, 12, 20));
+        EXPECT_EQ(file[7], xorOf(file, 64, file.size()));
+        const DjpegResult judged = decodeWithDjpeg(file, scratch);
+        EXPECT_TRUE(judged.clean);
+        EXPECT_EQ(QSize(judged.width, judged.height), c.saved);
     }
 }
 
@@ -367,6 +392,7 @@ QDateTime at(int second) { return QDateTime(QDate(2009, 6, 14), QTime(11, 30, 0)
 // probe at a position sees its group's time; bad groups give no time.
 struct GroupSource {
     int groups = 20;
+    int secondsApart = 1;
     std::vector<int> badPositions;
     int probes = 0;
 
@@ -375,7 +401,7 @@ struct GroupSource {
         for (int bad : badPositions) {
             if (bad == position) return std::nullopt;
         }
-        return at(std::min(position / 30, groups - 1));
+        return at(secondsApart * std::min(position / 30, groups - 1));
     }
 };
 
@@ -405,6 +431,15 @@ TEST(TimeSearch, FindsAGroupByItsTime) {
             EXPECT_EQ(found.position / 30, c.second);
         }
     }
+    // Groups two seconds apart and a time between two of them: the search
+    // ends on a group next to it, on either side.
+    GroupSource sparse{.secondsApart = 2};
+    const shell::TimeSearchResult between =
+        shell::searchPositionByTime(20 * 30 - 1, at(9), [&](int p) { return sparse(p); });
+    ASSERT_TRUE(between.time);
+    EXPECT_LE(std::abs(between.time->secsTo(at(9))), 1);
+    EXPECT_LE(sparse.probes, 64);
+
     // Every probe unusable: the search steps over them and ends.
     int probes = 0;
     const shell::TimeSearchResult none = shell::searchPositionByTime(

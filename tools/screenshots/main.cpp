@@ -136,13 +136,17 @@ QWidget* savedSnapshotOf(TMarlet& m) {
     QFile::remove(path);
     const shell::SaveFileChooser previous =
         shell::setSaveFileChooser([path](const shell::SaveFileRequest&) { return path; });
+    // Halfway into the recording, where the picture's moving light bar has
+    // left the corner that the time stamp is drawn in.
+    m.tbPicSel->setValue(m.tbPicSel->maximum() / 2);
     m.View.OsdOn = 1;
     m.btnShotMouseUp(m.btnShot);
     shell::setSaveFileChooser(previous);
     auto* window = new QLabel(&m, Qt::Window);
-    window->setPixmap(QPixmap(path, "JPEG"));
+    const QPixmap picture(path, "JPEG");
+    window->setPixmap(picture);
     window->setWindowTitle(path);
-    window->adjustSize();
+    window->setFixedSize(picture.size());
     window->show();
     QCoreApplication::processEvents();
     return window;
@@ -191,7 +195,7 @@ const Screen kScreens[] = {
     {.name = "export-dialog",
      .arrange = [](TMarlet& m) { m.NVRlstvwRecClick(m.DisklstvwRec); },
      .window = [](shell::StartForms& forms) { return exportDialogOf(*forms.marlet); }},
-    // The snapshot of that recording's first picture, decoded from the saved file.
+    // The snapshot of a picture of that recording, decoded from the saved file.
     {.name = "snapshot",
      .arrange = [](TMarlet& m) { m.NVRlstvwRecClick(m.DisklstvwRec); },
      .window = [](shell::StartForms& forms) { return savedSnapshotOf(*forms.marlet); }},
