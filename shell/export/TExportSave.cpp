@@ -57,8 +57,11 @@ exporting::ExportJob TExport::exportJob() const {
 }
 
 void TExport::btnSaveClick(QObject*) {
+    // Cancel only asks the worker to stop: Save stays disabled, as Exit does,
+    // until the end handler has run.
     if (exporting()) {
         btnSave->setText(QStringLiteral("Save"));
+        btnSave->setEnabled(false);
         EnableControls(true);
         SaveThread->cancel();
         for (QWidget* w : std::initializer_list<QWidget*>{lblRTText, pbSave, Label8, Label9}) w->hide();
@@ -141,6 +144,7 @@ void TExport::SaveThdTerminate(int32_t exportResult) {
         if (batch && exportResult == exporting::kExportCancelled) form_.Export.BatchExport = 0;
     }
     btnSave->setText(QStringLiteral("Save"));
+    btnSave->setEnabled(bool(form_.Export.WorkerFactory));
     EnableControls(true);
     edtPathChange(edtPath);
 }

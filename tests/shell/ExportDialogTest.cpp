@@ -580,8 +580,8 @@ private slots:
         m.View.SelChannel = 0;
     }
 
-    // Cancel only asks the worker to stop: Exit, the close image and the
-    // searches stay disabled until the end handler has run.
+    // Cancel only asks the worker to stop: Save, Exit, the close image and
+    // the searches stay disabled until the end handler has run.
     void exitStaysDisabledAfterCancelUntilTheEnd() {
         shell::StartForms forms = media_.start(QString());
         TMarlet& m = *forms.marlet;
@@ -600,12 +600,13 @@ private slots:
         QCOMPARE(log.cancels, 1);
         QCOMPARE(dialog.btnSave->text(), QStringLiteral("Save"));
         QVERIFY(dialog.edtPath->isEnabled());
-        QVERIFY(!dialog.btnExit->isEnabled() && !dialog.ImgClose->isEnabled() && !dialog.btnStart->isEnabled());
+        QVERIFY(!dialog.btnSave->isEnabled() && !dialog.btnExit->isEnabled() && !dialog.ImgClose->isEnabled() &&
+                !dialog.btnStart->isEnabled());
         dialog.btnExitClick(dialog.btnExit);
         QVERIFY(dialog.isVisible());
         static_cast<FakeWorker*>(log.current.data())->finish(exporting::kExportCancelled);
         QTRY_VERIFY(!dialog.isVisible());
-        QVERIFY(dialog.btnExit->isEnabled());
+        QVERIFY(dialog.btnExit->isEnabled() && dialog.btnSave->isEnabled());
         QCOMPARE(int(boxes.shown().size()), 1);
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("Exporting process aborted !"));
         m.Export.WorkerFactory = {};
