@@ -39,6 +39,7 @@
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
 #include "tools/mediawriter/VodWriter.h"
+#include "tools/mpeg4fixtures/Mpeg4Recording.h"
 
 namespace {
 
@@ -718,6 +719,56 @@ private slots:
         QCOMPARE(dialog.tbStart->value(), 100);
         dialog.tbEnd->setValue(50);
         QCOMPARE(dialog.tbEnd->value(), 100);
+    }
+
+    // An MPEG-4 recording shows its ends' times in the search boxes only; a
+    // typed time moves the end to its group, and a time one second after the
+    // recording puts the end back where the dialog opened it.
+    void anMpeg4RecordingIsSearchedByTime() {
+        const QString image = media_.path(QStringLiteral("mpeg4.img"));
+        WrittenRecording written;
+        {
+            mediawriter::DefaultDiskWriter disk(image.toStdString());
+            // Six groups a second apart from 11:30:05, two to a block.
+            written = disk.area1().addRecording(mpeg4fixtures::mpeg4Recording({.start = {2009, 14, 6, 30, 11, 0, 5},
+                                                                               .groups = 6,
+                                                                               .framesPerGroup = 5,
+                                                                               .framesPerSecond = 5,
+                                                                               .audio = true,
+                                                                               .quantizer = 10,
+                                                                               .groupsPerBlock = 2}));
+            disk.finish();
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        const ExportLaunchProbe probe(m);
+        TExport dialog(m, *probe.request);
+        QVERIFY(!dialog.lblStart2->isHidden() && !dialog.btnEnd->isHidden());
+        QVERIFY(dialog.lblStart->text().isEmpty() && dialog.lblEnd->text().isEmpty());
+        QCOMPARE(dialog.lblStart2->text(), QStringLiteral("14/06/2009  11:30:05"));
+        QVERIFY(pictureDrawn(dialog.startPicture));
+        const int opening = dialog.tbEnd->value();
+        QCOMPARE(opening, dialog.tbEnd->maximum() - 1);
+
+        dialog.lblEnd2->setText(QStringLiteral("14/06/2009  11:30:08"));
+        dialog.ExportEndSearch(dialog.btnEnd);
+        // The probe that found it looked at the block's second group; the
+        // position it stopped at previews the block, at or next to that group.
+        QCOMPARE(dialog.range().EndBlock, 1);
+        QVERIFY(dialog.range().EndAddress == written.blocks[1].pictures[0].sector ||
+                dialog.range().EndAddress == written.blocks[1].pictures[1].sector);
+        QCOMPARE(dialog.lblEnd2->text(), QStringLiteral("14/06/2009  11:30:08"));
+
+        shell::MessageBoxScript boxes;
+        dialog.lblEnd2->setText(QStringLiteral("14/06/2009  11:30:11"));
+        dialog.ExportEndSearch(dialog.btnEnd);
+        QCOMPARE(dialog.tbEnd->value(), opening);
+        dialog.lblEnd2->setText(QStringLiteral("14/06/2009 11:30:08"));
+        dialog.ExportEndSearch(dialog.btnEnd);
+        QCOMPARE(int(boxes.shown().size()), 2);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("No match found !"));
+        QCOMPARE(boxes.shown()[1].text, QStringLiteral("Format incorrect."));
     }
 
     // The start searches forward and the end backward for a picture of the
