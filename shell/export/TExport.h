@@ -21,7 +21,6 @@
 #include "export/ExportJob.h"
 #include "export/ExportMuxReader.h"
 #include "export/ExportWorker.h"
-#include "shell/PicturePosition.h"
 #include "shell/export/ExportHostBoxes.h"
 #include "storage/PictureReadState.h"
 
@@ -179,7 +178,6 @@ private:
     void showNumber(int32_t number);
     void storePrefix();
     void showExitControls();
-    bool fileMode() const { return fileMode_; }
 
     // TExportSave.cpp
     void connectWorker();

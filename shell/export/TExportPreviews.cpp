@@ -18,6 +18,7 @@
 #include "display/PictorImage.h"
 #include "display/PictureTimeText.h"
 #include "platform/Trace.h"
+#include "shell/PicturePosition.h"
 #include "shell/TMarlet.h"
 #include "shell/common/SkinImage.h"
 #include "shell/export/PreviewPlans.h"

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "shell/PicturePosition.h"
 #include "shell/TMarlet.h"
 #include "shell/common/MessageBoxes.h"
 #include "shell/common/MessageTexts.h"

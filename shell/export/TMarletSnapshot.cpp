@@ -2,7 +2,6 @@
 // composed afresh for its recording and camera, encoded and saved behind the
 // recorder's own header. The file is written beside its final name and
 // renamed over it only once whole, so a failed save leaves any old file as it was.
-#include <QDir>
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QSaveFile>
