@@ -2,53 +2,54 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <set>
-#include <system_error>
-#include <vector>
+
+#include "platform/FolderEntries.h"
 
 namespace exporting {
 namespace {
 
-// Ten digits would pass what a 64-bit count of numbers can say; no pattern needs as many.
-constexpr size_t kMostDigits = 9;
+// Numbers of more digits do not fit the 32-bit result.
+constexpr size_t kMaxDigits = 9;
 
-bool matches(const std::string& name, const std::string& pattern) {
-    if (name.size() != pattern.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (pattern[i] == '?') continue;
-        if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(pattern[i])))
-            return false;
+size_t leadingWildcards(const std::string& pattern) {
+    return size_t(std::find_if(pattern.begin(), pattern.end(), [](char c) { return c != '?'; }) - pattern.begin());
+}
+
+bool sameLetters(char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+// The picture number the name carries, or -1 when it is not the pattern's.
+int64_t numberOf(const std::string& name, const std::string& pattern, size_t digits) {
+    if (name.size() != pattern.size()) return -1;
+    int64_t number = 0;
+    for (size_t i = 0; i < digits; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return -1;
+        number = number * 10 + (name[i] - '0');
     }
-    return true;
+    for (size_t i = digits; i < name.size(); ++i) {
+        if (!sameLetters(name[i], pattern[i])) return -1;
+    }
+    return number;
 }
 
 }  // namespace
 
 int32_t ClearJpgFolder(const std::string& folder, const std::string& pattern) {
-    const size_t digits =
-        size_t(std::find_if(pattern.begin(), pattern.end(), [](char c) { return c != '?'; }) - pattern.begin());
-    if (digits == 0 || digits > kMostDigits) return 0;
-    std::error_code error;
-    std::set<uint64_t> present;
-    std::vector<std::filesystem::path> numbered;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (!matches(name, pattern)) continue;
-        const std::string number = name.substr(0, digits);
-        if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-        present.insert(std::stoull(number));
-        numbered.push_back(entry.path());
+    const size_t digits = leadingWildcards(pattern);
+    if (digits == 0 || digits > kMaxDigits) return 0;
+    std::set<int64_t> removed;
+    for (const platform::FolderEntry& entry : platform::listFolderEntries(folder)) {
+        if (entry.kind != platform::EntryKind::RegularFile) continue;
+        const int64_t number = numberOf(entry.name, pattern, digits);
+        if (number >= 0 && platform::removeRegularFileIn(folder, entry.name)) removed.insert(number);
     }
-    for (const auto& path : numbered) std::filesystem::remove(path, error);
-    uint64_t limit = 1;
+    int64_t limit = 1;
     for (size_t i = 0; i < digits; ++i) limit *= 10;
-    uint64_t smallest = 0;
-    for (const uint64_t n : present) {
-        if (n != smallest) break;
-        ++smallest;
-    }
-    return smallest < limit ? int32_t(std::min<uint64_t>(smallest, INT32_MAX)) : 0;
+    int64_t smallest = 0;
+    while (smallest < limit && removed.count(smallest) != 0) ++smallest;
+    return smallest == limit ? 0 : int32_t(smallest);
 }
 
 }  // namespace exporting

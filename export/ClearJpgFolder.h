@@ -1,5 +1,5 @@
-// Emptying an export folder of the numbered pictures an earlier export left
-// there, and nothing else of it.
+// Emptying a folder of the numbered pictures a JPEG-sequence export wrote:
+// the export dialog's overwrite path and the worker's cancel both use it.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +7,14 @@
 
 namespace exporting {
 
-// Deletes the files of the folder whose names match the pattern (each "?"
-// one character, the rest in either letter case) and whose leading
-// characters, as many as the pattern's leading "?", are decimal digits.
-// Returns the smallest number no such file had; 0 when the pattern begins
-// with no "?", the folder holds no match, or every number was taken.
+// The pattern the JPEG-sequence exports name their pictures by.
+inline constexpr const char* kJpgPicturePattern = "??????.jpg";
+
+// Removes every regular file of the folder whose name is the pattern with
+// its leading "?" as decimal digits (the rest compared without regard to
+// letter case); links, folders and other names stay. Returns the smallest
+// number no removed file carried (0 when all were), 0 for a pattern without
+// leading "?" or a folder that cannot be read.
 int32_t ClearJpgFolder(const std::string& folder, const std::string& pattern);
 
 }  // namespace exporting

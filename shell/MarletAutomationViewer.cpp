@@ -9,6 +9,7 @@
 #include "shell/TMarlet.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
+#include "shell/export/TExport.h"
 
 namespace shell {
 
@@ -47,6 +48,8 @@ void MarletAutomationViewer::setStayOnTop(bool on) {
 
 uint32_t MarletAutomationViewer::statusCode() const { return form_.GetStatusCode(); }
 
-bool MarletAutomationViewer::exportInProgress() const { return false; }
+// The export dialog reads the main form's disk and selection for its
+// previews while it is open, so nothing may rescan or reselect under it.
+bool MarletAutomationViewer::exportInProgress() const { return form_.findChild<TExport*>() != nullptr; }
 
 }  // namespace shell

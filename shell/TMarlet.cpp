@@ -36,6 +36,7 @@ TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings
         createMuxMenuEntries();
         bindTimeSearchHandlers();
         createRecordingLists();
+        bindExportHandlers();
         LoadSettings();
         FormCreate(this);
     } catch (...) {

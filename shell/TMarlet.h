@@ -19,6 +19,7 @@
 
 #include "display/EightChannelView.h"
 #include "display/JpegChannelView.h"
+#include "export/ExportJob.h"
 #include "shell/ChannelGroups.h"
 #include "shell/IniFile.h"
 #include "shell/MuxMenuEntries.h"
@@ -34,12 +35,14 @@
 #include "shell/state/MarletTelemetry.h"
 #include "shell/state/MarletView.h"
 #include "shell/state/MarletWindow.h"
+#include "shell/source/RecordingListModel.h"
 #include "storage/TNoxTool.h"
 #include "telemetry/SnapshotOverlay.h"
 #include "telemetry/TGPS_setting.h"
 #include "telemetry/VehicleRecord.h"
 
 struct TAlarmRecord5802;
+class MemoryStream;
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -305,12 +308,24 @@ public:
     int CloseAudioDevice();
     platform::AudioOut& audioOut();
 
+    // Snapshot and export (shell/export/): the snapshot button, the export
+    // button, the list menu's Export All and Copy.
+    void btnShotMouseDown(QObject* Sender);
+    void btnShotMouseUp(QObject* Sender);
+    void btnExportMouseDown(QObject* Sender);
+    void btnExportMouseUp(QObject* Sender);
+    void ExportAll1Click(QObject* Sender);
+    void copy1Click(QObject* Sender);
+
     // Telemetry (TMarletTelemetry.cpp). Pictures may be decoded on any
     // thread: the GPS members change under Telemetry.lock, and the labels,
     // icons, vehicle window and port are reached on the GUI thread.
     // Decodes the GPS segment of a whole picture record into Telemetry; true
     // when the picture carries one. UpdateIcons: the picture is the one shown.
     bool ReadPictureGps(std::span<const uint8_t> record, bool UpdateIcons);
+    // What a decoded picture hands on: the icons, the port and the vehicle
+    // window (the export worker's pictures too).
+    void handOnPictureTelemetry(const telemetry::PictureGpsOutcome& outcome, bool UpdateIcons);
     void ShowGpsInfo();
     void ShowSignalIcons(uint8_t signalByte);
     // Shows a vehicle record, with the picture time of the main window, in
@@ -415,6 +430,7 @@ public:
     QTreeView* lstvwRec = nullptr;
     QMenu* ListMenu = nullptr;
     QAction* ExportAll1 = nullptr;
+    QAction* copy1 = nullptr;
     QListWidget* DirectoryListBox1 = nullptr;
     QListWidget* FileListBox1 = nullptr;
     QFrame* Panel1 = nullptr;
@@ -464,6 +480,25 @@ private:
     void takeVideoStandard(std::optional<int> standard, Refill refill, const std::optional<QDateTime>& start);
     // Steps 1..20 of the position for a multiplexed recording of more than 22 positions.
     void stepMultiplexedPositions(int first);
+
+    // shell/export/: the handlers bound; the request of the recording on show
+    // (none without a row; channelMissing when the recording lacks the chosen
+    // camera); the dialog opened for a request and destroyed when it closes.
+    void bindExportHandlers();
+    struct ExportLaunch {
+        std::optional<exporting::TExportRequest> request{};
+        bool channelMissing = false;
+    };
+    ExportLaunch currentExportRequest();
+    void openExportDialog(const exporting::TExportRequest& request);
+    // The picture record on show read again; its size code (-1 for an MPEG-4
+    // group), none when it cannot be read.
+    std::optional<int> readShownRecord(MemoryStream& stream);
+    // The snapshot file of the record; none when its recording makes no snapshot.
+    std::optional<std::vector<uint8_t>> snapshotFile(std::span<const uint8_t> record, int sizeCode);
+    std::vector<shell::ListedRecording> clipboardFileRows() const;
+    std::vector<shell::ListedRecording> clipboardDiskRows(shell::RecordingListKind kind, int32_t count) const;
+    std::vector<shell::ListedRecording> clipboardAlarmRows(int32_t count) const;
 
     // TMarletViews.cpp
     // The live view's MPEG-4 context finds its files through the File Mode

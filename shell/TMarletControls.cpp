@@ -276,6 +276,9 @@ void TMarlet::createListPanel() {
     ExportAll1 = new QAction(QStringLiteral("Export All"), this);
     ExportAll1->setObjectName(QStringLiteral("ExportAll1"));
     ListMenu->addAction(ExportAll1);
+    copy1 = new QAction(QStringLiteral("Copy"), this);
+    copy1->setObjectName(QStringLiteral("copy1"));
+    ListMenu->addAction(copy1);
 
     Panel1 = named(new QFrame(this), "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);

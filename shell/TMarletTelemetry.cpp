@@ -49,7 +49,11 @@ bool TMarlet::ReadPictureGps(std::span<const uint8_t> record, bool UpdateIcons) 
     telemetry::GpsDecodeState state = Telemetry.decodeState();
     const telemetry::PictureGpsOutcome outcome = telemetry::readPictureGps(record, state);
     Telemetry.publish(state);
+    handOnPictureTelemetry(outcome, UpdateIcons);
+    return outcome.found;
+}
 
+void TMarlet::handOnPictureTelemetry(const telemetry::PictureGpsOutcome& outcome, bool UpdateIcons) {
     if (UpdateIcons && outcome.signalsChanged) ShowSignalIcons(outcome.signalByte);
     if (outcome.builtSentence) {
         Telemetry.Output.send(*outcome.builtSentence);
@@ -60,7 +64,6 @@ bool TMarlet::ReadPictureGps(std::span<const uint8_t> record, bool UpdateIcons) 
         platform::trace("%s", outcome.recordedSentence->c_str());
     }
     if (outcome.vehicleRecord) SendVehicleStatus(*outcome.vehicleRecord);
-    return outcome.found;
 }
 
 void TMarlet::ShowGpsInfo() {

@@ -87,29 +87,34 @@ QVariant RecordingListModel::alignment(int column) {
     }
 }
 
+QString listedStartText(RecordingListKind kind, const ListedRecording& row, int videoStandard) {
+    switch (kind) {
+    case RecordingListKind::DiskEntries:
+    case RecordingListKind::Files: return timeText(videoStandard, row.start);
+    case RecordingListKind::Entries5802:
+    case RecordingListKind::Alarms5802: return timeText2000(videoStandard, row.start2000);
+    }
+    return {};
+}
+
+QString listedEndText(RecordingListKind kind, const ListedRecording& row, int videoStandard) {
+    switch (kind) {
+    case RecordingListKind::DiskEntries: return timeText(videoStandard, row.end);
+    case RecordingListKind::Entries5802: return timeText2000(videoStandard, row.end2000);
+    case RecordingListKind::Alarms5802: return eventLabelText(row.alarmChannel, row.alarmEvent);
+    case RecordingListKind::Files: return QString::number(row.fileBytes / kBytesPerMegabyte);
+    }
+    return {};
+}
+
 QString RecordingListModel::cellText(int row, int column) const {
     const ListedRecording& r = rows_[static_cast<size_t>(row)];
     switch (column) {
     case NumberColumn: return QString::number(row + 1);
-    case StartColumn:
-        switch (kind_) {
-        case RecordingListKind::DiskEntries:
-        case RecordingListKind::Files: return timeText(videoStandard_, r.start);
-        case RecordingListKind::Entries5802:
-        case RecordingListKind::Alarms5802: return timeText2000(videoStandard_, r.start2000);
-        }
-        break;
-    case EndColumn:
-        switch (kind_) {
-        case RecordingListKind::DiskEntries: return timeText(videoStandard_, r.end);
-        case RecordingListKind::Entries5802: return timeText2000(videoStandard_, r.end2000);
-        case RecordingListKind::Alarms5802: return eventLabelText(r.alarmChannel, r.alarmEvent);
-        case RecordingListKind::Files: return QString::number(r.fileBytes / kBytesPerMegabyte);
-        }
-        break;
-    default: break;
+    case StartColumn: return listedStartText(kind_, r, videoStandard_);
+    case EndColumn: return listedEndText(kind_, r, videoStandard_);
+    default: return {};
     }
-    return {};
 }
 
 }  // namespace shell

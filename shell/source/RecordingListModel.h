@@ -38,6 +38,12 @@ struct ListedRecording {
 // "CH %.2d %s" of an alarm record's channel and event bytes.
 QString eventLabelText(uint8_t channel, uint8_t event);
 
+// The texts a list of the kind shows for a row: its start time, and its end
+// time, alarm label or whole megabytes; the times in the order of the video
+// standard.
+QString listedStartText(RecordingListKind kind, const ListedRecording& row, int videoStandard);
+QString listedEndText(RecordingListKind kind, const ListedRecording& row, int videoStandard);
+
 class RecordingListModel : public QAbstractTableModel {
     Q_OBJECT
 public:

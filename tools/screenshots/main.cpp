@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QEventLoop>
+#include <QLabel>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <functional>
 
 #include "shell/QuillonApplication.h"
+#include "shell/SaveFileDialog.h"
+#include "shell/export/TExport.h"
 #include "shell/StartForms.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
@@ -169,6 +172,43 @@ QWidget* exportedAviFrame(shell::StartForms& forms) {
     return shown;
 }
 
+// The export dialog for the row on show, made as the export button makes
+// it; the main form owns it and destroys it with itself.
+QWidget* exportDialogOf(TMarlet& m) {
+    exporting::TExportRequest request;
+    request.Disk = m.Source.CurDisk;
+    request.VideoStandard = m.Position.VideoStandard;
+    request.Entry = TEntryRow::read(m.Source.diskRow(m.Source.EntryTable, TEntryRow::kBytes));
+    auto* dialog = new TExport(m, request);
+    dialog->show();
+    QCoreApplication::processEvents();
+    return dialog;
+}
+
+// The snapshot of the picture on show, saved as the snapshot button saves
+// it, then opened as a picture file and shown in a window of its own size.
+QWidget* savedSnapshotOf(TMarlet& m) {
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("snapshot.jpg"));
+    QFile::remove(path);
+    const shell::SaveFileChooser previous =
+        shell::setSaveFileChooser([path](const shell::SaveFileRequest&) { return path; });
+    // Halfway into the recording, where the picture's moving light bar has
+    // left the corner that the time stamp is drawn in.
+    m.tbPicSel->setValue(m.tbPicSel->maximum() / 2);
+    m.View.OsdOn = 1;
+    m.btnShotMouseUp(m.btnShot);
+    shell::setSaveFileChooser(previous);
+    auto* window = new QLabel(&m, Qt::Window);
+    const QPixmap picture(path, "JPEG");
+    window->setPixmap(picture);
+    window->setWindowTitle(path);
+    window->setFixedSize(picture.size());
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
+
 const Screen kScreens[] = {
     {.name = "main-823-start", .arrange = [](TMarlet&) {}},
     {.name = "main-740-restored",
@@ -218,6 +258,14 @@ const Screen kScreens[] = {
              m.go_picClick(m.go_pic);
          }},
     {.name = "export-avi-frame", .arrange = [](TMarlet&) {}, .window = exportedAviFrame},
+    // The export dialog on the sample disk's first recording: its start and end previews.
+    {.name = "export-dialog",
+     .arrange = [](TMarlet& m) { m.NVRlstvwRecClick(m.DisklstvwRec); },
+     .window = [](shell::StartForms& forms) { return exportDialogOf(*forms.marlet); }},
+    // The snapshot of a picture of that recording, decoded from the saved file.
+    {.name = "snapshot",
+     .arrange = [](TMarlet& m) { m.NVRlstvwRecClick(m.DisklstvwRec); },
+     .window = [](shell::StartForms& forms) { return savedSnapshotOf(*forms.marlet); }},
 };
 
 // The settings each screen starts from: File Mode on the given folder, the

@@ -1,0 +1,444 @@
+// The export dialog's previews: a scroll position becomes a block, an item
+// and its sector address, by the recording's kind (plain, multiplexed, wide,
+// 5802, MPEG-4); the picture there is read, decoded and drawn into the
+// preview, and its time shown. The ends are kept in order, and the range the
+// worker takes is what the last previews left.
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <climits>
+
+#include "display/JpegPicture.h"
+#include "display/Mpeg4FrameView.h"
+#include "display/PictorImage.h"
+#include "display/PictureTimeText.h"
+#include "platform/Trace.h"
+#include "shell/PicturePosition.h"
+#include "shell/TMarlet.h"
+#include "shell/common/SkinImage.h"
+#include "shell/export/PreviewPlans.h"
+#include "shell/export/TExport.h"
+#include "storage/DriveSectorReader.h"
+#include "storage/MemoryStream.h"
+#include "storage/StreamSeek.h"
+#include "storage/TNoxTool.h"
+#include "storage/TimeTexts.h"
+#include "storage/records/BlockHeader5802.h"
+
+namespace {
+
+constexpr uint32_t kPositionsPerBlock = 300;
+constexpr uint32_t kWidePositionsPerBlock = 250;
+constexpr uint32_t kBlockSectors = 4096;
+constexpr uint64_t kBlockBytes = 2097152;
+constexpr uint32_t kFileHeaderBytes = 2060;
+constexpr int32_t kMaxSearchMoves = 15;
+constexpr size_t kPictureModeByte = 34;
+constexpr uint8_t kNotMultiplexedBit = 0x10;
+constexpr size_t kSplitLayoutByte = 48;
+constexpr int k5802Gap = 5;
+constexpr int kStreamItems = 32;
+constexpr uint8_t kStreamPicture = 2;
+
+// Rectangles as the recorders' tools give them: left, top, right, bottom (exclusive).
+QRect ltrb(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
+
+void stretchOver(QImage& image, const QImage& picture, QRect target) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, picture);
+}
+
+}  // namespace
+
+TExport::SideState TExport::side(Side which) {
+    if (which == Side::Start) {
+        return {tbStart, startPicture, imgStart, lblStart, lblStart2, Shape1,
+                range_.StartBlock, range_.StartPicture, range_.StartAddress};
+    }
+    return {tbEnd, endPicture, imgEnd, lblEnd, lblEnd2, Shape2, range_.EndBlock, range_.EndPicture, range_.EndAddress};
+}
+
+std::optional<TExport::Side> TExport::sideOf(QObject* sender) const {
+    if (sender == tbStart) return Side::Start;
+    if (sender == tbEnd) return Side::End;
+    return std::nullopt;
+}
+
+void TExport::tbVOBSelChange(QObject* Sender) {
+    const std::optional<Side> which = sideOf(Sender);
+    if (!which || nvrFile_) return;
+    if (wideDisk_) {
+        tbVOBSel1Change(Sender);
+    } else if (disk5802_) {
+        path5802(*which);
+    } else if (request_.MuxType != 0) {
+        muxPath(*which);
+    } else {
+        plainPath(*which);
+    }
+    drawPreview(*which);
+}
+
+void TExport::drawPreview(Side which) {
+    const SideState s = side(which);
+    s.image->setPicture(QPixmap::fromImage(s.picture));
+}
+
+uint32_t TExport::entryBase() const {
+    if (fileMode_) return 0;
+    return request_.Entry ? request_.Entry->FirstSector : 0;
+}
+
+bool TExport::readBlockHeader(int32_t block) {
+    if (fileMode_) {
+        if (!request_.FileEntry) return false;
+        return NoxTool.ReadFileBlockHeader(read_.BlockHeader, request_.FileEntry->FilePath, kFileHeaderBytes,
+                                           uint64_t(block) * kBlockBytes);
+    }
+    return NoxTool.ReadBlockHeader(read_.BlockHeader, request_.Disk, entryBase() + uint32_t(block) * kBlockSectors);
+}
+
+uint32_t TExport::itemAddressOf(int32_t block, uint32_t item) const {
+    return shell::itemAddress(shell::kDefaultBlocks, read_.BlockHeader, entryBase(), block, item);
+}
+
+int TExport::decodeMpeg4At(uint32_t address) {
+    mpeg4Decoding_.setMpeg4WantedFrame(0);
+    if (fileMode_) {
+        if (!request_.FileEntry) return -1;
+        return mpeg4Decoding_.decodeFileMpeg4(request_.FileEntry->FilePath, address, display::kMpeg4Preview);
+    }
+    return mpeg4Decoding_.DecodeDiskMpeg4(request_.Disk, address, display::kMpeg4Preview);
+}
+
+// --- Plain recordings ------------------------------------------------------------------------
+void TExport::plainPath(Side which) {
+    SideState s = side(which);
+    const int position = s.bar->value();
+    readBlockHeader(position / int(kPositionsPerBlock));
+    const shell::PicturePlace place = shell::placePicture(uint32_t(position), shell::kDefaultBlocks, read_.BlockHeader,
+                                                          entryBase(), shell::AudioRule::Apply);
+    s.block = place.block;
+    s.item = int32_t(place.item);
+    s.address = place.address;
+    bool shown = false;
+    try {
+        if (mpeg4_) {
+            shown = decodeMpeg4At(s.address) != -1;
+            if (shown) PreviewPictureGop(s.picture, request_.Disk, mpeg4Decoding_.BmpStream(), s.address);
+        } else {
+            int32_t result = PreviewPicture(s.picture, request_.Disk, 0, s.address);
+            const uint32_t count = shell::itemCountOf(shell::kDefaultBlocks, read_.BlockHeader);
+            if (result == -1 && which == Side::Start && uint32_t(s.item) + 1 < count) {
+                ++s.item;
+                s.address = itemAddressOf(s.block, uint32_t(s.item));
+                result = PreviewPicture(s.picture, request_.Disk, 0, s.address);
+            }
+            shown = result != -1;
+        }
+    } catch (const std::exception&) {
+        platform::trace("catch it");
+    }
+    if (keepInOrder(which, 0)) return;
+    if (!shown) return;
+    if (mpeg4_) {
+        showPictureTime(which, mpeg4Decoding_.Mpeg4BlockHeader(), true);
+    } else {
+        showPictureTime(which, lastRecord_, false);
+    }
+}
+
+// --- Multiplexed recordings: the start searches forward, the end backward, for
+// a picture of the chosen camera. ---------------------------------------------------------------
+void TExport::muxPath(Side which) {
+    SideState s = side(which);
+    const int position = s.bar->value();
+    readBlockHeader(position / int(kPositionsPerBlock));
+    const shell::PicturePlace place = shell::placePicture(uint32_t(position), shell::kDefaultBlocks, read_.BlockHeader,
+                                                          entryBase(), shell::AudioRule::Apply);
+    s.block = place.block;
+    s.item = int32_t(place.item);
+    s.address = place.address;
+    uint32_t count = shell::itemCountOf(shell::kDefaultBlocks, read_.BlockHeader);
+    // Each start search counts its own moves; the end's count runs over the dialog's life.
+    if (which == Side::Start) StartSearchMoves = 0;
+    int32_t& moves = which == Side::Start ? StartSearchMoves : EndSearchMoves;
+    int32_t result = PreviewPicture(s.picture, request_.Disk, 0, s.address);
+    const int wanted = form_.View.SelChannel - 1;
+    // Each pass moves one picture; more than 15 blocks of pictures end the search before this does.
+    for (uint32_t pass = 0; pass <= uint32_t(kMaxSearchMoves + 1) * shell::kDefaultBlocks.positionsPerBlock; ++pass) {
+        if (result == -1) {
+            if (uint32_t(s.item) + 1 < count) {
+                ++s.item;
+                s.address = itemAddressOf(s.block, uint32_t(s.item));
+                result = PreviewPicture(s.picture, request_.Disk, 0, s.address);
+            } else {
+                if (position < s.bar->maximum() - int(kPositionsPerBlock)) {
+                    s.bar->setValue((position + 299) / 300 * 300);
+                }
+                return;
+            }
+        }
+        const bool multiplexed = result != -1 && lastRecord_.size() > kPictureModeByte &&
+                                 (lastRecord_[kPictureModeByte] & kNotMultiplexedBit) == 0;
+        const bool otherCamera = result == -1 || (multiplexed && MuxChannel() != wanted);
+        if (!otherCamera) {
+            if (moves < kMaxSearchMoves) {
+                if (keepInOrder(which, 0)) return;
+                showPictureTime(which, lastRecord_, false);
+            }
+            return;
+        }
+        if (which == Side::Start) {
+            ++s.item;
+            if (uint32_t(s.item) >= count) {
+                ++s.block;
+                s.item = 0;
+                if (++moves > kMaxSearchMoves) return;
+                readBlockHeader(s.block);
+                count = shell::itemCountOf(shell::kDefaultBlocks, read_.BlockHeader);
+            }
+        } else if (s.item > 0) {
+            --s.item;
+        } else {
+            --s.block;
+            if (++moves > kMaxSearchMoves || s.block < 0) return;
+            readBlockHeader(s.block);
+            count = shell::itemCountOf(shell::kDefaultBlocks, read_.BlockHeader);
+            s.item = int32_t(uint32_t(position) % kPositionsPerBlock * count / kPositionsPerBlock);
+        }
+        s.address = itemAddressOf(s.block, uint32_t(s.item));
+        result = PreviewPicture(s.picture, request_.Disk, 0, s.address);
+    }
+}
+
+// --- Wide-format disks -------------------------------------------------------------------------
+void TExport::tbVOBSel1Change(QObject* Sender) {
+    const std::optional<Side> which = sideOf(Sender);
+    if (!which || !wideDisk_ || !request_.WideEntry) return;
+    widePath(*which);
+}
+
+void TExport::widePath(Side which) {
+    SideState s = side(which);
+    read_.WideBlockHeader.fill(0);
+    const int position = s.bar->value();
+    const uint32_t first = request_.WideEntry->FirstSector;
+    int32_t block = position / int(kWidePositionsPerBlock);
+    NoxTool.ReadBlockHeaderNvr(read_.WideBlockHeader, request_.Disk, first + uint32_t(block) * kBlockSectors);
+    const uint32_t count = shell::itemCountOf(shell::kWideBlocks, read_.WideBlockHeader);
+    int32_t item = which == Side::Start
+                       ? int32_t(uint32_t(position) % kWidePositionsPerBlock * count / kWidePositionsPerBlock)
+                       : int32_t(count) - 1;
+    if (!searchWideItem(which, block, item)) {
+        keepInOrder(which, 0);
+        return;
+    }
+    s.block = block;
+    s.item = item;
+    s.address = shell::itemAddress(shell::kWideBlocks, read_.WideBlockHeader, first, block, uint32_t(item));
+    const int32_t result = PreviewPicture(s.picture, request_.Disk, form_.View.SelChannel, s.address);
+    if (keepInOrder(which, 0)) return;
+    if (result != -1) showPictureTime(which, lastRecord_, false);
+}
+
+// The next item of the chosen camera that is a picture, from the item on:
+// forward for the start, backward for the end, over the entry's blocks only.
+bool TExport::searchWideItem(Side which, int32_t& block, int32_t& item) {
+    const TEntryRowWide& entry = *request_.WideEntry;
+    const int64_t blocks = int64_t((entry.LastSector - entry.FirstSector) >> 12) + 1;
+    const int selChannel = form_.View.SelChannel;
+    const auto wanted = [&](uint32_t k) {
+        return !shell::isSkipItem(read_.WideBlockHeader, k) &&
+               shell::itemChannel(read_.WideBlockHeader, k) + 1 == selChannel;
+    };
+    while (block >= 0 && block < blocks) {
+        const int32_t count = int32_t(shell::itemCountOf(shell::kWideBlocks, read_.WideBlockHeader));
+        if (which == Side::Start) {
+            for (; item < count; ++item) {
+                if (item >= 0 && wanted(uint32_t(item))) return true;
+            }
+            ++block;
+        } else {
+            for (item = std::min(item, count - 1); item >= 0; --item) {
+                if (wanted(uint32_t(item))) return true;
+            }
+            --block;
+        }
+        if (block < 0 || block >= blocks) return false;
+        NoxTool.ReadBlockHeaderNvr(read_.WideBlockHeader, request_.Disk, entry.FirstSector + uint32_t(block) * kBlockSectors);
+        item = which == Side::Start ? 0 : INT32_MAX;
+    }
+    return false;
+}
+
+// --- 5802 disks ---------------------------------------------------------------------------------
+void TExport::path5802(Side which) {
+    if (!request_.Entry5802) return;
+    SideState s = side(which);
+    const TEntryRow5802& entry = *request_.Entry5802;
+    read_.StreamBlockHeader.fill(0);
+    const int position = s.bar->value();
+    DriveSectorReader sectors(NoxTool, request_.Disk);
+    const StreamSearchBuffers buffers{HeaderSearchBuffer, read_.StreamBlockHeader};
+    const StreamBounds bounds{entry.FirstPosition, entry.LastPosition, entry.FirstSector, entry.LastSector};
+    if (which == Side::Start && position <= 1) {
+        NoxTool.ReadSectorAt(read_.StreamBlockHeader.data(), request_.Disk, entry.FirstSector, read_.NotedSector);
+    } else if (which == Side::Start) {
+        SeekBlockHeader(sectors, buffers, bounds, uint32_t(position));
+    } else {
+        // The end always takes the header of its own position.
+        NoxTool.ReadSectorAt(read_.StreamBlockHeader.data(), request_.Disk, entry.LastSector, read_.NotedSector);
+        SeekBlockHeader(sectors, buffers, bounds, uint32_t(position));
+    }
+    std::optional<uint32_t> sector;
+    const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(read_.StreamBlockHeader);
+    for (int k = 1; header && k < kStreamItems && !sector; ++k) {
+        const TStreamItem5802& item = header->Items[k];
+        if (item.Kind == kStreamPicture && (item.Channel & 0x0F) + 1 == form_.View.SelChannel) {
+            sector = header->BaseSector + uint32_t(int32_t(item.SectorOffset));
+        }
+    }
+    int32_t result = -1;
+    if (sector) {
+        s.address = *sector;
+        result = PreviewPicture(s.picture, request_.Disk, form_.View.SelChannel, *sector);
+        s.cover->hide();
+    }
+    if (which == Side::Start) {
+        // The worker keeps the header's first 452 bytes: the items, the time, the marker and the base sector.
+        std::copy_n(read_.StreamBlockHeader.begin(), range_.StartStreamHeader.size(), range_.StartStreamHeader.begin());
+        StartHeaderKept = 1;
+    } else if (!sector) {
+        platform::trace("Picture not found!\n ");
+    }
+    const bool firstEnd = which == Side::End && FirstEndPreview5802 == 1;
+    if (which == Side::End) FirstEndPreview5802 = 0;
+    if (keepInOrder(which, k5802Gap)) return;
+    if (sector && result != -1) {
+        showPictureTime(which, lastRecord_, false);
+    } else if (firstEnd && !sector) {
+        lblEnd->setText(QString::fromStdString(FormatPictureTime2000(request_.VideoStandard, entry.EndTime.firstHalf(),
+                                                                     entry.EndTime.secondHalf())));
+    }
+}
+
+// --- Both ends ----------------------------------------------------------------------------------
+bool TExport::keepInOrder(Side which, int gap) {
+    if (which == Side::Start && tbStart->value() > tbEnd->value()) {
+        const int end = tbEnd->value();
+        const int target = gap == 0 || tbEnd->maximum() <= gap ? end : end - gap;
+        tbStart->setValue(std::max(target, 0));
+        return true;
+    }
+    if (which == Side::End && tbEnd->value() < tbStart->value()) {
+        const int start = tbStart->value();
+        const int target = gap == 0 || tbEnd->maximum() <= gap ? start : start + gap;
+        tbEnd->setValue(target);
+        return true;
+    }
+    return false;
+}
+
+void TExport::greyWhileOverlayOn(QWidget* label) {
+    if (form_.View.OsdOn != 1) return;
+    for (QWidget* w : {label, static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label5)}) {
+        w->setStyleSheet(QStringLiteral("color: rgb(128, 128, 128);"));
+    }
+}
+
+// The plain path shows the time in the search box too; an MPEG-4 recording
+// shows it only there.
+void TExport::showPictureTime(Side which, std::span<const uint8_t> record, bool mpeg4) {
+    const QString text = display::pictureTimeText(record, request_.VideoStandard);
+    if (text.isEmpty()) return;
+    SideState s = side(which);
+    greyWhileOverlayOn(s.time);
+    s.time->setText(text);
+    if (!wideDisk_ && !disk5802_ && request_.MuxType == 0) s.searchText->setText(text);
+    if (mpeg4) s.time->clear();
+}
+
+// --- Drawing -------------------------------------------------------------------------------------
+bool TExport::readPreviewRecord(int disk, uint32_t sector, MemoryStream& stream, int& sizeCode) {
+    if (fileMode_) {
+        sizeCode = request_.FileEntry
+                       ? NoxTool.ReadFilePicture(stream, request_.FileEntry->FilePath, uint64_t(sector) * 512)
+                       : -1;
+    } else {
+        sizeCode = NoxTool.ReadPicture(disk, sector, stream);
+    }
+    return sizeCode != -1 && !stream.bytes().empty();
+}
+
+int32_t TExport::PreviewPicture(QImage& image, int disk, int channel, uint32_t sector) {
+    MemoryStream stream;
+    int sizeCode = -1;
+    if (!readPreviewRecord(disk, sector, stream, sizeCode)) return -1;
+    const std::span<const uint8_t> record = stream.bytes();
+    lastRecord_.assign(record.begin(), record.end());
+    const QImage decoded = display::decodeWithPictor(record);
+    muxReader_.setWorkBitmap(decoded);
+    muxReader_.DecodeMuxChannel(int(request_.MuxType));
+
+    const shell::PreviewPlan plan = shell::planPreview(
+        {.diskMode = !fileMode_,
+         .wideDisk = wideDisk_,
+         .disk5802 = disk5802_,
+         .startPreview = &image == &startPicture,
+         .sizeCode = sizeCode,
+         .recordFormat = NoxTool.RecordFormat,
+         .pictureModeFlag = NoxTool.PictureModeFlag,
+         .muxType = request_.MuxType,
+         .muxChannel = MuxChannel(),
+         .selChannel = form_.View.SelChannel,
+         .splitLayout = record.size() > kSplitLayoutByte ? record[kSplitLayoutByte] : uint8_t(0)});
+    const QRect wholeImage(QPoint(0, 0), image.size());
+    if (plan.rule == shell::PreviewRule::WideStart) {
+        if (channel < 1 || channel > int(WorkBitmaps.size())) return 0;
+        const display::JpegDecoded picture = display::JpegPicture::decode(record);
+        if (!picture.ok()) return 0;
+        WorkBitmaps[size_t(channel - 1)] = picture.picture;
+        stretchOver(image, picture.picture, wholeImage);
+        return 0;
+    }
+    if (plan.rule == shell::PreviewRule::Nothing) return 0;
+    QImage bitmap(plan.bitmap, QImage::Format_RGB32);
+    bitmap.fill(Qt::black);
+    {
+        QPainter painter(&bitmap);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (const display::PictureCopy& copy : plan.copies) {
+            const QImage picture = copy.picture == 0
+                                       ? decoded
+                                       : display::decodeWithPictor(display::withPictureSelected(record, copy.picture));
+            if (!picture.isNull()) painter.drawImage(copy.cell, picture, copy.source);
+        }
+    }
+    stretchOver(image, bitmap, ltrb(plan.left, 0, image.width() - 1, image.height() - 1));
+    return 0;
+}
+
+int32_t TExport::PreviewPictureGop(QImage& image, int, std::span<const uint8_t> stream, uint32_t) {
+    if (mpeg4Decoding_.PictureSizeCode() == -1 || NoxTool.RecordFormat != records::kMpeg4RecordFormat) return 0;
+    const std::optional<shell::GopPreview> plan =
+        shell::planGopPreview(mpeg4Decoding_.PictureSizeCode(), form_.View.SelChannel);
+    if (!plan) return 0;
+    const QImage bottomUp = display::wrapBmpStream(stream, plan->frame);
+    if (bottomUp.isNull()) return 0;
+    const QImage frame = bottomUp.mirrored(false, true);
+    QImage bitmap(plan->frame, QImage::Format_RGB32);
+    {
+        QPainter painter(&bitmap);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), plan->frame), frame, plan->source);
+    }
+    stretchOver(image, bitmap, QRect(QPoint(0, 0), image.size()));
+    return 0;
+}

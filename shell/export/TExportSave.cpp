@@ -1,0 +1,150 @@
+// Save, Cancel and the end of an export: the job made of the dialog's range
+// and options, the worker started from the form's factory and heard through
+// queued signals, and the end handler that reports the result.
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+
+#include "platform/FolderEntries.h"
+#include "shell/TMarlet.h"
+#include "shell/common/HandlerGuard.h"
+#include "shell/common/MessageBoxes.h"
+#include "shell/common/MessageTexts.h"
+#include "shell/export/ExportNaming.h"
+#include "shell/export/SnapshotComposer.h"
+#include "shell/export/TExport.h"
+#include "storage/TNoxTool.h"
+
+namespace {
+
+constexpr int32_t kLastResultWithText = 13;
+
+}  // namespace
+
+exporting::ExportJob TExport::exportJob() const {
+    exporting::ExportJob job;
+    job.request = request_;
+    job.range = range_;
+    job.range.StartPosition = tbStart->value();
+    job.range.EndPosition = tbEnd->value();
+    job.kind = rbAVI->isChecked()    ? exporting::ExportKind::Avi
+               : rbJPEG->isChecked() ? exporting::ExportKind::Jpg
+                                     : exporting::ExportKind::Raw;
+    job.fileMode = fileMode_;
+    job.RecordFormat = NoxTool.RecordFormat;
+    const int disk = request_.Disk;
+    job.wideDiskFlag = disk >= 0 && disk <= TNoxTool::kMaxDrive ? NoxTool.WideDiskFlags[disk] : 0;
+    job.disk5802Flag = disk >= 0 && disk <= TNoxTool::kMaxDrive ? NoxTool.Disk5802Flags[disk] : 0;
+    job.SelChannel = form_.View.SelChannel;
+    job.OsdOn = form_.View.OsdOn;
+    job.path = QFile::encodeName(edtPath->text()).toStdString();
+    job.prefix = QFile::encodeName(edtPrefix->text()).toStdString();
+    job.quality = tbQuality->value();
+    job.size720 = cbSize720->isChecked();
+    job.batch = {.running = form_.Export.BatchExport == 1,
+                 .BatchIndex = form_.Export.BatchIndex,
+                 .BatchCount = form_.Export.BatchCount,
+                 .BatchFolder = QFile::encodeName(form_.Export.BatchFolder).toStdString()};
+    job.overlay = form_.snapshotOverlayState();
+    job.overlayFont = shell::savedPictureFont();
+    return job;
+}
+
+void TExport::btnSaveClick(QObject*) {
+    // Cancel only asks the worker to stop: Save stays disabled, as Exit does,
+    // until the end handler has run.
+    if (exporting()) {
+        btnSave->setText(QStringLiteral("Save"));
+        btnSave->setEnabled(false);
+        EnableControls(true);
+        SaveThread->cancel();
+        for (QWidget* w : std::initializer_list<QWidget*>{lblRTText, pbSave, Label8, Label9}) w->hide();
+        return;
+    }
+    if (!form_.Export.WorkerFactory) return;
+    // The worker names its outputs from the folder and the prefix (a batch
+    // row from the batch name, checked when the batch began): a prefix that
+    // is not one name inside a folder we may write to starts nothing.
+    const bool batchRow = form_.Export.BatchExport == 1 && rbAVI->isChecked();
+    if (!batchRow && (!shell::exportBase(edtPath->text(), edtPrefix->text()) ||
+                      !platform::isWritableFolder(QFile::encodeName(edtPath->text()).toStdString()))) {
+        shell::showQuillonBox(shell::messageText(shell::MessageText::PathMissing), shell::MessageIcon::Information);
+        return;
+    }
+    storePrefix();
+    SaveThread = form_.Export.WorkerFactory();
+    if (!SaveThread) return;
+    btnSave->setText(QStringLiteral("Cancel"));
+    EnableControls(false);
+    connectWorker();
+    lblRTText->show();
+    pbSave->show();
+    SaveThread->start(exportJob(), host_);
+}
+
+void TExport::storePrefix() {
+    const QString prefix = edtPrefix->text();
+    if (rbAVI->isChecked()) {
+        form_.Export.AviFileName = prefix;
+    } else if (rbJPEG->isChecked()) {
+        form_.Export.JpegPathName = prefix;
+    } else {
+        form_.Export.DataFileName = prefix;
+    }
+}
+
+// Every signal reaches the dialog through the event loop, also from a worker
+// that reports on the GUI thread, so the end handler never runs inside Save.
+void TExport::connectWorker() {
+    using exporting::ExportWorker;
+    const ExportWorker* worker = SaveThread.get();
+    const auto queued = Qt::QueuedConnection;
+    connect(worker, &ExportWorker::progressChanged, pbSave, &QProgressBar::setValue, queued);
+    connect(worker, &ExportWorker::progressShown, this, [this](bool shown) {
+        for (QWidget* w : std::initializer_list<QWidget*>{lblRTText, pbSave, Label8, Label9}) w->setVisible(shown);
+    }, queued);
+    connect(worker, &ExportWorker::processingShown, this, [this](bool shown) {
+        Label8->setVisible(shown);
+        Label9->setVisible(shown);
+    }, queued);
+    connect(worker, &ExportWorker::saveEnabled, btnSave, &QPushButton::setEnabled, queued);
+    connect(worker, &ExportWorker::controlsEnabled, this, [this](bool enabled) { EnableControls(enabled); }, queued);
+    connect(worker, &ExportWorker::batchOutputNamed, this,
+            [this](const QString& path, const QString& prefix, const QString& labelText) {
+                edtPath->setText(path);
+                edtPrefix->setText(prefix);
+                LblAutoExec->setText(LblAutoExec->text() + labelText);
+            }, queued);
+    connect(worker, &ExportWorker::batchEnded, this, [this] { form_.Export.BatchExport = 0; }, queued);
+    connect(worker, &ExportWorker::telemetryCleared, this, [this] { form_.Telemetry.forgetFix(); }, queued);
+    connect(worker, &ExportWorker::pictureTelemetry, this,
+            [this](const telemetry::PictureGpsOutcome& outcome) { form_.handOnPictureTelemetry(outcome, true); },
+            queued);
+    connect(worker, &ExportWorker::finished, this, [this](int32_t result) {
+        shell::guardHandler([&] { SaveThdTerminate(result); });
+    }, queued);
+}
+
+void TExport::SaveThdTerminate(int32_t exportResult) {
+    // The worker has returned: the dialog is idle again before Exit runs.
+    std::unique_ptr<exporting::ExportWorker> ended = std::move(SaveThread);
+    if (ended) ended.release()->deleteLater();
+    if (exportResult >= 0 && exportResult <= kLastResultWithText) {
+        btnExitClick(btnSave);
+        const bool batch = form_.Export.BatchExport == 1;
+        if (!batch || exportResult == exporting::kExportCancelled) {
+            shell::showQuillonBox(shell::exportResultText(exportResult), shell::MessageIcon::Information);
+        }
+        if (batch && exportResult == exporting::kExportCancelled) form_.Export.BatchExport = 0;
+    }
+    btnSave->setText(QStringLiteral("Save"));
+    btnSave->setEnabled(bool(form_.Export.WorkerFactory));
+    EnableControls(true);
+    edtPathChange(edtPath);
+}

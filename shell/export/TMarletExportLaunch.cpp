@@ -1,0 +1,251 @@
+// Launching exports from the main form: the export button for the recording
+// on show, the list menu's Export All for every row of a default-format
+// disk's list, one dialog after the other, and the list menu's Copy. The
+// request handed to the dialog carries copies of the rows, never pointers
+// into the form's tables.
+#include <QAction>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTreeView>
+
+#include <algorithm>
+
+#include "platform/FolderEntries.h"
+#include "shell/SaveFileDialog.h"
+#include "shell/TMarlet.h"
+#include "shell/common/HandlerGuard.h"
+#include "shell/common/MessageBoxes.h"
+#include "shell/common/MessageTexts.h"
+#include "shell/common/RadioGroup.h"
+#include "shell/common/SkinImage.h"
+#include "shell/export/ExportLaunchRules.h"
+#include "shell/export/ExportNaming.h"
+#include "shell/export/ListClipboardText.h"
+#include "shell/export/TExport.h"
+#include "shell/source/ListRows.h"
+#include "storage/records/ByteReader.h"
+#include "storage/records/IndexRecords.h"
+
+namespace {
+
+constexpr size_t kWideChannelMaskByte = 24;
+constexpr int kMax5802ClipboardRows = 8001;
+constexpr int kAlarmFilter = 1;
+
+template <class Row>
+std::optional<Row> rowOf(std::span<const uint8_t> bytes) {
+    return bytes.empty() ? std::nullopt : Row::read(bytes);
+}
+
+}  // namespace
+
+void TMarlet::bindExportHandlers() {
+    using shell::SkinImage;
+    connect(btnShot, &SkinImage::mouseDown, this, shell::guarded([this] { btnShotMouseDown(btnShot); }));
+    connect(btnShot, &SkinImage::mouseUp, this, shell::guarded([this] { btnShotMouseUp(btnShot); }));
+    connect(btnExport, &SkinImage::mouseDown, this, shell::guarded([this] { btnExportMouseDown(btnExport); }));
+    connect(btnExport, &SkinImage::mouseUp, this, shell::guarded([this] { btnExportMouseUp(btnExport); }));
+    connect(ExportAll1, &QAction::triggered, this, shell::guarded([this] { ExportAll1Click(ExportAll1); }));
+    connect(copy1, &QAction::triggered, this, shell::guarded([this] { copy1Click(copy1); }));
+    for (QTreeView* list : {DisklstvwRec, listView5802All, listView5802Alarm, lstvwRec}) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QTreeView::customContextMenuRequested, this,
+                [this, list](const QPoint& at) { ListMenu->popup(list->viewport()->mapToGlobal(at)); });
+    }
+}
+
+void TMarlet::btnExportMouseDown(QObject*) { btnExport->loadFace(shell::SkinFace::ExportPressed); }
+
+void TMarlet::btnExportMouseUp(QObject*) {
+    btnExport->loadFace(shell::SkinFace::Export);
+    PlayToPause();
+    Export.BatchExport = 0;
+    const ExportLaunch launch = currentExportRequest();
+    if (launch.channelMissing) {
+        shell::showQuillonBox(shell::messageText(shell::MessageText::NoSuchType), shell::MessageIcon::Information);
+        return;
+    }
+    if (!launch.request) return;
+    openExportDialog(*launch.request);
+    if (FileMode->isChecked()) lstvwRecFileClick(nullptr);
+}
+
+TMarlet::ExportLaunch TMarlet::currentExportRequest() {
+    const int32_t disk = Source.CurDisk;
+    exporting::TExportRequest request;
+    request.Disk = disk;
+    request.VideoStandard = Position.VideoStandard;
+    request.MuxType = View.MuxType;
+    if (disk >= 0 && disk < int32_t(Source.DiskReadFlag.size())) {
+        request.DiskReadFlag = Source.DiskReadFlag[size_t(disk)] != 0 ? 1 : 0;
+    }
+    if (FileMode->isChecked()) {
+        const TVodFileRow* file = Source.selectedFile();
+        if (!file) return {};
+        request.FileEntry = *file;
+        return {.request = request};
+    }
+    if (disk < 0) return {};
+    uint32_t mask = 0;
+    if (NoxTool.isWideDisk(disk)) {
+        const std::span<const uint8_t> row = Source.diskRow(Source.EntryTableWide, TEntryRowWide::kBytes);
+        request.WideEntry = rowOf<TEntryRowWide>(row);
+        if (!request.WideEntry) return {};
+        mask = records::ByteReader(row).u32le(kWideChannelMaskByte).value_or(0);
+    } else if (NoxTool.isDisk5802(disk)) {
+        if (Source.CurRecType == 1) {
+            TEntryRow5802 alarm{};
+            const std::array<uint32_t, 5>& words = Source.AlarmEntry5802;
+            std::tie(alarm.LastSector, alarm.FirstSector, alarm.LastPosition, alarm.FirstPosition, alarm.PositionCount) =
+                std::tie(words[0], words[1], words[2], words[3], words[4]);
+            request.Entry5802 = alarm;
+            mask = Source.AlarmChannels5802;
+        } else {
+            request.Entry5802 = rowOf<TEntryRow5802>(Source.diskRow(Source.EntryTable5802, TEntryRow5802::kBytes));
+            if (!request.Entry5802) return {};
+            mask = request.Entry5802->ChannelMask;
+        }
+    } else {
+        request.Entry = rowOf<TEntryRow>(Source.diskRow(Source.EntryTable, TEntryRow::kBytes));
+        if (!request.Entry) return {};
+        return {.request = request};
+    }
+    if (!shell::channelRecorded(mask, View.SelChannel)) return {.channelMissing = true};
+    return {.request = request};
+}
+
+void TMarlet::openExportDialog(const exporting::TExportRequest& request) {
+    TExport dialog(*this, request);
+    dialog.run();
+}
+
+void TMarlet::ExportAll1Click(QObject*) {
+    PlayToPause();
+    shell::selectRow(DisklstvwRec, 0);
+    NVRlstvwRecClick(nullptr);
+    const int32_t disk = Source.CurDisk;
+    if (FileMode->isChecked() || disk == -1 || NoxTool.isWideDisk(disk) || NoxTool.isDisk5802(disk)) return;
+    if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return;
+    const int32_t count = std::min(Source.DiskIndexCounts[size_t(Source.CurRecType)], kIndexListCapacity);
+    if (count <= 0) return;
+    if (!platform::isWritableFolder(QFile::encodeName(Export.ShotDir).toStdString())) Export.ShotDir = Window.StartDir;
+    const QString chosen = shell::chooseSaveFile(
+        this, {.startFolder = Export.ShotDir, .defaultName = QString(), .filter = QStringLiteral("AVI files (*.avi)")});
+    if (chosen.isEmpty()) return;
+    const shell::BatchName name = shell::exportAllName(chosen);
+    // Every row's file is named from the batch name: it must be one name in a folder we may write to.
+    const QFileInfo batch(name.batchFolder);
+    if (!shell::exportBase(batch.path(), batch.fileName()) ||
+        !platform::isWritableFolder(QFile::encodeName(batch.path()).toStdString())) {
+        shell::showQuillonBox(shell::messageText(shell::MessageText::PathMissing), shell::MessageIcon::Information);
+        return;
+    }
+    Export.BatchFolder = name.batchFolder;
+    Export.BatchExport = 1;
+    Export.BatchCount = count;
+    for (int32_t i = 0; i < count && Export.BatchExport == 1; ++i) {
+        Export.BatchIndex = i;
+        shell::selectRow(DisklstvwRec, i);
+        NVRlstvwRecClick(nullptr);
+        const std::optional<TEntryRow> row = rowOf<TEntryRow>(Source.diskRow(Source.EntryTable, TEntryRow::kBytes));
+        if (!row) continue;
+        exporting::TExportRequest request;
+        request.Entry = row;
+        request.Disk = disk;
+        request.VideoStandard = Position.VideoStandard;
+        request.MuxType = View.MuxType;
+        request.DiskReadFlag = Source.DiskReadFlag[size_t(disk)] != 0 ? 1 : 0;
+        openExportDialog(request);
+    }
+}
+
+// --- Copy: the list to the clipboard -------------------------------------------------------------
+void TMarlet::copy1Click(QObject*) {
+    PlayToPause();
+    std::optional<shell::RecordingListKind> kind;
+    std::vector<shell::ListedRecording> rows;
+    if (FileMode->isChecked()) {
+        if (FileListBox1->count() == 0) return;
+        kind = shell::RecordingListKind::Files;
+        rows = clipboardFileRows();
+    } else if (Source.CurDisk != -1 && NoxTool.isDisk5802(Source.CurDisk)) {
+        const bool alarms = rgDiskRecType->itemIndex() == kAlarmFilter;
+        int count = alarms ? NoxTool.Alarm5802Count : Source.DiskIndexCounts[size_t(std::clamp(Source.CurRecType, 0, kRecTypeCount - 1))];
+        count = std::min(count, kMax5802ClipboardRows);
+        if (count <= 0) {
+            shell::showQuillonBox(shell::messageText(shell::MessageText::NoSuchType), shell::MessageIcon::Information);
+            rgRecType->setItemIndex(Source.CurRecType);
+            Panel1->setFocus();
+            return;
+        }
+        kind = alarms ? shell::RecordingListKind::Alarms5802 : shell::RecordingListKind::Entries5802;
+        rows = alarms ? clipboardAlarmRows(count) : clipboardDiskRows(*kind, count);
+    } else if (Source.CurDisk != -1) {
+        kind = shell::RecordingListKind::DiskEntries;
+        rows = clipboardDiskRows(*kind, Source.DiskIndexCounts[size_t(std::clamp(Source.CurRecType, 0, kRecTypeCount - 1))]);
+    }
+    const QString text = kind ? shell::ListClipboardText(*kind, rows, Position.VideoStandard) : QString();
+    QGuiApplication::clipboard()->setText(text);
+}
+
+std::vector<shell::ListedRecording> TMarlet::clipboardFileRows() const {
+    std::vector<shell::ListedRecording> rows;
+    if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return rows;
+    const int32_t* list = Source.FileIndexLists[size_t(Source.CurRecType)].get();
+    const int32_t count = list ? std::clamp(Source.FileIndexCounts[size_t(Source.CurRecType)], 0, kIndexListCapacity) : 0;
+    for (int32_t p = 0; p < count; ++p) {
+        if (list[p] < 0 || size_t(list[p]) >= Source.FileEntryTable.size()) continue;
+        const TVodFileRow& file = Source.FileEntryTable[size_t(list[p])];
+        rows.push_back({.start = file.StartTime, .fileBytes = file.FileSize});
+    }
+    return rows;
+}
+
+// The rows of the current type's index list, in list order: default and
+// wide rows by their times at 0 and 8, 5802 entries by theirs at 36 and 28.
+std::vector<shell::ListedRecording> TMarlet::clipboardDiskRows(shell::RecordingListKind kind, int32_t count) const {
+    std::vector<shell::ListedRecording> rows;
+    if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return rows;
+    const int32_t* list = Source.DiskIndexLists[size_t(Source.CurRecType)].get();
+    count = list ? std::clamp(count, 0, kIndexListCapacity) : 0;
+    const bool wide = NoxTool.isWideDisk(Source.CurDisk);
+    for (int32_t p = 0; p < count; ++p) {
+        const size_t row = size_t(std::max(list[p], 0));
+        if (list[p] < 0) continue;
+        if (kind == shell::RecordingListKind::Entries5802) {
+            const auto entry = TEntryRow5802::read(std::span(Source.EntryTable5802).subspan(
+                std::min(row * TEntryRow5802::kBytes, Source.EntryTable5802.size())));
+            if (entry) rows.push_back({.start2000 = entry->StartTime, .end2000 = entry->EndTime});
+        } else if (wide) {
+            const auto entry = TEntryRowWide::read(std::span(Source.EntryTableWide).subspan(
+                std::min(row * TEntryRowWide::kBytes, Source.EntryTableWide.size())));
+            if (entry) rows.push_back({.start = entry->StartTime, .end = entry->EndTime});
+        } else {
+            const auto entry = TEntryRow::read(
+                std::span(Source.EntryTable).subspan(std::min(row * TEntryRow::kBytes, Source.EntryTable.size())));
+            if (entry) rows.push_back({.start = entry->StartTime, .end = entry->EndTime});
+        }
+    }
+    return rows;
+}
+
+// The alarm list shows no rows while the library's first record holds no sector.
+std::vector<shell::ListedRecording> TMarlet::clipboardAlarmRows(int32_t count) const {
+    std::vector<shell::ListedRecording> rows;
+    const std::vector<uint8_t>& records = NoxTool.Alarm5802Records;
+    const std::optional<TAlarmRecord5802> first = TAlarmRecord5802::read(records);
+    if (!first || first->FirstSector == 0) return rows;
+    for (int32_t p = 0; p < count; ++p) {
+        const size_t at = size_t(p) * TAlarmRecord5802::kBytes;
+        if (at >= records.size()) break;
+        const std::optional<TAlarmRecord5802> alarm = TAlarmRecord5802::read(std::span(records).subspan(at));
+        if (!alarm) break;
+        rows.push_back({.start2000 = alarm->AlarmTime, .alarmChannel = alarm->Channel, .alarmEvent = alarm->Event});
+    }
+    return rows;
+}

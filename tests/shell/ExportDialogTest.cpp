@@ -1,0 +1,862 @@
+// The snapshot, the list copy, the export launch and the export dialog on the
+// main form over media from the writer, the export worker played by a fake:
+// the saved snapshot judged by djpeg and by its check bytes, the old file
+// kept on No and on a failed write, the clipboard of a filtered list and of a
+// 5802 alarm list, the rows a request copies, Export All's dialogs, the
+// dialog's ranges, kinds, prefixes, Cancel and end handler, and its previews
+// and multiplexer searches.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+
+#include "export/ExportWorker.h"
+#include "shell/MarletAutomationViewer.h"
+#include "shell/QuillonApplication.h"
+#include "shell/SaveFileDialog.h"
+#include "shell/common/HandlerGuard.h"
+#include "shell/common/MessageBoxScript.h"
+#include "shell/common/RadioGroup.h"
+#include "shell/common/SkinImage.h"
+#include "shell/export/TExport.h"
+#include "shell/source/ListRows.h"
+#include "storage/records/IndexRecords.h"
+#include "tests/shell/FormOnMedia.h"
+#include "tests/storage/DjpegJudge.h"
+#include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/Disk5802Writer.h"
+#include "tools/mediawriter/Stream5802Writer.h"
+#include "tools/mediawriter/VodWriter.h"
+#include "tools/mpeg4fixtures/Mpeg4Recording.h"
+
+namespace {
+
+using mediawriter::Recording;
+using mediawriter::RecordingType;
+using mediawriter::WrittenRecording;
+
+// What the fake workers of a test were asked and answered.
+struct WorkerLog {
+    std::vector<exporting::ExportJob> jobs;
+    int cancels = 0;
+    QPointer<exporting::ExportWorker> current;
+};
+
+// A worker that records its job and ends when told (or at once with a
+// result given), as the real one reports: through its finished signal.
+class FakeWorker final : public exporting::ExportWorker {
+    Q_OBJECT
+public:
+    FakeWorker(WorkerLog& log, std::optional<int32_t> result) : log_(log), result_(result) {}
+
+    void start(const exporting::ExportJob& job, exporting::ExportHost&) override {
+        log_.jobs.push_back(job);
+        log_.current = this;
+        running_ = true;
+        if (result_) QTimer::singleShot(0, this, [this] { finish(*result_); });
+    }
+    void cancel() override { ++log_.cancels; }
+    bool running() const override { return running_; }
+
+    void finish(int32_t result) {
+        running_ = false;
+        emit finished(result);
+    }
+
+private:
+    WorkerLog& log_;
+    std::optional<int32_t> result_;
+    bool running_ = false;
+};
+
+exporting::ExportWorkerFactory fakeWorkers(WorkerLog& log, std::optional<int32_t> result = std::nullopt) {
+    return [&log, result] { return std::make_unique<FakeWorker>(log, result); };
+}
+
+// Runs `act` on each export dialog the code under test opens modally, then
+// lets it go on; returns how many it saw.
+class DialogWatch {
+public:
+    explicit DialogWatch(std::function<void(TExport&)> act) : act_(std::move(act)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<TExport*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == last_) return;
+            last_ = dialog;
+            ++seen;
+            act_(*dialog);
+        });
+        timer_.start(5);
+    }
+    int seen = 0;
+
+private:
+    std::function<void(TExport&)> act_;
+    QTimer timer_;
+    QPointer<TExport> last_;
+};
+
+// The request the export button would hand the dialog for the row on show.
+struct ExportLaunchProbe {
+    explicit ExportLaunchProbe(TMarlet& m) {
+        DialogWatch watch([this](TExport& dialog) {
+            request = dialog.request();
+            dialog.btnExitClick(dialog.btnExit);
+        });
+        m.btnExportMouseUp(m.btnExport);
+    }
+    std::optional<exporting::TExportRequest> request;
+};
+
+// The save dialog answered with a path, and the name it proposed kept.
+class SaveAnswer {
+public:
+    explicit SaveAnswer(QString path) {
+        previous_ = shell::setSaveFileChooser([this, path](const shell::SaveFileRequest& request) {
+            proposed = request;
+            ++asked;
+            return path;
+        });
+    }
+    ~SaveAnswer() { shell::setSaveFileChooser(previous_); }
+    shell::SaveFileRequest proposed;
+    int asked = 0;
+
+private:
+    shell::SaveFileChooser previous_;
+};
+
+std::vector<uint8_t> fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return {bytes.begin(), bytes.end()};
+}
+
+QByteArray hashOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+uint8_t xorOf(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
+    uint8_t x = 0;
+    for (size_t i = from; i < to && i < bytes.size(); ++i) x ^= bytes[i];
+    return x;
+}
+
+Recording recordingAt(RecordingType type, TRecTime start, uint32_t pictures, uint32_t perBlock = 0) {
+    Recording r;
+    r.type = type;
+    r.start = start;
+    r.pictures = pictures;
+    r.picturesPerBlock = perBlock;
+    return r;
+}
+
+// A request for a disk entry whose drive the test marks as it needs.
+exporting::TExportRequest entryRequest(int disk, uint32_t first, uint32_t last) {
+    exporting::TExportRequest request;
+    request.Disk = disk;
+    TEntryRow row{};
+    row.FirstSector = first;
+    row.LastSector = last;
+    request.Entry = row;
+    return request;
+}
+
+bool pictureDrawn(const QImage& picture) {
+    const QColor background(40, 44, 52);
+    for (int y = 0; y < picture.height(); y += 7) {
+        for (int x = 0; x < picture.width(); x += 7) {
+            if (picture.pixelColor(x, y) != background) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+class ExportDialogTest : public QObject {
+    Q_OBJECT
+
+private:
+    shell_test::FormOnMedia media_;
+    ScratchDir scratch_;
+
+    // A default-format disk: a manual recording, two "Rec in" recordings, and
+    // a recording of four blocks of five pictures.
+    QString defaultDisk(std::vector<WrittenRecording>* written = nullptr) {
+        const QString image = media_.path(QStringLiteral("default.img"));
+        if (!QFile::exists(image)) {
+            mediawriter::DefaultDiskWriter disk(image.toStdString());
+            std::vector<WrittenRecording> rows;
+            rows.push_back(disk.area1().addRecording(recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 10)));
+            rows.push_back(disk.area1().addRecording(recordingAt(RecordingType::RecIn, {2006, 8, 3, 10, 9, 0, 3}, 10)));
+            rows.push_back(disk.area1().addRecording(recordingAt(RecordingType::RecIn, {2006, 9, 3, 15, 9, 0, 3}, 10)));
+            rows.push_back(disk.area1().addRecording(recordingAt(RecordingType::Timer, {2006, 10, 3, 20, 9, 0, 3}, 20, 5)));
+            disk.finish();
+            defaultRows_ = rows;
+        }
+        if (written) *written = defaultRows_;
+        return image;
+    }
+    std::vector<WrittenRecording> defaultRows_;
+
+    void chooseDiskType(TMarlet& m, int type) {
+        m.rgDiskRecType->setItemIndex(type);
+        m.rgDiskRecTypeClick(m.rgDiskRecType);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(media_.valid());
+        QVERIFY(QDir::setCurrent(media_.newFolder(QStringLiteral("start"))));
+    }
+
+    void cleanup() { qunsetenv("QUILLON_DRIVES"); }
+
+    // --- Snapshot ---------------------------------------------------------------------------
+
+    // The shown picture is read again, cropped and encoded: djpeg opens the
+    // file at the picture's size, the header keeps the record's bytes and the
+    // check bytes are the XORs; the number and the folder move on.
+    void theSnapshotSavesTheShownPictureBehindItsHeader() {
+        std::vector<WrittenRecording> written;
+        shell::StartForms forms = media_.start(defaultDisk(&written));
+        TMarlet& m = *forms.marlet;
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        m.View.OsdOn = 1;
+        const QString folder = media_.newFolder(QStringLiteral("shots"));
+        SaveAnswer answer(folder + QStringLiteral("/first"));
+        m.btnShotMouseUp(m.btnShot);
+
+        QCOMPARE(answer.proposed.defaultName, QStringLiteral("20060307_090503_001"));
+        QCOMPARE(answer.proposed.filter, QStringLiteral("JPEG files (*.jpg)"));
+        const std::vector<uint8_t> file = fileBytes(folder + QStringLiteral("/first.jpg"));
+        QVERIFY(file.size() > 64);
+        const std::vector<uint8_t> record =
+            shell_test::FormOnMedia::sectors(media_.path(QStringLiteral("default.img")),
+                                             written[0].blocks[0].pictures[0].sector, 1);
+        QVERIFY(std::equal(record.begin(), record.begin() + 6, file.begin()));
+        QVERIFY(std::equal(record.begin() + 8, record.begin() + 64, file.begin() + 8));
+        QCOMPARE(file[6], xorOf(file, 12, 20));
+        QCOMPARE(file[7], xorOf(file, 64, file.size()));
+        const DjpegResult judged = decodeWithDjpeg(file, scratch_);
+        QVERIFY(judged.clean);
+        QCOMPARE(judged.width, 352);
+        QCOMPARE(judged.height, 288);
+        QCOMPARE(m.Export.ShotNumber, 2);
+        QCOMPARE(m.Export.ShotDir, folder);
+        QCOMPARE(m.btnShot->faceNumber(), int(shell::SkinFace::Snapshot));
+    }
+
+    // No at the overwrite question and a write that fails both keep the old
+    // file as it was; No keeps the number too.
+    void theOldFileStaysOnNoAndOnAFailedWrite() {
+        shell::StartForms forms = media_.start(defaultDisk());
+        TMarlet& m = *forms.marlet;
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        const QString folder = media_.newFolder(QStringLiteral("keep"));
+        const QString old = folder + QStringLiteral("/old.jpg");
+        writeFile(old, "the old picture");
+        const QByteArray before = hashOf(old);
+        {
+            shell::MessageBoxScript boxes;
+            boxes.queueReply(shell::No);
+            SaveAnswer answer(old);
+            m.btnShotMouseUp(m.btnShot);
+            QCOMPARE(int(boxes.shown().size()), 1);
+            QCOMPARE(boxes.shown()[0].text, QStringLiteral("File name already exists , overwrite it ?"));
+            QCOMPARE(hashOf(old), before);
+            QCOMPARE(m.Export.ShotNumber, 1);
+        }
+        // The file is written beside its final name first: a name with no
+        // room for the temporary one makes the write fail after Yes.
+        const QString longName = folder + QLatin1Char('/') + QString(248, QLatin1Char('n')) + QStringLiteral(".jpg");
+        writeFile(longName, "kept");
+        const QByteArray kept = hashOf(longName);
+        shell::MessageBoxScript boxes;
+        boxes.queueReply(shell::Yes);
+        SaveAnswer answer(longName);
+        shell::guardHandler([&] { m.btnShotMouseUp(m.btnShot); });
+        QCOMPARE(hashOf(longName), kept);
+        QCOMPARE(int(boxes.shown().size()), 2);
+        QVERIFY(boxes.shown()[1].text.startsWith(QStringLiteral("Cannot create file")));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+    }
+
+    // A picture that cannot be read again saves nothing and says so.
+    void anUnreadablePictureSavesNothing() {
+        const QString folder = media_.newFolder(QStringLiteral("unreadable"));
+        const QString path = folder + QStringLiteral("/a.VOD");
+        const WrittenRecording written =
+            mediawriter::writeVodFile(path.toStdString(), recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 5));
+        shell::StartForms forms = media_.start(QString(), folder);
+        TMarlet& m = *forms.marlet;
+        QVERIFY(m.FileMode->isChecked());
+        shell::selectRow(m.lstvwRec, 0);
+        m.lstvwRecFileClick(m.lstvwRec);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(qint64(written.blocks[0].pictures[0].sector) * 512));
+            file.write(QByteArray(512, '\0'));
+        }
+        shell::MessageBoxScript boxes;
+        SaveAnswer answer(media_.newFolder(QStringLiteral("none")) + QStringLiteral("/x"));
+        m.btnShotMouseUp(m.btnShot);
+        QCOMPARE(answer.asked, 0);
+        QCOMPARE(int(boxes.shown().size()), 1);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("Data reads error !"));
+        QVERIFY(QDir(media_.path(QStringLiteral("none"))).isEmpty());
+    }
+
+    // --- The list to the clipboard ----------------------------------------------------------
+
+    void copyPutsTheFilteredListOnTheClipboard() {
+        shell::StartForms forms = media_.start(defaultDisk());
+        TMarlet& m = *forms.marlet;
+        chooseDiskType(m, 3);  // "Rec in"
+        m.copy1Click(m.copy1);
+        const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 4);
+        for (int row = 0; row < 2; ++row) {
+            QCOMPARE(lines[row + 1], QStringLiteral("%1\t%2\t\t%3\t")
+                                         .arg(row + 1, 4, 10, QLatin1Char('0'))
+                                         .arg(m.DisklstvwRec->model()->index(row, 2).data().toString(),
+                                              m.DisklstvwRec->model()->index(row, 3).data().toString()));
+        }
+        QVERIFY(lines[1].contains(QStringLiteral("08/03/2006  09:10:03")));
+    }
+
+    // A 5802 alarm list of 9000 records is cut to 8001 rows.
+    void a5802AlarmListOf9000GivesTheHeaderAnd8001Lines() {
+        const QString image = media_.path(QStringLiteral("alarms.img"));
+        {
+            mediawriter::Disk5802Writer disk(image.toStdString());
+            mediawriter::Stream5802Writer streams(disk.image());
+            disk.finish();
+            streams.addRecording({});
+            streams.finish();
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        QVERIFY(m.currentDiskIs5802());
+        NoxTool.Alarm5802Count = 9000;
+        std::vector<uint8_t>& records = NoxTool.Alarm5802Records;
+        for (size_t at = 0; at + TAlarmRecord5802::kBytes <= records.size(); at += TAlarmRecord5802::kBytes) {
+            records[at + 4] = 1;  // a first sector: the list holds alarms
+            records[at + 38] = 2;
+            records[at + 39] = 1;
+        }
+        m.rgDiskRecType->setItemIndex(1);
+        m.copy1Click(m.copy1);
+        const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 1 + 8001 + 1);
+        QCOMPARE(lines[0], QStringLiteral("\tStart Time\t\t\tStatus\t"));
+        QVERIFY(lines[8001].startsWith(QStringLiteral("8001\t")));
+        QVERIFY(lines[8001].endsWith(QStringLiteral("\t\tCH 02 Sensor\t")));
+        NoxTool.Alarm5802Count = 0;
+    }
+
+    // --- Launch ----------------------------------------------------------------------------
+
+    // A filtered list exports the row the list shows, copied into the request.
+    void theRequestCarriesTheRowTheListShows() {
+        shell::StartForms forms = media_.start(defaultDisk());
+        TMarlet& m = *forms.marlet;
+        chooseDiskType(m, 3);
+        shell::selectRow(m.DisklstvwRec, 1);
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        const int32_t tableRow = m.Source.DiskIndexLists[3][1];
+        const auto expected =
+            TEntryRow::read(std::span<const uint8_t>(m.Source.EntryTable).subspan(size_t(tableRow) * TEntryRow::kBytes));
+        std::optional<exporting::TExportRequest> seen;
+        DialogWatch watch([&](TExport& dialog) {
+            seen = dialog.request();
+            dialog.btnExitClick(dialog.btnExit);
+        });
+        m.btnExportMouseUp(m.btnExport);
+        QCOMPARE(watch.seen, 1);
+        QVERIFY(seen && seen->Entry && !seen->FileEntry && !seen->WideEntry && !seen->Entry5802);
+        QCOMPARE(seen->Entry->FirstSector, expected->FirstSector);
+        QCOMPARE(seen->Entry->StartTime.Minute, uint8_t(15));
+        QCOMPARE(m.Export.BatchExport, 0);
+    }
+
+    // File Mode maps the list position through the filter's list as every File Mode row does.
+    void aFileModeRequestCarriesTheListedFile() {
+        const QString folder = media_.newFolder(QStringLiteral("vod"));
+        mediawriter::writeVodFile((folder + QStringLiteral("/a.VOD")).toStdString(),
+                                  recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 5));
+        mediawriter::writeVodFile((folder + QStringLiteral("/b.VOD")).toStdString(),
+                                  recordingAt(RecordingType::RecIn, {2006, 8, 3, 5, 9, 0, 3}, 5));
+        mediawriter::writeVodFile((folder + QStringLiteral("/c.VOD")).toStdString(),
+                                  recordingAt(RecordingType::RecIn, {2006, 9, 3, 5, 9, 0, 3}, 5));
+        shell::StartForms forms = media_.start(QString(), folder);
+        TMarlet& m = *forms.marlet;
+        m.FileMode->setChecked(true);
+        m.rgRecType->setItemIndex(3);
+        m.rgRecTypeClick(m.rgRecType);
+        shell::selectRow(m.lstvwRec, 1);
+        m.lstvwRecFileClick(m.lstvwRec);
+        std::optional<exporting::TExportRequest> seen;
+        DialogWatch watch([&](TExport& dialog) {
+            seen = dialog.request();
+            dialog.btnExitClick(dialog.btnExit);
+        });
+        m.btnExportMouseUp(m.btnExport);
+        QVERIFY(seen && seen->FileEntry && !seen->Entry);
+        QCOMPARE(QString::fromStdString(seen->FileEntry->FilePath), folder + QStringLiteral("/c.VOD"));
+    }
+
+    // All cameras on a 5802 disk test bit 31, which 16-bit masks never have.
+    void all5802CamerasAreNoSuchTypeOfRecord() {
+        const QString image = media_.path(QStringLiteral("launch5802.img"));
+        {
+            mediawriter::Disk5802Writer disk(image.toStdString());
+            mediawriter::Stream5802Writer streams(disk.image());
+            disk.finish();
+            streams.addRecording({});
+            streams.finish();
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        m.NVRlstvwRecClick(m.listView5802All);
+        std::optional<exporting::TExportRequest> seen;
+        DialogWatch watch([&](TExport& dialog) {
+            seen = dialog.request();
+            dialog.btnExitClick(dialog.btnExit);
+        });
+        {
+            shell::MessageBoxScript boxes;
+            m.View.SelChannel = 0;
+            m.btnExportMouseUp(m.btnExport);
+            QCOMPARE(watch.seen, 0);
+            QCOMPARE(int(boxes.shown().size()), 1);
+            QCOMPARE(boxes.shown()[0].text, QStringLiteral("No such type of record."));
+        }
+        m.View.SelChannel = 2;
+        m.btnExportMouseUp(m.btnExport);
+        QCOMPARE(watch.seen, 1);
+        QVERIFY(seen && seen->Entry5802 && !seen->Entry);
+    }
+
+    // One dialog a row, each saving at once; the abort of the second ends the
+    // batch with its message, and the third row gets no dialog.
+    void exportAllRunsADialogPerRowUntilAnAbort() {
+        shell::StartForms forms = media_.start(defaultDisk());
+        TMarlet& m = *forms.marlet;
+        chooseDiskType(m, 0);
+        WorkerLog log;
+        int rows = 0;
+        m.Export.WorkerFactory = [&]() -> std::unique_ptr<exporting::ExportWorker> {
+            return std::make_unique<FakeWorker>(log, ++rows == 2 ? exporting::kExportCancelled : exporting::kExportComplete);
+        };
+        const QString folder = media_.newFolder(QStringLiteral("batch"));
+        SaveAnswer answer(folder + QStringLiteral("/trip.AVI"));
+        shell::MessageBoxScript boxes;
+        m.ExportAll1Click(m.ExportAll1);
+        QCOMPARE(answer.proposed.filter, QStringLiteral("AVI files (*.avi)"));
+        QCOMPARE(int(log.jobs.size()), 2);
+        QVERIFY(log.jobs[0].batch.running);
+        QCOMPARE(log.jobs[1].batch.BatchIndex, 1);
+        QCOMPARE(log.jobs[1].batch.BatchCount, 4);
+        QCOMPARE(QString::fromStdString(log.jobs[0].batch.BatchFolder), folder + QStringLiteral("/trip"));
+        QCOMPARE(int(boxes.shown().size()), 1);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("Exporting process aborted !"));
+        QCOMPARE(m.Export.BatchExport, 0);
+        m.Export.WorkerFactory = {};
+    }
+
+    // --- The dialog ------------------------------------------------------------------------
+
+    // The dialog opens on AVI whatever kind was used last.
+    void theDialogOpensOnAviAfterAJpgExport() {
+        shell::StartForms forms = media_.start(QString());
+        TMarlet& m = *forms.marlet;
+        m.Export.ExportKind = 1;
+        m.Export.AviFileName = QStringLiteral("clip");
+        m.Export.JpegPathName = QStringLiteral("pictures");
+        TExport dialog(m, entryRequest(0, 0, 100));
+        QVERIFY(dialog.rbAVI->isChecked());
+        QCOMPARE(m.Export.ExportKind, 0);
+        QCOMPARE(dialog.edtPrefix->text(), QStringLiteral("clip"));
+        dialog.rbJPEG->setChecked(true);
+        QCOMPARE(m.Export.ExportKind, 1);
+        QCOMPARE(dialog.lblPrefix->text(), QStringLiteral("File Path :"));
+        QCOMPARE(dialog.edtPrefix->text(), QStringLiteral("pictures"));
+        QVERIFY(dialog.cbSize720->isHidden());
+        QVERIFY(dialog.btnSave->isEnabled());
+        m.Export.WorkerFactory = {};
+        TExport withoutWorker(m, entryRequest(0, 0, 100));
+        QVERIFY(!withoutWorker.btnSave->isEnabled());  // no worker to start
+    }
+
+    void theRangesOfEachKindOfEntry_data() {
+        QTest::addColumn<int>("kind");  // 0 default, 1 wide, 2 5802, 3 recording file
+        QTest::addColumn<uint32_t>("span");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::newRow("a default entry within one block") << 0 << 4095u << 299 << 0 << 298;
+        QTest::newRow("a default entry of three blocks") << 0 << 3u * 4096 << 900 << 0 << 899;
+        QTest::newRow("a wide entry of two blocks") << 1 << 4096u << 499 << 0 << 498;
+        QTest::newRow("a 5802 entry of positions 7 to 107") << 2 << 100u << 100 << 0 << 99;
+        QTest::newRow("a recording file under one block") << 3 << 1000000u << 0 << 0 << 0;
+        QTest::newRow("a recording file of two blocks") << 3 << 2u * 2097152 << 599 << 0 << 598;
+    }
+
+    // The positions come from the request's row alone; the drive read has no
+    // disk behind it, so every preview finds nothing and the ends stay put.
+    void theRangesOfEachKindOfEntry() {
+        QFETCH(int, kind);
+        QFETCH(uint32_t, span);
+        QFETCH(int, maximum);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        shell::StartForms forms = media_.start(QString());
+        TMarlet& m = *forms.marlet;
+        constexpr int kDrive = 7;
+        if (kind != 3) {
+            const QSignalBlocker quiet(m.DiskMode);
+            m.DiskMode->setChecked(true);
+        }
+        exporting::TExportRequest request;
+        request.Disk = kDrive;
+        NoxTool.WideDiskFlags[kDrive] = kind == 1 ? 1 : 0;
+        NoxTool.Disk5802Flags[kDrive] = kind == 2 ? 1 : 0;
+        if (kind == 0) request = entryRequest(kDrive, 10000, 10000 + span);
+        if (kind == 1) {
+            TEntryRowWide row{};
+            row.FirstSector = 20000;
+            row.LastSector = 20000 + span;
+            row.ChannelMask = 0xFF;
+            request.WideEntry = row;
+            m.View.SelChannel = 1;
+        }
+        if (kind == 2) {
+            TEntryRow5802 row{};
+            row.FirstPosition = 7;
+            row.LastPosition = 7 + span;
+            request.Entry5802 = row;
+        }
+        shell::MessageBoxScript boxes;
+        if (kind == 3) {
+            m.FileMode->setChecked(true);
+            TVodFileRow file;
+            file.FilePath = media_.path(QStringLiteral("missing.VOD")).toStdString();
+            file.FileSize = span;
+            request.FileEntry = file;
+        }
+        {
+            TExport dialog(m, request);
+            QCOMPARE(dialog.tbEnd->maximum(), maximum);
+            QCOMPARE(dialog.tbStart->value(), start);
+            QCOMPARE(dialog.tbEnd->value(), end);
+            QCOMPARE(!dialog.Shape1->isHidden(), kind == 2);
+        }
+        NoxTool.WideDiskFlags[kDrive] = 0;
+        NoxTool.Disk5802Flags[kDrive] = 0;
+        m.View.SelChannel = 0;
+    }
+
+    // Cancel only asks the worker to stop: Save, Exit, the close image and
+    // the searches stay disabled until the end handler has run.
+    void exitStaysDisabledAfterCancelUntilTheEnd() {
+        shell::StartForms forms = media_.start(QString());
+        TMarlet& m = *forms.marlet;
+        WorkerLog log;
+        m.Export.WorkerFactory = fakeWorkers(log);
+        m.Export.AviDir = media_.newFolder(QStringLiteral("out"));
+        m.Export.AviFileName = QStringLiteral("clip");
+        shell::MessageBoxScript boxes;
+        TExport dialog(m, entryRequest(0, 0, 100));
+        dialog.show();
+        dialog.btnSaveClick(dialog.btnSave);
+        QCOMPARE(int(log.jobs.size()), 1);
+        QCOMPARE(dialog.btnSave->text(), QStringLiteral("Cancel"));
+        QVERIFY(!dialog.btnExit->isEnabled() && !dialog.edtPath->isEnabled());
+        dialog.btnSaveClick(dialog.btnSave);
+        QCOMPARE(log.cancels, 1);
+        QCOMPARE(dialog.btnSave->text(), QStringLiteral("Save"));
+        QVERIFY(dialog.edtPath->isEnabled());
+        QVERIFY(!dialog.btnSave->isEnabled() && !dialog.btnExit->isEnabled() && !dialog.ImgClose->isEnabled() &&
+                !dialog.btnStart->isEnabled());
+        dialog.btnExitClick(dialog.btnExit);
+        QVERIFY(dialog.isVisible());
+        static_cast<FakeWorker*>(log.current.data())->finish(exporting::kExportCancelled);
+        QTRY_VERIFY(!dialog.isVisible());
+        QVERIFY(dialog.btnExit->isEnabled() && dialog.btnSave->isEnabled());
+        QCOMPARE(int(boxes.shown().size()), 1);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("Exporting process aborted !"));
+        m.Export.WorkerFactory = {};
+    }
+
+    // Save hands the job to the real worker, whose end closes the dialog with its message.
+    void saveExportsTheRecordingThroughTheWorker() {
+        shell::StartForms forms = media_.start(defaultDisk());
+        TMarlet& m = *forms.marlet;
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        m.Export.AviDir = media_.newFolder(QStringLiteral("worker-out"));
+        m.Export.AviFileName = QStringLiteral("clip");
+        exporting::TExportRequest request;
+        request.Disk = m.Source.CurDisk;
+        request.VideoStandard = m.Position.VideoStandard;
+        request.Entry = TEntryRow::read(m.Source.diskRow(m.Source.EntryTable, TEntryRow::kBytes));
+        shell::MessageBoxScript boxes;
+        TExport dialog(m, request);
+        dialog.show();
+        QVERIFY(dialog.btnSave->isEnabled());
+        dialog.btnSaveClick(dialog.btnSave);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 30000);
+        QCOMPARE(int(boxes.shown().size()), 1);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("Exporting process is complete."));
+        QVERIFY(QFileInfo(m.Export.AviDir + QStringLiteral("/clip.avi")).size() > 0);
+    }
+
+    // The automation object may not rescan or reselect under an open dialog.
+    void automationSeesAnExportWhileTheDialogIsOpen() {
+        shell::StartForms forms = media_.start(QString());
+        TMarlet& m = *forms.marlet;
+        const shell::MarletAutomationViewer viewer(m);
+        QVERIFY(!viewer.exportInProgress());
+        {
+            TExport dialog(m, entryRequest(0, 0, 100));
+            QVERIFY(viewer.exportInProgress());
+        }
+        QVERIFY(!viewer.exportInProgress());
+    }
+
+    void theEndHandlerByResultAndBatch_data() {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("batch");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("batchAfter");
+        QTest::newRow("declined, single") << -1 << 0 << false << QString() << 0;
+        QTest::newRow("declined, batch") << -1 << 1 << false << QString() << 1;
+        QTest::newRow("complete, single") << 11 << 0 << true << QStringLiteral("Exporting process is complete.") << 0;
+        QTest::newRow("complete, batch") << 11 << 1 << true << QString() << 1;
+        QTest::newRow("failed, single") << 5 << 0 << true << QStringLiteral("Data reads error !") << 0;
+        QTest::newRow("failed, batch") << 12 << 1 << true << QString() << 1;
+        QTest::newRow("aborted, single") << 13 << 0 << true << QStringLiteral("Exporting process aborted !") << 0;
+        QTest::newRow("aborted, batch") << 13 << 1 << true << QStringLiteral("Exporting process aborted !") << 0;
+        QTest::newRow("free space, single") << 16 << 0 << false << QString() << 0;
+    }
+
+    void theEndHandlerByResultAndBatch() {
+        QFETCH(int, result);
+        QFETCH(int, batch);
+        QFETCH(bool, closes);
+        QFETCH(QString, message);
+        QFETCH(int, batchAfter);
+        shell::StartForms forms = media_.start(QString());
+        TMarlet& m = *forms.marlet;
+        WorkerLog log;
+        m.Export.WorkerFactory = fakeWorkers(log, result);
+        m.Export.AviDir = media_.newFolder(QStringLiteral("out"));
+        m.Export.AviFileName = QStringLiteral("clip");
+        m.Export.BatchExport = batch;
+        shell::MessageBoxScript boxes;
+        TExport dialog(m, entryRequest(0, 0, 100));
+        dialog.show();
+        if (batch == 0) dialog.btnSaveClick(dialog.btnSave);
+        QCOMPARE(int(log.jobs.size()), 1);
+        QTRY_VERIFY(!dialog.exporting());
+        QCOMPARE(!dialog.isVisible(), closes);
+        QCOMPARE(int(boxes.shown().size()), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) QCOMPARE(boxes.shown()[0].text, message);
+        QCOMPARE(m.Export.BatchExport, batchAfter);
+        QCOMPARE(dialog.btnSave->text(), QStringLiteral("Save"));
+        QVERIFY(dialog.btnExit->isEnabled());
+        m.Export.WorkerFactory = {};
+        m.Export.BatchExport = 0;
+    }
+
+    // A prefix that is not one name starts nothing and removes nothing; Save
+    // keeps the prefix in the form before the worker starts.
+    void aPrefixMustBeOneNameBeforeAnythingStarts() {
+        shell::StartForms forms = media_.start(QString());
+        TMarlet& m = *forms.marlet;
+        WorkerLog log;
+        m.Export.WorkerFactory = fakeWorkers(log);
+        const QString folder = media_.newFolder(QStringLiteral("prefixes"));
+        media_.newFolder(QStringLiteral("prefixes/inside"));
+        writeFile(folder + QStringLiteral("/000000.jpg"), "picture");
+        m.Export.AviDir = folder;
+        TExport dialog(m, entryRequest(0, 0, 100));
+        for (const QString& prefix : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+                                      QStringLiteral("/x"), QStringLiteral("a") + QChar(0), QString(300, QLatin1Char('p'))}) {
+            shell::MessageBoxScript boxes;
+            dialog.rbJPEG->setChecked(true);
+            dialog.edtPrefix->setText(prefix);
+            dialog.btnSaveClick(dialog.btnSave);
+            QCOMPARE(int(log.jobs.size()), 0);
+            QCOMPARE(int(boxes.shown().size()), 1);
+            QCOMPARE(boxes.shown()[0].text, QStringLiteral("Path does not exist !"));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+        dialog.edtPrefix->setText(QStringLiteral("pictures"));
+        dialog.btnSaveClick(dialog.btnSave);
+        QCOMPARE(int(log.jobs.size()), 1);
+        QCOMPARE(m.Export.JpegPathName, QStringLiteral("pictures"));
+        QCOMPARE(log.jobs[0].kind, exporting::ExportKind::Jpg);
+        QCOMPARE(QString::fromStdString(log.jobs[0].path), folder);
+        static_cast<FakeWorker*>(log.current.data())->finish(exporting::kExportDeclined);
+        QTRY_VERIFY(!dialog.exporting());
+        m.Export.WorkerFactory = {};
+    }
+
+    // --- Previews --------------------------------------------------------------------------
+
+    // A one-block entry opens with the start at 0 (set to 1 while the end still
+    // stood at 0) and the end at 298, both previews drawn with their times;
+    // a start moved past the end snaps back to it.
+    void aOneBlockEntryOpensAtItsEndsAndKeepsThemInOrder() {
+        std::vector<WrittenRecording> written;
+        shell::StartForms forms = media_.start(defaultDisk(&written));
+        TMarlet& m = *forms.marlet;
+        chooseDiskType(m, 0);
+        shell::selectRow(m.DisklstvwRec, 0);
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        const ExportLaunchProbe probe(m);
+        TExport dialog(m, *probe.request);
+        QCOMPARE(dialog.tbStart->value(), 0);
+        QCOMPARE(dialog.tbEnd->value(), 298);
+        QVERIFY(pictureDrawn(dialog.startPicture));
+        QVERIFY(pictureDrawn(dialog.endPicture));
+        QCOMPARE(dialog.range().StartAddress, written[0].blocks[0].pictures[0].sector);
+        QCOMPARE(dialog.lblStart->text(), QStringLiteral("07/03/2006  09:05:03"));
+        QCOMPARE(dialog.range().EndAddress, written[0].blocks[0].pictures[9].sector);
+        dialog.tbEnd->setValue(100);
+        dialog.tbStart->setValue(200);
+        QCOMPARE(dialog.tbStart->value(), 100);
+        dialog.tbEnd->setValue(50);
+        QCOMPARE(dialog.tbEnd->value(), 100);
+    }
+
+    // An MPEG-4 recording shows its ends' times in the search boxes only; a
+    // typed time moves the end to its group, and a time one second after the
+    // recording puts the end back where the dialog opened it.
+    void anMpeg4RecordingIsSearchedByTime() {
+        const QString image = media_.path(QStringLiteral("mpeg4.img"));
+        WrittenRecording written;
+        {
+            mediawriter::DefaultDiskWriter disk(image.toStdString());
+            // Six groups a second apart from 11:30:05, two to a block.
+            written = disk.area1().addRecording(mpeg4fixtures::mpeg4Recording({.start = {2009, 14, 6, 30, 11, 0, 5},
+                                                                               .groups = 6,
+                                                                               .framesPerGroup = 5,
+                                                                               .framesPerSecond = 5,
+                                                                               .audio = true,
+                                                                               .quantizer = 10,
+                                                                               .groupsPerBlock = 2}));
+            disk.finish();
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        const ExportLaunchProbe probe(m);
+        TExport dialog(m, *probe.request);
+        QVERIFY(!dialog.lblStart2->isHidden() && !dialog.btnEnd->isHidden());
+        QVERIFY(dialog.lblStart->text().isEmpty() && dialog.lblEnd->text().isEmpty());
+        QCOMPARE(dialog.lblStart2->text(), QStringLiteral("14/06/2009  11:30:05"));
+        QVERIFY(pictureDrawn(dialog.startPicture));
+        const int opening = dialog.tbEnd->value();
+        QCOMPARE(opening, dialog.tbEnd->maximum() - 1);
+
+        dialog.lblEnd2->setText(QStringLiteral("14/06/2009  11:30:08"));
+        dialog.ExportEndSearch(dialog.btnEnd);
+        // The probe that found it looked at the block's second group; the
+        // position it stopped at previews the block, at or next to that group.
+        QCOMPARE(dialog.range().EndBlock, 1);
+        QVERIFY(dialog.range().EndAddress == written.blocks[1].pictures[0].sector ||
+                dialog.range().EndAddress == written.blocks[1].pictures[1].sector);
+        QCOMPARE(dialog.lblEnd2->text(), QStringLiteral("14/06/2009  11:30:08"));
+
+        shell::MessageBoxScript boxes;
+        dialog.lblEnd2->setText(QStringLiteral("14/06/2009  11:30:11"));
+        dialog.ExportEndSearch(dialog.btnEnd);
+        QCOMPARE(dialog.tbEnd->value(), opening);
+        dialog.lblEnd2->setText(QStringLiteral("14/06/2009 11:30:08"));
+        dialog.ExportEndSearch(dialog.btnEnd);
+        QCOMPARE(int(boxes.shown().size()), 2);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("No match found !"));
+        QCOMPARE(boxes.shown()[1].text, QStringLiteral("Format incorrect."));
+    }
+
+    // The start searches forward and the end backward for a picture of the
+    // chosen camera; a block's last picture that cannot be read moves the bar
+    // up to the next block (599 to 600); a camera the recording lacks ends.
+    void theMultiplexerSearchesBothWays() {
+        const QString image = media_.path(QStringLiteral("mux.img"));
+        WrittenRecording written;
+        {
+            mediawriter::DefaultDiskWriter disk(image.toStdString());
+            Recording r = recordingAt(RecordingType::Manual, {2007, 1, 2, 3, 4, 0, 5}, 30, 6);
+            r.muxType = 2;
+            r.width = 720;
+            r.height = 288;
+            written = disk.area1().addRecording(r);
+            disk.finish();
+        }
+        // Picture k shows camera k mod 9 + 1; six pictures a block.
+        const auto pictureAt = [&](int k) { return written.blocks[size_t(k / 6)].pictures[size_t(k % 6)].sector; };
+        {
+            QFile disk(image);
+            QVERIFY(disk.open(QIODevice::ReadWrite));
+            QVERIFY(disk.seek(qint64(pictureAt(11)) * 512));  // block 1's last picture
+            disk.write(QByteArray(512, '\0'));
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        m.View.MuxType = 2;
+        m.View.SelChannel = 3;
+        const ExportLaunchProbe probe(m);
+        TExport dialog(m, *probe.request);
+        QCOMPARE(dialog.range().StartAddress, pictureAt(2));
+        QCOMPARE(dialog.tbEnd->value(), 1199);
+        QCOMPARE(dialog.range().EndAddress, pictureAt(20));  // back from picture 23
+        dialog.tbStart->setValue(1);
+        QCOMPARE(dialog.range().StartAddress, pictureAt(2));
+        dialog.tbStart->setValue(599);
+        QCOMPARE(dialog.tbStart->value(), 600);
+        QCOMPARE(dialog.range().StartAddress, pictureAt(20));
+        m.View.SelChannel = 12;
+        const QString before = dialog.lblStart->text();
+        dialog.tbStart->setValue(0);
+        QCOMPARE(dialog.lblStart->text(), before);
+        m.View.MuxType = 0;
+        m.View.SelChannel = 0;
+    }
+};
+
+int main(int argc, char** argv) {
+    shell::QuillonApplication application(argc, argv);
+    ExportDialogTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ExportDialogTest.moc"
