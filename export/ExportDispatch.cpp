@@ -30,7 +30,7 @@ constexpr std::array<ExporterRow, 13> kExporters = {{
     {Exporter::SaveJpgFromDiskGops, "SaveJpgFromDiskGops", nullptr},
     {Exporter::SaveJpgFromDisk, "SaveJpgFromDisk", SaveJpgFromDisk},
     {Exporter::SaveJpgWideDisk, "SaveJpgWideDisk", nullptr},
-    {Exporter::SaveJpg5802Disk, "SaveJpg5802Disk", nullptr},
+    {Exporter::SaveJpg5802Disk, "SaveJpg5802Disk", SaveJpg5802Disk},
     {Exporter::SaveRawVod, "SaveRawVod", SaveRawVod},
 }};
 

@@ -10,5 +10,7 @@ class ExporterFrame;
 // One camera of a range as an AVI video with its sound, every picture
 // stamped with its recording time.
 void SaveAvi5802Disk(ExporterFrame& frame);
+// One camera of a range as numbered JPEG files in a folder.
+void SaveJpg5802Disk(ExporterFrame& frame);
 
 }  // namespace exporting
