@@ -18,6 +18,8 @@
 #include <QTimeEdit>
 #include <QTreeView>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 
@@ -148,16 +150,42 @@ exporting::ExportJob firstRecordingAsAvi(TMarlet& m, const QString& folder) {
     return job;
 }
 
-// Frame 1 of that AVI as ffmpeg decodes it, in a window of its own.
-QWidget* exportedAviFrame(shell::StartForms& forms) {
+// The first recording of the 5802 disk's list, camera 1, as an AVI in a
+// scratch folder: the whole recording, as the export dialog opens on it with
+// its start at position 0 and the recording's first stream header kept.
+exporting::ExportJob first5802RecordingAsAvi(TMarlet& m, const QString& folder) {
+    exporting::ExportJob job;
+    const int32_t* rows = m.Source.DiskIndexLists[0].get();
+    if (!rows || m.Source.DiskIndexCounts[0] == 0) return job;
+    const size_t at = size_t(rows[0]) * TEntryRow5802::kBytes;
+    if (rows[0] < 0 || at + TEntryRow5802::kBytes > m.Source.EntryTable5802.size()) return job;
+    const TEntryRow5802 row = *TEntryRow5802::read(std::span<const uint8_t>(m.Source.EntryTable5802).subspan(at));
+    job.request.Entry5802 = row;
+    job.request.Disk = m.Source.CurDisk;
+    job.disk5802Flag = 1;
+    job.SelChannel = 1;
+    job.range.EndPosition = int32_t(row.LastPosition - row.FirstPosition);
+    std::array<uint8_t, 512> header{};
+    uint32_t noted = 0;
+    NoxTool.ReadSectorAt(header.data(), m.Source.CurDisk, row.FirstSector, noted);
+    std::copy_n(header.begin(), job.range.StartStreamHeader.size(), job.range.StartStreamHeader.begin());
+    job.path = folder.toStdString();
+    job.prefix = "first";
+    return job;
+}
+
+// Frame 1 of the job's AVI as ffmpeg decodes it, in a window of its own.
+QWidget* exportedFrame(shell::StartForms& forms,
+                       const std::function<exporting::ExportJob(TMarlet&, const QString&)>& jobOf) {
     static QTemporaryDir scratch;
     ScreenshotHost host;
     exporting::TSaveThd worker;
     QEventLoop loop;
     QObject::connect(&worker, &exporting::TSaveThd::finished, &loop, &QEventLoop::quit);
-    worker.start(firstRecordingAsAvi(*forms.marlet, scratch.path()), host);
+    worker.start(jobOf(*forms.marlet, scratch.path()), host);
     loop.exec();
     const QString png = scratch.filePath(QStringLiteral("frame1.png"));
+    QFile::remove(png);
     QProcess::execute(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
                                                  QStringLiteral("-i"), scratch.filePath(QStringLiteral("first.avi")),
                                                  QStringLiteral("-frames:v"), QStringLiteral("1"), png});
@@ -257,7 +285,15 @@ const Screen kScreens[] = {
              m.dtpTime->setTime(QTime(10, 1, 16));
              m.go_picClick(m.go_pic);
          }},
-    {.name = "export-avi-frame", .arrange = [](TMarlet&) {}, .window = exportedAviFrame},
+    {.name = "export-avi-frame",
+     .arrange = [](TMarlet&) {},
+     .window = [](shell::StartForms& forms) { return exportedFrame(forms, firstRecordingAsAvi); }},
+    // Frame 1 of the 5802 disk's first recording exported as an AVI, camera 1,
+    // with the picture's date and time stamped into its corner.
+    {.name = "export-5802-frame",
+     .arrange = [](TMarlet&) {},
+     .window = [](shell::StartForms& forms) { return exportedFrame(forms, first5802RecordingAsAvi); },
+     .drive = "disk5802.img"},
     // The export dialog on the sample disk's first recording: its start and end previews.
     {.name = "export-dialog",
      .arrange = [](TMarlet& m) { m.NVRlstvwRecClick(m.DisklstvwRec); },

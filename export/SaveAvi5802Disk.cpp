@@ -1,0 +1,265 @@
+// SaveAvi5802Disk: one camera of a range of a 5802 recording as an AVI video
+// at 50 frames a second, in parts at the size cap, with the recording's
+// sound. Each stream header of the range stands for 13 frames: its picture
+// of the chosen camera, decoded, scaled to the export size and stamped with
+// its recording time, lies at the header's last frame, and its audio part
+// follows. Every frame is a key frame. The pictures go from the record to the
+// frame in memory: no file but the export's own is written.
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "display/PictorImage.h"
+#include "export/AviPartWriter.h"
+#include "export/ExportReporter.h"
+#include "export/ExportStop.h"
+#include "export/ExporterFrame.h"
+#include "export/Exporters5802.h"
+#include "export/RecordPictures.h"
+#include "export/StampImage.h"
+#include "export/StreamChain5802.h"
+#include "storage/DriveSectorReader.h"
+#include "storage/MemoryStream.h"
+#include "storage/StreamSeek.h"
+#include "storage/records/ByteReader.h"
+
+namespace exporting {
+namespace {
+
+constexpr int kFileExistsText = 3;
+constexpr int kFrameRate = 50;
+constexpr int64_t kFramesPerHeader = 13;
+constexpr uint32_t kSampleRate = 42000;
+// The header search looks through windows of 8192 sectors.
+constexpr size_t kHeaderSearchBytes = size_t(8192) * records::kStreamHeaderBytes;
+
+// The export size of the pictures of a size code, and the order of the
+// stamp's date: the PAL pictures put the day first.
+struct ExportSize {
+    int sizeCode;
+    int width720, height720;  // cbSize720 checked
+    int width352, height352;
+    uint8_t dayFirst;
+};
+
+constexpr std::array<ExportSize, 4> kExportSizes = {{
+    {.sizeCode = 18, .width720 = 704, .height720 = 448, .width352 = 352, .height352 = 224, .dayFirst = 0},
+    {.sizeCode = 4, .width720 = 704, .height720 = 448, .width352 = 352, .height352 = 224, .dayFirst = 0},
+    {.sizeCode = 17, .width720 = 704, .height720 = 544, .width352 = 352, .height352 = 272, .dayFirst = 1},
+    {.sizeCode = 6, .width720 = 704, .height720 = 544, .width352 = 352, .height352 = 272, .dayFirst = 1},
+}};
+
+const ExportSize* exportSizeOf(int sizeCode) {
+    for (const ExportSize& size : kExportSizes)
+        if (size.sizeCode == sizeCode) return &size;
+    return nullptr;
+}
+
+QSize frameSizeOf(const ExportSize& size, bool size720) {
+    return size720 ? QSize(size.width720, size.height720) : QSize(size.width352, size.height352);
+}
+
+// The recording time of the picture record: the year at 12, day, month,
+// minute and hour at 14 to 17, the second at 19.
+StampTime stampTimeOf(std::span<const uint8_t> record, uint8_t dayFirst) {
+    const records::ByteReader r(record);
+    return StampTime{
+        .year = int16_t(r.u16le(12).value_or(0)),
+        .month = int8_t(r.u8(15).value_or(0)),
+        .day = int8_t(r.u8(14).value_or(0)),
+        .hour = int8_t(r.u8(17).value_or(0)),
+        .minute = int8_t(r.u8(16).value_or(0)),
+        .second = int8_t(r.u8(19).value_or(0)),
+        .dayFirst = dayFirst,
+    };
+}
+
+class Avi5802Export {
+public:
+    explicit Avi5802Export(ExporterFrame& frame) : frame_(frame) {}
+
+    void run();
+
+private:
+    bool nameOutput();
+    void work(const TEntryRow5802& entry);
+    QSize sizingPicture();
+    void seekStart(const TEntryRow5802& entry);
+    void writeAudio(const TBlockHeader5802& header);
+    void writePicture(const TBlockHeader5802& header);
+    void removeParts(int lastPart);
+    static void stopOn(AviWriteResult written);
+
+    ExporterFrame& frame_;
+    std::string base_;
+    std::optional<AviPartWriter> writer_;
+    // StreamBlockHeader: the kept start header, then the header the seek finds.
+    std::array<uint8_t, records::kStreamHeaderBytes> StreamBlockHeader{};
+    QSize frameSize_;
+    bool sound_ = false;
+    MemoryStream audio_;
+    int64_t framePosition_ = 0;
+};
+
+void Avi5802Export::run() {
+    if (!nameOutput()) {
+        frame_.decline();
+        return;
+    }
+    frame_.report().showProgressControls(true);
+    const std::optional<TEntryRow5802>& entry = frame_.job().request.Entry5802;
+    frame_.guarded([&] {
+        if (!entry) throw ExportStop{kStartHeaderUnreadable};
+        work(*entry);
+    });
+    const int lastPart = writer_ ? writer_->partNumber() : -1;
+    writer_.reset();
+    // A file the export could not finish is no video; one it completed, or
+    // was cancelled or told to keep a part in, stays.
+    const int32_t result = frame_.result();
+    if (result != kExportComplete && result != kExportCancelled && result != kExportDeclined) removeParts(lastPart);
+    frame_.setProgress(0);
+    frame_.report().showProcessing(false);
+    frame_.report().enableControls(true);
+}
+
+bool Avi5802Export::nameOutput() {
+    base_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
+    const std::string path = base_ + ".avi";
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return true;
+    if (!frame_.askOverwrite(kFileExistsText, true)) return false;
+    std::filesystem::remove(path, error);
+    return true;
+}
+
+void Avi5802Export::removeParts(int lastPart) {
+    std::error_code error;
+    std::filesystem::remove(base_ + ".avi", error);
+    for (int part = 0; part <= lastPart; ++part)
+        std::filesystem::remove(base_ + "_" + std::to_string(part) + ".avi", error);
+}
+
+void Avi5802Export::stopOn(AviWriteResult written) {
+    if (written == AviWriteResult::refused) throw ExportStop{kAviSetupFailed};
+    if (written == AviWriteResult::declined) throw ExportStop{kExportDeclined};
+}
+
+void Avi5802Export::work(const TEntryRow5802& entry) {
+    const ExportJob& job = frame_.job();
+    const ExportRange& range = frame_.range();
+    std::copy(range.StartStreamHeader.begin(), range.StartStreamHeader.end(), StreamBlockHeader.begin());
+    frameSize_ = sizingPicture();
+    seekStart(entry);
+    const TBlockHeader5802 start = *TBlockHeader5802::read(StreamBlockHeader);
+
+    // The sound is the first header's: a count of channels other than one
+    // or two gives the export no sound.
+    const int channels = audioChannelsOf(start);
+    AviExportSettings settings;
+    settings.video = {.width = frameSize_.width(),
+                      .height = frameSize_.height(),
+                      .rate = kFrameRate,
+                      .quality = aviQualityFromPosition(std::clamp(job.quality, 1, 10)),
+                      .keyFrameEvery = 1};
+    settings.partCapBytes = frame_.services().aviPartCapBytes;
+    sound_ = channels == 1 || channels == 2;
+    if (sound_) settings.audio = muLawWaveFormat(uint16_t(channels), kSampleRate);
+    writer_.emplace(base_, settings, [this](const std::string&) { return frame_.askOverwrite(kFileExistsText, true); });
+    if (!writer_->open()) throw ExportStop{kAviSetupFailed};
+
+    const int32_t startPosition = std::max(range.StartPosition, 0);
+    if (range.EndPosition >= startPosition) {
+        // The running numbers from the start header's on, one a position.
+        // They only grow along the chain, so the headers up to the last
+        // number are at most the range's count.
+        const uint32_t first = start.PositionNumber;
+        const uint32_t last = first + uint32_t(range.EndPosition - startPosition);
+        const uint64_t span = uint64_t(last - first) + 1;
+        StreamChain5802 chain(frame_.reader().nox(), frame_.reader().disk(), entry, span);
+        chain.startWith(StreamBlockHeader);
+        do {
+            const TBlockHeader5802& header = chain.header();
+            frame_.setProgress(int(uint64_t(header.PositionNumber - first) * 100 / span));
+            if (frame_.stopWhenTerminated()) return;
+            writeAudio(header);
+            framePosition_ = std::min<int64_t>(framePosition_ + kFramesPerHeader, INT32_MAX);
+            writePicture(header);
+        } while (chain.advance() && chain.header().PositionNumber <= last);
+    }
+    frame_.report().showProgressControls(false);
+    frame_.setResult(kExportComplete);
+}
+
+// The export's size comes from the start header's first picture of any
+// camera; the stream is described by that picture, decoded by PICTOR and
+// drawn over a picture of the export size. A picture of no known size gives
+// no stream.
+QSize Avi5802Export::sizingPicture() {
+    const TBlockHeader5802 header = *TBlockHeader5802::read(StreamBlockHeader);
+    const std::optional<uint32_t> sector = anyPictureSector(header);
+    const ExportSize* size = sector ? exportSizeOf(frame_.reader().readPicture(*sector)) : nullptr;
+    if (size == nullptr) throw ExportStop{kAviSetupFailed};
+    QImage sizing(frameSizeOf(*size, frame_.job().size720), QImage::Format_RGB32);
+    sizing.fill(Qt::black);
+    const QImage decoded = display::decodeWithPictor(frame_.reader().record());
+    if (!decoded.isNull()) QPainter(&sizing).drawImage(sizing.rect(), decoded);
+    return sizing.size();
+}
+
+// The header of the start position, searched from where the recording's
+// sectors put it; when the search finds none, the kept start header stands.
+void Avi5802Export::seekStart(const TEntryRow5802& entry) {
+    std::vector<uint8_t> HeaderSearchBuffer(kHeaderSearchBytes);
+    DriveSectorReader sectors(frame_.reader().nox(), frame_.reader().disk());
+    const StreamBounds bounds{entry.FirstPosition, entry.LastPosition, entry.FirstSector, entry.LastSector};
+    SeekBlockHeader(sectors, {HeaderSearchBuffer, StreamBlockHeader}, bounds,
+                    uint32_t(std::max(frame_.range().StartPosition, 0)));
+}
+
+// The audio part lies between item 0 and item 1; its first sector is its
+// own header, the sound follows.
+void Avi5802Export::writeAudio(const TBlockHeader5802& header) {
+    const TStreamItem5802& part = header.Items[0];
+    const TStreamItem5802& next = header.Items[1];
+    if (!sound_ || part.Kind != records::kStreamAudioItem) return;
+    const int32_t sectors = int32_t(next.SectorOffset) - int32_t(part.SectorOffset);
+    if (sectors < 2) return;
+    TNoxTool& nox = frame_.reader().nox();
+    const uint32_t partSector = header.BaseSector + static_cast<uint32_t>(int32_t(part.SectorOffset));
+    if (nox.ReadSectorsToStream(frame_.reader().disk(), partSector, audio_, uint32_t(sectors)) < 0) return;
+    const std::span<const uint8_t> sound =
+        std::span<const uint8_t>(nox.RecordBuffer).first(size_t(sectors - 1) * TNoxTool::kSectorBytes);
+    // A sound chunk the file refuses is let go; the frames decide the export.
+    if (writer_->writeAudio(sound) == AviWriteResult::declined) throw ExportStop{kExportDeclined};
+}
+
+void Avi5802Export::writePicture(const TBlockHeader5802& header) {
+    const std::optional<uint32_t> sector = cameraPictureSector(header, frame_.job().SelChannel);
+    if (!sector) return;
+    ExportReader& reader = frame_.reader();
+    const ExportSize* size = exportSizeOf(reader.readPicture(*sector));
+    if (size == nullptr) return;
+    RecordPictures pictures(reader.record());
+    const QImage decoded = pictures.picture(1).convertToFormat(QImage::Format_RGB32);
+    const PixelView source{
+        decoded.constBits(), decoded.width(), decoded.height(), size_t(decoded.bytesPerLine()), 4, false};
+    const std::vector<uint8_t> stamped =
+        StampImage(source, frameSize_.width(), frameSize_.height(), stampTimeOf(reader.record(), size->dayFirst));
+    const PixelView view{
+        stamped.data(), frameSize_.width(), frameSize_.height(), size_t(frameSize_.width()) * 4, 4, true};
+    stopOn(writer_->writeFrame(int32_t(framePosition_), view));
+}
+
+}  // namespace
+
+void SaveAvi5802Disk(ExporterFrame& frame) { Avi5802Export(frame).run(); }
+
+}  // namespace exporting

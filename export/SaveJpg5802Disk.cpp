@@ -1,0 +1,210 @@
+// SaveJpg5802Disk: one camera of a range of a 5802 recording as JPEG files
+// numbered from 000000 in a folder, one from each stream header that lists a
+// picture of the camera. Each picture is recomposed to the size the
+// recorder's tools show it at and kept behind the recorder's own picture
+// header; a picture of a size they have no composition for is saved as
+// recorded.
+#include <QImage>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "display/JpegPicture.h"
+#include "export/ClearJpgFolder.h"
+#include "export/Composition.h"
+#include "export/ExportReporter.h"
+#include "export/ExportStop.h"
+#include "export/ExporterFrame.h"
+#include "export/Exporters5802.h"
+#include "export/JpgComposition.h"
+#include "export/PictureTimeStamp.h"
+#include "export/RecordPictures.h"
+#include "export/SnapshotJpeg.h"
+#include "export/StreamChain5802.h"
+
+namespace exporting {
+namespace {
+
+constexpr int kFolderExistsText = 15;
+constexpr const char* kNumberedPictures = "??????.jpg";
+
+// The picture of a size code: a part of the decoded picture scaled into a
+// canvas, which is then scaled to the output.
+struct Composition5802 {
+    int sizeCode;
+    QRect from;
+    QRect to;
+    QSize canvas;
+    QSize output;
+};
+
+// 704-column NTSC pictures are widened to 720 columns with black, their 240
+// lines doubled and cut to 448, and the result narrowed back to 704 columns.
+// A picture shorter than the part asked for leaves the rest of it black.
+const std::array<Composition5802, 5> kCompositions = {{
+    {.sizeCode = 3,
+     .from = edges(0, 0, 352, 240),
+     .to = edges(0, 0, 352, 240),
+     .canvas = {352, 240},
+     .output = {352, 240}},
+    {.sizeCode = 12,
+     .from = edges(0, 0, 720, 224),
+     .to = edges(0, 0, 720, 480),
+     .canvas = {720, 480},
+     .output = {720, 480}},
+    {.sizeCode = 17,
+     .from = edges(0, 0, 704, 272),
+     .to = edges(0, 0, 720, 544),
+     .canvas = {720, 544},
+     .output = {720, 544}},
+    {.sizeCode = 6,
+     .from = edges(0, 0, 720, 288),
+     .to = edges(0, 0, 720, 576),
+     .canvas = {720, 544},
+     .output = {720, 544}},
+    {.sizeCode = 18,
+     .from = edges(0, 0, 704, 240),
+     .to = edges(0, 0, 704, 480),
+     .canvas = {720, 448},
+     .output = {704, 448}},
+}};
+
+const Composition5802* compositionOf(int sizeCode) {
+    for (const Composition5802& c : kCompositions)
+        if (c.sizeCode == sizeCode) return &c;
+    return nullptr;
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+}
+
+std::string numberedName(int32_t number) {
+    char name[24];
+    std::snprintf(name, sizeof name, "%.6d.jpg", number);
+    return name;
+}
+
+class Jpg5802Export {
+public:
+    explicit Jpg5802Export(ExporterFrame& frame) : frame_(frame) {}
+
+    void run();
+
+private:
+    void work(const TEntryRow5802& entry);
+    void picture(const TBlockHeader5802& header);
+    std::vector<uint8_t> composedJpeg(RecordPictures& pictures, int sizeCode);
+    void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+    void removeWrittenFiles();
+
+    ExporterFrame& frame_;
+    std::string folder_;
+    int32_t fileCounter_ = 0;
+    std::vector<std::string> written_;
+};
+
+void Jpg5802Export::run() {
+    folder_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
+    if (isFolder(folder_)) {
+        if (!frame_.askOverwrite(kFolderExistsText, false)) {
+            frame_.decline();
+            return;
+        }
+        ClearJpgFolder(folder_, kNumberedPictures);
+    }
+    frame_.report().showProgressControls(true);
+    frame_.setProgress(0);
+    const std::optional<TEntryRow5802>& entry = frame_.job().request.Entry5802;
+    frame_.guarded([&] {
+        if (!entry) throw ExportStop{kStartHeaderUnreadable};
+        work(*entry);
+    });
+    if (frame_.result() == kExportCancelled) removeWrittenFiles();
+    frame_.setProgress(0);
+    frame_.report().showProcessing(false);
+}
+
+// The positions are those of the dialog when Save was pressed. The range
+// begins with its start position's own header: the stream's first at
+// position 0, otherwise the one the start preview kept; every later header is
+// the one its predecessor names.
+void Jpg5802Export::work(const TEntryRow5802& entry) {
+    frame_.setResult(kExportComplete);
+    std::filesystem::create_directories(folder_);
+    const ExportRange& range = frame_.range();
+    const int32_t start = std::max(range.StartPosition, 0);
+    const int32_t end = range.EndPosition;
+    if (end < start) return;
+    const int64_t span = int64_t(end) - start + 1;
+    StreamChain5802 chain(frame_.reader().nox(), frame_.reader().disk(), entry, uint64_t(span));
+    for (int32_t p = start; p <= end; ++p) {
+        frame_.setProgress(int((int64_t(p) - start) * 100 / span));
+        if (frame_.stopWhenTerminated()) return;
+        if (p == start && start == 0) {
+            chain.startAt(entry.FirstSector);
+        } else if (p == start) {
+            chain.startWith(range.StartStreamHeader);
+        } else if (!chain.advance()) {
+            return;
+        }
+        picture(chain.header());
+    }
+}
+
+void Jpg5802Export::picture(const TBlockHeader5802& header) {
+    const std::optional<uint32_t> sector = cameraPictureSector(header, frame_.job().SelChannel);
+    if (!sector) return;
+    ExportReader& reader = frame_.reader();
+    const int sizeCode = reader.readPicture(*sector);
+    if (sizeCode == -1) return;
+    const std::string path = folder_ + "/" + numberedName(fileCounter_);
+    // The record is decoded whatever its size: one that does not decode
+    // ends the export as the JPEG class's error does.
+    RecordPictures pictures(reader.record());
+    pictures.picture(1);
+    writeFile(path, assembleSnapshotJpeg(reader.record(), composedJpeg(pictures, sizeCode), SnapshotLead::Recorded));
+    written_.push_back(path);
+    ++fileCounter_;
+}
+
+// The new picture with the recording time when the overlay is on; nothing
+// for a size without a composition.
+std::vector<uint8_t> Jpg5802Export::composedJpeg(RecordPictures& pictures, int sizeCode) {
+    const Composition5802* c = compositionOf(sizeCode);
+    if (c == nullptr) return {};
+    QImage output(c->output, QImage::Format_RGB32);
+    renderComposition(
+        Composition{c->canvas, {{.picture = 1, .from = c->from, .to = c->to}}},
+        [&](int k) -> const QImage& { return pictures.picture(k); }, output);
+    if (frame_.job().OsdOn == 1)
+        drawPictureTime(output, pictureTimeText(frame_.reader().record(), jpgTimeOrder(sizeCode)));
+    return display::JpegPicture::encode(output);
+}
+
+// A file that cannot be written ends the export; the files before it stay.
+void Jpg5802Export::writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) throw ExportStop{kExportFailed};
+}
+
+void Jpg5802Export::removeWrittenFiles() {
+    std::error_code error;
+    for (const std::string& path : written_) std::filesystem::remove(path, error);
+}
+
+}  // namespace
+
+void SaveJpg5802Disk(ExporterFrame& frame) { Jpg5802Export(frame).run(); }
+
+}  // namespace exporting

@@ -1,0 +1,60 @@
+// The chain of stream headers of a 5802 recording as its exporters follow it:
+// each header names the sector of the next one, and the walk reads them one
+// after the other. A damaged stream can name a sector anywhere, or a header
+// already passed, so the walk ends where a header's running number does not
+// grow, where the next sector lies outside the recording or the disk, and
+// after the number of headers the range can hold.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "storage/records/BlockHeader5802.h"
+#include "storage/records/IndexRecords.h"
+
+class TNoxTool;
+
+namespace exporting {
+
+// The sector of the first picture item (1 to 31) of the camera (1 to 16, the
+// item's low four bits plus one); none when the header lists no picture of it.
+std::optional<uint32_t> cameraPictureSector(const TBlockHeader5802& header, int camera);
+// The same for a picture of any camera.
+std::optional<uint32_t> anyPictureSector(const TBlockHeader5802& header);
+
+// The number of audio channels the header's audio item carries (the high
+// four bits of its second byte).
+inline int audioChannelsOf(const TBlockHeader5802& header) { return header.Items[0].Channel >> 4; }
+
+class StreamChain5802 {
+public:
+    // The chain of the entry's recording on the drive, taking at most maxHeaders headers.
+    StreamChain5802(TNoxTool& nox, int disk, const TEntryRow5802& entry, uint64_t maxHeaders);
+
+    // The chain starts with the header in these bytes (a shorter copy reads
+    // as zeros beyond its end), or with the header read at the sector.
+    void startWith(std::span<const uint8_t> header);
+    void startAt(uint32_t sector);
+
+    // Moves on to the header the current one names; false, keeping the
+    // current one, when the chain ends there.
+    bool advance();
+
+    const TBlockHeader5802& header() const { return header_; }
+
+private:
+    bool nextSectorInside(uint32_t sector) const;
+    void take(std::span<const uint8_t> bytes);
+
+    TNoxTool& nox_;
+    int disk_;
+    uint32_t firstSector_;
+    uint32_t lastSector_;
+    uint64_t diskSectors_;
+    uint64_t maxHeaders_;
+    uint64_t taken_ = 0;
+    TBlockHeader5802 header_{};
+};
+
+}  // namespace exporting

@@ -1,0 +1,157 @@
+#include "tests/export/Disk5802TestSupport.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+#include "export/ExportDispatch.h"
+#include "storage/records/Le.h"
+#include "tools/mediawriter/Disk5802Writer.h"
+
+namespace disk5802test {
+namespace {
+
+constexpr uint64_t kSectorBytes = 512;
+
+// Passes every report on to the run's own reporter, and raises the cancel
+// request when the progress reaches the percentage.
+class CancellingReporter final : public exporting::ExportReporter {
+public:
+    CancellingReporter(workertest::RecordingReporter& kept, std::atomic<bool>& terminated, int cancelAtPercent)
+        : kept_(kept), terminated_(terminated), cancelAtPercent_(cancelAtPercent) {}
+
+    void setProgress(int percent) override {
+        kept_.setProgress(percent);
+        if (cancelAtPercent_ >= 0 && percent >= cancelAtPercent_) terminated_ = true;
+    }
+    void showProgressControls(bool shown) override { kept_.showProgressControls(shown); }
+    void showProcessing(bool shown) override { kept_.showProcessing(shown); }
+    void enableSave(bool enabled) override { kept_.enableSave(enabled); }
+    void enableControls(bool enabled) override { kept_.enableControls(enabled); }
+    void nameBatchOutput(const QString& path, const QString& prefix, const QString& labelText) override {
+        kept_.nameBatchOutput(path, prefix, labelText);
+    }
+    void endBatch() override { kept_.endBatch(); }
+    void clearTelemetry() override { kept_.clearTelemetry(); }
+    void passPictureTelemetry(const telemetry::PictureGpsOutcome& outcome) override {
+        kept_.passPictureTelemetry(outcome);
+    }
+
+private:
+    workertest::RecordingReporter& kept_;
+    std::atomic<bool>& terminated_;
+    int cancelAtPercent_;
+};
+
+}  // namespace
+
+Disk5802Recording write5802Recording(const ScratchDir& scratch, const mediawriter::StreamRecording5802& recording) {
+    Disk5802Recording out;
+    out.image = scratch.file("disk5802.img");
+    {
+        mediawriter::Disk5802Writer disk(out.image, {.sizeBytes = 64ull << 20});
+        mediawriter::Stream5802Writer stream(disk.image());
+        disk.finish();
+        out.written = stream.addRecording(recording);
+        stream.finish();
+    }
+    const auto& headers = out.written.headers;
+    out.row.FirstSector = headers.front().sector;
+    out.row.LastSector = headers.back().sector;
+    out.row.FirstPosition = headers.front().positionNumber;
+    out.row.LastPosition = headers.back().positionNumber;
+    out.row.PositionCount = out.row.LastPosition - out.row.FirstPosition + 1;
+    out.row.ChannelMask = uint16_t((1u << recording.channels) - 1);
+    out.drives = std::make_unique<DriveList>(out.image);
+    return out;
+}
+
+size_t keptHeaderIndex(const Disk5802Recording& recording, int32_t position) {
+    if (position <= 1) return 0;
+    const TEntryRow5802& row = recording.row;
+    const uint32_t positions = row.LastPosition - row.FirstPosition;
+    const uint32_t step = positions == 0 ? 0 : (row.LastSector - row.FirstSector) / positions;
+    const uint64_t sector = row.FirstSector + uint64_t(position) * step;
+    const auto& headers = recording.written.headers;
+    for (size_t i = 0; i < headers.size(); ++i)
+        if (headers[i].sector >= sector) return i;
+    throw std::out_of_range("no header at or after the position's sector");
+}
+
+exporting::ExportJob job5802(const Disk5802Recording& recording, exporting::ExportKind kind, const std::string& folder,
+                             const std::string& prefix) {
+    exporting::ExportJob job;
+    job.kind = kind;
+    job.request.Disk = 0;
+    job.request.Entry5802 = recording.row;
+    job.disk5802Flag = 1;
+    job.SelChannel = 1;
+    job.path = folder;
+    job.prefix = prefix;
+    job.quality = 10;
+    job.size720 = true;
+    setPositions(job, recording, 0, int32_t(recording.written.headers.size()) - 1);
+    return job;
+}
+
+void setPositions(exporting::ExportJob& job, const Disk5802Recording& recording, int32_t first, int32_t last) {
+    job.range.StartPosition = first;
+    job.range.EndPosition = last;
+    const uint32_t kept = recording.written.headers.at(keptHeaderIndex(recording, first)).sector;
+    const std::vector<uint8_t> header =
+        readImage(recording.image, kept * kSectorBytes, job.range.StartStreamHeader.size());
+    std::copy(header.begin(), header.end(), job.range.StartStreamHeader.begin());
+}
+
+std::vector<uint8_t> readImage(const std::string& image, uint64_t offset, size_t n) {
+    std::ifstream in(image, std::ios::binary);
+    in.seekg(std::streamoff(offset));
+    std::vector<uint8_t> bytes(n);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(n));
+    return bytes;
+}
+
+void patchImage(const std::string& image, uint64_t offset, const std::vector<uint8_t>& bytes) {
+    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(std::streamoff(offset));
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void patchLe32(const std::string& image, uint64_t offset, uint32_t value) {
+    std::vector<uint8_t> bytes(4);
+    records::putLe32(bytes.data(), value);
+    patchImage(image, offset, bytes);
+}
+
+uint64_t itemOffset(uint32_t headerSector, size_t k) { return headerSector * kSectorBytes + 4 * k; }
+
+std::vector<uint8_t> recordAt(const std::string& image, uint32_t sector) {
+    const std::vector<uint8_t> first = readImage(image, sector * kSectorBytes, kSectorBytes);
+    const uint32_t length = records::le32(first.data() + 8);
+    return readImage(image, sector * kSectorBytes, (length + kSectorBytes - 1) / kSectorBytes * kSectorBytes);
+}
+
+QImage pictureOf(const std::vector<uint8_t>& record) {
+    QImage picture;
+    picture.loadFromData(record.data(), int(record.size()), "JPEG");
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+std::vector<uint8_t> soundOf(const std::string& image, uint32_t headerSector) {
+    const uint64_t part = uint64_t(headerSector) + 1;
+    const uint32_t sectors = records::le32(readImage(image, part * kSectorBytes, kSectorBytes).data() + 8);
+    return readImage(image, (part + 1) * kSectorBytes, sectors * kSectorBytes);
+}
+
+std::unique_ptr<workertest::ExportRun> runJob(const exporting::ExportJob& job, int cancelAtPercent,
+                                              const exporting::ExportServices& services) {
+    auto run = std::make_unique<workertest::ExportRun>();
+    std::atomic<bool> terminated{false};
+    CancellingReporter reporter(run->reporter, terminated, cancelAtPercent);
+    exporting::ExportServices given = services;
+    if (!given.freeSpace) given.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
+    run->result = exporting::runExport(job, run->host, reporter, terminated, given);
+    return run;
+}
+
+}  // namespace disk5802test

@@ -1,0 +1,468 @@
+// AVI exports of 5802 recordings, judged by ffprobe and ffmpeg: a stream
+// header's picture at the header's thirteenth frame with the header's sound,
+// the sound's channels from the first header, every frame a key frame, the
+// chosen camera's pictures only, the stamp of each picture's recording time
+// at the export size, the walk's end on a damaged chain, what is left when an
+// export fails, and no file of its own beside the output.
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "export/StampImage.h"
+#include "tests/export/Disk5802TestSupport.h"
+#include "tests/export/ExportTestSupport.h"
+
+namespace {
+
+using exporting::ExportKind;
+using namespace disk5802test;
+using namespace exporttest;
+
+constexpr int kFramesPerHeader = 13;
+
+mediawriter::StreamRecording5802 recordingOf(uint32_t headers, uint8_t channels, uint16_t width = 704,
+                                             uint16_t height = 288) {
+    mediawriter::StreamRecording5802 r;
+    r.headers = headers;
+    r.channels = channels;
+    r.width = width;
+    r.height = height;
+    return r;
+}
+
+// Frame positions of the pictures of the headers counted from 1.
+std::vector<int64_t> everyThirteenth(std::vector<int> headers) {
+    std::vector<int64_t> positions;
+    for (const int h : headers) positions.push_back(int64_t(h) * kFramesPerHeader);
+    return positions;
+}
+
+// The positions of the frames that carry a picture.
+std::vector<int64_t> framePositions(const std::string& avi) {
+    std::vector<int64_t> pts;
+    for (const ProbedPacket& p : probePackets(avi, "v"))
+        if (p.size > 0) pts.push_back(p.pts);
+    return pts;
+}
+
+bool everyFrameKey(const std::string& avi) {
+    const std::vector<ProbedPacket> packets = probePackets(avi, "v");
+    return std::all_of(packets.begin(), packets.end(), [](const ProbedPacket& p) { return p.size == 0 || p.key; });
+}
+
+std::vector<uint8_t> soundIn(const std::string& avi) {
+    const ToolRun copy = runTool("ffmpeg -v error -i " + quoted(avi) + " -map 0:a -c copy -f mulaw -");
+    return {copy.out.begin(), copy.out.end()};
+}
+
+std::vector<uint8_t> soundOfAllHeaders(const Disk5802Recording& recording) {
+    std::vector<uint8_t> all;
+    for (const auto& header : recording.written.headers) {
+        const std::vector<uint8_t> sound = soundOf(recording.image, header.sector);
+        all.insert(all.end(), sound.begin(), sound.end());
+    }
+    return all;
+}
+
+bool decodesCleanly(const std::string& avi) {
+    const ToolRun run = runTool("ffmpeg -v error -xerror -i " + quoted(avi) + " -f null -");
+    return run.exitCode == 0 && run.err.empty();
+}
+
+// The picture of camera `camera` of header h as a frame of the size: scaled
+// and stamped with the header's time in the order asked for, as bgr24 rows
+// from the top.
+std::vector<uint8_t> expectedFrame(const Disk5802Recording& recording, size_t h, int camera, int width, int height,
+                                   bool dayFirst) {
+    const mediawriter::WrittenHeader5802& header = recording.written.headers.at(h);
+    const QImage picture = pictureOf(recordAt(recording.image, header.pictureSectors.at(size_t(camera - 1))));
+    const exporting::PixelView view{
+        picture.constBits(), picture.width(), picture.height(), size_t(picture.bytesPerLine()), 4, false};
+    const TRecTime2000& t = header.time;
+    const exporting::StampTime time{.year = int16_t(2000 + t.Year),
+                                    .month = int8_t(t.Month),
+                                    .day = int8_t(t.Day),
+                                    .hour = int8_t(t.Hour),
+                                    .minute = int8_t(t.Minute),
+                                    .second = int8_t(t.Second),
+                                    .dayFirst = uint8_t(dayFirst ? 1 : 0)};
+    const std::vector<uint8_t> stamped = exporting::StampImage(view, width, height, time);
+    std::vector<uint8_t> bgr;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = stamped.data() + size_t(height - 1 - y) * size_t(width) * 4;
+        for (int x = 0; x < width; ++x) bgr.insert(bgr.end(), row + 4 * x, row + 4 * x + 3);
+    }
+    return bgr;
+}
+
+// The mean difference of two bgr24 pictures over the rectangle.
+double meanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width, QRect part) {
+    double sum = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            for (int c = 0; c < 3; ++c) {
+                const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c);
+                sum += std::abs(int(a[i]) - int(b[i]));
+            }
+    return sum / (double(part.width()) * part.height() * 3);
+}
+
+// Where the nineteen characters of the stamp lie.
+const QRect kStampArea(8, 8, 19 * 12, 16);
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(SaveAvi5802, OneHeaderGivesAFrameAtThirteenWithItsSound) {
+    ScratchDir scratch;
+    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 4));
+    exporting::ExportJob job = job5802(recording, ExportKind::Avi, scratch.path(), "clip");
+    setPositions(job, recording, 3, 3);
+    const auto run = runJob(job);
+    ASSERT_EQ(run->result, exporting::kExportComplete);
+
+    const std::string avi = scratch.file("clip.avi");
+    const std::vector<ProbedStream> streams = probeStreams(avi);
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].codecTag, "MSVC");
+    EXPECT_EQ(streams[1].codecName, "pcm_mulaw");
+    EXPECT_EQ(streams[1].sampleRate, 42000);
+    EXPECT_EQ(streams[1].channels, 1);
+    EXPECT_EQ(framePositions(avi), std::vector<int64_t>{kFramesPerHeader});
+    const size_t h = keptHeaderIndex(recording, 3);
+    EXPECT_EQ(soundIn(avi), soundOf(recording.image, recording.written.headers[h].sector));
+    EXPECT_TRUE(decodesCleanly(avi));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sound's channels come from the high four bits of the audio item's
+// second byte; a count other than one or two gives the video alone.
+
+struct SoundCase {
+    const char* name;
+    uint8_t channelByte;
+    int channels;  // 0: no sound stream
+};
+
+const SoundCase kSoundCases[] = {
+    {.name = "one_channel", .channelByte = 0x10, .channels = 1},
+    {.name = "two_channels", .channelByte = 0x20, .channels = 2},
+    {.name = "no_channel_count_gives_no_sound", .channelByte = 0x00, .channels = 0},
+    {.name = "three_channels_give_no_sound", .channelByte = 0x30, .channels = 0},
+};
+
+class AviSound5802 : public testing::TestWithParam<SoundCase> {};
+
+TEST_P(AviSound5802, TakesItsChannelsFromTheFirstHeader) {
+    const SoundCase& c = GetParam();
+    ScratchDir scratch;
+    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(3, 1));
+    for (const auto& header : recording.written.headers)
+        patchImage(recording.image, itemOffset(header.sector, 0) + 1, {c.channelByte});
+    ASSERT_EQ(runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"))->result, exporting::kExportComplete);
+
+    const std::string avi = scratch.file("clip.avi");
+    const std::vector<ProbedStream> streams = probeStreams(avi);
+    ASSERT_EQ(streams.size(), c.channels == 0 ? 1u : 2u);
+    EXPECT_EQ(framePositions(avi), everyThirteenth({1, 2, 3}));
+    if (c.channels == 0) return;
+    EXPECT_EQ(streams[1].sampleRate, 42000);
+    EXPECT_EQ(streams[1].channels, c.channels);
+    EXPECT_EQ(soundIn(avi), soundOfAllHeaders(recording));
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveAvi5802, AviSound5802, testing::ValuesIn(kSoundCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Which headers give frames, and of which camera.
+
+struct FrameCase {
+    const char* name;
+    int32_t selChannel = 1;
+    int32_t first = 0;
+    int32_t last = 5;
+    // Damages the stream before the export.
+    std::function<void(const Disk5802Recording&)> damage = nullptr;
+    std::vector<int64_t> positions;
+};
+
+// Header h no longer lists a picture of the camera.
+std::function<void(const Disk5802Recording&)> withoutCamera(size_t h, int camera) {
+    return [=](const Disk5802Recording& r) {
+        patchImage(r.image, itemOffset(r.written.headers[h].sector, size_t(camera)), {0});
+    };
+}
+
+const FrameCase kFrameCases[] = {
+    {.name = "every_header_gives_its_camera_1_picture", .positions = everyThirteenth({1, 2, 3, 4, 5, 6})},
+    {.name = "camera_3_alone_and_a_header_without_it_leaves_its_thirteen_frames_empty",
+     .selChannel = 3,
+     .damage = withoutCamera(2, 3),
+     .positions = everyThirteenth({1, 2, 4, 5, 6})},
+    {.name = "camera_0_gives_no_frame", .selChannel = 0, .positions = {}},
+    {.name = "a_camera_the_recording_lacks_gives_no_frame", .selChannel = 5, .positions = {}},
+    {.name = "a_range_inside_the_recording_ends_at_its_end_position",
+     .first = 2,
+     .last = 4,
+     .positions = everyThirteenth({1, 2, 3})},
+};
+
+class AviFrames5802 : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(AviFrames5802, FollowTheHeadersOfTheRange) {
+    const FrameCase& c = GetParam();
+    ScratchDir scratch;
+    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 4));
+    if (c.damage) c.damage(recording);
+    exporting::ExportJob job = job5802(recording, ExportKind::Avi, scratch.path(), "clip");
+    job.SelChannel = c.selChannel;
+    setPositions(job, recording, c.first, c.last);
+    const auto run = runJob(job);
+    ASSERT_EQ(run->result, exporting::kExportComplete);
+
+    const std::string avi = scratch.file("clip.avi");
+    EXPECT_EQ(framePositions(avi), c.positions);
+    EXPECT_TRUE(everyFrameKey(avi));
+    EXPECT_TRUE(decodesCleanly(avi));
+    if (c.positions.empty()) return;
+    // The first frame is the chosen camera's picture, not another's.
+    const size_t h = keptHeaderIndex(recording, c.first);
+    const std::vector<uint8_t> shown = decodeFrames(avi, 704, 544).at(0);
+    const int other = c.selChannel == 1 ? 2 : 1;
+    EXPECT_GT(psnr(shown, expectedFrame(recording, h, c.selChannel, 704, 544, true)),
+              psnr(shown, expectedFrame(recording, h, other, 704, 544, true)) + 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveAvi5802, AviFrames5802, testing::ValuesIn(kFrameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The export size by the start picture's size code and the size box, and
+// the stamp at (8, 8) in the order of the picture's video standard,
+// whatever the overlay switch says.
+
+struct StampCase {
+    const char* name;
+    uint16_t width;
+    uint16_t height;
+    bool size720;
+    int frameWidth;
+    int frameHeight;
+    bool dayFirst;
+};
+
+const StampCase kStampCases[] = {
+    {.name = "ntsc_704_is_704_by_448_month_first",
+     .width = 704,
+     .height = 240,
+     .size720 = true,
+     .frameWidth = 704,
+     .frameHeight = 448,
+     .dayFirst = false},
+    {.name = "pal_704_is_704_by_544_day_first",
+     .width = 704,
+     .height = 288,
+     .size720 = true,
+     .frameWidth = 704,
+     .frameHeight = 544,
+     .dayFirst = true},
+    {.name = "pal_720_unchecked_is_352_by_272_day_first",
+     .width = 720,
+     .height = 288,
+     .size720 = false,
+     .frameWidth = 352,
+     .frameHeight = 272,
+     .dayFirst = true},
+    {.name = "ntsc_720_unchecked_is_352_by_224_month_first",
+     .width = 720,
+     .height = 240,
+     .size720 = false,
+     .frameWidth = 352,
+     .frameHeight = 224,
+     .dayFirst = false},
+};
+
+class AviStamp5802 : public testing::TestWithParam<StampCase> {};
+
+TEST_P(AviStamp5802, TheRecordingTimeIsStampedAtTheExportSize) {
+    const StampCase& c = GetParam();
+    ScratchDir scratch;
+    mediawriter::StreamRecording5802 r = recordingOf(2, 1, c.width, c.height);
+    r.start = {.Year = 6, .Month = 3, .Day = 7, .Unused3 = 0, .Hour = 14, .Minute = 5, .Second = 9, .Unused7 = 0};
+    const Disk5802Recording recording = write5802Recording(scratch, r);
+    exporting::ExportJob job = job5802(recording, ExportKind::Avi, scratch.path(), "clip");
+    job.size720 = c.size720;
+    job.OsdOn = 0;
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
+
+    const std::string avi = scratch.file("clip.avi");
+    const ToolRun shape = runTool(
+        "ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate "
+        "-of csv=p=0 " +
+        quoted(avi));
+    EXPECT_EQ(shape.out, std::to_string(c.frameWidth) + "," + std::to_string(c.frameHeight) + ",50/1\n");
+    const std::vector<std::vector<uint8_t>> frames = decodeFrames(avi, c.frameWidth, c.frameHeight);
+    ASSERT_EQ(frames.size(), 2u);
+    for (size_t h = 0; h < frames.size(); ++h) {
+        const auto right = expectedFrame(recording, h, 1, c.frameWidth, c.frameHeight, c.dayFirst);
+        const auto swapped = expectedFrame(recording, h, 1, c.frameWidth, c.frameHeight, !c.dayFirst);
+        EXPECT_GT(psnr(frames[h], right), 30) << "header " << h;
+        EXPECT_LT(meanDifference(frames[h], right, c.frameWidth, kStampArea) * 2,
+                  meanDifference(frames[h], swapped, c.frameWidth, kStampArea))
+            << "header " << h;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveAvi5802, AviStamp5802, testing::ValuesIn(kStampCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// A damaged chain ends the walk after header 2 of six, never loops.
+
+struct ChainCase {
+    const char* name;
+    std::function<void(Disk5802Recording&)> damage;
+};
+
+uint64_t nextFieldOf(const Disk5802Recording& r, size_t h) { return uint64_t(r.written.headers[h].sector) * 512 + 168; }
+
+const ChainCase kChainCases[] = {
+    {.name = "a_next_header_back_at_the_first",
+     .damage = [](Disk5802Recording& r) { patchLe32(r.image, nextFieldOf(r, 2), r.written.headers[0].sector); }},
+    {.name = "a_next_header_past_the_recording",
+     .damage = [](Disk5802Recording& r) { patchLe32(r.image, nextFieldOf(r, 2), r.row.LastSector + 1); }},
+    {.name = "a_next_header_past_the_disk",
+     .damage =
+         [](Disk5802Recording& r) {
+             r.row.LastSector = UINT32_MAX;
+             patchLe32(r.image, nextFieldOf(r, 2), uint32_t(std::filesystem::file_size(r.image) / 512));
+         }},
+    {.name = "a_running_number_that_does_not_grow",
+     .damage =
+         [](Disk5802Recording& r) {
+             patchLe32(r.image, uint64_t(r.written.headers[3].sector) * 512 + 152, r.written.headers[2].positionNumber);
+         }},
+};
+
+class AviChain5802 : public testing::TestWithParam<ChainCase> {};
+
+TEST_P(AviChain5802, EndsWhereTheChainBreaks) {
+    ScratchDir scratch;
+    Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 2));
+    GetParam().damage(recording);
+    const exporting::ExportJob job = job5802(recording, ExportKind::Avi, scratch.path(), "clip");
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
+    EXPECT_EQ(framePositions(scratch.file("clip.avi")), everyThirteenth({1, 2, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveAvi5802, AviChain5802, testing::ValuesIn(kChainCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// What stays of the file when the export does not complete.
+
+TEST(SaveAvi5802, AStartPictureOfNoExportSizeMakesNoFile) {
+    ScratchDir scratch;
+    // 720 x 272 pictures: size code 15, which has no export size.
+    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(3, 1, 720, 272));
+    const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"));
+    EXPECT_EQ(run->result, exporting::kAviSetupFailed);
+    EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
+}
+
+TEST(SaveAvi5802, APictureThatDoesNotDecodeFailsTheExportAndDeletesTheFile) {
+    ScratchDir scratch;
+    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(5, 1));
+    // A marker no JPEG knows right after the picture header's APP0 segment.
+    patchImage(recording.image, uint64_t(recording.written.headers[3].pictureSectors[0]) * 512 + 66, {0xFF, 0x02});
+    const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"));
+    EXPECT_EQ(run->result, exporting::kExportFailed);
+    EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
+    EXPECT_EQ(run->reporter.controlsEnabled, std::vector<bool>{true});
+}
+
+TEST(SaveAvi5802, ACancelledExportKeepsItsFrames) {
+    ScratchDir scratch;
+    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(5, 1));
+    const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), 40);
+    EXPECT_EQ(run->result, exporting::kExportCancelled);
+    EXPECT_EQ(framePositions(scratch.file("clip.avi")), everyThirteenth({1, 2}));
+}
+
+TEST(SaveAvi5802, AnExistingFileIsReplacedOnlyAfterYes) {
+    for (const bool yes : {false, true}) {
+        ScratchDir scratch;
+        const Disk5802Recording recording = write5802Recording(scratch, recordingOf(2, 1));
+        const std::string avi = scratch.file("clip.avi");
+        { std::ofstream(avi) << "kept"; }
+        const auto run =
+            workertest::runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), {.answerYes = yes});
+        EXPECT_EQ(run->host.questions, std::vector<int>{3});
+        EXPECT_EQ(run->result, yes ? exporting::kExportComplete : exporting::kExportDeclined);
+        EXPECT_EQ(framePositions(avi).size(), yes ? 2u : 0u);
+        EXPECT_EQ(std::filesystem::file_size(avi) == 4, !yes);
+    }
+}
+
+// Past the size cap the export goes on in parts, each of key frames that play
+// on their own.
+TEST(SaveAvi5802, ALongExportSplitsIntoParts) {
+    ScratchDir scratch;
+    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 1));
+    exporting::ExportServices services;
+    services.aviPartCapBytes = 600 * 1024;
+    const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), -1, services);
+    ASSERT_EQ(run->result, exporting::kExportComplete);
+    EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
+    size_t frames = 0;
+    std::vector<uint8_t> sound;
+    for (int part = 0; workertest::fileExists(scratch.file("clip_" + std::to_string(part) + ".avi")); ++part) {
+        const std::string avi = scratch.file("clip_" + std::to_string(part) + ".avi");
+        EXPECT_LE(std::filesystem::file_size(avi), services.aviPartCapBytes) << avi;
+        EXPECT_TRUE(everyFrameKey(avi)) << avi;
+        EXPECT_TRUE(decodesCleanly(avi)) << avi;
+        frames += framePositions(avi).size();
+        const std::vector<uint8_t> partSound = soundIn(avi);
+        sound.insert(sound.end(), partSound.begin(), partSound.end());
+    }
+    EXPECT_TRUE(workertest::fileExists(scratch.file("clip_1.avi")));
+    EXPECT_EQ(frames, 6u);
+    EXPECT_EQ(sound, soundOfAllHeaders(recording));
+}
+
+// The pictures go from record to frame in memory: the export leaves nothing
+// in the working folder, the temporary folder or beside its file.
+TEST(SaveAvi5802, NoFileAppearsOutsideTheOutput) {
+    ScratchDir scratch;
+    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(3, 2));
+    const std::string work = scratch.file("work");
+    const std::string temporary = scratch.file("tmp");
+    const std::string out = scratch.file("out");
+    for (const std::string& folder : {work, temporary, out}) std::filesystem::create_directories(folder);
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    const char* previousTemporary = std::getenv("TMPDIR");
+    const std::string keptTemporary = previousTemporary ? previousTemporary : "";
+    std::filesystem::current_path(work);
+    setenv("TMPDIR", temporary.c_str(), 1);
+    const auto run = runJob(job5802(recording, ExportKind::Avi, out, "clip"));
+    std::filesystem::current_path(previousFolder);
+    if (previousTemporary)
+        setenv("TMPDIR", keptTemporary.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+
+    ASSERT_EQ(run->result, exporting::kExportComplete);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.path()))
+        if (!entry.is_directory()) files.push_back(std::filesystem::relative(entry.path(), scratch.path()).string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"disk5802.img", "out/clip.avi"}));
+}
+
+}  // namespace
