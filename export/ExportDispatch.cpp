@@ -5,6 +5,7 @@
 #include "export/ExportReporter.h"
 #include "export/ExporterFrame.h"
 #include "export/Exporters.h"
+#include "export/WideDiskExporters.h"
 #include "platform/Trace.h"
 #include "storage/records/BlockRecords.h"
 
@@ -22,7 +23,7 @@ constexpr std::array<ExporterRow, 13> kExporters = {{
     {Exporter::SaveAviFromGops, "SaveAviFromGops", nullptr},
     {Exporter::SaveAviFromFile, "SaveAviFromFile", SaveAviFromFile},
     {Exporter::SaveAviFromDisk, "SaveAviFromDisk", SaveAviFromDisk},
-    {Exporter::SaveAviWideDisk, "SaveAviWideDisk", nullptr},
+    {Exporter::SaveAviWideDisk, "SaveAviWideDisk", SaveAviWideDisk},
     {Exporter::SaveAvi5802Disk, "SaveAvi5802Disk", nullptr},
     {Exporter::SaveJpgFromFileGops, "SaveJpgFromFileGops", nullptr},
     {Exporter::SaveJpgFromFile, "SaveJpgFromFile", SaveJpgFromFile},
