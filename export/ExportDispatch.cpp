@@ -29,7 +29,7 @@ constexpr std::array<ExporterRow, 13> kExporters = {{
     {Exporter::SaveJpgFromFile, "SaveJpgFromFile", SaveJpgFromFile},
     {Exporter::SaveJpgFromDiskGops, "SaveJpgFromDiskGops", nullptr},
     {Exporter::SaveJpgFromDisk, "SaveJpgFromDisk", SaveJpgFromDisk},
-    {Exporter::SaveJpgWideDisk, "SaveJpgWideDisk", nullptr},
+    {Exporter::SaveJpgWideDisk, "SaveJpgWideDisk", SaveJpgWideDisk},
     {Exporter::SaveJpg5802Disk, "SaveJpg5802Disk", nullptr},
     {Exporter::SaveRawVod, "SaveRawVod", SaveRawVod},
 }};

@@ -1,6 +1,6 @@
 // The exporters of wide-format disks, each run inside the exporter frame and
 // leaving its outcome in the frame's result: one camera of a recording as an
-// AVI video with its sound.
+// AVI video with its sound, or as numbered JPEG files in a folder.
 #pragma once
 
 namespace exporting {
@@ -8,5 +8,6 @@ namespace exporting {
 class ExporterFrame;
 
 void SaveAviWideDisk(ExporterFrame& frame);
+void SaveJpgWideDisk(ExporterFrame& frame);
 
 }  // namespace exporting
