@@ -6,6 +6,7 @@
 #include "export/ExporterFrame.h"
 #include "export/Exporters.h"
 #include "export/Exporters5802.h"
+#include "export/WideDiskExporters.h"
 #include "platform/Trace.h"
 #include "storage/records/BlockRecords.h"
 
@@ -23,13 +24,13 @@ constexpr std::array<ExporterRow, 13> kExporters = {{
     {Exporter::SaveAviFromGops, "SaveAviFromGops", nullptr},
     {Exporter::SaveAviFromFile, "SaveAviFromFile", SaveAviFromFile},
     {Exporter::SaveAviFromDisk, "SaveAviFromDisk", SaveAviFromDisk},
-    {Exporter::SaveAviWideDisk, "SaveAviWideDisk", nullptr},
+    {Exporter::SaveAviWideDisk, "SaveAviWideDisk", SaveAviWideDisk},
     {Exporter::SaveAvi5802Disk, "SaveAvi5802Disk", SaveAvi5802Disk},
     {Exporter::SaveJpgFromFileGops, "SaveJpgFromFileGops", nullptr},
     {Exporter::SaveJpgFromFile, "SaveJpgFromFile", SaveJpgFromFile},
     {Exporter::SaveJpgFromDiskGops, "SaveJpgFromDiskGops", nullptr},
     {Exporter::SaveJpgFromDisk, "SaveJpgFromDisk", SaveJpgFromDisk},
-    {Exporter::SaveJpgWideDisk, "SaveJpgWideDisk", nullptr},
+    {Exporter::SaveJpgWideDisk, "SaveJpgWideDisk", SaveJpgWideDisk},
     {Exporter::SaveJpg5802Disk, "SaveJpg5802Disk", SaveJpg5802Disk},
     {Exporter::SaveRawVod, "SaveRawVod", SaveRawVod},
 }};

@@ -20,6 +20,17 @@ DriveAccess& drivesOf(const ExportServices& services) {
     return services.drives != nullptr ? *services.drives : rawDriveAccess();
 }
 
+// The items of the default-format header the reader read last.
+class ReaderItems final : public UnitItems {
+public:
+    explicit ReaderItems(const ExportReader& reader) : reader_(reader) {}
+    uint32_t itemCount() const override { return reader_.itemCount(); }
+    uint32_t sectorOf(int64_t unit, uint32_t item) const override { return reader_.sectorOf(unit, item); }
+
+private:
+    const ExportReader& reader_;
+};
+
 }  // namespace
 
 ExporterFrame::ExporterFrame(const ExportJob& job, ExportHost& host, ExportReporter& reporter,
@@ -85,14 +96,18 @@ void ExporterFrame::guarded(const std::function<void()>& work) {
 }
 
 bool ExporterFrame::walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& visitor) {
+    return walk(firstUnit, firstItem, visitor, ReaderItems(reader_));
+}
+
+bool ExporterFrame::walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& visitor, const UnitItems& items) {
     const int64_t lastUnit = int64_t(job_.range.EndBlock) * kUnitSectors;
     uint32_t first = firstItem;
     for (int64_t unit = firstUnit; lastUnit >= unit; unit += kUnitSectors) {
         if (stopWhenTerminated()) return false;
-        const uint32_t count = reader_.itemCount();
+        const uint32_t count = items.itemCount();
         for (uint32_t item = first; item < count; ++item) {
             if (stopWhenTerminated()) return false;
-            const uint32_t sector = reader_.sectorOf(unit, item);
+            const uint32_t sector = items.sectorOf(unit, item);
             if (sector > job_.range.EndAddress) break;
             visitor.picture({unit, item, first, sector});
         }

@@ -32,6 +32,14 @@ struct WalkItem {
     uint32_t sector;
 };
 
+// The item table a walk goes by: that of the unit's header read last.
+class UnitItems {
+public:
+    virtual ~UnitItems() = default;
+    virtual uint32_t itemCount() const = 0;
+    virtual uint32_t sectorOf(int64_t unit, uint32_t item) const = 0;
+};
+
 // What an exporter does inside the walk.
 class UnitVisitor {
 public:
@@ -84,6 +92,8 @@ public:
     // or the first sector beyond EndAddress. False when it stopped at a
     // cancel request, true when it passed the end of the range.
     bool walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& visitor);
+    // The same walk by another item table than the default-format header's.
+    bool walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& visitor, const UnitItems& items);
     // The frame's own end of a unit: the next unit's header, whose audio
     // part (when it has one) is item 0.
     uint32_t readNextUnitHeader(int64_t unit);

@@ -1,0 +1,281 @@
+// SaveAviWideDisk: one camera of a range of a wide-format recording as an
+// AVI video, in parts at the size cap, with that camera's sound. The blocks
+// interleave the pictures and audio records of up to eight cameras; the
+// exporter keeps the items of the chosen one. A frame's position is its
+// picture's time value less the first written picture's, one value a frame,
+// so the video keeps the recording's gaps. An audio record is taken when
+// its stamp shows it belongs to the pictures written.
+#include <QImage>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "export/AviPartWriter.h"
+#include "export/ExportReporter.h"
+#include "export/ExportStop.h"
+#include "export/ExporterFrame.h"
+#include "export/PictureTimeStamp.h"
+#include "export/RecordPictures.h"
+#include "export/WideBlockItems.h"
+#include "export/WideComposition.h"
+#include "export/WideDiskExporters.h"
+#include "platform/Trace.h"
+#include "storage/records/ByteReader.h"
+
+namespace exporting {
+namespace {
+
+constexpr int kFileExistsText = 3;
+constexpr int64_t kUnitSectors = records::kBlockSectors;
+constexpr size_t kPictureStampOffset = 20;
+// An audio record stamped more than this before the first written picture
+// is left over from an earlier recording.
+constexpr int32_t kStaleAudioStamp = 30;
+constexpr int64_t kLongestGapSeconds = 600;
+constexpr uint32_t kAudioRate = 8000;
+constexpr int kMonthFirst = 1;
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+void remove(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
+
+struct StartPicture {
+    int64_t unit;
+    uint32_t item;
+    int sizeCode;
+};
+
+class WideAviExport final : public UnitVisitor {
+public:
+    WideAviExport(ExporterFrame& frame, uint32_t entryFirstSector)
+        : frame_(frame), items_(frame.reader().nox(), frame.reader().disk(), entryFirstSector) {}
+
+    void run();
+
+private:
+    bool nameOutput();
+    void work();
+    std::optional<StartPicture> findStartPicture();
+    AviExportSettings settingsFor(const StartPicture& start);
+    void picture(const WalkItem& item) override;
+    uint32_t unitDone(int64_t unit, uint32_t) override;
+    void audioRecord(const WalkItem& item);
+    bool takesAudio(uint32_t stamp);
+    void writePicture(const TWidePictureItem& listed, int sizeCode);
+    int32_t framePositionOf(int32_t time);
+    void removeOutput(int lastPart);
+    static void stopOn(AviWriteResult written);
+
+    ExporterFrame& frame_;
+    WideBlockItems items_;
+    std::string base_;
+    std::optional<AviPartWriter> writer_;
+    QImage frameImage_;
+    int rate_ = 0;
+    bool sound_ = false;
+    bool started_ = false;  // a picture is written: the base time and first stamp are set
+    int64_t baseTime_ = 0;
+    int64_t lastPosition_ = 0;
+    uint32_t firstStamp_ = 0;
+    bool audioAccepted_ = false;
+    int64_t audioTotal_ = 0;
+};
+
+void WideAviExport::run() {
+    if (!nameOutput()) {
+        frame_.decline();
+        return;
+    }
+    frame_.report().showProgressControls(true);
+    frame_.guarded([this] { work(); });
+    const int lastPart = writer_ ? writer_->partNumber() : -1;
+    writer_.reset();
+    // A failed export leaves no file; a cancelled one keeps what it wrote.
+    if (frame_.result() == kAviSetupFailed || frame_.result() == kExportFailed) removeOutput(lastPart);
+    frame_.setProgress(0);
+    frame_.report().showProcessing(false);
+    frame_.report().enableControls(true);
+    platform::trace("WavTotal = %lld \n", static_cast<long long>(audioTotal_));
+}
+
+bool WideAviExport::nameOutput() {
+    base_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
+    const std::string path = base_ + ".avi";
+    if (!exists(path)) return true;
+    if (!frame_.askOverwrite(kFileExistsText, false)) return false;
+    remove(path);
+    return true;
+}
+
+void WideAviExport::removeOutput(int lastPart) {
+    remove(base_ + ".avi");
+    for (int part = 0; part <= lastPart; ++part) remove(base_ + "_" + std::to_string(part) + ".avi");
+}
+
+void WideAviExport::work() {
+    items_.readHeader(int64_t(frame_.range().StartBlock) * kUnitSectors);
+    const std::optional<StartPicture> start = findStartPicture();
+    if (!start) throw ExportStop{kAviSetupFailed};
+    writer_.emplace(base_, settingsFor(*start),
+                    [this](const std::string&) { return frame_.askOverwrite(kFileExistsText, false); });
+    if (!writer_->open()) throw ExportStop{kAviSetupFailed};
+    if (!frame_.walk(start->unit, start->item, *this, items_)) return;
+    frame_.report().showProgressControls(false);
+    frame_.setResult(kExportComplete);
+}
+
+// From the range's first item, the first item that reads as a picture,
+// whatever its camera: its size shapes the stream. The search keeps to the
+// items each header lists and ends with the range; the header of the unit
+// it stops in stays read for the walk that begins there.
+std::optional<StartPicture> WideAviExport::findStartPicture() {
+    const ExportRange& range = frame_.range();
+    const int64_t lastUnit = int64_t(range.EndBlock) * kUnitSectors;
+    uint32_t item = uint32_t(std::max(range.StartPicture, 0));
+    for (int64_t unit = int64_t(range.StartBlock) * kUnitSectors; unit <= lastUnit; unit += kUnitSectors) {
+        if (unit != int64_t(range.StartBlock) * kUnitSectors) items_.readHeader(unit);
+        for (; item < items_.itemCount(); ++item) {
+            const uint32_t sector = items_.sectorOf(unit, item);
+            if (sector > range.EndAddress) return std::nullopt;
+            const int sizeCode = frame_.reader().readPicture(sector);
+            if (sizeCode != -1) return StartPicture{unit, item, sizeCode};
+        }
+        item = 0;
+    }
+    return std::nullopt;
+}
+
+// The stream takes the first picture's composed size and rate. Whether it
+// has sound is settled before the file is made: when a header of the range
+// lists an audio record of the chosen camera.
+AviExportSettings WideAviExport::settingsFor(const StartPicture& start) {
+    const ExportJob& job = frame_.job();
+    const std::optional<Composition> composition = wideAviComposition(start.sizeCode, job.size720);
+    if (!composition) throw ExportStop{kAviSetupFailed};
+    rate_ = wideAviRate(start.sizeCode);
+    AviExportSettings settings;
+    settings.video.width = composition->canvas.width();
+    settings.video.height = composition->canvas.height();
+    settings.video.rate = rate_;
+    settings.video.quality = aviQualityFromPosition(std::clamp(job.quality, 1, 10));
+    settings.video.keyFrameEvery = kKeyFrameEvery;
+    settings.partCapBytes = frame_.services().aviPartCapBytes;
+    const int64_t lastUnit = int64_t(frame_.range().EndBlock) * kUnitSectors;
+    sound_ = items_.anyAudioRecordOf(job.SelChannel - 1, start.unit, lastUnit);
+    if (sound_) settings.audio = muLawWaveFormat(1, kAudioRate);
+    frameImage_ = QImage(composition->canvas, QImage::Format_RGB32);
+    return settings;
+}
+
+void WideAviExport::stopOn(AviWriteResult written) {
+    if (written == AviWriteResult::refused) throw ExportStop{kAviSetupFailed};
+    if (written == AviWriteResult::declined) throw ExportStop{kExportDeclined};
+}
+
+// Every item is read as a picture, an audio record too (whose first sector
+// does not begin as a picture does); only the chosen camera's items are
+// written.
+void WideAviExport::picture(const WalkItem& item) {
+    const TWidePictureItem listed = items_.item(item.item);
+    const bool chosen = int(listed.Channel) + 1 == frame_.job().SelChannel;
+    if (chosen && listed.SkipFlag == kWideAudioItem) audioRecord(item);
+    const int sizeCode = frame_.reader().readPicture(item.sector);
+    if (sizeCode == -1) {
+        platform::trace("Error ( %u )\n", item.item);
+        return;
+    }
+    if (!chosen) return;
+    writePicture(listed, sizeCode);
+    frame_.showProgressAt(item.sector);
+}
+
+// The next unit walks its own header from its first item.
+uint32_t WideAviExport::unitDone(int64_t unit, uint32_t) {
+    items_.readHeader(unit + kUnitSectors);
+    return 0;
+}
+
+void WideAviExport::audioRecord(const WalkItem& item) {
+    uint32_t stamp = 0;
+    const int bytes = items_.readAudioRecord(item.sector, stamp);
+    platform::trace("AudioSize = %d ( %u )\n", bytes, item.item);
+    if (bytes < 0 || !takesAudio(stamp)) return;
+    audioTotal_ += bytes;
+    if (bytes == 0 || !sound_) return;
+    // A sound chunk the file refuses costs only that sound; a part the
+    // operator keeps ends the export.
+    if (writer_->writeAudio(items_.audioBytes(size_t(bytes))) == AviWriteResult::declined)
+        throw ExportStop{kExportDeclined};
+}
+
+// A stamp not more than 30 before the first picture's belongs to the
+// recording; an unstamped record follows once a stamped one was taken.
+bool WideAviExport::takesAudio(uint32_t stamp) {
+    if (stamp == 0) return audioAccepted_;
+    if (static_cast<int32_t>(firstStamp_ - stamp) > kStaleAudioStamp) return false;
+    audioAccepted_ = true;
+    return true;
+}
+
+void WideAviExport::writePicture(const TWidePictureItem& listed, int sizeCode) {
+    const std::optional<Composition> composition = wideAviComposition(sizeCode, frame_.job().size720);
+    if (!composition) return;
+    const std::span<const uint8_t> record = frame_.reader().record();
+    if (!started_) firstStamp_ = records::ByteReader(record).u32le(kPictureStampOffset).value_or(0);
+    const int32_t position = framePositionOf(listed.TimeMs);
+    RecordPictures pictures(record);
+    renderComposition(
+        *composition, [&](int k) -> const QImage& { return pictures.picture(k); }, frameImage_);
+    if (frame_.job().OsdOn == 1) drawPictureTime(frameImage_, pictureTimeText(record, kMonthFirst));
+    const PixelView view{frameImage_.constBits(),
+                         frameImage_.width(),
+                         frameImage_.height(),
+                         size_t(frameImage_.bytesPerLine()),
+                         4,
+                         false};
+    stopOn(writer_->writeFrame(position, view));
+}
+
+// One time value a frame from the first written picture's. A time not after
+// the last written picture's takes the next frame; a gap longer than ten
+// minutes of frames shrinks to that, the times behind it keeping their
+// distances.
+int32_t WideAviExport::framePositionOf(int32_t time) {
+    if (!started_) {
+        started_ = true;
+        baseTime_ = time;
+        lastPosition_ = 0;
+        return 0;
+    }
+    int64_t position = int64_t(time) - baseTime_;
+    const int64_t longestGap = kLongestGapSeconds * rate_;
+    if (position - lastPosition_ > longestGap) {
+        baseTime_ += position - lastPosition_ - longestGap;
+        position = lastPosition_ + longestGap;
+    }
+    lastPosition_ = std::min<int64_t>(std::max(position, lastPosition_ + 1), INT32_MAX);
+    return int32_t(lastPosition_);
+}
+
+}  // namespace
+
+void SaveAviWideDisk(ExporterFrame& frame) {
+    const std::optional<TEntryRowWide>& entry = frame.job().request.WideEntry;
+    if (!entry) {
+        platform::trace("SaveAviWideDisk: no wide entry row to export\n");
+        return;
+    }
+    WideAviExport(frame, entry->FirstSector).run();
+}
+
+}  // namespace exporting

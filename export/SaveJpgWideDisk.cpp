@@ -1,0 +1,158 @@
+// SaveJpgWideDisk: the pictures of one camera of a range of a wide-format
+// recording as JPEG files numbered from 000000 in a folder, each kept behind
+// the recorder's own picture header. The items name each picture's camera,
+// so the chosen camera's pictures are picked by their items; the item after
+// each unit's first is left out, as the recorders' tools do.
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "display/JpegPicture.h"
+#include "export/ClearJpgFolder.h"
+#include "export/ExportReporter.h"
+#include "export/ExportStop.h"
+#include "export/ExporterFrame.h"
+#include "export/PictureTimeStamp.h"
+#include "export/RecordPictures.h"
+#include "export/SnapshotJpeg.h"
+#include "export/WideBlockItems.h"
+#include "export/WideComposition.h"
+#include "export/WideDiskExporters.h"
+#include "platform/Trace.h"
+
+namespace exporting {
+namespace {
+
+constexpr int kFolderExistsText = 15;
+constexpr int64_t kUnitSectors = records::kBlockSectors;
+constexpr const char* kNumberedPictures = "??????.jpg";
+constexpr int kMonthFirst = 1;
+
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+}
+
+std::string numberedName(int32_t number) {
+    char name[24];
+    std::snprintf(name, sizeof name, "%.6d.jpg", number);
+    return name;
+}
+
+class WideJpgExport final : public UnitVisitor {
+public:
+    WideJpgExport(ExporterFrame& frame, uint32_t entryFirstSector)
+        : frame_(frame), items_(frame.reader().nox(), frame.reader().disk(), entryFirstSector) {}
+
+    void run();
+
+private:
+    void work();
+    void picture(const WalkItem& item) override;
+    uint32_t unitDone(int64_t unit, uint32_t) override;
+    std::vector<uint8_t> composedJpeg(int sizeCode);
+    void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+    void removeWrittenFiles();
+
+    ExporterFrame& frame_;
+    WideBlockItems items_;
+    std::string folder_;
+    int32_t fileCounter_ = 0;
+    std::vector<std::string> written_;
+};
+
+void WideJpgExport::run() {
+    folder_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
+    if (isFolder(folder_)) {
+        if (!frame_.askOverwrite(kFolderExistsText, false)) {
+            frame_.decline();
+            return;
+        }
+        // The folder stays, with whatever else the operator keeps in it.
+        ClearJpgFolder(folder_, kNumberedPictures);
+    }
+    frame_.report().showProgressControls(true);
+    frame_.guarded([this] { work(); });
+    if (frame_.result() == kExportCancelled) removeWrittenFiles();
+    frame_.setProgress(0);
+    frame_.report().showProcessing(false);
+}
+
+void WideJpgExport::work() {
+    const ExportRange& range = frame_.range();
+    const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
+    items_.readHeader(firstUnit);
+    std::filesystem::create_directories(folder_);
+    if (!frame_.walk(firstUnit, uint32_t(std::max(range.StartPicture, 0)), *this, items_)) return;
+    frame_.setResult(kExportComplete);
+}
+
+void WideJpgExport::picture(const WalkItem& item) {
+    const int sizeCode = frame_.reader().readPicture(item.sector);
+    if (sizeCode == -1) return;
+    const std::string path = folder_ + "/" + numberedName(fileCounter_);
+    if (int(items_.item(item.item).Channel) + 1 != frame_.job().SelChannel) return;
+    if (item.item != item.firstItem + 1) {
+        writeFile(path, assembleSnapshotJpeg(frame_.reader().record(), composedJpeg(sizeCode), SnapshotLead::Recorded));
+        written_.push_back(path);
+        ++fileCounter_;
+    }
+    frame_.showProgressAt(item.sector);
+}
+
+// Every later unit is walked from its first item.
+uint32_t WideJpgExport::unitDone(int64_t unit, uint32_t) {
+    items_.readHeader(unit + kUnitSectors);
+    return 0;
+}
+
+// The size code's part scaled to its size, or the picture as decoded for a
+// code the table does not name; the time month first when the overlay is on.
+std::vector<uint8_t> WideJpgExport::composedJpeg(int sizeCode) {
+    const std::span<const uint8_t> record = frame_.reader().record();
+    RecordPictures pictures(record);
+    const std::optional<Composition> composition = wideJpgComposition(sizeCode);
+    QImage output;
+    if (composition) {
+        output = QImage(composition->canvas, QImage::Format_RGB32);
+        renderComposition(
+            *composition, [&](int k) -> const QImage& { return pictures.picture(k); }, output);
+    } else {
+        output = pictures.picture(1).convertToFormat(QImage::Format_RGB32);
+    }
+    if (frame_.job().OsdOn == 1) drawPictureTime(output, pictureTimeText(record, kMonthFirst));
+    return display::JpegPicture::encode(output);
+}
+
+// A file that cannot be written ends the export; the files before it stay.
+void WideJpgExport::writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) throw ExportStop{kExportFailed};
+}
+
+void WideJpgExport::removeWrittenFiles() {
+    std::error_code error;
+    for (const std::string& path : written_) std::filesystem::remove(path, error);
+}
+
+}  // namespace
+
+void SaveJpgWideDisk(ExporterFrame& frame) {
+    const std::optional<TEntryRowWide>& entry = frame.job().request.WideEntry;
+    if (!entry) {
+        platform::trace("SaveJpgWideDisk: no wide entry row to export\n");
+        return;
+    }
+    WideJpgExport(frame, entry->FirstSector).run();
+}
+
+}  // namespace exporting

@@ -1,0 +1,396 @@
+// AVI exports of wide-format recordings of interleaved cameras, judged by
+// ffprobe and ffmpeg: the chosen camera's pictures and sound alone, frame
+// positions from the items' time values, where the walk starts, the stamp
+// test of the audio records, the stream's shape by size code, the output
+// file after a question, a failure, a cancel and at the size cap.
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include "tests/export/ExportTestSupport.h"
+#include "tests/export/WideTestSupport.h"
+#include "tools/mediawriter/PictureSource.h"
+
+namespace {
+
+using exporting::ExportKind;
+using namespace widetest;
+using namespace exporttest;
+
+struct StreamShape {
+    int width = 0;
+    int height = 0;
+    std::string rate;
+};
+
+StreamShape videoShape(const std::string& avi) {
+    const ToolRun run =
+        runTool("ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate -of csv=p=0 " +
+                quoted(avi));
+    StreamShape shape;
+    char rate[32] = {};
+    if (std::sscanf(run.out.c_str(), "%d,%d,%31s", &shape.width, &shape.height, rate) == 3) shape.rate = rate;
+    return shape;
+}
+
+// The positions of the frames that carry a picture.
+std::vector<int64_t> framePositions(const std::string& avi) {
+    std::vector<int64_t> pts;
+    for (const ProbedPacket& p : probePackets(avi, "v"))
+        if (p.size > 0) pts.push_back(p.pts);
+    return pts;
+}
+
+std::vector<uint8_t> soundOf(const std::string& avi) {
+    const ToolRun copy = runTool("ffmpeg -v error -i " + quoted(avi) + " -map 0:a -c copy -f mulaw -");
+    return std::vector<uint8_t>(copy.out.begin(), copy.out.end());
+}
+
+bool decodesCleanly(const std::string& avi) {
+    const ToolRun run = runTool("ffmpeg -v error -xerror -i " + quoted(avi) + " -f null -");
+    return run.exitCode == 0 && run.err.empty();
+}
+
+std::vector<uint8_t> bgrOf(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    std::vector<uint8_t> bgr;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const uint8_t* row = rgb.constScanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) bgr.insert(bgr.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+    }
+    return bgr;
+}
+
+QImage recordedPicture(const mediawriter::Recording& recording, size_t k) {
+    const std::vector<uint8_t> record = mediawriter::PictureSource(recording).make(uint32_t(k)).record;
+    QImage picture;
+    picture.loadFromData(record.data(), int(record.size()), "JPEG");
+    return picture;
+}
+
+mediawriter::Recording oneCamera(uint16_t width, uint16_t height, uint32_t pictures) {
+    mediawriter::Recording r;
+    r.width = width;
+    r.height = height;
+    r.fps = 8;
+    r.pictures = pictures;
+    return r;
+}
+
+// The time value of picture k as the media writer lists it: its camera's
+// frame number at 8 pictures a second, in milliseconds.
+int64_t listedTime(size_t k, size_t cameras) { return int64_t(k / cameras) * 1000 / 8; }
+
+// ---------------------------------------------------------------------------------------------
+// The chosen camera.
+
+// Three blocks of nine pictures, each with the audio record of the camera
+// of its first picture (cameras 1, 2 and 3): camera 2 gives the frames of
+// its own pictures at their times and the sound of the second block only.
+TEST(SaveAviWideDisk, KeepsOnlyTheChosenCamerasPicturesAndSound) {
+    ScratchDir scratch;
+    const mediawriter::Recording r = eightCameras(360, 240, 27, 9);
+    const WideRecording recording = writeWideRecording(scratch, r);
+    ASSERT_EQ(recording.written.blocks.size(), 3u);
+    exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
+    job.SelChannel = 2;
+    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+
+    const std::string avi = scratch.file("clip.avi");
+    std::vector<int64_t> expected;
+    for (const size_t k : picturesOf(recording.written, 2)) expected.push_back(listedTime(k, 8));
+    EXPECT_EQ(expected, (std::vector<int64_t>{0, 125, 250, 375}));
+    EXPECT_EQ(framePositions(avi), expected);
+    const auto streams = probeStreams(avi);
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[1].codecName, "pcm_mulaw");
+    EXPECT_EQ(streams[1].sampleRate, 8000);
+    EXPECT_EQ(streams[1].channels, 1);
+    EXPECT_EQ(soundOf(avi), audioOf(recording, 1));
+    EXPECT_TRUE(decodesCleanly(avi));
+
+    // The first frame shows camera 2's picture, not camera 1's before it.
+    const auto frames = decodeFrames(avi, 720, 480);
+    ASSERT_FALSE(frames.empty());
+    const QSize frame(720, 480);
+    const auto framed = [&](size_t k) {
+        return bgrOf(recordedPicture(r, k).copy(0, 0, 352, 240).scaled(frame, Qt::IgnoreAspectRatio));
+    };
+    EXPECT_GT(psnr(frames[0], framed(1)), 24.0);
+    EXPECT_GT(psnr(frames[0], framed(1)), psnr(frames[0], framed(0)) + 3.0);
+}
+
+// No camera is chosen: the file has its stream and no frame, and no sound.
+TEST(SaveAviWideDisk, NoChosenCameraWritesNoFrame) {
+    ScratchDir scratch;
+    const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 18, 9));
+    exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
+    job.SelChannel = 0;
+    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+    const std::string avi = scratch.file("clip.avi");
+    EXPECT_EQ(probeStreams(avi).size(), 1u);
+    EXPECT_TRUE(framePositions(avi).empty());
+}
+
+// A range from item 37 of its first block walks that block from item 37 and
+// the next from its first item.
+TEST(SaveAviWideDisk, ARangeFromItem37WalksLaterBlocksFromTheirFirstItem) {
+    ScratchDir scratch;
+    const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 96, 48));
+    ASSERT_EQ(recording.written.blocks.size(), 2u);
+    exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
+    workertest::setRange(job, recording.written, 36, 95);
+    ASSERT_EQ(job.range.StartPicture, 37);
+    job.SelChannel = 3;
+    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+    // Camera 3's pictures from 42 on, its first in the second block being 50.
+    std::vector<int64_t> expected;
+    for (size_t k = 42; k < 96; k += 8) expected.push_back(listedTime(k, 8) - listedTime(42, 8));
+    EXPECT_EQ(framePositions(scratch.file("clip.avi")), expected);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame positions from the chosen camera's time values, at 60 frames a second.
+
+struct PositionCase {
+    const char* name;
+    std::vector<int32_t> times;  // of camera 3's five pictures
+    std::vector<int64_t> positions;
+};
+
+const PositionCase kPositionCases[] = {
+    {.name = "the_first_lies_at_0_and_one_120_later_at_120",
+     .times = {5000, 5120, 5240, 5360, 5480},
+     .positions = {0, 120, 240, 360, 480}},
+    {.name = "a_time_not_after_the_last_written_takes_the_next_frame",
+     .times = {0, 100, 100, 40, 300},
+     .positions = {0, 100, 101, 102, 300}},
+    {.name = "a_gap_over_ten_minutes_of_frames_shrinks_to_ten_minutes",
+     .times = {0, 10, 10 + 36000 + 777, 10 + 36000 + 777 + 20, 10 + 36000 + 777 + 40},
+     .positions = {0, 10, 36010, 36030, 36050}},
+    {.name = "negative_times_count_from_the_first",
+     .times = {-300, -180, -60, 60, 180},
+     .positions = {0, 120, 240, 360, 480}},
+    {.name = "a_time_past_the_largest_value_takes_the_next_frame",
+     .times = {2147483000, 2147483600, -2147483647 - 1, -2147483000, 2147483647},
+     .positions = {0, 600, 601, 602, 647}},
+};
+
+class WideAviPositions : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(WideAviPositions, FollowTheTimeValues) {
+    const PositionCase& c = GetParam();
+    ScratchDir scratch;
+    const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 40, 0));
+    ASSERT_EQ(recording.written.blocks.size(), 1u);
+    const std::vector<size_t> pictures = picturesOf(recording.written, 3);
+    ASSERT_EQ(pictures.size(), c.times.size());
+    for (size_t n = 0; n < pictures.size(); ++n)
+        setItemTime(recording, 0, listedPicture(recording.written, pictures[n]).item, c.times[n]);
+    exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
+    job.SelChannel = 3;
+    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+    EXPECT_EQ(framePositions(scratch.file("clip.avi")), c.positions);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveAviWideDisk, WideAviPositions, testing::ValuesIn(kPositionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The stamp test of the audio records. One camera, four blocks of four
+// pictures, each block's audio record first; the range begins at the first
+// picture, past the first block's record, whose stamp 1000 the later
+// records are measured by.
+
+struct StampCase {
+    const char* name;
+    std::vector<uint32_t> stamps;  // of the records of blocks 1, 2 and 3
+    std::vector<size_t> taken;     // the blocks whose sound the file holds
+};
+
+const StampCase kStampCases[] = {
+    {.name = "stamps_up_to_30_before_the_first_picture_are_taken", .stamps = {970, 1030, 1000}, .taken = {1, 2, 3}},
+    {.name = "a_stamp_31_before_is_left_out", .stamps = {969, 1000, 1031}, .taken = {2, 3}},
+    {.name = "an_unstamped_record_follows_only_a_taken_one", .stamps = {0, 1000, 0}, .taken = {2, 3}},
+};
+
+class WideAviStamps : public testing::TestWithParam<StampCase> {};
+
+TEST_P(WideAviStamps, DecideWhichSoundIsTaken) {
+    const StampCase& c = GetParam();
+    ScratchDir scratch;
+    mediawriter::Recording r = oneCamera(360, 240, 16);
+    r.audio = true;
+    r.picturesPerBlock = 4;
+    const WideRecording recording = writeWideRecording(scratch, r);
+    ASSERT_EQ(recording.written.blocks.size(), 4u);
+    setPictureStamp(recording, 0, 1000);
+    for (size_t b = 1; b <= 3; ++b) setAudioStamp(recording, b, c.stamps[b - 1]);
+    ASSERT_EQ(runWideJob(wideJob(recording, ExportKind::Avi, scratch.path(), "clip"))->result,
+              exporting::kExportComplete);
+    std::vector<uint8_t> expected;
+    for (const size_t b : c.taken) {
+        const std::vector<uint8_t> sound = audioOf(recording, b);
+        expected.insert(expected.end(), sound.begin(), sound.end());
+    }
+    EXPECT_EQ(soundOf(scratch.file("clip.avi")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveAviWideDisk, WideAviStamps, testing::ValuesIn(kStampCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The stream's shape by the first picture's size code, and the part of the
+// picture each frame shows.
+
+struct ShapeCase {
+    const char* name;
+    uint16_t width, height;  // of the recorded pictures
+    bool size720 = true;
+    StreamShape shape;
+    QSize source;  // the part of the picture a frame shows
+};
+
+const ShapeCase kShapeCases[] = {
+    {.name = "ntsc_360x240_to_720x480_at_60",
+     .width = 360,
+     .height = 240,
+     .shape = {720, 480, "60/1"},
+     .source = {352, 240}},
+    {.name = "ntsc_360x224_to_720x448_at_60",
+     .width = 360,
+     .height = 224,
+     .shape = {720, 448, "60/1"},
+     .source = {352, 224}},
+    {.name = "pal_360x272_to_720x544_at_60",
+     .width = 360,
+     .height = 272,
+     .shape = {720, 544, "60/1"},
+     .source = {352, 272}},
+    {.name = "pal_720x288_small_to_352x288_at_50",
+     .width = 720,
+     .height = 288,
+     .size720 = false,
+     .shape = {352, 288, "50/1"},
+     .source = {720, 288}},
+    {.name = "pal_720x576_stays_at_60", .width = 720, .height = 576, .shape = {720, 576, "60/1"}, .source = {720, 576}},
+};
+
+class WideAviShapes : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(WideAviShapes, FollowTheFirstPicture) {
+    const ShapeCase& c = GetParam();
+    ScratchDir scratch;
+    const mediawriter::Recording r = oneCamera(c.width, c.height, 3);
+    const WideRecording recording = writeWideRecording(scratch, r);
+    exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
+    job.size720 = c.size720;
+    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+
+    const std::string avi = scratch.file("clip.avi");
+    const StreamShape shape = videoShape(avi);
+    EXPECT_EQ(shape.width, c.shape.width);
+    EXPECT_EQ(shape.height, c.shape.height);
+    EXPECT_EQ(shape.rate, c.shape.rate);
+    const auto frames = decodeFrames(avi, shape.width, shape.height);
+    ASSERT_EQ(frames.size(), 3u);
+    const QSize frame(shape.width, shape.height);
+    const QImage picture = recordedPicture(r, 0);
+    const double right = psnr(frames[0], bgrOf(picture.copy(QRect({0, 0}, c.source)).scaled(frame)));
+    EXPECT_GT(right, 24.0);
+    // The 360-wide pictures lose their rightmost columns rather than being squeezed.
+    if (c.source.width() < c.width) {
+        EXPECT_GT(right, psnr(frames[0], bgrOf(picture.scaled(frame))) + 3.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveAviWideDisk, WideAviShapes, testing::ValuesIn(kShapeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The output file.
+
+// The question before an existing file leaves the Save button alone; No
+// keeps the file as it was, Yes replaces it.
+TEST(SaveAviWideDisk, AnExistingFileIsReplacedOnlyAfterYes) {
+    ScratchDir scratch;
+    const WideRecording recording = writeWideRecording(scratch, oneCamera(360, 240, 3));
+    const std::string avi = scratch.file("clip.avi");
+    std::FILE* old = std::fopen(avi.c_str(), "w");
+    std::fputs("old", old);
+    std::fclose(old);
+    const exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
+
+    const auto no = runWideJob(job, {.answerYes = false});
+    EXPECT_EQ(no->result, exporting::kExportDeclined);
+    EXPECT_EQ(no->host.questions, std::vector<int>{3});
+    EXPECT_TRUE(no->reporter.saveEnabled.empty());
+    EXPECT_EQ(readWholeFile(avi), (std::vector<uint8_t>{'o', 'l', 'd'}));
+
+    const auto yes = runWideJob(job);
+    EXPECT_EQ(yes->result, exporting::kExportComplete);
+    EXPECT_TRUE(yes->reporter.saveEnabled.empty());
+    EXPECT_EQ(framePositions(avi).size(), 3u);
+}
+
+// A write the file system refuses ends the export with code 6 and takes the
+// file away. The limit on file sizes stops the file at a third of what the
+// export writes.
+TEST(SaveAviWideDisk, ARefusedWriteLeavesNoFile) {
+    ScratchDir scratch;
+    const WideRecording recording = writeWideRecording(scratch, oneCamera(720, 576, 8));
+    const exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 128 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto run = runWideJob(job);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(run->result, exporting::kAviSetupFailed);
+    EXPECT_EQ(workertest::filesIn(scratch.path()), std::vector<std::string>{"diskwide.img"});
+}
+
+// A cancel keeps the frames written before it.
+TEST(SaveAviWideDisk, ACancelKeepsTheFile) {
+    ScratchDir scratch;
+    const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 40, 0));
+    const exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
+    const auto run = runWideJob(job, {.cancelAtSector = listedPicture(recording.written, 16).sector});
+    EXPECT_EQ(run->result, exporting::kExportCancelled);
+    EXPECT_FALSE(run->reporter.progressShown.back());
+    const std::string avi = scratch.file("clip.avi");
+    EXPECT_EQ(framePositions(avi), (std::vector<int64_t>{0, 125, 250}));
+    EXPECT_TRUE(decodesCleanly(avi));
+}
+
+// At the size cap the export goes on in numbered parts, each playable.
+TEST(SaveAviWideDisk, ALongExportSplitsAtTheSizeCap) {
+    ScratchDir scratch;
+    const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 48, 0));
+    const exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
+    WideRunOptions options;
+    options.services.aviPartCapBytes = 150 * 1024;
+    const auto run = runWideJob(job, options);
+    ASSERT_EQ(run->result, exporting::kExportComplete);
+    EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
+    size_t frames = 0;
+    int parts = 0;
+    for (; workertest::fileExists(scratch.file("clip_" + std::to_string(parts) + ".avi")); ++parts) {
+        const std::string part = scratch.file("clip_" + std::to_string(parts) + ".avi");
+        EXPECT_TRUE(decodesCleanly(part)) << part;
+        frames += framePositions(part).size();
+    }
+    EXPECT_GE(parts, 2);
+    EXPECT_EQ(frames, 6u);
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// JPEG-sequence exports of wide-format recordings of interleaved cameras:
+// which of the chosen camera's pictures become which numbered files, the
+// size and part of the picture each size code gives, the file's layout (the
+// recorder's header, the new picture, the check bytes) judged by djpeg, the
+// time text, and a cancel.
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "tests/export/ExportTestSupport.h"
+#include "tests/export/WideTestSupport.h"
+#include "tests/storage/DjpegJudge.h"
+#include "tools/mediawriter/PictureSource.h"
+
+namespace {
+
+using exporting::ExportKind;
+using namespace widetest;
+
+uint8_t xorOf(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
+    uint8_t x = 0;
+    for (size_t i = from; i < to; ++i) x ^= bytes[i];
+    return x;
+}
+
+// A file as every exported picture must be: the recorder's header with its
+// JPEG lead, the check bytes right, a JPEG djpeg reads cleanly.
+DjpegResult expectSoundFile(const std::vector<uint8_t>& file, const ScratchDir& scratch, const std::string& name) {
+    if (file.size() < 64) {
+        ADD_FAILURE() << name << " is too short";
+        return {};
+    }
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 6),
+              (std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x3E}))
+        << name;
+    EXPECT_EQ(file[6], xorOf(file, 12, 20)) << name;
+    EXPECT_EQ(file[7], xorOf(file, 64, file.size())) << name;
+    const DjpegResult judged = decodeWithDjpeg(file, scratch);
+    EXPECT_TRUE(judged.clean) << name;
+    return judged;
+}
+
+std::string numberedName(size_t n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%06zu.jpg", n);
+    return name;
+}
+
+std::vector<std::string> numbered(size_t count) {
+    std::vector<std::string> names;
+    for (size_t n = 0; n < count; ++n) names.push_back(numberedName(n));
+    return names;
+}
+
+// The new picture of a file, from byte 64, decoded by Qt.
+QImage savedPicture(const std::vector<uint8_t>& file) {
+    QImage picture;
+    picture.loadFromData(file.data() + 64, int(file.size() - 64), "JPEG");
+    return picture;
+}
+
+std::vector<uint8_t> bgrOf(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < rgb.height(); ++y)
+        bytes.insert(bytes.end(), rgb.constScanLine(y), rgb.constScanLine(y) + 3 * rgb.width());
+    return bytes;
+}
+
+QImage recordedPicture(const mediawriter::Recording& recording, size_t k) {
+    const std::vector<uint8_t> record = mediawriter::PictureSource(recording).make(uint32_t(k)).record;
+    QImage picture;
+    picture.loadFromData(record.data(), int(record.size()), "JPEG");
+    return picture;
+}
+
+mediawriter::Recording oneCamera(uint16_t width, uint16_t height, uint32_t pictures) {
+    mediawriter::Recording r;
+    r.width = width;
+    r.height = height;
+    r.fps = 8;
+    r.pictures = pictures;
+    return r;
+}
+
+mediawriter::Recording withSound(mediawriter::Recording r, uint32_t perBlock) {
+    r.audio = true;
+    r.picturesPerBlock = perBlock;
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Which pictures become files.
+
+struct NumberingCase {
+    const char* name;
+    mediawriter::Recording recording;
+    int32_t selChannel = 1;
+    size_t first = 0;                       // the range, as pictures of the recording
+    std::optional<size_t> last{};           // the recording's last picture when none
+    std::optional<int32_t> startItem{};     // the range's first item, when not the first picture's
+    std::optional<size_t> overfullBlock{};  // a block whose header lists more items than a wide header holds
+    std::vector<size_t> pictures;           // the pictures the files hold, 000000 first
+};
+
+const NumberingCase kNumberingCases[] = {
+    {.name = "no_chosen_camera_writes_no_file",
+     .recording = eightCameras(360, 240, 24, 12),
+     .selChannel = 0,
+     .pictures = {}},
+    {.name = "other_cameras_leave_no_gaps_and_a_later_units_first_picture_is_left_out",
+     // Blocks of twelve pictures behind their audio records: the second
+     // block's first picture, left out, is camera 5's.
+     .recording = eightCameras(360, 240, 36, 12),
+     .selChannel = 5,
+     .pictures = {4, 20, 28}},
+    {.name = "a_first_picture_of_the_chosen_camera_is_000000",
+     .recording = eightCameras(360, 240, 24, 0),
+     .selChannel = 6,
+     .first = 5,
+     .pictures = {5, 13, 21}},
+    {.name = "the_item_after_the_ranges_first_is_left_out",
+     .recording = eightCameras(360, 240, 24, 0),
+     .selChannel = 7,
+     .first = 5,
+     .pictures = {14, 22}},
+    {.name = "a_range_from_the_audio_record_leaves_out_the_first_picture",
+     .recording = withSound(oneCamera(360, 240, 8), 4),
+     .startItem = 0,
+     .pictures = {1, 2, 3, 5, 6, 7}},
+    {.name = "later_units_begin_at_their_first_item",
+     .recording = withSound(oneCamera(360, 240, 8), 4),
+     .first = 1,
+     .pictures = {1, 3, 5, 6, 7}},
+    {.name = "a_header_listing_too_many_items_gives_its_block_no_file",
+     .recording = withSound(oneCamera(360, 240, 12), 4),
+     .overfullBlock = 1,
+     .pictures = {0, 2, 3, 9, 10, 11}},
+    {.name = "the_range_ends_at_its_last_picture",
+     .recording = oneCamera(360, 240, 8),
+     .first = 0,
+     .last = 4,
+     .pictures = {0, 2, 3, 4}},
+};
+
+class WideJpgNumbering : public testing::TestWithParam<NumberingCase> {};
+
+TEST_P(WideJpgNumbering, GivesTheFilesOfThePictures) {
+    const NumberingCase& c = GetParam();
+    ScratchDir scratch;
+    const WideRecording recording = writeWideRecording(scratch, c.recording);
+    if (c.overfullBlock) setItemCount(recording, *c.overfullBlock, 251);
+    exporting::ExportJob job = wideJob(recording, ExportKind::Jpg, scratch.path(), "pictures");
+    workertest::setRange(job, recording.written, c.first, c.last.value_or(c.recording.pictures - 1));
+    if (c.startItem) job.range.StartPicture = *c.startItem;
+    job.SelChannel = c.selChannel;
+    const auto run = runWideJob(job);
+    ASSERT_EQ(run->result, exporting::kExportComplete);
+
+    const std::string folder = scratch.file("pictures");
+    ASSERT_EQ(workertest::filesIn(folder), numbered(c.pictures.size()));
+    const mediawriter::PictureSource source(c.recording);
+    const auto shown = [&](size_t k) { return bgrOf(recordedPicture(c.recording, k).copy(0, 0, 352, 240)); };
+    for (size_t n = 0; n < c.pictures.size(); ++n) {
+        const size_t k = c.pictures[n];
+        const std::vector<uint8_t> file = exporttest::readWholeFile(folder + "/" + numberedName(n));
+        const std::vector<uint8_t> record = source.make(uint32_t(k)).record;
+        // The recorder's header of the picture, its length and time among its fields.
+        for (size_t i = 8; i < 64; ++i) EXPECT_EQ(file.at(i), record.at(i)) << numberedName(n) << " byte " << i;
+        expectSoundFile(file, scratch, numberedName(n));
+        // Its picture, and not the next one of the recording.
+        const std::vector<uint8_t> saved = bgrOf(savedPicture(file));
+        const size_t other = k + 1 < c.recording.pictures ? k + 1 : k - 1;
+        EXPECT_GT(exporttest::psnr(saved, shown(k)), exporttest::psnr(saved, shown(other)) + 3.0) << numberedName(n);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveJpgWideDisk, WideJpgNumbering, testing::ValuesIn(kNumberingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The size each size code gives, and the part of the picture it shows.
+
+struct SizeCase {
+    const char* name;
+    uint16_t width, height;  // of the recorded pictures
+    QSize source;            // the part of the picture the file shows
+    QSize saved;
+};
+
+const SizeCase kSizeCases[] = {
+    {.name = "360x240_loses_its_right_columns", .width = 360, .height = 240, .source = {352, 240}, .saved = {352, 240}},
+    {.name = "360x224_grows_to_352x240", .width = 360, .height = 224, .source = {352, 224}, .saved = {352, 240}},
+    {.name = "720x240_doubles_its_lines", .width = 720, .height = 240, .source = {720, 240}, .saved = {720, 480}},
+    {.name = "720x224_grows_to_720x480", .width = 720, .height = 224, .source = {720, 224}, .saved = {720, 480}},
+    {.name = "720x448_grows_to_720x480", .width = 720, .height = 448, .source = {720, 448}, .saved = {720, 480}},
+    {.name = "360x272_grows_to_352x288", .width = 360, .height = 272, .source = {352, 272}, .saved = {352, 288}},
+    {.name = "360x288_loses_its_right_columns", .width = 360, .height = 288, .source = {352, 288}, .saved = {352, 288}},
+    {.name = "720x272_grows_to_720x576", .width = 720, .height = 272, .source = {720, 272}, .saved = {720, 576}},
+    {.name = "720x288_doubles_its_lines", .width = 720, .height = 288, .source = {720, 288}, .saved = {720, 576}},
+    {.name = "720x576_stays_whole", .width = 720, .height = 576, .source = {720, 576}, .saved = {720, 576}},
+};
+
+class WideJpgSizes : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(WideJpgSizes, FollowTheSizeCode) {
+    const SizeCase& c = GetParam();
+    ScratchDir scratch;
+    const mediawriter::Recording r = oneCamera(c.width, c.height, 1);
+    const WideRecording recording = writeWideRecording(scratch, r);
+    ASSERT_EQ(runWideJob(wideJob(recording, ExportKind::Jpg, scratch.path(), "pictures"))->result,
+              exporting::kExportComplete);
+
+    const std::vector<uint8_t> file = exporttest::readWholeFile(scratch.file("pictures/000000.jpg"));
+    const DjpegResult judged = expectSoundFile(file, scratch, "000000.jpg");
+    EXPECT_EQ(QSize(judged.width, judged.height), c.saved);
+
+    const QImage recorded = recordedPicture(r, 0);
+    const std::vector<uint8_t> saved = bgrOf(savedPicture(file));
+    const double right = exporttest::psnr(saved, bgrOf(recorded.copy(QRect({0, 0}, c.source)).scaled(c.saved)));
+    EXPECT_GT(right, 24.0);
+    // The 360-wide pictures lose their rightmost columns rather than being squeezed.
+    if (c.source.width() < c.width) {
+        EXPECT_GT(right, exporttest::psnr(saved, bgrOf(recorded.scaled(c.saved))) + 3.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveJpgWideDisk, WideJpgSizes, testing::ValuesIn(kSizeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The time text and a cancel.
+
+// With the overlay on, the time goes into the top left corner and nothing
+// else of the picture changes.
+TEST(SaveJpgWideDisk, TheOverlaySwitchDecidesTheTimeText) {
+    ScratchDir scratch;
+    const WideRecording recording = writeWideRecording(scratch, oneCamera(720, 576, 1));
+    std::vector<QImage> saved;
+    for (const int32_t osd : {0, 1}) {
+        exporting::ExportJob job = wideJob(recording, ExportKind::Jpg, scratch.path(), "osd" + std::to_string(osd));
+        job.OsdOn = osd;
+        ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+        saved.push_back(
+            savedPicture(exporttest::readWholeFile(scratch.file("osd" + std::to_string(osd) + "/000000.jpg")))
+                .convertToFormat(QImage::Format_RGB888));
+    }
+    int changedRows = 0, lowestChangedRow = 0;
+    for (int y = 0; y < 576; ++y) {
+        bool changed = false;
+        for (int x = 0; x < 720 && !changed; ++x) {
+            const QColor a = saved[0].pixelColor(x, y), b = saved[1].pixelColor(x, y);
+            changed =
+                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
+        }
+        if (changed) ++changedRows, lowestChangedRow = y;
+    }
+    EXPECT_GT(changedRows, 4);
+    EXPECT_LT(lowestChangedRow, 24);
+}
+
+// A cancel removes the pictures the export wrote and keeps the folder.
+TEST(SaveJpgWideDisk, CancelRemovesThePicturesItWrote) {
+    ScratchDir scratch;
+    const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 40, 0));
+    const exporting::ExportJob job = wideJob(recording, ExportKind::Jpg, scratch.path(), "pictures");
+    const auto run = runWideJob(job, {.cancelAtSector = listedPicture(recording.written, 32).sector});
+    EXPECT_EQ(run->result, exporting::kExportCancelled);
+    EXPECT_FALSE(run->reporter.progressShown.back());
+    EXPECT_TRUE(workertest::fileExists(scratch.file("pictures")));
+    EXPECT_TRUE(workertest::filesIn(scratch.file("pictures")).empty());
+}
+
+}  // namespace

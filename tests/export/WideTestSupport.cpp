@@ -1,0 +1,160 @@
+#include "tests/export/WideTestSupport.h"
+
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+
+#include "export/ExportDispatch.h"
+#include "storage/DriveAccess.h"
+#include "storage/records/Le.h"
+#include "tools/mediawriter/WideDiskWriter.h"
+
+namespace widetest {
+namespace {
+
+constexpr uint64_t kSectorBytes = 512;
+constexpr uint64_t kItemTableOffset = 48;
+constexpr uint64_t kItemBytes = 8;
+
+void patch(const std::string& image, uint64_t offset, const std::vector<uint8_t>& bytes) {
+    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(std::streamoff(offset));
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file) throw std::runtime_error("cannot patch " + image);
+}
+
+std::vector<uint8_t> le32(uint32_t value) {
+    std::vector<uint8_t> bytes(4);
+    records::putLe32(bytes.data(), value);
+    return bytes;
+}
+
+std::vector<uint8_t> readAt(const std::string& image, uint64_t offset, size_t n) {
+    std::ifstream in(image, std::ios::binary);
+    in.seekg(std::streamoff(offset));
+    std::vector<uint8_t> bytes(n);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(n));
+    if (!in) throw std::runtime_error("cannot read " + image);
+    return bytes;
+}
+
+// The machine's drives, with a cancel request as one sector is read.
+class CancellingDrives final : public DriveAccess {
+public:
+    CancellingDrives(std::atomic<bool>& terminated, uint32_t sector) : terminated_(terminated), sector_(sector) {}
+    int64_t read(int drive, uint64_t byteOffset, void* destination, size_t n) override {
+        if (byteOffset == sector_ * kSectorBytes) terminated_ = true;
+        return rawDriveAccess().read(drive, byteOffset, destination, n);
+    }
+    int64_t write(int drive, uint64_t byteOffset, const void* source, size_t n) override {
+        return rawDriveAccess().write(drive, byteOffset, source, n);
+    }
+    int64_t sizeBytes(int drive) override { return rawDriveAccess().sizeBytes(drive); }
+    bool geometry(int drive, platform::DriveGeometry& geometry) override {
+        return rawDriveAccess().geometry(drive, geometry);
+    }
+
+private:
+    std::atomic<bool>& terminated_;
+    uint64_t sector_;
+};
+
+}  // namespace
+
+WideRecording writeWideRecording(const ScratchDir& scratch, const mediawriter::Recording& recording) {
+    WideRecording out;
+    out.image = scratch.file("diskwide.img");
+    mediawriter::WideDiskWriter disk(out.image);
+    out.written = disk.addRecording(recording);
+    out.row = disk.rows().back();
+    disk.finish();
+    out.drives = std::make_unique<DriveList>(out.image);
+    return out;
+}
+
+mediawriter::Recording eightCameras(uint16_t width, uint16_t height, uint32_t pictures, uint32_t perBlock) {
+    mediawriter::Recording r;
+    r.width = width;
+    r.height = height;
+    r.fps = 8;
+    r.pictures = pictures;
+    r.channelMask = 0xFF;
+    r.audio = true;
+    r.picturesPerBlock = perBlock;
+    return r;
+}
+
+exporting::ExportJob wideJob(const WideRecording& recording, exporting::ExportKind kind, const std::string& folder,
+                             const std::string& prefix) {
+    exporting::ExportJob job;
+    job.kind = kind;
+    job.request.Disk = 0;
+    job.request.WideEntry = recording.row;
+    job.wideDiskFlag = 1;
+    job.SelChannel = 1;
+    job.path = folder;
+    job.prefix = prefix;
+    job.quality = 10;
+    job.size720 = true;
+    workertest::setRange(job, recording.written, 0, recording.written.pictureCount() - 1);
+    return job;
+}
+
+ListedPicture listedPicture(const mediawriter::WrittenRecording& written, size_t k) {
+    for (size_t b = 0; b < written.blocks.size(); ++b) {
+        const mediawriter::WrittenBlock& block = written.blocks[b];
+        if (k < block.pictures.size()) {
+            const uint32_t audioItems = block.audioSector ? 1 : 0;
+            return {b, uint32_t(k) + audioItems, block.pictures[k].sector, block.pictures[k].channel};
+        }
+        k -= block.pictures.size();
+    }
+    throw std::out_of_range("no such picture");
+}
+
+std::vector<size_t> picturesOf(const mediawriter::WrittenRecording& written, uint8_t channel) {
+    std::vector<size_t> pictures;
+    for (size_t k = 0; k < written.pictureCount(); ++k)
+        if (listedPicture(written, k).channel == channel) pictures.push_back(k);
+    return pictures;
+}
+
+void setItemCount(const WideRecording& recording, size_t block, uint32_t count) {
+    patch(recording.image, uint64_t(recording.written.blocks.at(block).sector) * kSectorBytes + 20, le32(count));
+}
+
+void setItemTime(const WideRecording& recording, size_t block, uint32_t item, int32_t time) {
+    const uint64_t header = uint64_t(recording.written.blocks.at(block).sector) * kSectorBytes;
+    patch(recording.image, header + kItemTableOffset + kItemBytes * item + 4, le32(uint32_t(time)));
+}
+
+void setPictureStamp(const WideRecording& recording, size_t k, uint32_t stamp) {
+    patch(recording.image, uint64_t(listedPicture(recording.written, k).sector) * kSectorBytes + 20, le32(stamp));
+}
+
+void setAudioStamp(const WideRecording& recording, size_t block, uint32_t stamp) {
+    patch(recording.image, uint64_t(*recording.written.blocks.at(block).audioSector) * kSectorBytes + 20, le32(stamp));
+}
+
+std::vector<uint8_t> audioOf(const WideRecording& recording, size_t block) {
+    const uint64_t record = uint64_t(*recording.written.blocks.at(block).audioSector) * kSectorBytes;
+    const std::vector<uint8_t> head = readAt(recording.image, record, kSectorBytes);
+    return readAt(recording.image, record + kSectorBytes, records::le32(head.data() + 8));
+}
+
+std::unique_ptr<workertest::ExportRun> runWideJob(const exporting::ExportJob& job, const WideRunOptions& options) {
+    auto run = std::make_unique<workertest::ExportRun>();
+    run->host = workertest::FakeHost(options.answerYes);
+    std::atomic<bool> terminated{false};
+    std::optional<CancellingDrives> drives;
+    exporting::ExportServices given = options.services;
+    if (options.cancelAtSector) {
+        drives.emplace(terminated, *options.cancelAtSector);
+        given.drives = &*drives;
+    }
+    if (!given.freeSpace) given.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
+    run->result = exporting::runExport(job, run->host, run->reporter, terminated, given);
+    return run;
+}
+
+}  // namespace widetest

@@ -1,0 +1,67 @@
+// What the tests of the wide-disk exporters share: a recording of up to
+// eight interleaved cameras on a wide-format disk image that QUILLON_DRIVES
+// names, the job the dialog would hand over for it, patches of its item
+// times and stamps, and a run of the thread body that is cancelled when the
+// exporter reads a given sector.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export/ExportJob.h"
+#include "tests/export/WorkerTestSupport.h"
+#include "tests/storage/ScratchDir.h"
+#include "tools/mediawriter/Recording.h"
+
+namespace widetest {
+
+struct WideRecording {
+    std::string image;
+    TEntryRowWide row{};
+    mediawriter::WrittenRecording written;
+    std::unique_ptr<DriveList> drives;
+};
+WideRecording writeWideRecording(const ScratchDir& scratch, const mediawriter::Recording& recording);
+
+// Eight cameras taking turns, with an audio record in each block as the
+// media writer lays them out: the camera of the block's first picture.
+mediawriter::Recording eightCameras(uint16_t width, uint16_t height, uint32_t pictures, uint32_t perBlock);
+
+// The whole recording as the range, camera 1 chosen.
+exporting::ExportJob wideJob(const WideRecording& recording, exporting::ExportKind kind, const std::string& folder,
+                             const std::string& prefix);
+
+// Where picture k of the recording (counted over every camera) is listed.
+struct ListedPicture {
+    size_t block;
+    uint32_t item;
+    uint32_t sector;
+    uint8_t channel;  // 1-based
+};
+ListedPicture listedPicture(const mediawriter::WrittenRecording& written, size_t k);
+// The pictures of a camera, in recording order.
+std::vector<size_t> picturesOf(const mediawriter::WrittenRecording& written, uint8_t channel);
+
+// Patches the image: a block's item count, an item's time value; the stamp
+// of a picture record or of a block's audio record.
+void setItemCount(const WideRecording& recording, size_t block, uint32_t count);
+void setItemTime(const WideRecording& recording, size_t block, uint32_t item, int32_t time);
+void setPictureStamp(const WideRecording& recording, size_t k, uint32_t stamp);
+void setAudioStamp(const WideRecording& recording, size_t block, uint32_t stamp);
+// The audio bytes of a block's record, as the image holds them.
+std::vector<uint8_t> audioOf(const WideRecording& recording, size_t block);
+
+struct WideRunOptions {
+    bool answerYes = true;
+    // The cancel request comes as the exporter reads this sector.
+    std::optional<uint32_t> cancelAtSector{};
+    exporting::ExportServices services{};
+};
+// Runs the thread body on the calling thread over the drives the
+// environment names.
+std::unique_ptr<workertest::ExportRun> runWideJob(const exporting::ExportJob& job, const WideRunOptions& options = {});
+
+}  // namespace widetest
