@@ -5,6 +5,8 @@
 #include "export/ExportReporter.h"
 #include "export/ExporterFrame.h"
 #include "export/Exporters.h"
+#include "export/SaveAviFromGops.h"
+#include "export/SaveJpgFromGops.h"
 #include "platform/Trace.h"
 #include "storage/records/BlockRecords.h"
 
@@ -19,14 +21,15 @@ struct ExporterRow {
 
 constexpr std::array<ExporterRow, 13> kExporters = {{
     {Exporter::None, "none", nullptr},
-    {Exporter::SaveAviFromGops, "SaveAviFromGops", nullptr},
+    {Exporter::SaveAviFromGops, "SaveAviFromGops",
+     [](ExporterFrame& frame) { SaveAviFromGops(frame, frame.job().fileMode ? 1 : 0); }},
     {Exporter::SaveAviFromFile, "SaveAviFromFile", SaveAviFromFile},
     {Exporter::SaveAviFromDisk, "SaveAviFromDisk", SaveAviFromDisk},
     {Exporter::SaveAviWideDisk, "SaveAviWideDisk", nullptr},
     {Exporter::SaveAvi5802Disk, "SaveAvi5802Disk", nullptr},
-    {Exporter::SaveJpgFromFileGops, "SaveJpgFromFileGops", nullptr},
+    {Exporter::SaveJpgFromFileGops, "SaveJpgFromFileGops", SaveJpgFromFileGops},
     {Exporter::SaveJpgFromFile, "SaveJpgFromFile", SaveJpgFromFile},
-    {Exporter::SaveJpgFromDiskGops, "SaveJpgFromDiskGops", nullptr},
+    {Exporter::SaveJpgFromDiskGops, "SaveJpgFromDiskGops", SaveJpgFromDiskGops},
     {Exporter::SaveJpgFromDisk, "SaveJpgFromDisk", SaveJpgFromDisk},
     {Exporter::SaveJpgWideDisk, "SaveJpgWideDisk", nullptr},
     {Exporter::SaveJpg5802Disk, "SaveJpg5802Disk", nullptr},
