@@ -7,6 +7,8 @@
 #include "export/Exporters.h"
 #include "export/Exporters5802.h"
 #include "export/WideDiskExporters.h"
+#include "export/SaveAviFromGops.h"
+#include "export/SaveJpgFromGops.h"
 #include "platform/Trace.h"
 #include "storage/records/BlockRecords.h"
 
@@ -16,19 +18,20 @@ namespace {
 struct ExporterRow {
     Exporter exporter;
     const char* name;
-    void (*run)(ExporterFrame&);  // nullptr: this program has no such exporter
+    void (*run)(ExporterFrame&);  // nullptr only for None, which runs nothing
 };
 
 constexpr std::array<ExporterRow, 13> kExporters = {{
     {Exporter::None, "none", nullptr},
-    {Exporter::SaveAviFromGops, "SaveAviFromGops", nullptr},
+    {Exporter::SaveAviFromGops, "SaveAviFromGops",
+     [](ExporterFrame& frame) { SaveAviFromGops(frame, frame.job().fileMode ? 1 : 0); }},
     {Exporter::SaveAviFromFile, "SaveAviFromFile", SaveAviFromFile},
     {Exporter::SaveAviFromDisk, "SaveAviFromDisk", SaveAviFromDisk},
     {Exporter::SaveAviWideDisk, "SaveAviWideDisk", SaveAviWideDisk},
     {Exporter::SaveAvi5802Disk, "SaveAvi5802Disk", SaveAvi5802Disk},
-    {Exporter::SaveJpgFromFileGops, "SaveJpgFromFileGops", nullptr},
+    {Exporter::SaveJpgFromFileGops, "SaveJpgFromFileGops", SaveJpgFromFileGops},
     {Exporter::SaveJpgFromFile, "SaveJpgFromFile", SaveJpgFromFile},
-    {Exporter::SaveJpgFromDiskGops, "SaveJpgFromDiskGops", nullptr},
+    {Exporter::SaveJpgFromDiskGops, "SaveJpgFromDiskGops", SaveJpgFromDiskGops},
     {Exporter::SaveJpgFromDisk, "SaveJpgFromDisk", SaveJpgFromDisk},
     {Exporter::SaveJpgWideDisk, "SaveJpgWideDisk", SaveJpgWideDisk},
     {Exporter::SaveJpg5802Disk, "SaveJpg5802Disk", SaveJpg5802Disk},
@@ -86,13 +89,9 @@ int32_t runExport(const ExportJob& job, ExportHost& host, ExportReporter& report
     if (row.exporter == Exporter::None) return kExportDeclined;
     int32_t result = kExportFailed;
     try {
-        if (row.run == nullptr) {
-            platform::trace("%s: this recording cannot be exported\n", row.name);
-        } else {
-            ExporterFrame frame(job, host, reporter, terminated, services);
-            row.run(frame);
-            result = frame.result();
-        }
+        ExporterFrame frame(job, host, reporter, terminated, services);
+        row.run(frame);
+        result = frame.result();
         reporter.showProgressControls(false);
     } catch (...) {
         platform::trace("catch it");

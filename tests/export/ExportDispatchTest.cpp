@@ -110,15 +110,4 @@ TEST(Dispatch, ANothingJobReportsNothingAndDeclines) {
     EXPECT_TRUE(workertest::filesIn(scratch.path()).empty());
 }
 
-// An exporter this program does not have ends the job with a failure the
-// end handler reports, after hiding the progress.
-TEST(Dispatch, AnExporterNotAtHandFails) {
-    exporting::ExportJob job;
-    job.kind = ExportKind::Avi;
-    job.wideDiskFlag = 1;
-    const auto run = workertest::runJob(job);
-    EXPECT_EQ(run->result, exporting::kExportFailed);
-    EXPECT_EQ(run->reporter.progressShown, std::vector<bool>{false});
-}
-
 }  // namespace

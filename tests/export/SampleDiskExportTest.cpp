@@ -1,6 +1,6 @@
 // The sample media that scripts/run shows, exported as an operator would:
-// every recording of the disk as an AVI that ffprobe and ffmpeg accept and
-// as JPEG files djpeg reads, one recording's blocks raw, and the recording
+// every recording of the disk, JPEG and MPEG-4 alike, as an AVI that ffprobe
+// and ffmpeg accept and as JPEG files djpeg reads, one recording's blocks raw, and the recording
 // files of JPEG pictures in File Mode.
 #include <gtest/gtest.h>
 
@@ -100,16 +100,28 @@ TEST_F(SampleMedia, EveryDiskRecordingExportsAsAviAndJpegFiles) {
     const std::vector<TEntryRow> rows = diskRows();
     ASSERT_EQ(rows.size(), 11u);
     const ScratchDir out;
+    size_t mpeg4Rows = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (recordFormatOf(rows[i]) == records::kMpeg4RecordFormat) continue;
         const std::string what = "recording " + std::to_string(i);
         const std::string folder = out.file(std::to_string(i));
         std::filesystem::create_directories(folder);
-        for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
-            ASSERT_EQ(runJob(wholeRow(rows[i], kind, folder))->result, exporting::kExportComplete) << what;
+        const int32_t recordFormat = recordFormatOf(rows[i]);
+        for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg}) {
+            exporting::ExportJob job = wholeRow(rows[i], kind, folder);
+            job.RecordFormat = recordFormat;
+            ASSERT_EQ(runJob(job)->result, exporting::kExportComplete) << what;
+        }
         expectPlayableAvi(folder + "/out.avi", what);
         expectJpegFiles(folder + "/out", what);
+        if (recordFormat != records::kMpeg4RecordFormat) continue;
+        ++mpeg4Rows;
+        // The groups' sound, 8000 samples a second.
+        const auto streams = probeStreams(folder + "/out.avi");
+        ASSERT_EQ(streams.size(), 2u) << what;
+        EXPECT_EQ(streams[1].codecName, "pcm_mulaw") << what;
+        EXPECT_EQ(streams[1].sampleRate, 8000) << what;
     }
+    EXPECT_EQ(mpeg4Rows, 1u);
 }
 
 TEST_F(SampleMedia, ARecordingsBlocksExportRaw) {

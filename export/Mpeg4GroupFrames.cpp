@@ -1,0 +1,61 @@
+#include "export/Mpeg4GroupFrames.h"
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "display/Mpeg4FrameView.h"
+#include "export/ExportReader.h"
+#include "storage/TNoxTool.h"
+
+namespace exporting {
+
+Mpeg4GroupFrames::Mpeg4GroupFrames(ExportReader& reader, std::optional<std::string> file)
+    : reader_(reader), file_(std::move(file)), context_(reader.nox()) {}
+
+int Mpeg4GroupFrames::decode(uint32_t sector, int mode) {
+    if (file_) return context_.decodeFileMpeg4(*file_, sector, mode);
+    return context_.DecodeDiskMpeg4(reader_.disk(), sector, mode);
+}
+
+// The first decode reads the group and shows its frame 1; every later one
+// decodes one frame more. The group's checked frame count (at most 32)
+// bounds the loop.
+bool Mpeg4GroupFrames::decodeGroup(uint32_t sector, int mode, const std::function<void(const GroupFrame&)>& onFrame) {
+    int32_t frameCount = 1;
+    for (int32_t wanted = 0; wanted <= frameCount; ++wanted) {
+        context_.setMpeg4WantedFrame(wanted);
+        const int sizeCode = decode(sector, mode);
+        const std::optional<QSize> size = display::mpeg4FrameSize(sizeCode);
+        if (!size) return false;
+        const QImage bottomUp = display::wrapBmpStream(context_.BmpStream(), *size);
+        if (bottomUp.isNull()) return false;
+        picture_ = bottomUp.mirrored(false, true);
+        frameCount = TMpeg4Block::read(context_.Mpeg4BlockHeader())->FrameCount;
+        wanted = context_.Mpeg4WantedFrame();
+        onFrame(
+            {.sizeCode = sizeCode, .first = wanted == 1, .picture = picture_, .group = context_.Mpeg4BlockHeader()});
+    }
+    return true;
+}
+
+std::span<const uint8_t> Mpeg4GroupFrames::groupAudio() const {
+    const std::optional<TMpeg4Block> header = TMpeg4Block::read(context_.Mpeg4BlockHeader());
+    const std::span<const uint8_t> buffer(reader_.nox().RecordBuffer);
+    if (!header || header->AudioOffset == 0 || header->AudioLength > buffer.size()) return {};
+    return buffer.first(header->AudioLength);
+}
+
+std::optional<TMpeg4Block> Mpeg4GroupFrames::readGroupHeader(uint32_t sector) {
+    std::array<uint8_t, TNoxTool::kSectorBytes> first{};
+    TNoxTool& nox = reader_.nox();
+    const bool read =
+        file_ ? nox.ReadFileAt(first.data(), *file_, uint32_t(first.size()), uint64_t(sector) * TNoxTool::kSectorBytes)
+              : nox.ReadSectors(first.data(), reader_.disk(), uint32_t(first.size()), sector);
+    if (!read) return std::nullopt;
+    const std::optional<TMpeg4Block> header = TMpeg4Block::read(first);
+    if (!header || std::memcmp(header->Tag, records::kMpeg4Tag, sizeof header->Tag) != 0) return std::nullopt;
+    return header;
+}
+
+}  // namespace exporting

@@ -1,0 +1,60 @@
+// The frames of an MPEG-4 recording as its exporters take them: each group
+// decoded frame by frame through the worker's own decode context over the
+// worker's own disk tool, never the live view's. A context made for the
+// export holds no group, so every group of the range is read, the first
+// one too, and in the export mode each one's sound reaches the tool's
+// RecordBuffer when it is read.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "display/Mpeg4DecodeContext.h"
+#include "storage/records/Mpeg4Block.h"
+
+namespace exporting {
+
+class ExportReader;
+
+struct GroupFrame {
+    int sizeCode;                    // 4, 6, 9 or 10
+    bool first;                      // the group's first frame
+    const QImage& picture;           // rows from the top
+    std::span<const uint8_t> group;  // the group record as read, from its header
+};
+
+class Mpeg4GroupFrames {
+public:
+    // file: the recording file the groups lie in (File Mode); none: the
+    // reader's disk.
+    Mpeg4GroupFrames(ExportReader& reader, std::optional<std::string> file);
+
+    // Decodes frames 1 to N of the group at the sector in the mode
+    // (display::kMpeg4Preview or display::kMpeg4Export) and hands each on.
+    // False when the group cannot be read or a frame not shown: nothing more
+    // of the group is handed on.
+    bool decodeGroup(uint32_t sector, int mode, const std::function<void(const GroupFrame&)>& onFrame);
+
+    // The sound the export mode put into RecordBuffer for the group just
+    // read; empty when it has none.
+    std::span<const uint8_t> groupAudio() const;
+
+    // The header of the group at the sector, from its first sector alone;
+    // none when it cannot be read or carries no group tag.
+    std::optional<TMpeg4Block> readGroupHeader(uint32_t sector);
+
+private:
+    int decode(uint32_t sector, int mode);
+
+    ExportReader& reader_;
+    std::optional<std::string> file_;
+    display::Mpeg4DecodeContext context_;
+    QImage picture_;
+};
+
+}  // namespace exporting

@@ -1,0 +1,243 @@
+// SaveAviFromGops: a range of an MPEG-4 recording as one AVI video, in parts
+// at the size cap. Every frame of every group is composed into a frame of
+// the stream's size, stamped with the group's time and written at a frame
+// index that advances by the recording's picture rate, so the video plays
+// as long as the recording did; each group's sound follows its first frame.
+// A group that cannot be decoded leaves nothing: the next group's first
+// frame takes its place.
+#include <QImage>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "display/Mpeg4Group.h"
+#include "export/AviComposition.h"
+#include "export/AviPartWriter.h"
+#include "export/ExportReporter.h"
+#include "export/ExportStop.h"
+#include "export/ExporterFrame.h"
+#include "export/Mpeg4Composition.h"
+#include "export/Mpeg4GroupFrames.h"
+#include "export/PictureTimeStamp.h"
+#include "export/SaveAviFromGops.h"
+#include "platform/Trace.h"
+#include "storage/records/BlockRecords.h"
+
+namespace exporting {
+namespace {
+
+constexpr int kFileExistsText = 3;
+constexpr int64_t kUnitSectors = records::kBlockSectors;
+constexpr uint32_t kAudioRate = 8000;
+
+bool isNtscSize(int sizeCode) { return sizeCode == 4 || sizeCode == 9; }
+bool isPalSize(int sizeCode) { return sizeCode == 6 || sizeCode == 10; }
+
+// The frames a picture stands for at the stream's rate. A rate byte of 0
+// says nothing of the rate: every picture takes the next frame, as a rate
+// above the stream's does, so two pictures never share an index.
+int frameStep(int sizeCode, int framesPerSecond) {
+    if (framesPerSecond == 0) return 1;
+    const int streamRate = isNtscSize(sizeCode) ? 30 : isPalSize(sizeCode) ? 25 : 0;
+    return std::max(1, streamRate / framesPerSecond);
+}
+
+// What the file is made of, settled before it is: the size and picture
+// rate of the first group of the range that reads, and whether any group
+// of the range has sound.
+struct RangeFacts {
+    int sizeCode = -1;
+    int framesPerSecond = 0;
+    bool sound = false;
+};
+
+// The recording file the groups lie in; none on a disk.
+std::optional<std::string> fileOf(const ExportJob& job, int fileMode) {
+    if (fileMode != 1) return std::nullopt;
+    return job.request.FileEntry ? job.request.FileEntry->FilePath : std::string();
+}
+
+class GopsAviExport final : public UnitVisitor {
+public:
+    GopsAviExport(ExporterFrame& frame, int fileMode);
+
+    void run();
+
+private:
+    bool nameOutput();
+    void work();
+    RangeFacts scanRange();
+    AviExportSettings settingsFor(const RangeFacts& facts);
+    void picture(const WalkItem& item) override;
+    uint32_t unitDone(int64_t unit, uint32_t firstItem) override;
+    void writeFrame(const GroupFrame& decoded, uint32_t sector);
+    static void stopOn(AviWriteResult written);
+
+    ExporterFrame& frame_;
+    bool fileMode_;
+    Mpeg4GroupFrames groups_;
+    std::string folder_;
+    std::string base_;
+    std::optional<AviPartWriter> writer_;
+    bool sound_ = false;
+    int framesPerSecond_ = 0;
+    QImage frameImage_;
+    int64_t framePosition_ = 0;
+    int timeOrder_ = 0;
+};
+
+GopsAviExport::GopsAviExport(ExporterFrame& frame, int fileMode)
+    : frame_(frame), fileMode_(fileMode == 1), groups_(frame.reader(), fileOf(frame.job(), fileMode)) {}
+
+void GopsAviExport::run() {
+    if (!nameOutput()) {
+        frame_.decline();
+        return;
+    }
+    frame_.report().showProgressControls(true);
+    frame_.guarded([this] { work(); });
+    writer_.reset();
+    frame_.setProgress(0);
+    frame_.report().showProcessing(false);
+    frame_.report().enableControls(true);
+}
+
+bool GopsAviExport::nameOutput() {
+    folder_ = frame_.job().path;
+    base_ = ExporterFrame::outputBase(folder_, frame_.job().prefix);
+    const std::string path = base_ + ".avi";
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return true;
+    if (!frame_.askOverwrite(kFileExistsText, true)) return false;
+    std::filesystem::remove(path, error);
+    return true;
+}
+
+void GopsAviExport::work() {
+    ExportReader& reader = frame_.reader();
+    const int64_t firstUnit = int64_t(frame_.range().StartBlock) * kUnitSectors;
+    if (!reader.readBlockHeader(firstUnit)) throw ExportStop{kStartHeaderUnreadable};
+    const RangeFacts facts = scanRange();
+    if (frame_.stopWhenTerminated()) return;
+    reader.readBlockHeader(firstUnit);
+    writer_.emplace(base_, settingsFor(facts),
+                    [this](const std::string&) { return frame_.askOverwrite(kFileExistsText, true); });
+    if (!writer_->open()) throw ExportStop{kAviSetupFailed};
+    if (!frame_.walk(firstUnit, uint32_t(std::max(frame_.range().StartPicture, 0)), *this)) return;
+    frame_.report().showProgressControls(false);
+    frame_.setResult(kExportComplete);
+}
+
+// The groups of the range as the walk meets them, by their first sector
+// alone, until the size and rate are known and a group with sound is found:
+// a recording with sound in its first group costs one read. The reading
+// state is left on the last header read.
+RangeFacts GopsAviExport::scanRange() {
+    ExportReader& reader = frame_.reader();
+    const ExportRange& range = frame_.range();
+    const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
+    RangeFacts facts;
+    for (int64_t unit = firstUnit; int64_t(range.EndBlock) * kUnitSectors >= unit; unit += kUnitSectors) {
+        if (frame_.terminated()) break;
+        reader.readBlockHeader(unit);
+        const uint32_t first = unit == firstUnit         ? uint32_t(std::max(range.StartPicture, 0))
+                               : reader.audioPartFirst() ? 1
+                                                         : 0;
+        for (uint32_t item = first; item < reader.itemCount(); ++item) {
+            const uint32_t sector = reader.sectorOf(unit, item);
+            if (sector > range.EndAddress) break;
+            const std::optional<TMpeg4Block> group = groups_.readGroupHeader(sector);
+            if (!group) continue;
+            if (facts.sizeCode == -1 && display::mpeg4SizeCode(group->Width, group->Height) != -1) {
+                facts.sizeCode = display::mpeg4SizeCode(group->Width, group->Height);
+                facts.framesPerSecond = group->FrameRate;
+            }
+            facts.sound = facts.sound || (group->AudioOffset != 0 && group->AudioLength != 0);
+            if (facts.sizeCode != -1 && facts.sound) return facts;
+        }
+    }
+    return facts;
+}
+
+// The stream's size and rate follow the first group; a range without a
+// group of a known size gives no stream to write.
+AviExportSettings GopsAviExport::settingsFor(const RangeFacts& facts) {
+    if (facts.sizeCode == -1) throw ExportStop{kAviSetupFailed};
+    const bool size720 = frame_.job().size720;
+    const bool pal = isPalSize(facts.sizeCode);
+    AviExportSettings settings;
+    settings.video.width = size720 ? 720 : 352;
+    settings.video.height = (pal ? 576 : 480) / (size720 ? 1 : 2);
+    settings.video.rate = pal ? 25 : 30;
+    settings.video.quality = aviQualityFromPosition(std::clamp(frame_.job().quality, 1, 10));
+    settings.video.keyFrameEvery = kKeyFrameEvery;
+    settings.partCapBytes = frame_.services().aviPartCapBytes;
+    sound_ = facts.sound;
+    if (sound_) {
+        const uint16_t channels = frame_.reader().nox().AudioChannelCode == 2 ? 2 : 1;
+        settings.audio = muLawWaveFormat(channels, kAudioRate);
+    }
+    framesPerSecond_ = facts.framesPerSecond;
+    frameImage_ = QImage(settings.video.width, settings.video.height, QImage::Format_RGB32);
+    return settings;
+}
+
+void GopsAviExport::stopOn(AviWriteResult written) {
+    if (written == AviWriteResult::refused) throw ExportStop{kAviSetupFailed};
+    if (written == AviWriteResult::declined) throw ExportStop{kExportDeclined};
+}
+
+void GopsAviExport::picture(const WalkItem& item) {
+    if (!fileMode_) platform::trace("GOP read = %X\n", unsigned(item.sector));
+    const bool shown = groups_.decodeGroup(item.sector, display::kMpeg4Export,
+                                           [&](const GroupFrame& decoded) { writeFrame(decoded, item.sector); });
+    if (!shown) platform::trace("GOP error = %X\n", unsigned(item.sector));
+}
+
+void GopsAviExport::writeFrame(const GroupFrame& decoded, uint32_t sector) {
+    if (!fileMode_) platform::trace("GOP = %X\n", unsigned(sector));
+    if (decoded.first) {
+        const std::span<const uint8_t> audio = groups_.groupAudio();
+        if (!audio.empty()) {
+            platform::trace("%d\n", int(audio.size()));
+            if (sound_) stopOn(writer_->writeAudio(audio));
+        }
+    }
+    const Mpeg4FrameFacts facts{
+        .sizeCode = decoded.sizeCode,
+        .recordFormat = frame_.reader().nox().RecordFormat,
+        .selChannel = frame_.job().SelChannel,
+    };
+    renderComposition(
+        mpeg4AviComposition(facts), [&](int) -> const QImage& { return decoded.picture; }, frameImage_);
+    timeOrder_ = aviTimeOrderAfter(decoded.sizeCode, timeOrder_);
+    if (frame_.job().OsdOn == 1) drawPictureTime(frameImage_, pictureTimeText(decoded.group, timeOrder_));
+    const PixelView view{frameImage_.constBits(),
+                         frameImage_.width(),
+                         frameImage_.height(),
+                         size_t(frameImage_.bytesPerLine()),
+                         4,
+                         false};
+    stopOn(writer_->writeFrame(int32_t(framePosition_), view));
+    framePosition_ = std::min<int64_t>(framePosition_ + frameStep(decoded.sizeCode, framesPerSecond_), INT32_MAX);
+    frame_.showProgressAt(sector);
+}
+
+// After a unit's groups: the low-space stop, then the next unit's header.
+uint32_t GopsAviExport::unitDone(int64_t unit, uint32_t) {
+    if (spaceExhausted(frame_.services().freeSpace, folder_)) {
+        frame_.host().informFreeSpaceExhausted();
+        throw ExportStop{kFreeSpaceExhausted};
+    }
+    return frame_.readNextUnitHeader(unit);
+}
+
+}  // namespace
+
+void SaveAviFromGops(ExporterFrame& frame, int fileMode) { GopsAviExport(frame, fileMode).run(); }
+
+}  // namespace exporting

@@ -1,0 +1,135 @@
+#include "tests/export/Mpeg4ExportSupport.h"
+
+#include <QPainter>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "export/ExportDispatch.h"
+#include "storage/records/BlockRecords.h"
+#include "storage/records/Mpeg4Block.h"
+#include "tests/export/ExportTestSupport.h"
+#include "tools/mpeg4fixtures/Mpeg4Recording.h"
+
+namespace gopstest {
+namespace {
+
+constexpr size_t kTagOffset = 0;
+constexpr size_t kRateOffset = 21;
+
+TMpeg4Block headerOf(const std::vector<uint8_t>& group) {
+    const std::optional<TMpeg4Block> header = TMpeg4Block::read(group);
+    if (!header) throw std::invalid_argument("no group header");
+    return *header;
+}
+
+}  // namespace
+
+mediawriter::Recording groupRecording(const GroupsShape& shape) {
+    return mpeg4fixtures::mpeg4Recording({.start = {2009, 14, 6, 30, 11, 0, 5},
+                                          .groups = shape.groups,
+                                          .framesPerGroup = shape.framesPerGroup,
+                                          .framesPerSecond = shape.framesPerSecond,
+                                          .width = shape.width,
+                                          .height = shape.height,
+                                          .audio = shape.audio,
+                                          .quantizer = 4,
+                                          .groupsPerBlock = shape.groupsPerBlock});
+}
+
+void breakGroup(mediawriter::Recording& recording, size_t g) { recording.mpeg4Groups.at(g).at(kTagOffset) = 'X'; }
+
+void setGroupRate(mediawriter::Recording& recording, size_t g, uint8_t framesPerSecond) {
+    recording.mpeg4Groups.at(g).at(kRateOffset) = framesPerSecond;
+}
+
+GroupSource writeGroups(const ScratchDir& scratch, const mediawriter::Recording& recording, Where where) {
+    GroupSource source;
+    if (where == Where::Disk)
+        source.disk = workertest::writeDiskRecording(scratch, recording);
+    else
+        source.file = workertest::writeFileRecording(scratch, recording);
+    return source;
+}
+
+exporting::ExportJob groupsJob(const GroupSource& source, exporting::ExportKind kind, const std::string& folder,
+                               const std::string& prefix) {
+    exporting::ExportJob job = source.disk ? workertest::diskJob(*source.disk, kind, folder, prefix)
+                                           : workertest::fileJob(*source.file, kind, folder, prefix);
+    job.RecordFormat = records::kMpeg4RecordFormat;
+    return job;
+}
+
+std::vector<uint8_t> groupAudio(const std::vector<uint8_t>& group) {
+    const TMpeg4Block header = headerOf(group);
+    if (header.AudioOffset == 0) return {};
+    return {group.begin() + header.AudioOffset, group.begin() + header.AudioOffset + header.AudioLength};
+}
+
+std::vector<QImage> groupFrames(const std::vector<uint8_t>& group, int width, int height) {
+    const TMpeg4Block header = headerOf(group);
+    const ScratchDir scratch;
+    const std::string stream = scratch.file("group.m4v");
+    {
+        std::ofstream out(stream, std::ios::binary);
+        const uint32_t from = header.boundary(0), to = header.boundary(size_t(header.FrameCount) + 1);
+        out.write(reinterpret_cast<const char*>(group.data() + from), std::streamsize(to - from));
+    }
+    std::vector<QImage> frames;
+    for (const std::vector<uint8_t>& bgr : exporttest::decodeFrames(stream, width, height))
+        frames.push_back(imageOfBgr(bgr, width, height));
+    return frames;
+}
+
+std::vector<uint8_t> bgrOf(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    std::vector<uint8_t> bgr;
+    bgr.reserve(size_t(rgb.width()) * size_t(rgb.height()) * 3);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const uint8_t* row = rgb.constScanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) bgr.insert(bgr.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+    }
+    return bgr;
+}
+
+QImage imageOfBgr(const std::vector<uint8_t>& bgr, int width, int height) {
+    return QImage(bgr.data(), width, height, width * 3, QImage::Format_BGR888).copy();
+}
+
+QImage scaledPart(const QImage& picture, QRect part, QSize to) {
+    QImage out(to, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    QPainter painter(&out);
+    painter.drawImage(QRect(QPoint(0, 0), to), picture, part);
+    return out;
+}
+
+namespace {
+
+class CancellingReporter : public workertest::RecordingReporter {
+public:
+    CancellingReporter(std::atomic<bool>& terminated, size_t reports) : terminated_(terminated), reports_(reports) {}
+    void setProgress(int percent) override {
+        RecordingReporter::setProgress(percent);
+        if (progress.size() >= reports_) terminated_ = true;
+    }
+
+private:
+    std::atomic<bool>& terminated_;
+    size_t reports_;
+};
+
+}  // namespace
+
+std::unique_ptr<workertest::ExportRun> runCancelledAfter(const exporting::ExportJob& job, size_t reports) {
+    auto run = std::make_unique<workertest::ExportRun>();
+    std::atomic<bool> terminated{false};
+    CancellingReporter reporter(terminated, reports);
+    exporting::ExportServices services;
+    services.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
+    run->result = exporting::runExport(job, run->host, reporter, terminated, services);
+    run->reporter.progress = reporter.progress;
+    return run;
+}
+
+}  // namespace gopstest
