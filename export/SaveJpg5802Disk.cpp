@@ -8,22 +8,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "display/JpegPicture.h"
-#include "export/ClearJpgFolder.h"
 #include "export/Composition.h"
-#include "export/ExportReporter.h"
 #include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
 #include "export/Exporters5802.h"
 #include "export/JpgComposition.h"
+#include "export/JpgSequenceOutput.h"
 #include "export/PictureTimeStamp.h"
 #include "export/RecordPictures.h"
 #include "export/SnapshotJpeg.h"
@@ -31,9 +26,6 @@
 
 namespace exporting {
 namespace {
-
-constexpr int kFolderExistsText = 15;
-constexpr const char* kNumberedPictures = "??????.jpg";
 
 // The picture of a size code: a part of the decoded picture scaled into a
 // canvas, which is then scaled to the output.
@@ -82,20 +74,9 @@ const Composition5802* compositionOf(int sizeCode) {
     return nullptr;
 }
 
-bool isFolder(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
-}
-
-std::string numberedName(int32_t number) {
-    char name[24];
-    std::snprintf(name, sizeof name, "%.6d.jpg", number);
-    return name;
-}
-
 class Jpg5802Export {
 public:
-    explicit Jpg5802Export(ExporterFrame& frame) : frame_(frame) {}
+    explicit Jpg5802Export(ExporterFrame& frame) : frame_(frame), output_(frame) {}
 
     void run();
 
@@ -103,34 +84,17 @@ private:
     void work(const TEntryRow5802& entry);
     void picture(const TBlockHeader5802& header);
     std::vector<uint8_t> composedJpeg(RecordPictures& pictures, int sizeCode);
-    void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
-    void removeWrittenFiles();
 
     ExporterFrame& frame_;
-    std::string folder_;
-    int32_t fileCounter_ = 0;
-    std::vector<std::string> written_;
+    JpgSequenceOutput output_;
 };
 
 void Jpg5802Export::run() {
-    folder_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
-    if (isFolder(folder_)) {
-        if (!frame_.askOverwrite(kFolderExistsText, false)) {
-            frame_.decline();
-            return;
-        }
-        ClearJpgFolder(folder_, kNumberedPictures);
-    }
-    frame_.report().showProgressControls(true);
-    frame_.setProgress(0);
     const std::optional<TEntryRow5802>& entry = frame_.job().request.Entry5802;
-    frame_.guarded([&] {
+    output_.run(false, [&] {
         if (!entry) throw ExportStop{kStartHeaderUnreadable};
         work(*entry);
     });
-    if (frame_.result() == kExportCancelled) removeWrittenFiles();
-    frame_.setProgress(0);
-    frame_.report().showProcessing(false);
 }
 
 // The positions are those of the dialog when Save was pressed. The range
@@ -139,7 +103,7 @@ void Jpg5802Export::run() {
 // the one its predecessor names.
 void Jpg5802Export::work(const TEntryRow5802& entry) {
     frame_.setResult(kExportComplete);
-    std::filesystem::create_directories(folder_);
+    output_.createFolder();
     const ExportRange& range = frame_.range();
     const int32_t start = std::max(range.StartPosition, 0);
     const int32_t end = range.EndPosition;
@@ -166,14 +130,11 @@ void Jpg5802Export::picture(const TBlockHeader5802& header) {
     ExportReader& reader = frame_.reader();
     const int sizeCode = reader.readPicture(*sector);
     if (sizeCode == -1) return;
-    const std::string path = folder_ + "/" + numberedName(fileCounter_);
     // The record is decoded whatever its size: one that does not decode
     // ends the export as the JPEG class's error does.
     RecordPictures pictures(reader.record());
     pictures.picture(1);
-    writeFile(path, assembleSnapshotJpeg(reader.record(), composedJpeg(pictures, sizeCode), SnapshotLead::Recorded));
-    written_.push_back(path);
-    ++fileCounter_;
+    output_.writeNext(assembleSnapshotJpeg(reader.record(), composedJpeg(pictures, sizeCode), SnapshotLead::Recorded));
 }
 
 // The new picture with the recording time when the overlay is on; nothing
@@ -188,19 +149,6 @@ std::vector<uint8_t> Jpg5802Export::composedJpeg(RecordPictures& pictures, int s
     if (frame_.job().OsdOn == 1)
         drawPictureTime(output, pictureTimeText(frame_.reader().record(), jpgTimeOrder(sizeCode)));
     return display::JpegPicture::encode(output);
-}
-
-// A file that cannot be written ends the export; the files before it stay.
-void Jpg5802Export::writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) throw ExportStop{kExportFailed};
-}
-
-void Jpg5802Export::removeWrittenFiles() {
-    std::error_code error;
-    for (const std::string& path : written_) std::filesystem::remove(path, error);
 }
 
 }  // namespace

@@ -6,20 +6,14 @@
 #include <QImage>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "display/JpegPicture.h"
-#include "export/ClearJpgFolder.h"
-#include "export/ExportReporter.h"
 #include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
 #include "export/JpgComposition.h"
+#include "export/JpgSequenceOutput.h"
 #include "export/Mpeg4Composition.h"
 #include "export/Mpeg4GroupFrames.h"
 #include "export/PictureTimeStamp.h"
@@ -30,7 +24,6 @@
 namespace exporting {
 namespace {
 
-constexpr int kFolderExistsText = 15;
 constexpr int64_t kUnitSectors = records::kBlockSectors;
 
 struct GopsJpgRules {
@@ -41,17 +34,6 @@ struct GopsJpgRules {
 constexpr GopsJpgRules kDiskRules{.fileMode = false, .disableSaveWhileAsking = true};
 constexpr GopsJpgRules kFileRules{.fileMode = true, .disableSaveWhileAsking = false};
 
-bool isFolder(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
-}
-
-std::string numberedName(int32_t number) {
-    char name[24];
-    std::snprintf(name, sizeof name, "%.6d.jpg", number);
-    return name;
-}
-
 // The recording file the groups lie in; none on a disk.
 std::optional<std::string> fileOf(const ExportJob& job, const GopsJpgRules& rules) {
     if (!rules.fileMode) return std::nullopt;
@@ -61,7 +43,7 @@ std::optional<std::string> fileOf(const ExportJob& job, const GopsJpgRules& rule
 class GopsJpgExport final : public UnitVisitor {
 public:
     GopsJpgExport(ExporterFrame& frame, const GopsJpgRules& rules)
-        : frame_(frame), rules_(rules), groups_(frame.reader(), fileOf(frame.job(), rules)) {}
+        : frame_(frame), rules_(rules), groups_(frame.reader(), fileOf(frame.job(), rules)), output_(frame) {}
 
     void run();
 
@@ -70,39 +52,22 @@ private:
     void picture(const WalkItem& item) override;
     uint32_t unitDone(int64_t unit, uint32_t) override { return frame_.readNextUnitHeader(unit); }
     void saveFrame(const GroupFrame& decoded, uint32_t sector);
-    void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
-    void removeWrittenFiles();
 
     ExporterFrame& frame_;
     const GopsJpgRules& rules_;
     Mpeg4GroupFrames groups_;
-    std::string folder_;
-    int32_t fileCounter_ = 0;
-    std::vector<std::string> written_;
+    JpgSequenceOutput output_;
 };
 
 void GopsJpgExport::run() {
-    folder_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
-    if (isFolder(folder_)) {
-        if (!frame_.askOverwrite(kFolderExistsText, rules_.disableSaveWhileAsking)) {
-            frame_.decline();
-            return;
-        }
-        // The folder stays, with whatever else the operator keeps in it.
-        ClearJpgFolder(folder_, kJpgPicturePattern);
-    }
-    frame_.report().showProgressControls(true);
-    frame_.guarded([this] { work(); });
-    if (frame_.result() == kExportCancelled) removeWrittenFiles();
-    frame_.setProgress(0);
-    frame_.report().showProcessing(false);
+    output_.run(rules_.disableSaveWhileAsking, [this] { work(); });
 }
 
 void GopsJpgExport::work() {
     const ExportRange& range = frame_.range();
     const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
     if (!frame_.reader().readBlockHeader(firstUnit)) throw ExportStop{kStartHeaderUnreadable};
-    std::filesystem::create_directories(folder_);
+    output_.createFolder();
     if (!frame_.walk(firstUnit, uint32_t(std::max(range.StartPicture, 0)), *this)) return;
     frame_.setResult(kExportComplete);
 }
@@ -127,24 +92,8 @@ void GopsJpgExport::saveFrame(const GroupFrame& decoded, uint32_t sector) {
         composition, [&](int) -> const QImage& { return decoded.picture; }, output);
     if (frame_.job().OsdOn == 1)
         drawPictureTime(output, pictureTimeText(decoded.group, jpgTimeOrder(decoded.sizeCode)));
-    const std::string path = folder_ + "/" + numberedName(fileCounter_);
-    writeFile(path, assembleSnapshotJpeg({}, display::JpegPicture::encode(output), SnapshotLead::JpegApp0));
-    written_.push_back(path);
-    ++fileCounter_;
+    output_.writeNext(assembleSnapshotJpeg({}, display::JpegPicture::encode(output), SnapshotLead::JpegApp0));
     frame_.showProgressAt(sector);
-}
-
-// A file that cannot be written ends the export; the files before it stay.
-void GopsJpgExport::writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) throw ExportStop{kExportFailed};
-}
-
-void GopsJpgExport::removeWrittenFiles() {
-    std::error_code error;
-    for (const std::string& path : written_) std::filesystem::remove(path, error);
 }
 
 }  // namespace

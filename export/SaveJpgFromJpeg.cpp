@@ -6,20 +6,15 @@
 // tools number a range's pictures that way.
 #include <QImage>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "display/JpegPicture.h"
-#include "export/ClearJpgFolder.h"
-#include "export/ExportReporter.h"
 #include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
 #include "export/Exporters.h"
 #include "export/JpgComposition.h"
+#include "export/JpgSequenceOutput.h"
 #include "export/RecordPictures.h"
 #include "export/SnapshotJpeg.h"
 #include "storage/records/BlockRecords.h"
@@ -27,9 +22,7 @@
 namespace exporting {
 namespace {
 
-constexpr int kFolderExistsText = 15;
 constexpr int64_t kUnitSectors = records::kBlockSectors;
-constexpr const char* kNumberedPictures = "??????.jpg";
 
 struct JpgTwinRules {
     bool fileMode;
@@ -40,20 +33,9 @@ struct JpgTwinRules {
 constexpr JpgTwinRules kDiskRules{.fileMode = false, .disableSaveWhileAsking = true, .leftOutAfterStart = 0};
 constexpr JpgTwinRules kFileRules{.fileMode = true, .disableSaveWhileAsking = false, .leftOutAfterStart = 1};
 
-bool isFolder(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
-}
-
-std::string numberedName(int32_t number) {
-    char name[24];
-    std::snprintf(name, sizeof name, "%.6d.jpg", number);
-    return name;
-}
-
 class JpgExport final : public UnitVisitor {
 public:
-    JpgExport(ExporterFrame& frame, const JpgTwinRules& rules) : frame_(frame), rules_(rules) {}
+    JpgExport(ExporterFrame& frame, const JpgTwinRules& rules) : frame_(frame), rules_(rules), output_(frame) {}
 
     void run();
 
@@ -63,39 +45,22 @@ private:
     uint32_t unitDone(int64_t unit, uint32_t) override { return frame_.readNextUnitHeader(unit); }
     bool takesFile(const WalkItem& item, bool chosenCamera);
     std::vector<uint8_t> composedJpeg(RecordPictures& pictures, int sizeCode);
-    void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
-    void removeWrittenFiles();
 
     ExporterFrame& frame_;
     const JpgTwinRules& rules_;
-    std::string folder_;
-    int32_t fileCounter_ = 0;
-    std::vector<std::string> written_;
+    JpgSequenceOutput output_;
 };
 
 void JpgExport::run() {
     frame_.clearTelemetry();
-    folder_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
-    if (isFolder(folder_)) {
-        if (!frame_.askOverwrite(kFolderExistsText, rules_.disableSaveWhileAsking)) {
-            frame_.decline();
-            return;
-        }
-        // The folder stays, with whatever else the operator keeps in it.
-        ClearJpgFolder(folder_, kNumberedPictures);
-    }
-    frame_.report().showProgressControls(true);
-    frame_.guarded([this] { work(); });
-    if (frame_.result() == kExportCancelled) removeWrittenFiles();
-    frame_.setProgress(0);
-    frame_.report().showProcessing(false);
+    output_.run(rules_.disableSaveWhileAsking, [this] { work(); });
 }
 
 void JpgExport::work() {
     const ExportRange& range = frame_.range();
     const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
     if (!frame_.reader().readBlockHeader(firstUnit)) throw ExportStop{kStartHeaderUnreadable};
-    std::filesystem::create_directories(folder_);
+    output_.createFolder();
     if (!frame_.walk(firstUnit, uint32_t(std::max(range.StartPicture, 0)), *this)) return;
     frame_.setResult(kExportComplete);
 }
@@ -107,20 +72,16 @@ void JpgExport::picture(const WalkItem& item) {
     if (sizeCode == -1) return;
     RecordPictures pictures(reader.record());
     const bool chosen = frame_.isChosenCamera(pictures.picture(1));
-    const std::string path = folder_ + "/" + numberedName(fileCounter_);
-    if (takesFile(item, chosen)) {
-        writeFile(path,
-                  assembleSnapshotJpeg(reader.record(), composedJpeg(pictures, sizeCode), SnapshotLead::Recorded));
-        written_.push_back(path);
-        ++fileCounter_;
-    }
+    if (takesFile(item, chosen))
+        output_.writeNext(
+            assembleSnapshotJpeg(reader.record(), composedJpeg(pictures, sizeCode), SnapshotLead::Recorded));
     frame_.showProgressAt(item.sector);
 }
 
 bool JpgExport::takesFile(const WalkItem& item, bool chosenCamera) {
     if (item.item == item.firstItem + rules_.leftOutAfterStart) return false;
-    if (fileCounter_ == 0) {
-        fileCounter_ = 1;
+    if (output_.nextNumber() == 0) {
+        output_.passNumber();
         return false;
     }
     return chosenCamera;
@@ -144,19 +105,6 @@ std::vector<uint8_t> JpgExport::composedJpeg(RecordPictures& pictures, int sizeC
         *composition, [&](int k) -> const QImage& { return pictures.picture(k); }, output);
     if (frame_.job().OsdOn == 1) frame_.drawOverlay(output, jpgTimeOrder(sizeCode));
     return display::JpegPicture::encode(output);
-}
-
-// A file that cannot be written ends the export; the files before it stay.
-void JpgExport::writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) throw ExportStop{kExportFailed};
-}
-
-void JpgExport::removeWrittenFiles() {
-    std::error_code error;
-    for (const std::string& path : written_) std::filesystem::remove(path, error);
 }
 
 }  // namespace

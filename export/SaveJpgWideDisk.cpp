@@ -6,19 +6,14 @@
 #include <QImage>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "display/JpegPicture.h"
-#include "export/ClearJpgFolder.h"
-#include "export/ExportReporter.h"
 #include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
+#include "export/JpgSequenceOutput.h"
 #include "export/PictureTimeStamp.h"
 #include "export/RecordPictures.h"
 #include "export/SnapshotJpeg.h"
@@ -30,26 +25,13 @@
 namespace exporting {
 namespace {
 
-constexpr int kFolderExistsText = 15;
 constexpr int64_t kUnitSectors = records::kBlockSectors;
-constexpr const char* kNumberedPictures = "??????.jpg";
 constexpr int kMonthFirst = 1;
-
-bool isFolder(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
-}
-
-std::string numberedName(int32_t number) {
-    char name[24];
-    std::snprintf(name, sizeof name, "%.6d.jpg", number);
-    return name;
-}
 
 class WideJpgExport final : public UnitVisitor {
 public:
     WideJpgExport(ExporterFrame& frame, uint32_t entryFirstSector)
-        : frame_(frame), items_(frame.reader().nox(), frame.reader().disk(), entryFirstSector) {}
+        : frame_(frame), items_(frame.reader().nox(), frame.reader().disk(), entryFirstSector), output_(frame) {}
 
     void run();
 
@@ -58,38 +40,21 @@ private:
     void picture(const WalkItem& item) override;
     uint32_t unitDone(int64_t unit, uint32_t) override;
     std::vector<uint8_t> composedJpeg(int sizeCode);
-    void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
-    void removeWrittenFiles();
 
     ExporterFrame& frame_;
     WideBlockItems items_;
-    std::string folder_;
-    int32_t fileCounter_ = 0;
-    std::vector<std::string> written_;
+    JpgSequenceOutput output_;
 };
 
 void WideJpgExport::run() {
-    folder_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
-    if (isFolder(folder_)) {
-        if (!frame_.askOverwrite(kFolderExistsText, false)) {
-            frame_.decline();
-            return;
-        }
-        // The folder stays, with whatever else the operator keeps in it.
-        ClearJpgFolder(folder_, kNumberedPictures);
-    }
-    frame_.report().showProgressControls(true);
-    frame_.guarded([this] { work(); });
-    if (frame_.result() == kExportCancelled) removeWrittenFiles();
-    frame_.setProgress(0);
-    frame_.report().showProcessing(false);
+    output_.run(false, [this] { work(); });
 }
 
 void WideJpgExport::work() {
     const ExportRange& range = frame_.range();
     const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
     items_.readHeader(firstUnit);
-    std::filesystem::create_directories(folder_);
+    output_.createFolder();
     if (!frame_.walk(firstUnit, uint32_t(std::max(range.StartPicture, 0)), *this, items_)) return;
     frame_.setResult(kExportComplete);
 }
@@ -97,13 +62,10 @@ void WideJpgExport::work() {
 void WideJpgExport::picture(const WalkItem& item) {
     const int sizeCode = frame_.reader().readPicture(item.sector);
     if (sizeCode == -1) return;
-    const std::string path = folder_ + "/" + numberedName(fileCounter_);
     if (int(items_.item(item.item).Channel) + 1 != frame_.job().SelChannel) return;
-    if (item.item != item.firstItem + 1) {
-        writeFile(path, assembleSnapshotJpeg(frame_.reader().record(), composedJpeg(sizeCode), SnapshotLead::Recorded));
-        written_.push_back(path);
-        ++fileCounter_;
-    }
+    if (item.item != item.firstItem + 1)
+        output_.writeNext(
+            assembleSnapshotJpeg(frame_.reader().record(), composedJpeg(sizeCode), SnapshotLead::Recorded));
     frame_.showProgressAt(item.sector);
 }
 
@@ -129,19 +91,6 @@ std::vector<uint8_t> WideJpgExport::composedJpeg(int sizeCode) {
     }
     if (frame_.job().OsdOn == 1) drawPictureTime(output, pictureTimeText(record, kMonthFirst));
     return display::JpegPicture::encode(output);
-}
-
-// A file that cannot be written ends the export; the files before it stay.
-void WideJpgExport::writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) throw ExportStop{kExportFailed};
-}
-
-void WideJpgExport::removeWrittenFiles() {
-    std::error_code error;
-    for (const std::string& path : written_) std::filesystem::remove(path, error);
 }
 
 }  // namespace

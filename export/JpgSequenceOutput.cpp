@@ -1,0 +1,66 @@
+#include "export/JpgSequenceOutput.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "export/ClearJpgFolder.h"
+#include "export/ExportReporter.h"
+#include "export/ExportStop.h"
+#include "export/ExporterFrame.h"
+
+namespace exporting {
+namespace {
+
+constexpr int kFolderExistsText = 15;
+
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+}
+
+std::string numberedName(int32_t number) {
+    char name[24];
+    std::snprintf(name, sizeof name, "%.6d.jpg", number);
+    return name;
+}
+
+}  // namespace
+
+JpgSequenceOutput::JpgSequenceOutput(ExporterFrame& frame)
+    : frame_(frame), folder_(ExporterFrame::outputBase(frame.job().path, frame.job().prefix)) {}
+
+void JpgSequenceOutput::run(bool disableSaveWhileAsking, const std::function<void()>& work) {
+    if (isFolder(folder_)) {
+        if (!frame_.askOverwrite(kFolderExistsText, disableSaveWhileAsking)) {
+            frame_.decline();
+            return;
+        }
+        ClearJpgFolder(folder_, kJpgPicturePattern);
+    }
+    frame_.report().showProgressControls(true);
+    frame_.guarded(work);
+    if (frame_.result() == kExportCancelled) removeWritten();
+    frame_.setProgress(0);
+    frame_.report().showProcessing(false);
+}
+
+void JpgSequenceOutput::createFolder() const { std::filesystem::create_directories(folder_); }
+
+void JpgSequenceOutput::writeNext(const std::vector<uint8_t>& bytes) {
+    const std::string path = folder_ + "/" + numberedName(nextNumber_);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    written_.push_back(path);
+    if (!out) throw ExportStop{kExportFailed};
+    ++nextNumber_;
+}
+
+void JpgSequenceOutput::removeWritten() const {
+    std::error_code error;
+    for (const std::string& path : written_) std::filesystem::remove(path, error);
+}
+
+}  // namespace exporting

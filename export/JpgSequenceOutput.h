@@ -1,0 +1,48 @@
+// The folder a JPEG-sequence export writes its numbered pictures into, as
+// every such exporter keeps it: the question before an existing folder is
+// reused, its old numbered pictures cleared (the folder and whatever else
+// the operator keeps in it stay), the files numbered from 000000, and on a
+// cancel the pictures this run wrote removed again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace exporting {
+
+class ExporterFrame;
+
+class JpgSequenceOutput {
+public:
+    explicit JpgSequenceOutput(ExporterFrame& frame);
+
+    // The export's run around its work: the folder question (declined:
+    // nothing runs), the progress controls, the frame's guard, and the
+    // clean-up. disableSaveWhileAsking: Save stays disabled while the
+    // question is shown.
+    void run(bool disableSaveWhileAsking, const std::function<void()>& work);
+
+    // Makes the folder; the work calls it once the range's start is read.
+    void createFolder() const;
+
+    // Writes the next numbered file; a file that cannot be written ends
+    // the export, the files before it stay.
+    void writeNext(const std::vector<uint8_t>& bytes);
+
+    // Gives up the next number without writing a file.
+    void passNumber() { ++nextNumber_; }
+
+    int32_t nextNumber() const { return nextNumber_; }
+
+private:
+    void removeWritten() const;
+
+    ExporterFrame& frame_;
+    std::string folder_;
+    int32_t nextNumber_ = 0;
+    std::vector<std::string> written_;
+};
+
+}  // namespace exporting
