@@ -43,6 +43,13 @@ void AviPartWriter::close() {
     file_ = nullptr;
 }
 
+void AviPartWriter::removeFiles() {
+    close();
+    std::error_code error;
+    std::filesystem::remove(pathOfPart(-1), error);
+    for (int part = 0; part <= partNumber_; ++part) std::filesystem::remove(pathOfPart(part), error);
+}
+
 // A failed rename of the first part is let go: the part stays valid under
 // its first name and the export goes on.
 AviWriteResult AviPartWriter::nextPart() {

@@ -59,6 +59,9 @@ public:
     // Closes the current part; the files stay.
     void close();
 
+    // Closes the export and removes every file it wrote.
+    void removeFiles();
+
     // -1 while the export is one file, else the number of the current part.
     int partNumber() const { return partNumber_; }
     std::string currentPath() const;

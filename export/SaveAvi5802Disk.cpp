@@ -10,13 +10,12 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "display/PictorImage.h"
+#include "export/AviExportRun.h"
 #include "export/AviPartWriter.h"
 #include "export/ExportReporter.h"
 #include "export/ExportStop.h"
@@ -33,7 +32,6 @@
 namespace exporting {
 namespace {
 
-constexpr int kFileExistsText = 3;
 constexpr int kFrameRate = 50;
 constexpr int64_t kFramesPerHeader = 13;
 constexpr uint32_t kSampleRate = 42000;
@@ -88,14 +86,11 @@ public:
     void run();
 
 private:
-    bool nameOutput();
     void work(const TEntryRow5802& entry);
     QSize sizingPicture();
     void seekStart(const TEntryRow5802& entry);
     void writeAudio(const TBlockHeader5802& header);
     void writePicture(const TBlockHeader5802& header);
-    void removeParts(int lastPart);
-    static void stopOn(AviWriteResult written);
 
     ExporterFrame& frame_;
     std::string base_;
@@ -109,7 +104,8 @@ private:
 };
 
 void Avi5802Export::run() {
-    if (!nameOutput()) {
+    base_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
+    if (!claimAviOutput(frame_, base_, true)) {
         frame_.decline();
         return;
     }
@@ -119,37 +115,13 @@ void Avi5802Export::run() {
         if (!entry) throw ExportStop{kStartHeaderUnreadable};
         work(*entry);
     });
-    const int lastPart = writer_ ? writer_->partNumber() : -1;
-    writer_.reset();
     // A file the export could not finish is no video; one it completed, or
     // was cancelled or told to keep a part in, stays.
     const int32_t result = frame_.result();
-    if (result != kExportComplete && result != kExportCancelled && result != kExportDeclined) removeParts(lastPart);
-    frame_.setProgress(0);
-    frame_.report().showProcessing(false);
-    frame_.report().enableControls(true);
-}
-
-bool Avi5802Export::nameOutput() {
-    base_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
-    const std::string path = base_ + ".avi";
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return true;
-    if (!frame_.askOverwrite(kFileExistsText, true)) return false;
-    std::filesystem::remove(path, error);
-    return true;
-}
-
-void Avi5802Export::removeParts(int lastPart) {
-    std::error_code error;
-    std::filesystem::remove(base_ + ".avi", error);
-    for (int part = 0; part <= lastPart; ++part)
-        std::filesystem::remove(base_ + "_" + std::to_string(part) + ".avi", error);
-}
-
-void Avi5802Export::stopOn(AviWriteResult written) {
-    if (written == AviWriteResult::refused) throw ExportStop{kAviSetupFailed};
-    if (written == AviWriteResult::declined) throw ExportStop{kExportDeclined};
+    const bool unfinished = result != kExportComplete && result != kExportCancelled && result != kExportDeclined;
+    if (writer_ && unfinished) writer_->removeFiles();
+    writer_.reset();
+    endAviRun(frame_);
 }
 
 void Avi5802Export::work(const TEntryRow5802& entry) {
@@ -172,7 +144,7 @@ void Avi5802Export::work(const TEntryRow5802& entry) {
     settings.partCapBytes = frame_.services().aviPartCapBytes;
     sound_ = channels == 1 || channels == 2;
     if (sound_) settings.audio = muLawWaveFormat(uint16_t(channels), kSampleRate);
-    writer_.emplace(base_, settings, [this](const std::string&) { return frame_.askOverwrite(kFileExistsText, true); });
+    writer_.emplace(base_, settings, askBeforeAviPart(frame_, true));
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
 
     const int32_t startPosition = std::max(range.StartPosition, 0);
@@ -255,7 +227,7 @@ void Avi5802Export::writePicture(const TBlockHeader5802& header) {
         StampImage(source, frameSize_.width(), frameSize_.height(), stampTimeOf(reader.record(), size->dayFirst));
     const PixelView view{
         stamped.data(), frameSize_.width(), frameSize_.height(), size_t(frameSize_.width()) * 4, 4, true};
-    stopOn(writer_->writeFrame(int32_t(framePosition_), view));
+    stopOnAviWrite(writer_->writeFrame(int32_t(framePosition_), view));
 }
 
 }  // namespace

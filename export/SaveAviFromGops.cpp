@@ -9,13 +9,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "display/Mpeg4Group.h"
 #include "export/AviComposition.h"
+#include "export/AviExportRun.h"
 #include "export/AviPartWriter.h"
 #include "export/ExportReporter.h"
 #include "export/ExportStop.h"
@@ -30,7 +29,6 @@
 namespace exporting {
 namespace {
 
-constexpr int kFileExistsText = 3;
 constexpr int64_t kUnitSectors = records::kBlockSectors;
 constexpr uint32_t kAudioRate = 8000;
 
@@ -68,14 +66,12 @@ public:
     void run();
 
 private:
-    bool nameOutput();
     void work();
     RangeFacts scanRange();
     AviExportSettings settingsFor(const RangeFacts& facts);
     void picture(const WalkItem& item) override;
     uint32_t unitDone(int64_t unit, uint32_t firstItem) override;
     void writeFrame(const GroupFrame& decoded, uint32_t sector);
-    static void stopOn(AviWriteResult written);
 
     ExporterFrame& frame_;
     bool fileMode_;
@@ -94,27 +90,16 @@ GopsAviExport::GopsAviExport(ExporterFrame& frame, int fileMode)
     : frame_(frame), fileMode_(fileMode == 1), groups_(frame.reader(), fileOf(frame.job(), fileMode)) {}
 
 void GopsAviExport::run() {
-    if (!nameOutput()) {
+    folder_ = frame_.job().path;
+    base_ = ExporterFrame::outputBase(folder_, frame_.job().prefix);
+    if (!claimAviOutput(frame_, base_, true)) {
         frame_.decline();
         return;
     }
     frame_.report().showProgressControls(true);
     frame_.guarded([this] { work(); });
     writer_.reset();
-    frame_.setProgress(0);
-    frame_.report().showProcessing(false);
-    frame_.report().enableControls(true);
-}
-
-bool GopsAviExport::nameOutput() {
-    folder_ = frame_.job().path;
-    base_ = ExporterFrame::outputBase(folder_, frame_.job().prefix);
-    const std::string path = base_ + ".avi";
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return true;
-    if (!frame_.askOverwrite(kFileExistsText, true)) return false;
-    std::filesystem::remove(path, error);
-    return true;
+    endAviRun(frame_);
 }
 
 void GopsAviExport::work() {
@@ -124,8 +109,7 @@ void GopsAviExport::work() {
     const RangeFacts facts = scanRange();
     if (frame_.stopWhenTerminated()) return;
     reader.readBlockHeader(firstUnit);
-    writer_.emplace(base_, settingsFor(facts),
-                    [this](const std::string&) { return frame_.askOverwrite(kFileExistsText, true); });
+    writer_.emplace(base_, settingsFor(facts), askBeforeAviPart(frame_, true));
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
     if (!frame_.walk(firstUnit, uint32_t(std::max(frame_.range().StartPicture, 0)), *this)) return;
     frame_.report().showProgressControls(false);
@@ -186,11 +170,6 @@ AviExportSettings GopsAviExport::settingsFor(const RangeFacts& facts) {
     return settings;
 }
 
-void GopsAviExport::stopOn(AviWriteResult written) {
-    if (written == AviWriteResult::refused) throw ExportStop{kAviSetupFailed};
-    if (written == AviWriteResult::declined) throw ExportStop{kExportDeclined};
-}
-
 void GopsAviExport::picture(const WalkItem& item) {
     if (!fileMode_) platform::trace("GOP read = %X\n", unsigned(item.sector));
     const bool shown = groups_.decodeGroup(item.sector, display::kMpeg4Export,
@@ -204,7 +183,7 @@ void GopsAviExport::writeFrame(const GroupFrame& decoded, uint32_t sector) {
         const std::span<const uint8_t> audio = groups_.groupAudio();
         if (!audio.empty()) {
             platform::trace("%d\n", int(audio.size()));
-            if (sound_) stopOn(writer_->writeAudio(audio));
+            if (sound_) stopOnAviWrite(writer_->writeAudio(audio));
         }
     }
     const Mpeg4FrameFacts facts{
@@ -222,7 +201,7 @@ void GopsAviExport::writeFrame(const GroupFrame& decoded, uint32_t sector) {
                          size_t(frameImage_.bytesPerLine()),
                          4,
                          false};
-    stopOn(writer_->writeFrame(int32_t(framePosition_), view));
+    stopOnAviWrite(writer_->writeFrame(int32_t(framePosition_), view));
     framePosition_ = std::min<int64_t>(framePosition_ + frameStep(decoded.sizeCode, framesPerSecond_), INT32_MAX);
     frame_.showProgressAt(sector);
 }

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "export/AviComposition.h"
+#include "export/AviExportRun.h"
 #include "export/AviPartWriter.h"
 #include "export/ExportReporter.h"
 #include "export/ExportStop.h"
@@ -27,7 +28,6 @@
 namespace exporting {
 namespace {
 
-constexpr int kFileExistsText = 3;
 constexpr int kStartSearchAttempts = 10;
 constexpr int kFirstSizeCode = 3;
 constexpr int kLastSizeCode = 10;
@@ -100,8 +100,6 @@ private:
     void picture(const WalkItem& item) override;
     uint32_t unitDone(int64_t unit, uint32_t firstItem) override;
     void writeAudio(int64_t unit, uint32_t firstItem, uint32_t& nextFirstItem);
-    static void stopOn(AviWriteResult written);
-    bool askBeforePart();
 
     ExporterFrame& frame_;
     const AviTwinRules& rules_;
@@ -126,9 +124,7 @@ void AviExport::run() {
     frame_.report().showProgressControls(true);
     frame_.guarded([this] { work(); });
     writer_.reset();
-    frame_.setProgress(0);
-    frame_.report().showProcessing(false);
-    frame_.report().enableControls(true);
+    endAviRun(frame_);
 }
 
 // The output's name, and the question before an existing file is replaced;
@@ -150,22 +146,22 @@ bool AviExport::nameOutput() {
         prefix = name;
     }
     base_ = ExporterFrame::outputBase(folder_, prefix);
-    const std::string path = base_ + ".avi";
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return true;
-    if (!batch_ && !frame_.askOverwrite(kFileExistsText, true)) return false;
-    std::filesystem::remove(path, error);
-    return true;
+    // A batch replaces its files without asking.
+    if (batch_) {
+        std::error_code error;
+        std::filesystem::remove(base_ + ".avi", error);
+        return true;
+    }
+    return claimAviOutput(frame_, base_, true);
 }
-
-bool AviExport::askBeforePart() { return batch_ || frame_.askOverwrite(kFileExistsText, true); }
 
 void AviExport::work() {
     ExportReader& reader = frame_.reader();
     if (!reader.readBlockHeader(int64_t(frame_.range().StartBlock) * kUnitSectors))
         throw ExportStop{kStartHeaderUnreadable};
     const StartPicture start = findStartPicture();
-    writer_.emplace(base_, settingsFor(start), [this](const std::string&) { return askBeforePart(); });
+    const OverwriteQuestion replace = [](const std::string&) { return true; };
+    writer_.emplace(base_, settingsFor(start), batch_ ? replace : askBeforeAviPart(frame_, true));
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
     if (!frame_.walk(start.unit, start.item, *this)) return;
     frame_.report().showProgressControls(false);
@@ -226,11 +222,6 @@ AviExportSettings AviExport::settingsFor(const StartPicture& start) {
     return settings;
 }
 
-void AviExport::stopOn(AviWriteResult written) {
-    if (written == AviWriteResult::refused) throw ExportStop{kAviSetupFailed};
-    if (written == AviWriteResult::declined) throw ExportStop{kExportDeclined};
-}
-
 void AviExport::picture(const WalkItem& item) {
     ExportReader& reader = frame_.reader();
     const int sizeCode = reader.readPicture(item.sector);
@@ -259,7 +250,7 @@ void AviExport::picture(const WalkItem& item) {
                              size_t(frameImage_.bytesPerLine()),
                              4,
                              false};
-        stopOn(writer_->writeFrame(int32_t(framePosition_), view));
+        stopOnAviWrite(writer_->writeFrame(int32_t(framePosition_), view));
     }
     const bool frameRows =
         nox.PictureModeFlag == 1 || nox.RecordFormat == kQuadFormat || nox.RecordFormat == kFourPictureFormat;
@@ -295,7 +286,7 @@ void AviExport::writeAudio(int64_t unit, uint32_t firstItem, uint32_t& nextFirst
     const int bytes =
         reader.readAudioPart(reader.sectorOf(unit, 0), count == 0 ? 1 : count, count == 0 ? 0 : firstItem);
     if (bytes < 0) return;
-    if (bytes > 0 && sound_) stopOn(writer_->writeAudio(reader.audioBytes(size_t(bytes))));
+    if (bytes > 0 && sound_) stopOnAviWrite(writer_->writeAudio(reader.audioBytes(size_t(bytes))));
     nextFirstItem = 1;
 }
 

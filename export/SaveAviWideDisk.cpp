@@ -9,11 +9,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
+#include "export/AviExportRun.h"
 #include "export/AviPartWriter.h"
 #include "export/ExportReporter.h"
 #include "export/ExportStop.h"
@@ -29,7 +28,6 @@
 namespace exporting {
 namespace {
 
-constexpr int kFileExistsText = 3;
 constexpr int64_t kUnitSectors = records::kBlockSectors;
 constexpr size_t kPictureStampOffset = 20;
 // An audio record stamped more than this before the first written picture
@@ -38,16 +36,6 @@ constexpr int32_t kStaleAudioStamp = 30;
 constexpr int64_t kLongestGapSeconds = 600;
 constexpr uint32_t kAudioRate = 8000;
 constexpr int kMonthFirst = 1;
-
-bool exists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
-
-void remove(const std::string& path) {
-    std::error_code error;
-    std::filesystem::remove(path, error);
-}
 
 struct StartPicture {
     int64_t unit;
@@ -63,7 +51,6 @@ public:
     void run();
 
 private:
-    bool nameOutput();
     void work();
     std::optional<StartPicture> findStartPicture();
     AviExportSettings settingsFor(const StartPicture& start);
@@ -73,8 +60,6 @@ private:
     bool takesAudio(uint32_t stamp);
     void writePicture(const TWidePictureItem& listed, int sizeCode);
     int32_t framePositionOf(int32_t time);
-    void removeOutput(int lastPart);
-    static void stopOn(AviWriteResult written);
 
     ExporterFrame& frame_;
     WideBlockItems items_;
@@ -92,42 +77,26 @@ private:
 };
 
 void WideAviExport::run() {
-    if (!nameOutput()) {
+    base_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
+    if (!claimAviOutput(frame_, base_, false)) {
         frame_.decline();
         return;
     }
     frame_.report().showProgressControls(true);
     frame_.guarded([this] { work(); });
-    const int lastPart = writer_ ? writer_->partNumber() : -1;
-    writer_.reset();
     // A failed export leaves no file; a cancelled one keeps what it wrote.
-    if (frame_.result() == kAviSetupFailed || frame_.result() == kExportFailed) removeOutput(lastPart);
-    frame_.setProgress(0);
-    frame_.report().showProcessing(false);
-    frame_.report().enableControls(true);
+    const bool failed = frame_.result() == kAviSetupFailed || frame_.result() == kExportFailed;
+    if (writer_ && failed) writer_->removeFiles();
+    writer_.reset();
+    endAviRun(frame_);
     platform::trace("WavTotal = %lld \n", static_cast<long long>(audioTotal_));
-}
-
-bool WideAviExport::nameOutput() {
-    base_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
-    const std::string path = base_ + ".avi";
-    if (!exists(path)) return true;
-    if (!frame_.askOverwrite(kFileExistsText, false)) return false;
-    remove(path);
-    return true;
-}
-
-void WideAviExport::removeOutput(int lastPart) {
-    remove(base_ + ".avi");
-    for (int part = 0; part <= lastPart; ++part) remove(base_ + "_" + std::to_string(part) + ".avi");
 }
 
 void WideAviExport::work() {
     items_.readHeader(int64_t(frame_.range().StartBlock) * kUnitSectors);
     const std::optional<StartPicture> start = findStartPicture();
     if (!start) throw ExportStop{kAviSetupFailed};
-    writer_.emplace(base_, settingsFor(*start),
-                    [this](const std::string&) { return frame_.askOverwrite(kFileExistsText, false); });
+    writer_.emplace(base_, settingsFor(*start), askBeforeAviPart(frame_, false));
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
     if (!frame_.walk(start->unit, start->item, *this, items_)) return;
     frame_.report().showProgressControls(false);
@@ -175,11 +144,6 @@ AviExportSettings WideAviExport::settingsFor(const StartPicture& start) {
     if (sound_) settings.audio = muLawWaveFormat(1, kAudioRate);
     frameImage_ = QImage(composition->canvas, QImage::Format_RGB32);
     return settings;
-}
-
-void WideAviExport::stopOn(AviWriteResult written) {
-    if (written == AviWriteResult::refused) throw ExportStop{kAviSetupFailed};
-    if (written == AviWriteResult::declined) throw ExportStop{kExportDeclined};
 }
 
 // Every item is read as a picture, an audio record too (whose first sector
@@ -243,7 +207,7 @@ void WideAviExport::writePicture(const TWidePictureItem& listed, int sizeCode) {
                          size_t(frameImage_.bytesPerLine()),
                          4,
                          false};
-    stopOn(writer_->writeFrame(position, view));
+    stopOnAviWrite(writer_->writeFrame(position, view));
 }
 
 // One time value a frame from the first written picture's. A time not after

@@ -1,0 +1,43 @@
+#include "export/AviExportRun.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "export/ExportReporter.h"
+#include "export/ExportStop.h"
+#include "export/ExporterFrame.h"
+
+namespace exporting {
+namespace {
+
+constexpr int kFileExistsText = 3;
+
+}  // namespace
+
+bool claimAviOutput(ExporterFrame& frame, const std::string& base, bool disableSaveWhileAsking) {
+    const std::string path = base + ".avi";
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return true;
+    if (!frame.askOverwrite(kFileExistsText, disableSaveWhileAsking)) return false;
+    std::filesystem::remove(path, error);
+    return true;
+}
+
+OverwriteQuestion askBeforeAviPart(ExporterFrame& frame, bool disableSaveWhileAsking) {
+    return [&frame, disableSaveWhileAsking](const std::string&) {
+        return frame.askOverwrite(kFileExistsText, disableSaveWhileAsking);
+    };
+}
+
+void stopOnAviWrite(AviWriteResult written) {
+    if (written == AviWriteResult::refused) throw ExportStop{kAviSetupFailed};
+    if (written == AviWriteResult::declined) throw ExportStop{kExportDeclined};
+}
+
+void endAviRun(ExporterFrame& frame) {
+    frame.setProgress(0);
+    frame.report().showProcessing(false);
+    frame.report().enableControls(true);
+}
+
+}  // namespace exporting
