@@ -30,8 +30,10 @@ bool Mpeg4GroupFrames::decodeGroup(uint32_t sector, int mode, const std::functio
         if (!size) return false;
         const QImage bottomUp = display::wrapBmpStream(context_.BmpStream(), *size);
         if (bottomUp.isNull()) return false;
+        const std::optional<TMpeg4Block> header = TMpeg4Block::read(context_.Mpeg4BlockHeader());
+        if (!header) return false;
         picture_ = bottomUp.mirrored(false, true);
-        frameCount = TMpeg4Block::read(context_.Mpeg4BlockHeader())->FrameCount;
+        frameCount = header->FrameCount;
         wanted = context_.Mpeg4WantedFrame();
         onFrame(
             {.sizeCode = sizeCode, .first = wanted == 1, .picture = picture_, .group = context_.Mpeg4BlockHeader()});
