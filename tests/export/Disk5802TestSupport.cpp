@@ -4,7 +4,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "export/ExportDispatch.h"
 #include "storage/records/Le.h"
 #include "tools/mediawriter/Disk5802Writer.h"
 
@@ -12,36 +11,6 @@ namespace disk5802test {
 namespace {
 
 constexpr uint64_t kSectorBytes = 512;
-
-// Passes every report on to the run's own reporter, and raises the cancel
-// request when the progress reaches the percentage.
-class CancellingReporter final : public exporting::ExportReporter {
-public:
-    CancellingReporter(workertest::RecordingReporter& kept, std::atomic<bool>& terminated, int cancelAtPercent)
-        : kept_(kept), terminated_(terminated), cancelAtPercent_(cancelAtPercent) {}
-
-    void setProgress(int percent) override {
-        kept_.setProgress(percent);
-        if (cancelAtPercent_ >= 0 && percent >= cancelAtPercent_) terminated_ = true;
-    }
-    void showProgressControls(bool shown) override { kept_.showProgressControls(shown); }
-    void showProcessing(bool shown) override { kept_.showProcessing(shown); }
-    void enableSave(bool enabled) override { kept_.enableSave(enabled); }
-    void enableControls(bool enabled) override { kept_.enableControls(enabled); }
-    void nameBatchOutput(const QString& path, const QString& prefix, const QString& labelText) override {
-        kept_.nameBatchOutput(path, prefix, labelText);
-    }
-    void endBatch() override { kept_.endBatch(); }
-    void clearTelemetry() override { kept_.clearTelemetry(); }
-    void passPictureTelemetry(const telemetry::PictureGpsOutcome& outcome) override {
-        kept_.passPictureTelemetry(outcome);
-    }
-
-private:
-    workertest::RecordingReporter& kept_;
-    std::atomic<bool>& terminated_;
-    int cancelAtPercent_;
-};
 
 }  // namespace
 
@@ -141,17 +110,6 @@ std::vector<uint8_t> soundOf(const std::string& image, uint32_t headerSector) {
     const uint64_t part = uint64_t(headerSector) + 1;
     const uint32_t sectors = records::le32(readImage(image, part * kSectorBytes, kSectorBytes).data() + 8);
     return readImage(image, (part + 1) * kSectorBytes, sectors * kSectorBytes);
-}
-
-std::unique_ptr<workertest::ExportRun> runJob(const exporting::ExportJob& job, int cancelAtPercent,
-                                              const exporting::ExportServices& services) {
-    auto run = std::make_unique<workertest::ExportRun>();
-    std::atomic<bool> terminated{false};
-    CancellingReporter reporter(run->reporter, terminated, cancelAtPercent);
-    exporting::ExportServices given = services;
-    if (!given.freeSpace) given.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
-    run->result = exporting::runExport(job, run->host, reporter, terminated, given);
-    return run;
 }
 
 }  // namespace disk5802test

@@ -6,9 +6,7 @@
 
 #include <QImage>
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,10 +54,5 @@ QImage pictureOf(const std::vector<uint8_t>& record);
 // The sound of the header's audio part as the writer stored it: the sectors
 // after the part's own first sector, which counts them.
 std::vector<uint8_t> soundOf(const std::string& image, uint32_t headerSector);
-
-// Runs the thread body on the calling thread; the cancel request is raised
-// once the progress has reached the percentage (never when it is negative).
-std::unique_ptr<workertest::ExportRun> runJob(const exporting::ExportJob& job, int cancelAtPercent = -1,
-                                              const exporting::ExportServices& services = {});
 
 }  // namespace disk5802test

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "export/ExportDispatch.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/Mpeg4Block.h"
 #include "tests/export/ExportTestSupport.h"
@@ -102,34 +101,6 @@ QImage scaledPart(const QImage& picture, QRect part, QSize to) {
     QPainter painter(&out);
     painter.drawImage(QRect(QPoint(0, 0), to), picture, part);
     return out;
-}
-
-namespace {
-
-class CancellingReporter : public workertest::RecordingReporter {
-public:
-    CancellingReporter(std::atomic<bool>& terminated, size_t reports) : terminated_(terminated), reports_(reports) {}
-    void setProgress(int percent) override {
-        RecordingReporter::setProgress(percent);
-        if (progress.size() >= reports_) terminated_ = true;
-    }
-
-private:
-    std::atomic<bool>& terminated_;
-    size_t reports_;
-};
-
-}  // namespace
-
-std::unique_ptr<workertest::ExportRun> runCancelledAfter(const exporting::ExportJob& job, size_t reports) {
-    auto run = std::make_unique<workertest::ExportRun>();
-    std::atomic<bool> terminated{false};
-    CancellingReporter reporter(terminated, reports);
-    exporting::ExportServices services;
-    services.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
-    run->result = exporting::runExport(job, run->host, reporter, terminated, services);
-    run->reporter.progress = reporter.progress;
-    return run;
 }
 
 }  // namespace gopstest

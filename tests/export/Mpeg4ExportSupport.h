@@ -6,9 +6,7 @@
 
 #include <QImage>
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,8 +62,5 @@ std::vector<uint8_t> bgrOf(const QImage& picture);
 QImage imageOfBgr(const std::vector<uint8_t>& bgr, int width, int height);
 // A part of the picture scaled as a stretching copy does.
 QImage scaledPart(const QImage& picture, QRect part, QSize to);
-
-// Runs the job, asking it to stop once it has reported progress `reports` times.
-std::unique_ptr<workertest::ExportRun> runCancelledAfter(const exporting::ExportJob& job, size_t reports);
 
 }  // namespace gopstest

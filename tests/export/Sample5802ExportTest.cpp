@@ -65,7 +65,7 @@ TEST(Sample5802Disk, EveryRecordingExportsAsAviAndJpegFiles) {
         const std::string folder = out.file(std::to_string(i));
         std::filesystem::create_directories(folder);
         for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
-            ASSERT_EQ(disk5802test::runJob(wholeRow(image, rows[i], kind, folder))->result, exporting::kExportComplete)
+            ASSERT_EQ(workertest::runJob(wholeRow(image, rows[i], kind, folder))->result, exporting::kExportComplete)
                 << what;
 
         const std::string avi = folder + "/out.avi";

@@ -61,7 +61,7 @@ TEST(SampleWideDisk, ItsCamerasExportAsAviAndJpegFiles) {
         const std::string folder = out.file(std::to_string(camera));
         std::filesystem::create_directories(folder);
         for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
-            ASSERT_EQ(widetest::runWideJob(wholeRow(rows[0], kind, camera, folder))->result, exporting::kExportComplete)
+            ASSERT_EQ(workertest::runJob(wholeRow(rows[0], kind, camera, folder))->result, exporting::kExportComplete)
                 << what;
 
         const std::string avi = folder + "/out.avi";

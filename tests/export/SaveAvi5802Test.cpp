@@ -23,6 +23,7 @@ namespace {
 using exporting::ExportKind;
 using namespace disk5802test;
 using namespace exporttest;
+using workertest::runJob;
 
 constexpr int kFramesPerHeader = 13;
 
@@ -390,7 +391,7 @@ TEST(SaveAvi5802, APictureThatDoesNotDecodeFailsTheExportAndDeletesTheFile) {
 TEST(SaveAvi5802, ACancelledExportKeepsItsFrames) {
     ScratchDir scratch;
     const Disk5802Recording recording = write5802Recording(scratch, recordingOf(5, 1));
-    const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), 40);
+    const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), {.cancelAtPercent = 40});
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     EXPECT_EQ(framePositions(scratch.file("clip.avi")), everyThirteenth({1, 2}));
 }
@@ -401,8 +402,7 @@ TEST(SaveAvi5802, AnExistingFileIsReplacedOnlyAfterYes) {
         const Disk5802Recording recording = write5802Recording(scratch, recordingOf(2, 1));
         const std::string avi = scratch.file("clip.avi");
         { std::ofstream(avi) << "kept"; }
-        const auto run =
-            workertest::runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), {.answerYes = yes});
+        const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), {.answerYes = yes});
         EXPECT_EQ(run->host.questions, std::vector<int>{3});
         EXPECT_EQ(run->result, yes ? exporting::kExportComplete : exporting::kExportDeclined);
         EXPECT_EQ(framePositions(avi).size(), yes ? 2u : 0u);
@@ -415,16 +415,16 @@ TEST(SaveAvi5802, AnExistingFileIsReplacedOnlyAfterYes) {
 TEST(SaveAvi5802, ALongExportSplitsIntoParts) {
     ScratchDir scratch;
     const Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 1));
-    exporting::ExportServices services;
-    services.aviPartCapBytes = 600 * 1024;
-    const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), -1, services);
+    workertest::RunOptions options;
+    options.services.aviPartCapBytes = 600 * 1024;
+    const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), options);
     ASSERT_EQ(run->result, exporting::kExportComplete);
     EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
     size_t frames = 0;
     std::vector<uint8_t> sound;
     for (int part = 0; workertest::fileExists(scratch.file("clip_" + std::to_string(part) + ".avi")); ++part) {
         const std::string avi = scratch.file("clip_" + std::to_string(part) + ".avi");
-        EXPECT_LE(std::filesystem::file_size(avi), services.aviPartCapBytes) << avi;
+        EXPECT_LE(std::filesystem::file_size(avi), options.services.aviPartCapBytes) << avi;
         EXPECT_TRUE(everyFrameKey(avi)) << avi;
         EXPECT_TRUE(decodesCleanly(avi)) << avi;
         frames += framePositions(avi).size();

@@ -485,7 +485,8 @@ INSTANTIATE_TEST_SUITE_P(SaveAviFromGops, GopsAviResults, testing::ValuesIn(kRes
 TEST(SaveAviFromGops, CancelKeepsTheFramesWritten) {
     const ScratchDir scratch;
     const GroupSource source = writeGroups(scratch, groupRecording({.groups = 4}), Where::File);
-    const auto run = runCancelledAfter(groupsJob(source, ExportKind::Avi, scratch.path(), "clip"), 1);
+    // The request comes with the first progress report.
+    const auto run = runJob(groupsJob(source, ExportKind::Avi, scratch.path(), "clip"), {.cancelAtPercent = 0});
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     const std::string avi = scratch.file("clip.avi");
     EXPECT_TRUE(decodesCleanly(avi));

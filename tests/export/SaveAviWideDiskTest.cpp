@@ -21,6 +21,7 @@ namespace {
 
 using exporting::ExportKind;
 using namespace widetest;
+using workertest::runJob;
 using namespace exporttest;
 
 struct StreamShape {
@@ -100,7 +101,7 @@ TEST(SaveAviWideDisk, KeepsOnlyTheChosenCamerasPicturesAndSound) {
     ASSERT_EQ(recording.written.blocks.size(), 3u);
     exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
     job.SelChannel = 2;
-    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
 
     const std::string avi = scratch.file("clip.avi");
     std::vector<int64_t> expected;
@@ -132,7 +133,7 @@ TEST(SaveAviWideDisk, NoChosenCameraWritesNoFrame) {
     const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 18, 9));
     exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
     job.SelChannel = 0;
-    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
     const std::string avi = scratch.file("clip.avi");
     EXPECT_EQ(probeStreams(avi).size(), 1u);
     EXPECT_TRUE(framePositions(avi).empty());
@@ -148,7 +149,7 @@ TEST(SaveAviWideDisk, ARangeFromItem37WalksLaterBlocksFromTheirFirstItem) {
     workertest::setRange(job, recording.written, 36, 95);
     ASSERT_EQ(job.range.StartPicture, 37);
     job.SelChannel = 3;
-    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
     // Camera 3's pictures from 42 on, its first in the second block being 50.
     std::vector<int64_t> expected;
     for (size_t k = 42; k < 96; k += 8) expected.push_back(listedTime(k, 8) - listedTime(42, 8));
@@ -195,7 +196,7 @@ TEST_P(WideAviPositions, FollowTheTimeValues) {
         setItemTime(recording, 0, listedPicture(recording.written, pictures[n]).item, c.times[n]);
     exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
     job.SelChannel = 3;
-    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
     EXPECT_EQ(framePositions(scratch.file("clip.avi")), c.positions);
 }
 
@@ -232,8 +233,7 @@ TEST_P(WideAviStamps, DecideWhichSoundIsTaken) {
     ASSERT_EQ(recording.written.blocks.size(), 4u);
     setPictureStamp(recording, 0, 1000);
     for (size_t b = 1; b <= 3; ++b) setAudioStamp(recording, b, c.stamps[b - 1]);
-    ASSERT_EQ(runWideJob(wideJob(recording, ExportKind::Avi, scratch.path(), "clip"))->result,
-              exporting::kExportComplete);
+    ASSERT_EQ(runJob(wideJob(recording, ExportKind::Avi, scratch.path(), "clip"))->result, exporting::kExportComplete);
     std::vector<uint8_t> expected;
     for (const size_t b : c.taken) {
         const std::vector<uint8_t> sound = audioOf(recording, b);
@@ -291,7 +291,7 @@ TEST_P(WideAviShapes, FollowTheFirstPicture) {
     const WideRecording recording = writeWideRecording(scratch, r);
     exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
     job.size720 = c.size720;
-    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
 
     const std::string avi = scratch.file("clip.avi");
     const StreamShape shape = videoShape(avi);
@@ -327,13 +327,13 @@ TEST(SaveAviWideDisk, AnExistingFileIsReplacedOnlyAfterYes) {
     std::fclose(old);
     const exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
 
-    const auto no = runWideJob(job, {.answerYes = false});
+    const auto no = runJob(job, {.answerYes = false});
     EXPECT_EQ(no->result, exporting::kExportDeclined);
     EXPECT_EQ(no->host.questions, std::vector<int>{3});
     EXPECT_TRUE(no->reporter.saveEnabled.empty());
     EXPECT_EQ(readWholeFile(avi), (std::vector<uint8_t>{'o', 'l', 'd'}));
 
-    const auto yes = runWideJob(job);
+    const auto yes = runJob(job);
     EXPECT_EQ(yes->result, exporting::kExportComplete);
     EXPECT_TRUE(yes->reporter.saveEnabled.empty());
     EXPECT_EQ(framePositions(avi).size(), 3u);
@@ -352,7 +352,7 @@ TEST(SaveAviWideDisk, ARefusedWriteLeavesNoFile) {
     rlimit small = previous;
     small.rlim_cur = 128 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto run = runWideJob(job);
+    const auto run = runJob(job);
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(run->result, exporting::kAviSetupFailed);
@@ -364,7 +364,7 @@ TEST(SaveAviWideDisk, ACancelKeepsTheFile) {
     ScratchDir scratch;
     const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 40, 0));
     const exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
-    const auto run = runWideJob(job, {.cancelAtSector = listedPicture(recording.written, 16).sector});
+    const auto run = runJob(job, {.cancelAtSector = listedPicture(recording.written, 16).sector});
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     EXPECT_FALSE(run->reporter.progressShown.back());
     const std::string avi = scratch.file("clip.avi");
@@ -377,9 +377,9 @@ TEST(SaveAviWideDisk, ALongExportSplitsAtTheSizeCap) {
     ScratchDir scratch;
     const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 48, 0));
     const exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
-    WideRunOptions options;
+    workertest::RunOptions options;
     options.services.aviPartCapBytes = 150 * 1024;
-    const auto run = runWideJob(job, options);
+    const auto run = runJob(job, options);
     ASSERT_EQ(run->result, exporting::kExportComplete);
     EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
     size_t frames = 0;

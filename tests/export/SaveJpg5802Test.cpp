@@ -22,6 +22,7 @@ namespace {
 
 using exporting::ExportKind;
 using namespace disk5802test;
+using workertest::runJob;
 
 mediawriter::StreamRecording5802 recordingOf(uint32_t headers, uint8_t channels, uint16_t width = 704,
                                              uint16_t height = 288) {
@@ -328,8 +329,7 @@ TEST(SaveJpg5802, AnExistingFolderIsEmptiedOfItsPicturesOnlyAfterYes) {
         const std::string folder = scratch.file("pictures");
         std::filesystem::create_directories(folder);
         for (const char* name : {"000007.jpg", "notes.txt"}) std::ofstream(folder + "/" + name) << "kept";
-        const auto run =
-            workertest::runJob(job5802(recording, ExportKind::Jpg, scratch.path(), "pictures"), {.answerYes = yes});
+        const auto run = runJob(job5802(recording, ExportKind::Jpg, scratch.path(), "pictures"), {.answerYes = yes});
         EXPECT_EQ(run->host.questions, std::vector<int>{15});
         // The question comes without Save turned off.
         EXPECT_TRUE(run->reporter.saveEnabled.empty());
@@ -344,7 +344,7 @@ TEST(SaveJpg5802, AnExistingFolderIsEmptiedOfItsPicturesOnlyAfterYes) {
 TEST(SaveJpg5802, ACancelledExportTakesItsFilesAway) {
     ScratchDir scratch;
     const Disk5802Recording recording = write5802Recording(scratch, recordingOf(5, 1));
-    const auto run = runJob(job5802(recording, ExportKind::Jpg, scratch.path(), "pictures"), 60);
+    const auto run = runJob(job5802(recording, ExportKind::Jpg, scratch.path(), "pictures"), {.cancelAtPercent = 60});
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     EXPECT_TRUE(std::filesystem::is_directory(scratch.file("pictures")));
     EXPECT_TRUE(workertest::filesIn(scratch.file("pictures")).empty());

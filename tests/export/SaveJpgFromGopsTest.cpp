@@ -369,7 +369,8 @@ INSTANTIATE_TEST_SUITE_P(SaveJpgFromGops, GopsJpgFolder, testing::ValuesIn(kFold
 TEST(SaveJpgFromGops, CancelRemovesThePicturesWritten) {
     const ScratchDir scratch;
     const GroupSource source = writeGroups(scratch, groupRecording({}), Where::Disk);
-    const auto run = runCancelledAfter(groupsJob(source, ExportKind::Jpg, scratch.path(), "seq"), 1);
+    // The request comes with the first progress report.
+    const auto run = runJob(groupsJob(source, ExportKind::Jpg, scratch.path(), "seq"), {.cancelAtPercent = 0});
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     EXPECT_FALSE(run->reporter.progress.empty()) << "a picture was written before the cancel";
     EXPECT_TRUE(std::filesystem::is_directory(scratch.file("seq")));

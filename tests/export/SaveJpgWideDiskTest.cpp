@@ -19,6 +19,7 @@ namespace {
 
 using exporting::ExportKind;
 using namespace widetest;
+using workertest::runJob;
 
 uint8_t xorOf(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
     uint8_t x = 0;
@@ -157,7 +158,7 @@ TEST_P(WideJpgNumbering, GivesTheFilesOfThePictures) {
     workertest::setRange(job, recording.written, c.first, c.last.value_or(c.recording.pictures - 1));
     if (c.startItem) job.range.StartPicture = *c.startItem;
     job.SelChannel = c.selChannel;
-    const auto run = runWideJob(job);
+    const auto run = runJob(job);
     ASSERT_EQ(run->result, exporting::kExportComplete);
 
     const std::string folder = scratch.file("pictures");
@@ -211,7 +212,7 @@ TEST_P(WideJpgSizes, FollowTheSizeCode) {
     ScratchDir scratch;
     const mediawriter::Recording r = oneCamera(c.width, c.height, 1);
     const WideRecording recording = writeWideRecording(scratch, r);
-    ASSERT_EQ(runWideJob(wideJob(recording, ExportKind::Jpg, scratch.path(), "pictures"))->result,
+    ASSERT_EQ(runJob(wideJob(recording, ExportKind::Jpg, scratch.path(), "pictures"))->result,
               exporting::kExportComplete);
 
     const std::vector<uint8_t> file = exporttest::readWholeFile(scratch.file("pictures/000000.jpg"));
@@ -243,7 +244,7 @@ TEST(SaveJpgWideDisk, TheOverlaySwitchDecidesTheTimeText) {
     for (const int32_t osd : {0, 1}) {
         exporting::ExportJob job = wideJob(recording, ExportKind::Jpg, scratch.path(), "osd" + std::to_string(osd));
         job.OsdOn = osd;
-        ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+        ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
         saved.push_back(
             savedPicture(exporttest::readWholeFile(scratch.file("osd" + std::to_string(osd) + "/000000.jpg")))
                 .convertToFormat(QImage::Format_RGB888));
@@ -267,7 +268,7 @@ TEST(SaveJpgWideDisk, CancelRemovesThePicturesItWrote) {
     ScratchDir scratch;
     const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 40, 0));
     const exporting::ExportJob job = wideJob(recording, ExportKind::Jpg, scratch.path(), "pictures");
-    const auto run = runWideJob(job, {.cancelAtSector = listedPicture(recording.written, 32).sector});
+    const auto run = runJob(job, {.cancelAtSector = listedPicture(recording.written, 32).sector});
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     EXPECT_FALSE(run->reporter.progressShown.back());
     EXPECT_TRUE(workertest::fileExists(scratch.file("pictures")));

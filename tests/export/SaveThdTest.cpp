@@ -16,12 +16,6 @@ using exporting::ExportKind;
 using exporting::TSaveThd;
 using namespace workertest;
 
-exporting::ExportServices plentyOfSpace() {
-    exporting::ExportServices services;
-    services.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
-    return services;
-}
-
 mediawriter::Recording pictures(uint32_t count) {
     mediawriter::Recording r;
     r.pictures = count;

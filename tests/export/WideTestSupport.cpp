@@ -1,11 +1,8 @@
 #include "tests/export/WideTestSupport.h"
 
-#include <atomic>
 #include <fstream>
 #include <stdexcept>
 
-#include "export/ExportDispatch.h"
-#include "storage/DriveAccess.h"
 #include "storage/records/Le.h"
 #include "tools/mediawriter/WideDiskWriter.h"
 
@@ -37,27 +34,6 @@ std::vector<uint8_t> readAt(const std::string& image, uint64_t offset, size_t n)
     if (!in) throw std::runtime_error("cannot read " + image);
     return bytes;
 }
-
-// The machine's drives, with a cancel request as one sector is read.
-class CancellingDrives final : public DriveAccess {
-public:
-    CancellingDrives(std::atomic<bool>& terminated, uint32_t sector) : terminated_(terminated), sector_(sector) {}
-    int64_t read(int drive, uint64_t byteOffset, void* destination, size_t n) override {
-        if (byteOffset == sector_ * kSectorBytes) terminated_ = true;
-        return rawDriveAccess().read(drive, byteOffset, destination, n);
-    }
-    int64_t write(int drive, uint64_t byteOffset, const void* source, size_t n) override {
-        return rawDriveAccess().write(drive, byteOffset, source, n);
-    }
-    int64_t sizeBytes(int drive) override { return rawDriveAccess().sizeBytes(drive); }
-    bool geometry(int drive, platform::DriveGeometry& geometry) override {
-        return rawDriveAccess().geometry(drive, geometry);
-    }
-
-private:
-    std::atomic<bool>& terminated_;
-    uint64_t sector_;
-};
 
 }  // namespace
 
@@ -140,21 +116,6 @@ std::vector<uint8_t> audioOf(const WideRecording& recording, size_t block) {
     const uint64_t record = uint64_t(*recording.written.blocks.at(block).audioSector) * kSectorBytes;
     const std::vector<uint8_t> head = readAt(recording.image, record, kSectorBytes);
     return readAt(recording.image, record + kSectorBytes, records::le32(head.data() + 8));
-}
-
-std::unique_ptr<workertest::ExportRun> runWideJob(const exporting::ExportJob& job, const WideRunOptions& options) {
-    auto run = std::make_unique<workertest::ExportRun>();
-    run->host = workertest::FakeHost(options.answerYes);
-    std::atomic<bool> terminated{false};
-    std::optional<CancellingDrives> drives;
-    exporting::ExportServices given = options.services;
-    if (options.cancelAtSector) {
-        drives.emplace(terminated, *options.cancelAtSector);
-        given.drives = &*drives;
-    }
-    if (!given.freeSpace) given.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
-    run->result = exporting::runExport(job, run->host, run->reporter, terminated, given);
-    return run;
 }
 
 }  // namespace widetest

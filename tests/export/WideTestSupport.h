@@ -1,13 +1,11 @@
 // What the tests of the wide-disk exporters share: a recording of up to
 // eight interleaved cameras on a wide-format disk image that QUILLON_DRIVES
-// names, the job the dialog would hand over for it, patches of its item
-// times and stamps, and a run of the thread body that is cancelled when the
-// exporter reads a given sector.
+// names, the job the dialog would hand over for it, and patches of its item
+// times and stamps.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,15 +51,5 @@ void setPictureStamp(const WideRecording& recording, size_t k, uint32_t stamp);
 void setAudioStamp(const WideRecording& recording, size_t block, uint32_t stamp);
 // The audio bytes of a block's record, as the image holds them.
 std::vector<uint8_t> audioOf(const WideRecording& recording, size_t block);
-
-struct WideRunOptions {
-    bool answerYes = true;
-    // The cancel request comes as the exporter reads this sector.
-    std::optional<uint32_t> cancelAtSector{};
-    exporting::ExportServices services{};
-};
-// Runs the thread body on the calling thread over the drives the
-// environment names.
-std::unique_ptr<workertest::ExportRun> runWideJob(const exporting::ExportJob& job, const WideRunOptions& options = {});
 
 }  // namespace widetest

@@ -1,15 +1,19 @@
 #include "tests/export/WorkerTestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <stdexcept>
 
 #include "export/ExportDispatch.h"
+#include "storage/DriveAccess.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/VodWriter.h"
 
 namespace workertest {
 namespace {
+
+constexpr uint64_t kSectorBytes = 512;
 
 struct PicturePlace {
     int32_t block;
@@ -40,6 +44,27 @@ exporting::ExportJob jobFor(const mediawriter::WrittenRecording& written, export
     setRange(job, written, 0, written.pictureCount() - 1);
     return job;
 }
+
+// The machine's drives, with a cancel request as one sector is read.
+class CancellingDrives final : public DriveAccess {
+public:
+    CancellingDrives(std::atomic<bool>& terminated, uint32_t sector) : terminated_(terminated), sector_(sector) {}
+    int64_t read(int drive, uint64_t byteOffset, void* destination, size_t n) override {
+        if (byteOffset == sector_ * kSectorBytes) terminated_ = true;
+        return rawDriveAccess().read(drive, byteOffset, destination, n);
+    }
+    int64_t write(int drive, uint64_t byteOffset, const void* source, size_t n) override {
+        return rawDriveAccess().write(drive, byteOffset, source, n);
+    }
+    int64_t sizeBytes(int drive) override { return rawDriveAccess().sizeBytes(drive); }
+    bool geometry(int drive, platform::DriveGeometry& geometry) override {
+        return rawDriveAccess().geometry(drive, geometry);
+    }
+
+private:
+    std::atomic<bool>& terminated_;
+    uint64_t sector_;
+};
 
 }  // namespace
 
@@ -91,6 +116,12 @@ void setRange(exporting::ExportJob& job, const mediawriter::WrittenRecording& wr
     job.range.EndAddress = end.sector;
 }
 
+exporting::ExportServices plentyOfSpace() {
+    exporting::ExportServices services;
+    services.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
+    return services;
+}
+
 std::unique_ptr<ExportRun> runJob(const exporting::ExportJob& job, const RunOptions& options) {
     auto run = std::make_unique<ExportRun>();
     run->host = FakeHost(options.answerYes);
@@ -99,11 +130,20 @@ std::unique_ptr<ExportRun> runJob(const exporting::ExportJob& job, const RunOpti
         run->reporter.onPicture = [&terminated, n = options.cancelAfterPictures](size_t read) {
             if (read >= n) terminated = true;
         };
+    if (options.cancelAtPercent)
+        run->reporter.onProgress = [&terminated, at = *options.cancelAtPercent](int percent) {
+            if (percent >= at) terminated = true;
+        };
     exporting::ExportServices services = options.services;
-    if (!services.freeSpace)
-        services.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
+    std::optional<CancellingDrives> drives;
+    if (options.cancelAtSector) {
+        drives.emplace(terminated, *options.cancelAtSector);
+        services.drives = &*drives;
+    }
+    if (!services.freeSpace) services.freeSpace = plentyOfSpace().freeSpace;
     run->result = exporting::runExport(job, run->host, run->reporter, terminated, services);
     run->reporter.onPicture = nullptr;
+    run->reporter.onProgress = nullptr;
     return run;
 }
 
