@@ -1,7 +1,8 @@
+// The 5802 recordings on disk images, their jobs, and the headers and
+// pictures read back from the images.
 #include "tests/export/Disk5802TestSupport.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 #include "storage/records/Le.h"
@@ -10,9 +11,21 @@
 namespace disk5802test {
 namespace {
 
+using workertest::readImage;
+
 constexpr uint64_t kSectorBytes = 512;
+constexpr uint64_t kNextHeaderField = 168;
 
 }  // namespace
+
+mediawriter::StreamRecording5802 streamRecording(uint32_t headers, uint8_t channels, uint16_t width, uint16_t height) {
+    mediawriter::StreamRecording5802 r;
+    r.headers = headers;
+    r.channels = channels;
+    r.width = width;
+    r.height = height;
+    return r;
+}
 
 Disk5802Recording write5802Recording(const ScratchDir& scratch, const mediawriter::StreamRecording5802& recording) {
     Disk5802Recording out;
@@ -49,16 +62,11 @@ size_t keptHeaderIndex(const Disk5802Recording& recording, int32_t position) {
 
 exporting::ExportJob job5802(const Disk5802Recording& recording, exporting::ExportKind kind, const std::string& folder,
                              const std::string& prefix) {
-    exporting::ExportJob job;
-    job.kind = kind;
+    exporting::ExportJob job = workertest::jobInto(kind, folder, prefix);
     job.request.Disk = 0;
     job.request.Entry5802 = recording.row;
     job.disk5802Flag = 1;
     job.SelChannel = 1;
-    job.path = folder;
-    job.prefix = prefix;
-    job.quality = 10;
-    job.size720 = true;
     setPositions(job, recording, 0, int32_t(recording.written.headers.size()) - 1);
     return job;
 }
@@ -72,27 +80,11 @@ void setPositions(exporting::ExportJob& job, const Disk5802Recording& recording,
     std::copy(header.begin(), header.end(), job.range.StartStreamHeader.begin());
 }
 
-std::vector<uint8_t> readImage(const std::string& image, uint64_t offset, size_t n) {
-    std::ifstream in(image, std::ios::binary);
-    in.seekg(std::streamoff(offset));
-    std::vector<uint8_t> bytes(n);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(n));
-    return bytes;
-}
-
-void patchImage(const std::string& image, uint64_t offset, const std::vector<uint8_t>& bytes) {
-    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(std::streamoff(offset));
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-void patchLe32(const std::string& image, uint64_t offset, uint32_t value) {
-    std::vector<uint8_t> bytes(4);
-    records::putLe32(bytes.data(), value);
-    patchImage(image, offset, bytes);
-}
-
 uint64_t itemOffset(uint32_t headerSector, size_t k) { return headerSector * kSectorBytes + 4 * k; }
+
+uint64_t nextHeaderOffset(const Disk5802Recording& recording, size_t h) {
+    return recording.written.headers.at(h).sector * kSectorBytes + kNextHeaderField;
+}
 
 std::vector<uint8_t> recordAt(const std::string& image, uint32_t sector) {
     const std::vector<uint8_t> first = readImage(image, sector * kSectorBytes, kSectorBytes);

@@ -41,7 +41,7 @@ exporting::ExportJob wholeRow(const std::string& image, const TEntryRow5802& row
     job.range.StartPosition = 0;
     job.range.EndPosition = int32_t(row.LastPosition - row.FirstPosition);
     const std::vector<uint8_t> first =
-        disk5802test::readImage(image, uint64_t(row.FirstSector) * 512, job.range.StartStreamHeader.size());
+        workertest::readImage(image, uint64_t(row.FirstSector) * 512, job.range.StartStreamHeader.size());
     std::copy(first.begin(), first.end(), job.range.StartStreamHeader.begin());
     job.SelChannel = 1;
     job.OsdOn = 1;

@@ -23,19 +23,11 @@ namespace {
 using exporting::ExportKind;
 using namespace disk5802test;
 using namespace exporttest;
+using workertest::patchImage;
+using workertest::patchLe32;
 using workertest::runJob;
 
 constexpr int kFramesPerHeader = 13;
-
-mediawriter::StreamRecording5802 recordingOf(uint32_t headers, uint8_t channels, uint16_t width = 704,
-                                             uint16_t height = 288) {
-    mediawriter::StreamRecording5802 r;
-    r.headers = headers;
-    r.channels = channels;
-    r.width = width;
-    r.height = height;
-    return r;
-}
 
 // Frame positions of the pictures of the headers counted from 1.
 std::vector<int64_t> everyThirteenth(std::vector<int> headers) {
@@ -121,7 +113,7 @@ const QRect kStampArea(8, 8, 19 * 12, 16);
 
 TEST(SaveAvi5802, OneHeaderGivesAFrameAtThirteenWithItsSound) {
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 4));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(6, 4));
     exporting::ExportJob job = job5802(recording, ExportKind::Avi, scratch.path(), "clip");
     setPositions(job, recording, 3, 3);
     const auto run = runJob(job);
@@ -162,7 +154,7 @@ class AviSound5802 : public testing::TestWithParam<SoundCase> {};
 TEST_P(AviSound5802, TakesItsChannelsFromTheFirstHeader) {
     const SoundCase& c = GetParam();
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(3, 1));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(3, 1));
     for (const auto& header : recording.written.headers)
         patchImage(recording.image, itemOffset(header.sector, 0) + 1, {c.channelByte});
     ASSERT_EQ(runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"))->result, exporting::kExportComplete);
@@ -219,7 +211,7 @@ class AviFrames5802 : public testing::TestWithParam<FrameCase> {};
 TEST_P(AviFrames5802, FollowTheHeadersOfTheRange) {
     const FrameCase& c = GetParam();
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 4));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(6, 4));
     if (c.damage) c.damage(recording);
     exporting::ExportJob job = job5802(recording, ExportKind::Avi, scratch.path(), "clip");
     job.SelChannel = c.selChannel;
@@ -294,7 +286,7 @@ class AviStamp5802 : public testing::TestWithParam<StampCase> {};
 TEST_P(AviStamp5802, TheRecordingTimeIsStampedAtTheExportSize) {
     const StampCase& c = GetParam();
     ScratchDir scratch;
-    mediawriter::StreamRecording5802 r = recordingOf(2, 1, c.width, c.height);
+    mediawriter::StreamRecording5802 r = streamRecording(2, 1, c.width, c.height);
     r.start = {.Year = 6, .Month = 3, .Day = 7, .Unused3 = 0, .Hour = 14, .Minute = 5, .Second = 9, .Unused7 = 0};
     const Disk5802Recording recording = write5802Recording(scratch, r);
     exporting::ExportJob job = job5802(recording, ExportKind::Avi, scratch.path(), "clip");
@@ -331,18 +323,16 @@ struct ChainCase {
     std::function<void(Disk5802Recording&)> damage;
 };
 
-uint64_t nextFieldOf(const Disk5802Recording& r, size_t h) { return uint64_t(r.written.headers[h].sector) * 512 + 168; }
-
 const ChainCase kChainCases[] = {
     {.name = "a_next_header_back_at_the_first",
-     .damage = [](Disk5802Recording& r) { patchLe32(r.image, nextFieldOf(r, 2), r.written.headers[0].sector); }},
+     .damage = [](Disk5802Recording& r) { patchLe32(r.image, nextHeaderOffset(r, 2), r.written.headers[0].sector); }},
     {.name = "a_next_header_past_the_recording",
-     .damage = [](Disk5802Recording& r) { patchLe32(r.image, nextFieldOf(r, 2), r.row.LastSector + 1); }},
+     .damage = [](Disk5802Recording& r) { patchLe32(r.image, nextHeaderOffset(r, 2), r.row.LastSector + 1); }},
     {.name = "a_next_header_past_the_disk",
      .damage =
          [](Disk5802Recording& r) {
              r.row.LastSector = UINT32_MAX;
-             patchLe32(r.image, nextFieldOf(r, 2), uint32_t(std::filesystem::file_size(r.image) / 512));
+             patchLe32(r.image, nextHeaderOffset(r, 2), uint32_t(std::filesystem::file_size(r.image) / 512));
          }},
     {.name = "a_running_number_that_does_not_grow",
      .damage =
@@ -355,7 +345,7 @@ class AviChain5802 : public testing::TestWithParam<ChainCase> {};
 
 TEST_P(AviChain5802, EndsWhereTheChainBreaks) {
     ScratchDir scratch;
-    Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 2));
+    Disk5802Recording recording = write5802Recording(scratch, streamRecording(6, 2));
     GetParam().damage(recording);
     const exporting::ExportJob job = job5802(recording, ExportKind::Avi, scratch.path(), "clip");
     ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
@@ -371,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(SaveAvi5802, AviChain5802, testing::ValuesIn(kChainCase
 TEST(SaveAvi5802, AStartPictureOfNoExportSizeMakesNoFile) {
     ScratchDir scratch;
     // 720 x 272 pictures: size code 15, which has no export size.
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(3, 1, 720, 272));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(3, 1, 720, 272));
     const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"));
     EXPECT_EQ(run->result, exporting::kAviSetupFailed);
     EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
@@ -379,7 +369,7 @@ TEST(SaveAvi5802, AStartPictureOfNoExportSizeMakesNoFile) {
 
 TEST(SaveAvi5802, APictureThatDoesNotDecodeFailsTheExportAndDeletesTheFile) {
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(5, 1));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(5, 1));
     // A marker no JPEG knows right after the picture header's APP0 segment.
     patchImage(recording.image, uint64_t(recording.written.headers[3].pictureSectors[0]) * 512 + 66, {0xFF, 0x02});
     const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"));
@@ -390,7 +380,7 @@ TEST(SaveAvi5802, APictureThatDoesNotDecodeFailsTheExportAndDeletesTheFile) {
 
 TEST(SaveAvi5802, ACancelledExportKeepsItsFrames) {
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(5, 1));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(5, 1));
     const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), {.cancelAtPercent = 40});
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     EXPECT_EQ(framePositions(scratch.file("clip.avi")), everyThirteenth({1, 2}));
@@ -399,7 +389,7 @@ TEST(SaveAvi5802, ACancelledExportKeepsItsFrames) {
 TEST(SaveAvi5802, AnExistingFileIsReplacedOnlyAfterYes) {
     for (const bool yes : {false, true}) {
         ScratchDir scratch;
-        const Disk5802Recording recording = write5802Recording(scratch, recordingOf(2, 1));
+        const Disk5802Recording recording = write5802Recording(scratch, streamRecording(2, 1));
         const std::string avi = scratch.file("clip.avi");
         { std::ofstream(avi) << "kept"; }
         const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), {.answerYes = yes});
@@ -414,7 +404,7 @@ TEST(SaveAvi5802, AnExistingFileIsReplacedOnlyAfterYes) {
 // on their own.
 TEST(SaveAvi5802, ALongExportSplitsIntoParts) {
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 1));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(6, 1));
     workertest::RunOptions options;
     options.services.aviPartCapBytes = 600 * 1024;
     const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), options);
@@ -440,7 +430,7 @@ TEST(SaveAvi5802, ALongExportSplitsIntoParts) {
 // in the working folder, the temporary folder or beside its file.
 TEST(SaveAvi5802, NoFileAppearsOutsideTheOutput) {
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(3, 2));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(3, 2));
     const std::string work = scratch.file("work");
     const std::string temporary = scratch.file("tmp");
     const std::string out = scratch.file("out");

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "display/JpegPicture.h"
@@ -48,12 +47,6 @@ std::vector<int64_t> framePositions(const std::string& avi) {
     for (const ProbedPacket& p : probePackets(avi, "v"))
         if (p.size > 0) pts.push_back(p.pts);
     return pts;
-}
-
-void patchImage(const std::string& image, uint64_t offset, std::vector<uint8_t> bytes) {
-    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(std::streamoff(offset));
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 bool decodesCleanly(const std::string& avi) {
@@ -305,11 +298,8 @@ TEST(SaveAvi, TheOverlaySwitchDecidesTheTimeText) {
 std::vector<uint8_t> audioShare(const std::string& image, const mediawriter::WrittenBlock& block, uint32_t count,
                                 uint32_t first) {
     const uint64_t skipped = uint64_t(block.audioDataSectors) * first / count;
-    std::ifstream in(image, std::ios::binary);
-    in.seekg(std::streamoff((uint64_t(*block.audioSector) + 1 + skipped) * 512));
-    std::vector<uint8_t> bytes((block.audioDataSectors - skipped) * 512);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bytes;
+    return readImage(image, (uint64_t(*block.audioSector) + 1 + skipped) * 512,
+                     (block.audioDataSectors - skipped) * 512);
 }
 
 // From the fourth picture of the first block to the sixth of the third: the
@@ -317,10 +307,7 @@ std::vector<uint8_t> audioShare(const std::string& image, const mediawriter::Wri
 // their first picture's, and the last block's whole, past the range's end.
 TEST(SaveAvi, EachBlocksSoundFollowsItsPicturesAndTheLastComesWhole) {
     ScratchDir scratch;
-    mediawriter::Recording r = recordingOf(352, 288, 25, 32);
-    r.audio = true;
-    r.picturesPerBlock = 8;
-    const DiskRecording recording = writeDiskRecording(scratch, r);
+    const DiskRecording recording = writeDiskRecording(scratch, withSound(recordingOf(352, 288, 25, 32), 8));
     exporting::ExportJob job = diskJob(recording, ExportKind::Avi, scratch.path(), "clip");
     setRange(job, recording.written, 3, 20);
     ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
@@ -348,10 +335,7 @@ TEST(SaveAvi, EachBlocksSoundFollowsItsPicturesAndTheLastComesWhole) {
 // shared: the block before it keeps its whole sound.
 TEST(SaveAvi, ANextHeaderListingNoItemsLeavesTheWholeSound) {
     ScratchDir scratch;
-    mediawriter::Recording r = recordingOf(352, 288, 25, 16);
-    r.audio = true;
-    r.picturesPerBlock = 8;
-    const DiskRecording recording = writeDiskRecording(scratch, r);
+    const DiskRecording recording = writeDiskRecording(scratch, withSound(recordingOf(352, 288, 25, 16), 8));
     const auto& blocks = recording.written.blocks;
     patchImage(recording.image, uint64_t(blocks[1].sector) * 512 + 20, {0, 0, 0, 0});
     exporting::ExportJob job = diskJob(recording, ExportKind::Avi, scratch.path(), "clip");
@@ -378,9 +362,7 @@ TEST(SaveAvi, ARecordingFileOfQuadPicturesWithSound) {
     ScratchDir scratch;
     mediawriter::Recording r = quadFrames(10);
     r.pictures = 20;
-    r.picturesPerBlock = 6;
-    r.audio = true;
-    const FileRecording recording = writeFileRecording(scratch, r);
+    const FileRecording recording = writeFileRecording(scratch, withSound(r, 6));
     exporting::ExportJob job = fileJob(recording, ExportKind::Avi, scratch.path(), "clip");
     job.SelChannel = 1;
     const auto run = runJob(job);

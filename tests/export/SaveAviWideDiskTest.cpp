@@ -75,15 +75,6 @@ QImage recordedPicture(const mediawriter::Recording& recording, size_t k) {
     return picture;
 }
 
-mediawriter::Recording oneCamera(uint16_t width, uint16_t height, uint32_t pictures) {
-    mediawriter::Recording r;
-    r.width = width;
-    r.height = height;
-    r.fps = 8;
-    r.pictures = pictures;
-    return r;
-}
-
 // The time value of picture k as the media writer lists it: its camera's
 // frame number at 8 pictures a second, in milliseconds.
 int64_t listedTime(size_t k, size_t cameras) { return int64_t(k / cameras) * 1000 / 8; }
@@ -226,10 +217,7 @@ class WideAviStamps : public testing::TestWithParam<StampCase> {};
 TEST_P(WideAviStamps, DecideWhichSoundIsTaken) {
     const StampCase& c = GetParam();
     ScratchDir scratch;
-    mediawriter::Recording r = oneCamera(360, 240, 16);
-    r.audio = true;
-    r.picturesPerBlock = 4;
-    const WideRecording recording = writeWideRecording(scratch, r);
+    const WideRecording recording = writeWideRecording(scratch, workertest::withSound(oneCamera(360, 240, 16), 4));
     ASSERT_EQ(recording.written.blocks.size(), 4u);
     setPictureStamp(recording, 0, 1000);
     for (size_t b = 1; b <= 3; ++b) setAudioStamp(recording, b, c.stamps[b - 1]);

@@ -22,17 +22,9 @@ namespace {
 
 using exporting::ExportKind;
 using namespace disk5802test;
+using workertest::patchImage;
+using workertest::patchLe32;
 using workertest::runJob;
-
-mediawriter::StreamRecording5802 recordingOf(uint32_t headers, uint8_t channels, uint16_t width = 704,
-                                             uint16_t height = 288) {
-    mediawriter::StreamRecording5802 r;
-    r.headers = headers;
-    r.channels = channels;
-    r.width = width;
-    r.height = height;
-    return r;
-}
 
 std::vector<std::string> numbered(size_t count) {
     std::vector<std::string> names;
@@ -131,9 +123,7 @@ const NumberingCase kNumberingCases[] = {
      .sources = {{0, 2}, {1, 2}, {3, 2}}},
     {.name = "a_chain_looping_back_ends_the_export",
      .damage =
-         [](const Disk5802Recording& r) {
-             patchLe32(r.image, uint64_t(r.written.headers[1].sector) * 512 + 168, r.written.headers[0].sector);
-         },
+         [](const Disk5802Recording& r) { patchLe32(r.image, nextHeaderOffset(r, 1), r.written.headers[0].sector); },
      .sources = {{0, 2}, {1, 2}}},
 };
 
@@ -142,7 +132,7 @@ class JpgNumbering5802 : public testing::TestWithParam<NumberingCase> {};
 TEST_P(JpgNumbering5802, FilesComeFromTheRangesHeadersInTurn) {
     const NumberingCase& c = GetParam();
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 4));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(6, 4));
     if (c.damage) c.damage(recording);
     exporting::ExportJob job = job5802(recording, ExportKind::Jpg, scratch.path(), "pictures");
     job.SelChannel = c.selChannel;
@@ -245,7 +235,7 @@ class JpgComposition5802 : public testing::TestWithParam<CompositionCase> {};
 TEST_P(JpgComposition5802, EachSizeCodeHasItsPicture) {
     const CompositionCase& c = GetParam();
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(1, 1, c.width, c.height));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(1, 1, c.width, c.height));
     const auto run = runJob(job5802(recording, ExportKind::Jpg, scratch.path(), "pictures"));
     ASSERT_EQ(run->result, exporting::kExportComplete);
 
@@ -293,7 +283,7 @@ class JpgOverlay5802 : public testing::TestWithParam<OverlayCase> {};
 TEST_P(JpgOverlay5802, DrawsTheTimeInTheStandardsOrder) {
     const OverlayCase& c = GetParam();
     ScratchDir scratch;
-    mediawriter::StreamRecording5802 r = recordingOf(1, 1, 704, c.height);
+    mediawriter::StreamRecording5802 r = streamRecording(1, 1, 704, c.height);
     r.start = {.Year = 6, .Month = 3, .Day = 7, .Unused3 = 0, .Hour = 14, .Minute = 5, .Second = 9, .Unused7 = 0};
     const Disk5802Recording recording = write5802Recording(scratch, r);
     std::vector<std::vector<uint8_t>> shown;
@@ -325,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(SaveJpg5802, JpgOverlay5802, testing::ValuesIn(kOverlay
 TEST(SaveJpg5802, AnExistingFolderIsEmptiedOfItsPicturesOnlyAfterYes) {
     for (const bool yes : {false, true}) {
         ScratchDir scratch;
-        const Disk5802Recording recording = write5802Recording(scratch, recordingOf(2, 1));
+        const Disk5802Recording recording = write5802Recording(scratch, streamRecording(2, 1));
         const std::string folder = scratch.file("pictures");
         std::filesystem::create_directories(folder);
         for (const char* name : {"000007.jpg", "notes.txt"}) std::ofstream(folder + "/" + name) << "kept";
@@ -343,7 +333,7 @@ TEST(SaveJpg5802, AnExistingFolderIsEmptiedOfItsPicturesOnlyAfterYes) {
 
 TEST(SaveJpg5802, ACancelledExportTakesItsFilesAway) {
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(5, 1));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(5, 1));
     const auto run = runJob(job5802(recording, ExportKind::Jpg, scratch.path(), "pictures"), {.cancelAtPercent = 60});
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     EXPECT_TRUE(std::filesystem::is_directory(scratch.file("pictures")));

@@ -28,12 +28,6 @@ mediawriter::Recording recordingOf(uint16_t width, uint16_t height, uint32_t pic
     return r;
 }
 
-mediawriter::Recording withSound(mediawriter::Recording r, uint32_t perBlock) {
-    r.audio = true;
-    r.picturesPerBlock = perBlock;
-    return r;
-}
-
 mediawriter::Recording multiplexed(uint32_t pictures) {
     mediawriter::Recording r = recordingOf(720, 288, pictures);
     r.muxType = 2;

@@ -20,6 +20,7 @@ namespace {
 using exporting::ExportKind;
 using namespace widetest;
 using workertest::runJob;
+using workertest::withSound;
 
 uint8_t xorOf(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
     uint8_t x = 0;
@@ -76,21 +77,6 @@ QImage recordedPicture(const mediawriter::Recording& recording, size_t k) {
     QImage picture;
     picture.loadFromData(record.data(), int(record.size()), "JPEG");
     return picture;
-}
-
-mediawriter::Recording oneCamera(uint16_t width, uint16_t height, uint32_t pictures) {
-    mediawriter::Recording r;
-    r.width = width;
-    r.height = height;
-    r.fps = 8;
-    r.pictures = pictures;
-    return r;
-}
-
-mediawriter::Recording withSound(mediawriter::Recording r, uint32_t perBlock) {
-    r.audio = true;
-    r.picturesPerBlock = perBlock;
-    return r;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
+// The wide-format recordings on disk images, their jobs, and the patches of
+// their item tables and stamps.
 #include "tests/export/WideTestSupport.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "storage/records/Le.h"
@@ -9,31 +10,12 @@
 namespace widetest {
 namespace {
 
+using workertest::patchLe32;
+using workertest::readImage;
+
 constexpr uint64_t kSectorBytes = 512;
 constexpr uint64_t kItemTableOffset = 48;
 constexpr uint64_t kItemBytes = 8;
-
-void patch(const std::string& image, uint64_t offset, const std::vector<uint8_t>& bytes) {
-    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(std::streamoff(offset));
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file) throw std::runtime_error("cannot patch " + image);
-}
-
-std::vector<uint8_t> le32(uint32_t value) {
-    std::vector<uint8_t> bytes(4);
-    records::putLe32(bytes.data(), value);
-    return bytes;
-}
-
-std::vector<uint8_t> readAt(const std::string& image, uint64_t offset, size_t n) {
-    std::ifstream in(image, std::ios::binary);
-    in.seekg(std::streamoff(offset));
-    std::vector<uint8_t> bytes(n);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(n));
-    if (!in) throw std::runtime_error("cannot read " + image);
-    return bytes;
-}
 
 }  // namespace
 
@@ -60,18 +42,22 @@ mediawriter::Recording eightCameras(uint16_t width, uint16_t height, uint32_t pi
     return r;
 }
 
+mediawriter::Recording oneCamera(uint16_t width, uint16_t height, uint32_t pictures) {
+    mediawriter::Recording r;
+    r.width = width;
+    r.height = height;
+    r.fps = 8;
+    r.pictures = pictures;
+    return r;
+}
+
 exporting::ExportJob wideJob(const WideRecording& recording, exporting::ExportKind kind, const std::string& folder,
                              const std::string& prefix) {
-    exporting::ExportJob job;
-    job.kind = kind;
+    exporting::ExportJob job = workertest::jobInto(kind, folder, prefix);
     job.request.Disk = 0;
     job.request.WideEntry = recording.row;
     job.wideDiskFlag = 1;
     job.SelChannel = 1;
-    job.path = folder;
-    job.prefix = prefix;
-    job.quality = 10;
-    job.size720 = true;
     workertest::setRange(job, recording.written, 0, recording.written.pictureCount() - 1);
     return job;
 }
@@ -96,26 +82,26 @@ std::vector<size_t> picturesOf(const mediawriter::WrittenRecording& written, uin
 }
 
 void setItemCount(const WideRecording& recording, size_t block, uint32_t count) {
-    patch(recording.image, uint64_t(recording.written.blocks.at(block).sector) * kSectorBytes + 20, le32(count));
+    patchLe32(recording.image, uint64_t(recording.written.blocks.at(block).sector) * kSectorBytes + 20, count);
 }
 
 void setItemTime(const WideRecording& recording, size_t block, uint32_t item, int32_t time) {
     const uint64_t header = uint64_t(recording.written.blocks.at(block).sector) * kSectorBytes;
-    patch(recording.image, header + kItemTableOffset + kItemBytes * item + 4, le32(uint32_t(time)));
+    patchLe32(recording.image, header + kItemTableOffset + kItemBytes * item + 4, uint32_t(time));
 }
 
 void setPictureStamp(const WideRecording& recording, size_t k, uint32_t stamp) {
-    patch(recording.image, uint64_t(listedPicture(recording.written, k).sector) * kSectorBytes + 20, le32(stamp));
+    patchLe32(recording.image, uint64_t(listedPicture(recording.written, k).sector) * kSectorBytes + 20, stamp);
 }
 
 void setAudioStamp(const WideRecording& recording, size_t block, uint32_t stamp) {
-    patch(recording.image, uint64_t(*recording.written.blocks.at(block).audioSector) * kSectorBytes + 20, le32(stamp));
+    patchLe32(recording.image, uint64_t(*recording.written.blocks.at(block).audioSector) * kSectorBytes + 20, stamp);
 }
 
 std::vector<uint8_t> audioOf(const WideRecording& recording, size_t block) {
     const uint64_t record = uint64_t(*recording.written.blocks.at(block).audioSector) * kSectorBytes;
-    const std::vector<uint8_t> head = readAt(recording.image, record, kSectorBytes);
-    return readAt(recording.image, record + kSectorBytes, records::le32(head.data() + 8));
+    const std::vector<uint8_t> head = readImage(recording.image, record, kSectorBytes);
+    return readImage(recording.image, record + kSectorBytes, records::le32(head.data() + 8));
 }
 
 }  // namespace widetest

@@ -27,6 +27,8 @@ WideRecording writeWideRecording(const ScratchDir& scratch, const mediawriter::R
 // Eight cameras taking turns, with an audio record in each block as the
 // media writer lays them out: the camera of the block's first picture.
 mediawriter::Recording eightCameras(uint16_t width, uint16_t height, uint32_t pictures, uint32_t perBlock);
+// One camera at 8 pictures a second, no sound.
+mediawriter::Recording oneCamera(uint16_t width, uint16_t height, uint32_t pictures);
 
 // The whole recording as the range, camera 1 chosen.
 exporting::ExportJob wideJob(const WideRecording& recording, exporting::ExportKind kind, const std::string& folder,

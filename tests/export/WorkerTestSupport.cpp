@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "export/ExportDispatch.h"
 #include "storage/DriveAccess.h"
+#include "storage/records/Le.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/VodWriter.h"
 
@@ -35,12 +37,7 @@ PicturePlace placeOf(const mediawriter::WrittenRecording& written, size_t index)
 
 exporting::ExportJob jobFor(const mediawriter::WrittenRecording& written, exporting::ExportKind kind,
                             const std::string& folder, const std::string& prefix) {
-    exporting::ExportJob job;
-    job.kind = kind;
-    job.path = folder;
-    job.prefix = prefix;
-    job.quality = 10;
-    job.size720 = true;
+    exporting::ExportJob job = jobInto(kind, folder, prefix);
     setRange(job, written, 0, written.pictureCount() - 1);
     return job;
 }
@@ -84,6 +81,44 @@ FileRecording writeFileRecording(const ScratchDir& scratch, const mediawriter::R
     out.path = scratch.file("recording.VOD");
     out.written = mediawriter::writeVodFile(out.path, recording);
     return out;
+}
+
+mediawriter::Recording withSound(mediawriter::Recording recording, uint32_t perBlock) {
+    recording.audio = true;
+    recording.picturesPerBlock = perBlock;
+    return recording;
+}
+
+std::vector<uint8_t> readImage(const std::string& image, uint64_t offset, size_t n) {
+    std::ifstream in(image, std::ios::binary);
+    in.seekg(std::streamoff(offset));
+    std::vector<uint8_t> bytes(n);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(n));
+    if (!in) throw std::runtime_error("cannot read " + image);
+    return bytes;
+}
+
+void patchImage(const std::string& image, uint64_t offset, const std::vector<uint8_t>& bytes) {
+    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(std::streamoff(offset));
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file) throw std::runtime_error("cannot patch " + image);
+}
+
+void patchLe32(const std::string& image, uint64_t offset, uint32_t value) {
+    std::vector<uint8_t> bytes(4);
+    records::putLe32(bytes.data(), value);
+    patchImage(image, offset, bytes);
+}
+
+exporting::ExportJob jobInto(exporting::ExportKind kind, const std::string& folder, const std::string& prefix) {
+    exporting::ExportJob job;
+    job.kind = kind;
+    job.path = folder;
+    job.prefix = prefix;
+    job.quality = 10;
+    job.size720 = true;
+    return job;
 }
 
 exporting::ExportJob diskJob(const DiskRecording& recording, exporting::ExportKind kind, const std::string& folder,

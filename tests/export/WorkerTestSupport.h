@@ -1,9 +1,9 @@
 // What the export worker's tests share: recordings written by the media
-// writer onto a disk image or into a recording file, the job the dialog
-// would hand over for a range of them, a host that answers the worker's
-// questions as a test says, a reporter that keeps what the worker reports,
-// and a run of the thread body that can be cancelled after a number of
-// pictures, at a progress or at a sector.
+// writer onto a disk image or into a recording file, the bytes of an image
+// read and patched, the job the dialog would hand over for a range of them,
+// a host that answers the worker's questions as a test says, a reporter that
+// keeps what the worker reports, and a run of the thread body that can be
+// cancelled after a number of pictures, at a progress or at a sector.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,19 @@ struct FileRecording {
     mediawriter::WrittenRecording written;
 };
 FileRecording writeFileRecording(const ScratchDir& scratch, const mediawriter::Recording& recording);
+
+// The recording with an audio record in every block of `perBlock` pictures.
+mediawriter::Recording withSound(mediawriter::Recording recording, uint32_t perBlock);
+
+// Bytes of the image, and bytes written over it (the damage a test does).
+std::vector<uint8_t> readImage(const std::string& image, uint64_t offset, size_t n);
+void patchImage(const std::string& image, uint64_t offset, const std::vector<uint8_t>& bytes);
+void patchLe32(const std::string& image, uint64_t offset, uint32_t value);
+
+// A job of the kind into the folder under the prefix, with the dialog's
+// quality 10 and its 720 size checked; the recording and range are the
+// caller's.
+exporting::ExportJob jobInto(exporting::ExportKind kind, const std::string& folder, const std::string& prefix);
 
 // The whole recording as the range, into the folder under the prefix.
 exporting::ExportJob diskJob(const DiskRecording& recording, exporting::ExportKind kind, const std::string& folder,
