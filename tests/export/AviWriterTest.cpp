@@ -11,7 +11,7 @@
 
 #include "export/TAviFileHandle.h"
 #include "storage/records/Le.h"
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 #include "tests/storage/ScratchDir.h"
 
 using namespace exporting;
@@ -125,9 +125,7 @@ TEST_P(AviFramePositions, BecomePacketTimesWithKeyFramesInStep) {
         EXPECT_EQ(packets[i].pts, expected[i]) << "frame " << i;
         EXPECT_EQ(packets[i].key, i % size_t(c.keyFrameEvery) == 0) << "frame " << i;
     }
-    const ToolRun decode = runTool("ffmpeg -v error -xerror -i " + quoted(path) + " -f null -");
-    EXPECT_EQ(decode.exitCode, 0);
-    EXPECT_EQ(decode.err, "");
+    EXPECT_TRUE(decodesCleanly(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writer, AviFramePositions,

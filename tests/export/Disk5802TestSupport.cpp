@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "storage/records/Le.h"
+#include "tests/export/ExportJudges.h"
 #include "tools/mediawriter/Disk5802Writer.h"
 
 namespace disk5802test {
@@ -93,9 +94,7 @@ std::vector<uint8_t> recordAt(const std::string& image, uint32_t sector) {
 }
 
 QImage pictureOf(const std::vector<uint8_t>& record) {
-    QImage picture;
-    picture.loadFromData(record.data(), int(record.size()), "JPEG");
-    return picture.convertToFormat(QImage::Format_RGB32);
+    return exporttest::decodedJpeg(record).convertToFormat(QImage::Format_RGB32);
 }
 
 std::vector<uint8_t> soundOf(const std::string& image, uint32_t headerSector) {

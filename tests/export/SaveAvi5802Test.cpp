@@ -16,7 +16,7 @@
 
 #include "export/StampImage.h"
 #include "tests/export/Disk5802TestSupport.h"
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 
 namespace {
 
@@ -36,22 +36,9 @@ std::vector<int64_t> everyThirteenth(std::vector<int> headers) {
     return positions;
 }
 
-// The positions of the frames that carry a picture.
-std::vector<int64_t> framePositions(const std::string& avi) {
-    std::vector<int64_t> pts;
-    for (const ProbedPacket& p : probePackets(avi, "v"))
-        if (p.size > 0) pts.push_back(p.pts);
-    return pts;
-}
-
 bool everyFrameKey(const std::string& avi) {
     const std::vector<ProbedPacket> packets = probePackets(avi, "v");
     return std::all_of(packets.begin(), packets.end(), [](const ProbedPacket& p) { return p.size == 0 || p.key; });
-}
-
-std::vector<uint8_t> soundIn(const std::string& avi) {
-    const ToolRun copy = runTool("ffmpeg -v error -i " + quoted(avi) + " -map 0:a -c copy -f mulaw -");
-    return {copy.out.begin(), copy.out.end()};
 }
 
 std::vector<uint8_t> soundOfAllHeaders(const Disk5802Recording& recording) {
@@ -61,11 +48,6 @@ std::vector<uint8_t> soundOfAllHeaders(const Disk5802Recording& recording) {
         all.insert(all.end(), sound.begin(), sound.end());
     }
     return all;
-}
-
-bool decodesCleanly(const std::string& avi) {
-    const ToolRun run = runTool("ffmpeg -v error -xerror -i " + quoted(avi) + " -f null -");
-    return run.exitCode == 0 && run.err.empty();
 }
 
 // The picture of camera `camera` of header h as a frame of the size: scaled
@@ -120,15 +102,11 @@ TEST(SaveAvi5802, OneHeaderGivesAFrameAtThirteenWithItsSound) {
     ASSERT_EQ(run->result, exporting::kExportComplete);
 
     const std::string avi = scratch.file("clip.avi");
-    const std::vector<ProbedStream> streams = probeStreams(avi);
-    ASSERT_EQ(streams.size(), 2u);
-    EXPECT_EQ(streams[0].codecTag, "MSVC");
-    EXPECT_EQ(streams[1].codecName, "pcm_mulaw");
-    EXPECT_EQ(streams[1].sampleRate, 42000);
-    EXPECT_EQ(streams[1].channels, 1);
+    EXPECT_TRUE(carriesMuLawSound(avi, 42000, 1));
+    EXPECT_EQ(probeStreams(avi).at(0).codecTag, "MSVC");
     EXPECT_EQ(framePositions(avi), std::vector<int64_t>{kFramesPerHeader});
     const size_t h = keptHeaderIndex(recording, 3);
-    EXPECT_EQ(soundIn(avi), soundOf(recording.image, recording.written.headers[h].sector));
+    EXPECT_EQ(aviSound(avi), soundOf(recording.image, recording.written.headers[h].sector));
     EXPECT_TRUE(decodesCleanly(avi));
 }
 
@@ -166,7 +144,7 @@ TEST_P(AviSound5802, TakesItsChannelsFromTheFirstHeader) {
     if (c.channels == 0) return;
     EXPECT_EQ(streams[1].sampleRate, 42000);
     EXPECT_EQ(streams[1].channels, c.channels);
-    EXPECT_EQ(soundIn(avi), soundOfAllHeaders(recording));
+    EXPECT_EQ(aviSound(avi), soundOfAllHeaders(recording));
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveAvi5802, AviSound5802, testing::ValuesIn(kSoundCases),
@@ -295,11 +273,7 @@ TEST_P(AviStamp5802, TheRecordingTimeIsStampedAtTheExportSize) {
     ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
 
     const std::string avi = scratch.file("clip.avi");
-    const ToolRun shape = runTool(
-        "ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate "
-        "-of csv=p=0 " +
-        quoted(avi));
-    EXPECT_EQ(shape.out, std::to_string(c.frameWidth) + "," + std::to_string(c.frameHeight) + ",50/1\n");
+    EXPECT_EQ(videoShape(avi), (StreamShape{c.frameWidth, c.frameHeight, "50/1"}));
     const std::vector<std::vector<uint8_t>> frames = decodeFrames(avi, c.frameWidth, c.frameHeight);
     ASSERT_EQ(frames.size(), 2u);
     for (size_t h = 0; h < frames.size(); ++h) {
@@ -410,18 +384,18 @@ TEST(SaveAvi5802, ALongExportSplitsIntoParts) {
     const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), options);
     ASSERT_EQ(run->result, exporting::kExportComplete);
     EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
+    const std::vector<std::string> parts = aviParts(scratch.file("clip"));
     size_t frames = 0;
     std::vector<uint8_t> sound;
-    for (int part = 0; workertest::fileExists(scratch.file("clip_" + std::to_string(part) + ".avi")); ++part) {
-        const std::string avi = scratch.file("clip_" + std::to_string(part) + ".avi");
+    for (const std::string& avi : parts) {
         EXPECT_LE(std::filesystem::file_size(avi), options.services.aviPartCapBytes) << avi;
         EXPECT_TRUE(everyFrameKey(avi)) << avi;
         EXPECT_TRUE(decodesCleanly(avi)) << avi;
         frames += framePositions(avi).size();
-        const std::vector<uint8_t> partSound = soundIn(avi);
+        const std::vector<uint8_t> partSound = aviSound(avi);
         sound.insert(sound.end(), partSound.begin(), partSound.end());
     }
-    EXPECT_TRUE(workertest::fileExists(scratch.file("clip_1.avi")));
+    EXPECT_GE(parts.size(), 2u);
     EXPECT_EQ(frames, 6u);
     EXPECT_EQ(sound, soundOfAllHeaders(recording));
 }

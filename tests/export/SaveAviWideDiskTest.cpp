@@ -13,67 +13,15 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 #include "tests/export/WideTestSupport.h"
-#include "tools/mediawriter/PictureSource.h"
 
 namespace {
 
 using exporting::ExportKind;
 using namespace widetest;
-using workertest::runJob;
 using namespace exporttest;
-
-struct StreamShape {
-    int width = 0;
-    int height = 0;
-    std::string rate;
-};
-
-StreamShape videoShape(const std::string& avi) {
-    const ToolRun run =
-        runTool("ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate -of csv=p=0 " +
-                quoted(avi));
-    StreamShape shape;
-    char rate[32] = {};
-    if (std::sscanf(run.out.c_str(), "%d,%d,%31s", &shape.width, &shape.height, rate) == 3) shape.rate = rate;
-    return shape;
-}
-
-// The positions of the frames that carry a picture.
-std::vector<int64_t> framePositions(const std::string& avi) {
-    std::vector<int64_t> pts;
-    for (const ProbedPacket& p : probePackets(avi, "v"))
-        if (p.size > 0) pts.push_back(p.pts);
-    return pts;
-}
-
-std::vector<uint8_t> soundOf(const std::string& avi) {
-    const ToolRun copy = runTool("ffmpeg -v error -i " + quoted(avi) + " -map 0:a -c copy -f mulaw -");
-    return std::vector<uint8_t>(copy.out.begin(), copy.out.end());
-}
-
-bool decodesCleanly(const std::string& avi) {
-    const ToolRun run = runTool("ffmpeg -v error -xerror -i " + quoted(avi) + " -f null -");
-    return run.exitCode == 0 && run.err.empty();
-}
-
-std::vector<uint8_t> bgrOf(const QImage& picture) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    std::vector<uint8_t> bgr;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const uint8_t* row = rgb.constScanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) bgr.insert(bgr.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-    }
-    return bgr;
-}
-
-QImage recordedPicture(const mediawriter::Recording& recording, size_t k) {
-    const std::vector<uint8_t> record = mediawriter::PictureSource(recording).make(uint32_t(k)).record;
-    QImage picture;
-    picture.loadFromData(record.data(), int(record.size()), "JPEG");
-    return picture;
-}
+using workertest::runJob;
 
 // The time value of picture k as the media writer lists it: its camera's
 // frame number at 8 pictures a second, in milliseconds.
@@ -99,12 +47,8 @@ TEST(SaveAviWideDisk, KeepsOnlyTheChosenCamerasPicturesAndSound) {
     for (const size_t k : picturesOf(recording.written, 2)) expected.push_back(listedTime(k, 8));
     EXPECT_EQ(expected, (std::vector<int64_t>{0, 125, 250, 375}));
     EXPECT_EQ(framePositions(avi), expected);
-    const auto streams = probeStreams(avi);
-    ASSERT_EQ(streams.size(), 2u);
-    EXPECT_EQ(streams[1].codecName, "pcm_mulaw");
-    EXPECT_EQ(streams[1].sampleRate, 8000);
-    EXPECT_EQ(streams[1].channels, 1);
-    EXPECT_EQ(soundOf(avi), audioOf(recording, 1));
+    EXPECT_TRUE(carriesMuLawSound(avi, 8000, 1));
+    EXPECT_EQ(aviSound(avi), audioOf(recording, 1));
     EXPECT_TRUE(decodesCleanly(avi));
 
     // The first frame shows camera 2's picture, not camera 1's before it.
@@ -227,7 +171,7 @@ TEST_P(WideAviStamps, DecideWhichSoundIsTaken) {
         const std::vector<uint8_t> sound = audioOf(recording, b);
         expected.insert(expected.end(), sound.begin(), sound.end());
     }
-    EXPECT_EQ(soundOf(scratch.file("clip.avi")), expected);
+    EXPECT_EQ(aviSound(scratch.file("clip.avi")), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveAviWideDisk, WideAviStamps, testing::ValuesIn(kStampCases),
@@ -283,9 +227,7 @@ TEST_P(WideAviShapes, FollowTheFirstPicture) {
 
     const std::string avi = scratch.file("clip.avi");
     const StreamShape shape = videoShape(avi);
-    EXPECT_EQ(shape.width, c.shape.width);
-    EXPECT_EQ(shape.height, c.shape.height);
-    EXPECT_EQ(shape.rate, c.shape.rate);
+    EXPECT_EQ(shape, c.shape);
     const auto frames = decodeFrames(avi, shape.width, shape.height);
     ASSERT_EQ(frames.size(), 3u);
     const QSize frame(shape.width, shape.height);
@@ -370,14 +312,13 @@ TEST(SaveAviWideDisk, ALongExportSplitsAtTheSizeCap) {
     const auto run = runJob(job, options);
     ASSERT_EQ(run->result, exporting::kExportComplete);
     EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
+    const std::vector<std::string> parts = aviParts(scratch.file("clip"));
     size_t frames = 0;
-    int parts = 0;
-    for (; workertest::fileExists(scratch.file("clip_" + std::to_string(parts) + ".avi")); ++parts) {
-        const std::string part = scratch.file("clip_" + std::to_string(parts) + ".avi");
+    for (const std::string& part : parts) {
         EXPECT_TRUE(decodesCleanly(part)) << part;
         frames += framePositions(part).size();
     }
-    EXPECT_GE(parts, 2);
+    EXPECT_GE(parts.size(), 2u);
     EXPECT_EQ(frames, 6u);
 }
 

@@ -8,78 +8,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "export/PictureTimeStamp.h"
 #include "tests/export/Disk5802TestSupport.h"
-#include "tests/export/ExportTestSupport.h"
-#include "tests/storage/DjpegJudge.h"
+#include "tests/export/ExportJudges.h"
 
 namespace {
 
 using exporting::ExportKind;
 using namespace disk5802test;
+using namespace exporttest;
 using workertest::patchImage;
 using workertest::patchLe32;
 using workertest::runJob;
-
-std::vector<std::string> numbered(size_t count) {
-    std::vector<std::string> names;
-    for (size_t n = 0; n < count; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%06zu.jpg", n);
-        names.push_back(name);
-    }
-    return names;
-}
-
-uint8_t xorOf(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
-    uint8_t x = 0;
-    for (size_t i = from; i < to; ++i) x ^= bytes[i];
-    return x;
-}
-
-// Every exported file: the recorder's lead bytes, its check bytes right, a
-// JPEG djpeg reads cleanly; its size as djpeg reads it.
-QSize expectSoundFile(const std::vector<uint8_t>& file, const std::string& name) {
-    EXPECT_GE(file.size(), 64u) << name;
-    if (file.size() < 64) return {};
-    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 6),
-              (std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x3E}))
-        << name;
-    EXPECT_EQ(file[6], xorOf(file, 12, 20)) << name;
-    EXPECT_EQ(file[7], xorOf(file, 64, file.size())) << name;
-    const ScratchDir judge;
-    const DjpegResult decoded = decodeWithDjpeg(file, judge);
-    EXPECT_TRUE(decoded.clean) << name;
-    return {decoded.width, decoded.height};
-}
-
-// The record's own 64 header bytes, but for the two check bytes.
-bool carriesHeaderOf(const std::vector<uint8_t>& file, const std::vector<uint8_t>& record) {
-    for (size_t i = 0; i < 64; ++i)
-        if (i != 6 && i != 7 && file.at(i) != record.at(i)) return false;
-    return true;
-}
-
-std::vector<uint8_t> bgrOf(const QImage& picture) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    std::vector<uint8_t> bgr;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const uint8_t* row = rgb.constScanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) bgr.insert(bgr.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-    }
-    return bgr;
-}
-
-QImage fileImage(const std::vector<uint8_t>& file) {
-    QImage picture;
-    picture.loadFromData(file.data(), int(file.size()), "JPEG");
-    return picture;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Which header and which of its pictures each file comes from.
@@ -141,15 +85,15 @@ TEST_P(JpgNumbering5802, FilesComeFromTheRangesHeadersInTurn) {
     ASSERT_EQ(run->result, exporting::kExportComplete);
 
     const std::string folder = scratch.file("pictures");
-    ASSERT_EQ(workertest::filesIn(folder), numbered(c.sources.size()));
+    ASSERT_EQ(workertest::filesIn(folder), numberedNames(c.sources.size()));
     const size_t firstHeader = keptHeaderIndex(recording, c.first);
     for (size_t n = 0; n < c.sources.size(); ++n) {
-        const std::string name = numbered(n + 1).back();
-        const std::vector<uint8_t> file = exporttest::readWholeFile(folder + "/" + name);
+        const std::string name = numberedName(n);
+        const std::vector<uint8_t> file = readWholeFile(folder + "/" + name);
         const mediawriter::WrittenHeader5802& header = recording.written.headers.at(firstHeader + c.sources[n].header);
         const std::vector<uint8_t> record = recordAt(recording.image, header.pictureSectors.at(c.sources[n].item - 1));
         EXPECT_TRUE(carriesHeaderOf(file, record)) << name;
-        expectSoundFile(file, name);
+        expectExportedJpeg(file, name);
     }
 }
 
@@ -239,8 +183,9 @@ TEST_P(JpgComposition5802, EachSizeCodeHasItsPicture) {
     const auto run = runJob(job5802(recording, ExportKind::Jpg, scratch.path(), "pictures"));
     ASSERT_EQ(run->result, exporting::kExportComplete);
 
-    const std::vector<uint8_t> file = exporttest::readWholeFile(scratch.file("pictures/000000.jpg"));
-    EXPECT_EQ(expectSoundFile(file, c.name), c.output);
+    const std::vector<uint8_t> file = readWholeFile(scratch.file("pictures/000000.jpg"));
+    const DjpegResult judged = expectExportedJpeg(file, c.name);
+    EXPECT_EQ(QSize(judged.width, judged.height), c.output);
     const std::vector<uint8_t> record = recordAt(recording.image, recording.written.headers[0].pictureSectors[0]);
     if (!c.expected) {
         std::vector<uint8_t> unchecked = file;
@@ -250,13 +195,13 @@ TEST_P(JpgComposition5802, EachSizeCodeHasItsPicture) {
         return;
     }
     const QImage picture = pictureOf(record);
-    const std::vector<uint8_t> shown = bgrOf(fileImage(file));
+    const std::vector<uint8_t> shown = bgrOf(decodedJpeg(file));
     const QImage expected = c.expected(picture);
     ASSERT_EQ(expected.size(), c.output);
-    const double right = exporttest::psnr(shown, bgrOf(expected));
+    const double right = psnr(shown, bgrOf(expected));
     EXPECT_GT(right, 28);
     if (c.moreThanScaling) {
-        EXPECT_GT(right, exporttest::psnr(shown, bgrOf(picture.scaled(c.output))) + 3);
+        EXPECT_GT(right, psnr(shown, bgrOf(picture.scaled(c.output))) + 3);
     }
 }
 
@@ -291,19 +236,18 @@ TEST_P(JpgOverlay5802, DrawsTheTimeInTheStandardsOrder) {
         exporting::ExportJob job = job5802(recording, ExportKind::Jpg, scratch.path(), "osd" + std::to_string(osd));
         job.OsdOn = osd;
         ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
-        shown.push_back(exporttest::readWholeFile(scratch.file("osd" + std::to_string(osd) + "/000000.jpg")));
+        shown.push_back(readWholeFile(scratch.file("osd" + std::to_string(osd) + "/000000.jpg")));
     }
     const std::vector<uint8_t> record = recordAt(recording.image, recording.written.headers[0].pictureSectors[0]);
-    const QImage plain = fileImage(shown[0]).convertToFormat(QImage::Format_RGB32);
+    const QImage plain = decodedJpeg(shown[0]).convertToFormat(QImage::Format_RGB32);
     const auto withTime = [&](int order) {
         QImage picture = plain;
         exporting::drawPictureTime(picture, exporting::pictureTimeText(record, order));
         return bgrOf(picture.copy(0, 0, 160, 16));
     };
-    const std::vector<uint8_t> corner = bgrOf(fileImage(shown[1]).copy(0, 0, 160, 16));
-    EXPECT_GT(exporttest::psnr(corner, withTime(c.order)), exporttest::psnr(corner, withTime(3 - c.order)) + 3);
-    EXPECT_GT(exporttest::psnr(corner, withTime(c.order)),
-              exporttest::psnr(corner, bgrOf(plain.copy(0, 0, 160, 16))) + 3);
+    const std::vector<uint8_t> corner = bgrOf(decodedJpeg(shown[1]).copy(0, 0, 160, 16));
+    EXPECT_GT(psnr(corner, withTime(c.order)), psnr(corner, withTime(3 - c.order)) + 3);
+    EXPECT_GT(psnr(corner, withTime(c.order)), psnr(corner, bgrOf(plain.copy(0, 0, 160, 16))) + 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveJpg5802, JpgOverlay5802, testing::ValuesIn(kOverlayCases),

@@ -9,17 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 
 #include "export/Composition.h"
-#include "export/PictureTimeStamp.h"
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 #include "tests/export/Mpeg4ExportSupport.h"
-#include "tests/storage/DjpegJudge.h"
 
 namespace {
 
@@ -29,30 +26,6 @@ using namespace gopstest;
 using namespace exporttest;
 using workertest::filesIn;
 using workertest::runJob;
-
-std::string numbered(size_t k) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%06zu.jpg", k);
-    return name;
-}
-
-std::vector<std::string> numberedNames(size_t count) {
-    std::vector<std::string> names;
-    for (size_t k = 0; k < count; ++k) names.push_back(numbered(k));
-    return names;
-}
-
-QImage decodedFile(const std::vector<uint8_t>& file) {
-    QImage picture;
-    picture.loadFromData(file.data(), int(file.size()), "JPEG");
-    return picture.convertToFormat(QImage::Format_RGB888);
-}
-
-uint8_t xorFrom(const std::vector<uint8_t>& bytes, size_t from) {
-    uint8_t x = 0;
-    for (size_t i = from; i < bytes.size(); ++i) x ^= bytes[i];
-    return x;
-}
 
 // The frame drawn over the picture's whole width, from the line given down to its bottom.
 QImage drawnFrom(const QImage& frame, QSize picture, int top) {
@@ -64,12 +37,6 @@ QImage drawnFrom(const QImage& frame, QSize picture, int top) {
 }
 
 QImage whole(const QImage& frame, QSize picture) { return drawnFrom(frame, picture, 0); }
-
-QImage stamped(QImage picture, const char* text) {
-    picture = picture.convertToFormat(QImage::Format_RGB32);
-    exporting::drawPictureTime(picture, text);
-    return picture;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The files: one a frame, their names, their lead and check bytes, and which
@@ -114,21 +81,17 @@ TEST_P(GopsJpgFiles, HoldEveryFrameInTurn) {
     }
     const std::string folder = scratch.file("seq");
     ASSERT_EQ(filesIn(folder), numberedNames(expected.size()));
-    const ScratchDir judge;
     for (size_t k = 0; k < expected.size(); ++k) {
-        SCOPED_TRACE(numbered(k));
-        const std::vector<uint8_t> file = readWholeFile(folder + "/" + numbered(k));
+        SCOPED_TRACE(numberedName(k));
+        const std::vector<uint8_t> file = readWholeFile(folder + "/" + numberedName(k));
         ASSERT_GT(file.size(), 64u);
-        EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 6),
-                  std::vector<uint8_t>({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x3E}));
+        const DjpegResult djpeg = expectExportedJpeg(file, numberedName(k));
+        // No recorder's header behind the lead: every field 0, and so the first check byte.
         EXPECT_EQ(std::vector<uint8_t>(file.begin() + 8, file.begin() + 64), std::vector<uint8_t>(56, 0));
         EXPECT_EQ(file[6], 0) << "the XOR of bytes 12 to 19, all 0";
-        EXPECT_EQ(file[7], xorFrom(file, 64));
-        const DjpegResult djpeg = decodeWithDjpeg(file, judge);
-        EXPECT_TRUE(djpeg.clean);
         EXPECT_EQ(QSize(djpeg.width, djpeg.height), c.picture);
         // The file is closer to its own frame than to any other.
-        const std::vector<uint8_t> got = bgrOf(decodedFile(file));
+        const std::vector<uint8_t> got = bgrOf(decodedJpeg(file));
         size_t best = 0;
         for (size_t j = 1; j < expected.size(); ++j)
             if (psnr(got, bgrOf(expected[j])) > psnr(got, bgrOf(expected[best]))) best = j;
@@ -155,8 +118,6 @@ struct PictureCase {
     std::function<QImage(const QImage& frame)> wrong;
     QRect compared = {};  // of the picture; empty: all of it
 };
-
-const QRect kStampArea(0, 0, 176, 16);
 
 const PictureCase kPictureCases[] = {
     {.name = "the_whole_frame_keeps_its_top_lines",
@@ -276,15 +237,9 @@ TEST_P(GopsJpgPictures, AreComposedFromTheGroupsFrames) {
 
     const std::vector<QImage> frames = groupFrames(recording.mpeg4Groups[0], shape.width, shape.height);
     ASSERT_FALSE(frames.empty());
-    const QImage file = decodedFile(readWholeFile(scratch.file("seq/000000.jpg")));
+    const QImage file = decodedJpeg(readWholeFile(scratch.file("seq/000000.jpg")));
     ASSERT_EQ(file.size(), c.picture);
-    const QRect area = c.compared.isEmpty() ? file.rect() : c.compared;
-    const auto part = [&](const QImage& picture) { return bgrOf(picture.copy(area)); };
-    const std::vector<uint8_t> got = part(file);
-    const double expected = psnr(got, part(c.expected(frames[0])));
-    const double wrong = psnr(got, part(c.wrong(frames[0])));
-    EXPECT_GT(expected, 25.0);
-    EXPECT_GT(expected, wrong + 3.0) << "expected " << expected << " dB, wrong " << wrong << " dB";
+    expectComposedAs(file, c.expected(frames[0]), c.wrong(frames[0]), c.compared);
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveJpgFromGops, GopsJpgPictures, testing::ValuesIn(kPictureCases),

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "storage/records/Le.h"
+#include "tests/export/ExportJudges.h"
+#include "tools/mediawriter/PictureSource.h"
 #include "tools/mediawriter/WideDiskWriter.h"
 
 namespace widetest {
@@ -49,6 +51,10 @@ mediawriter::Recording oneCamera(uint16_t width, uint16_t height, uint32_t pictu
     r.fps = 8;
     r.pictures = pictures;
     return r;
+}
+
+QImage recordedPicture(const mediawriter::Recording& recording, size_t k) {
+    return exporttest::decodedJpeg(mediawriter::PictureSource(recording).make(uint32_t(k)).record);
 }
 
 exporting::ExportJob wideJob(const WideRecording& recording, exporting::ExportKind kind, const std::string& folder,

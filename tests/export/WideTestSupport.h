@@ -1,8 +1,10 @@
 // What the tests of the wide-disk exporters share: a recording of up to
 // eight interleaved cameras on a wide-format disk image that QUILLON_DRIVES
-// names, the job the dialog would hand over for it, and patches of its item
-// times and stamps.
+// names, its pictures as recorded, the job the dialog would hand over for it,
+// and patches of its item times and stamps.
 #pragma once
+
+#include <QImage>
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +31,8 @@ WideRecording writeWideRecording(const ScratchDir& scratch, const mediawriter::R
 mediawriter::Recording eightCameras(uint16_t width, uint16_t height, uint32_t pictures, uint32_t perBlock);
 // One camera at 8 pictures a second, no sound.
 mediawriter::Recording oneCamera(uint16_t width, uint16_t height, uint32_t pictures);
+// Picture k of the recording as recorded, decoded by Qt.
+QImage recordedPicture(const mediawriter::Recording& recording, size_t k);
 
 // The whole recording as the range, camera 1 chosen.
 exporting::ExportJob wideJob(const WideRecording& recording, exporting::ExportKind kind, const std::string& folder,
