@@ -54,6 +54,13 @@ std::vector<std::string> aviParts(const std::string& base) {
     }
 }
 
+void expectPlayableAvi(const std::string& avi, const std::string& what) {
+    const std::vector<ProbedStream> streams = probeStreams(avi);
+    ASSERT_FALSE(streams.empty()) << what;
+    EXPECT_EQ(streams[0].codecName, "msvideo1") << what;
+    EXPECT_TRUE(decodesCleanly(avi)) << what;
+}
+
 std::string numberedName(size_t n) {
     char name[32];
     std::snprintf(name, sizeof name, "%06zu.jpg", n);
@@ -101,6 +108,17 @@ DjpegResult expectExportedJpeg(const std::vector<uint8_t>& file, const std::stri
     const DjpegResult judged = decodeWithDjpeg(file, judge);
     EXPECT_TRUE(judged.clean) << name;
     return judged;
+}
+
+void expectJpegFiles(const std::string& folder, const std::string& what) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    EXPECT_FALSE(names.empty()) << what;
+    const ScratchDir judge;
+    for (const std::string& name : names)
+        EXPECT_TRUE(decodeWithDjpeg(readWholeFile(folder + "/" + name), judge).clean) << what << " " << name;
 }
 
 QImage decodedJpeg(const uint8_t* bytes, size_t size) {

@@ -52,6 +52,10 @@ std::vector<uint8_t> aviSound(const std::string& avi);
 // long as they follow one another.
 std::vector<std::string> aviParts(const std::string& base);
 
+// An AVI as an operator's export leaves it: a Microsoft Video 1 stream first
+// and frames ffmpeg decodes cleanly.
+void expectPlayableAvi(const std::string& avi, const std::string& what);
+
 // ---------------------------------------------------------------------------------------------
 // Numbered JPEG files.
 
@@ -72,6 +76,10 @@ testing::AssertionResult carriesHeaderOf(const std::vector<uint8_t>& file, const
 // opening with a JPEG's start and an APP0 segment of 62 bytes, its check
 // bytes right, a JPEG djpeg decodes cleanly. The result is djpeg's reading.
 DjpegResult expectExportedJpeg(const std::vector<uint8_t>& file, const std::string& name);
+
+// A folder of pictures as an operator's export leaves it: at least one file,
+// each a JPEG djpeg decodes cleanly.
+void expectJpegFiles(const std::string& folder, const std::string& what);
 
 // ---------------------------------------------------------------------------------------------
 // Pictures to compare.
