@@ -118,6 +118,7 @@ struct ExistingPartCase {
     const char* name;
     const char* existing;  // suffix of the part file that is there before
     bool answer;
+    friend void PrintTo(const ExistingPartCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class AviExistingPart : public ::testing::TestWithParam<ExistingPartCase> {};

@@ -85,6 +85,7 @@ struct EmptyRangeCase {
     const char* name;
     ExportKind kind;
     const char* output;  // what is left in the folder
+    friend void PrintTo(const EmptyRangeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class EmptyRange : public testing::TestWithParam<EmptyRangeCase> {};

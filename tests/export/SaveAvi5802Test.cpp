@@ -118,6 +118,7 @@ struct SoundCase {
     const char* name;
     uint8_t channelByte;
     int channels;  // 0: no sound stream
+    friend void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const SoundCase kSoundCases[] = {
@@ -161,6 +162,7 @@ struct FrameCase {
     // Damages the stream before the export.
     std::function<void(const Disk5802Recording&)> damage = nullptr;
     std::vector<int64_t> positions;
+    friend void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
 };
 
 // Header h no longer lists a picture of the camera.
@@ -226,6 +228,7 @@ struct StampCase {
     int frameWidth;
     int frameHeight;
     bool dayFirst;
+    friend void PrintTo(const StampCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const StampCase kStampCases[] = {
@@ -295,6 +298,7 @@ INSTANTIATE_TEST_SUITE_P(SaveAvi5802, AviStamp5802, testing::ValuesIn(kStampCase
 struct ChainCase {
     const char* name;
     std::function<void(Disk5802Recording&)> damage;
+    friend void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const ChainCase kChainCases[] = {

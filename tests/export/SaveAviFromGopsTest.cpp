@@ -42,6 +42,7 @@ struct PositionCase {
     bool size720 = true;
     StreamShape stream;
     int step;  // frames a picture stands for
+    friend void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const PositionCase kPositionCases[] = {
@@ -113,6 +114,7 @@ struct SoundCase {
     size_t firstGroup = 0;
     size_t lastGroup = kSoundGroups - 1;
     std::optional<size_t> broken = std::nullopt;
+    friend void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const SoundCase kSoundCases[] = {
@@ -179,6 +181,7 @@ struct FrameCase {
     std::function<QImage(const QImage& frame)> expected;
     std::function<QImage(const QImage& frame)> wrong;
     QRect compared = {};  // of the output; empty: all of it
+    friend void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
 };
 
 QImage withoutMarkLines(const QImage& frame, QSize output) {
@@ -360,6 +363,7 @@ struct ResultCase {
     size_t framesWritten = 0;  // clip.avi plays with these frames; 0: no AVI written
     std::vector<int> questions = {};
     int spaceMessages = 0;
+    friend void PrintTo(const ResultCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const ResultCase kResultCases[] = {

@@ -58,6 +58,7 @@ struct PositionCase {
     StreamShape shape;
     int step;                                         // frames a picture stands for
     std::function<bool(uint32_t)> written = nullptr;  // pictures that become frames; all when null
+    friend void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
 };
 
 mediawriter::Recording multiplexed() {
@@ -136,6 +137,7 @@ struct FrameCase {
     bool size720 = true;
     std::function<QImage(const std::vector<uint8_t>& record, QSize frame)> expected;
     std::function<QImage(const std::vector<uint8_t>& record, QSize frame)> wrong;
+    friend void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
 };
 
 mediawriter::Recording fourPictures() {

@@ -98,6 +98,7 @@ struct PositionCase {
     const char* name;
     std::vector<int32_t> times;  // of camera 3's five pictures
     std::vector<int64_t> positions;
+    friend void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const PositionCase kPositionCases[] = {
@@ -148,6 +149,7 @@ struct StampCase {
     const char* name;
     std::vector<uint32_t> stamps;  // of the records of blocks 1, 2 and 3
     std::vector<size_t> taken;     // the blocks whose sound the file holds
+    friend void PrintTo(const StampCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const StampCase kStampCases[] = {
@@ -187,6 +189,7 @@ struct ShapeCase {
     bool size720 = true;
     StreamShape shape;
     QSize source;  // the part of the picture a frame shows
+    friend void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const ShapeCase kShapeCases[] = {

@@ -41,6 +41,7 @@ struct NumberingCase {
     std::function<void(const Disk5802Recording&)> damage = nullptr;
     // The headers are those the positions stand for: keptHeaderIndex(first) + n.
     std::vector<Source> sources;
+    friend void PrintTo(const NumberingCase& c, std::ostream* out) { *out << c.name; }
 };
 
 uint64_t itemByte(const Disk5802Recording& r, size_t h, size_t k, size_t byte) {
@@ -113,6 +114,7 @@ struct CompositionCase {
     // None: the file is the record as recorded.
     std::function<QImage(const QImage& picture)> expected = nullptr;
     bool moreThanScaling = true;
+    friend void PrintTo(const CompositionCase& c, std::ostream* out) { *out << c.name; }
 };
 
 QImage linesDoubledTop(const QImage& picture, QSize doubled, int keep) {
@@ -216,6 +218,7 @@ struct OverlayCase {
     const char* name;
     uint16_t height;
     int order;  // 1 month first, 2 day first
+    friend void PrintTo(const OverlayCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const OverlayCase kOverlayCases[] = {

@@ -49,6 +49,7 @@ struct FilesCase {
     std::optional<std::pair<size_t, size_t>> groups = std::nullopt;  // the range's first and last group; all when none
     std::optional<size_t> broken = std::nullopt;
     QSize picture = {720, 480};
+    friend void PrintTo(const FilesCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const FilesCase kFilesCases[] = {
@@ -117,6 +118,7 @@ struct PictureCase {
     std::function<QImage(const QImage& frame)> expected;
     std::function<QImage(const QImage& frame)> wrong;
     QRect compared = {};  // of the picture; empty: all of it
+    friend void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const PictureCase kPictureCases[] = {
@@ -258,6 +260,7 @@ struct FolderCase {
     std::vector<std::string> files;  // in the folder afterwards; none: no folder
     std::vector<int> questions = {};
     std::vector<bool> saveEnabled = {};
+    friend void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
 };
 
 std::vector<std::string> withNotes(std::vector<std::string> names) {

@@ -69,6 +69,7 @@ struct NumberingCase {
     uint32_t muxType = 0;
     int32_t selChannel = 0;
     std::vector<size_t> pictures;  // the pictures the files hold, file 000001 first
+    friend void PrintTo(const NumberingCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const NumberingCase kNumberingCases[] = {
@@ -142,6 +143,7 @@ struct SizeCase {
     int32_t selChannel = 0;
     int width = 0;  // 0: no picture composed
     int height = 0;
+    friend void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const SizeCase kSizeCases[] = {

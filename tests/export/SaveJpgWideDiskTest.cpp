@@ -36,6 +36,7 @@ struct NumberingCase {
     std::optional<int32_t> startItem{};     // the range's first item, when not the first picture's
     std::optional<size_t> overfullBlock{};  // a block whose header lists more items than a wide header holds
     std::vector<size_t> pictures;           // the pictures the files hold, 000000 first
+    friend void PrintTo(const NumberingCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const NumberingCase kNumberingCases[] = {
@@ -121,6 +122,7 @@ struct SizeCase {
     uint16_t width, height;  // of the recorded pictures
     QSize source;            // the part of the picture the file shows
     QSize saved;
+    friend void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const SizeCase kSizeCases[] = {
