@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "export/AviPartWriter.h"
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 #include "tests/storage/ScratchDir.h"
 
 using namespace exporting;
@@ -67,16 +67,13 @@ TEST(AviParts, ACappedExportLeavesValidNumberedPartsThatHoldEverything) {
     EXPECT_TRUE(asked.empty());
     EXPECT_FALSE(fs::exists(base + ".avi"));
 
+    const std::vector<std::string> parts = aviParts(base);
     int frames = 0;
     std::vector<uint8_t> sound;
-    int part = 0;
-    for (; fs::exists(base + "_" + std::to_string(part) + ".avi"); ++part) {
-        const std::string path = base + "_" + std::to_string(part) + ".avi";
+    for (const std::string& path : parts) {
         SCOPED_TRACE(path);
         EXPECT_LE(fs::file_size(path), kCap);
-        const ToolRun decode = runTool("ffmpeg -v error -xerror -i " + quoted(path) + " -f null -");
-        EXPECT_EQ(decode.exitCode, 0);
-        EXPECT_EQ(decode.err, "");
+        EXPECT_TRUE(decodesCleanly(path));
         EXPECT_EQ(probeStreams(path).size(), 2u);
 
         std::vector<ProbedPacket> video = probePackets(path, "v");
@@ -91,10 +88,10 @@ TEST(AviParts, ACappedExportLeavesValidNumberedPartsThatHoldEverything) {
         if (!audio.empty()) {
             EXPECT_EQ(audio.front().pts, 0);
         }
-        const ToolRun copy = runTool("ffmpeg -v error -i " + quoted(path) + " -map 0:a -c copy -f mulaw -");
-        sound.insert(sound.end(), copy.out.begin(), copy.out.end());
+        const std::vector<uint8_t> partSound = aviSound(path);
+        sound.insert(sound.end(), partSound.begin(), partSound.end());
     }
-    EXPECT_GE(part, 3);
+    EXPECT_GE(parts.size(), 3u);
     EXPECT_EQ(frames, kFrames);
     std::vector<uint8_t> expected;
     for (int i = 0; i < kFrames; ++i) {
@@ -121,6 +118,7 @@ struct ExistingPartCase {
     const char* name;
     const char* existing;  // suffix of the part file that is there before
     bool answer;
+    friend void PrintTo(const ExistingPartCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class AviExistingPart : public ::testing::TestWithParam<ExistingPartCase> {};

@@ -11,7 +11,7 @@
 
 #include "export/TAviFileHandle.h"
 #include "storage/records/Le.h"
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 #include "tests/storage/ScratchDir.h"
 
 using namespace exporting;
@@ -57,6 +57,7 @@ std::optional<std::vector<Chunk>> moviChunks(const std::vector<uint8_t>& file) {
 struct StreamCase {
     const char* name;
     std::optional<WaveFormatEx> audio{};
+    friend void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class AviStreams : public ::testing::TestWithParam<StreamCase> {};
@@ -96,6 +97,7 @@ struct PositionCase {
     std::vector<int64_t> positions;
     int keyFrameEvery = kKeyFrameEvery;
     std::vector<int64_t> expectedPts{};  // empty: the positions themselves
+    friend void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
 };
 
 std::vector<int64_t> stepsFrom(int64_t first, int64_t step, int count) {
@@ -125,9 +127,7 @@ TEST_P(AviFramePositions, BecomePacketTimesWithKeyFramesInStep) {
         EXPECT_EQ(packets[i].pts, expected[i]) << "frame " << i;
         EXPECT_EQ(packets[i].key, i % size_t(c.keyFrameEvery) == 0) << "frame " << i;
     }
-    const ToolRun decode = runTool("ffmpeg -v error -xerror -i " + quoted(path) + " -f null -");
-    EXPECT_EQ(decode.exitCode, 0);
-    EXPECT_EQ(decode.err, "");
+    EXPECT_TRUE(decodesCleanly(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writer, AviFramePositions,
@@ -146,6 +146,7 @@ struct SoundCase {
     uint16_t channels;
     std::vector<size_t> chunkBytes;
     std::vector<int64_t> expectedPts;  // samples: bytes / block align
+    friend void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class AviSound : public ::testing::TestWithParam<SoundCase> {};

@@ -1,49 +1,32 @@
+// The 5802 recordings on disk images, their jobs, and the headers and
+// pictures read back from the images.
 #include "tests/export/Disk5802TestSupport.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
-#include "export/ExportDispatch.h"
 #include "storage/records/Le.h"
+#include "tests/export/ExportJudges.h"
 #include "tools/mediawriter/Disk5802Writer.h"
 
 namespace disk5802test {
 namespace {
 
+using workertest::readImage;
+
 constexpr uint64_t kSectorBytes = 512;
-
-// Passes every report on to the run's own reporter, and raises the cancel
-// request when the progress reaches the percentage.
-class CancellingReporter final : public exporting::ExportReporter {
-public:
-    CancellingReporter(workertest::RecordingReporter& kept, std::atomic<bool>& terminated, int cancelAtPercent)
-        : kept_(kept), terminated_(terminated), cancelAtPercent_(cancelAtPercent) {}
-
-    void setProgress(int percent) override {
-        kept_.setProgress(percent);
-        if (cancelAtPercent_ >= 0 && percent >= cancelAtPercent_) terminated_ = true;
-    }
-    void showProgressControls(bool shown) override { kept_.showProgressControls(shown); }
-    void showProcessing(bool shown) override { kept_.showProcessing(shown); }
-    void enableSave(bool enabled) override { kept_.enableSave(enabled); }
-    void enableControls(bool enabled) override { kept_.enableControls(enabled); }
-    void nameBatchOutput(const QString& path, const QString& prefix, const QString& labelText) override {
-        kept_.nameBatchOutput(path, prefix, labelText);
-    }
-    void endBatch() override { kept_.endBatch(); }
-    void clearTelemetry() override { kept_.clearTelemetry(); }
-    void passPictureTelemetry(const telemetry::PictureGpsOutcome& outcome) override {
-        kept_.passPictureTelemetry(outcome);
-    }
-
-private:
-    workertest::RecordingReporter& kept_;
-    std::atomic<bool>& terminated_;
-    int cancelAtPercent_;
-};
+constexpr uint64_t kNextHeaderField = 168;
 
 }  // namespace
+
+mediawriter::StreamRecording5802 streamRecording(uint32_t headers, uint8_t channels, uint16_t width, uint16_t height) {
+    mediawriter::StreamRecording5802 r;
+    r.headers = headers;
+    r.channels = channels;
+    r.width = width;
+    r.height = height;
+    return r;
+}
 
 Disk5802Recording write5802Recording(const ScratchDir& scratch, const mediawriter::StreamRecording5802& recording) {
     Disk5802Recording out;
@@ -80,16 +63,11 @@ size_t keptHeaderIndex(const Disk5802Recording& recording, int32_t position) {
 
 exporting::ExportJob job5802(const Disk5802Recording& recording, exporting::ExportKind kind, const std::string& folder,
                              const std::string& prefix) {
-    exporting::ExportJob job;
-    job.kind = kind;
+    exporting::ExportJob job = workertest::jobInto(kind, folder, prefix);
     job.request.Disk = 0;
     job.request.Entry5802 = recording.row;
     job.disk5802Flag = 1;
     job.SelChannel = 1;
-    job.path = folder;
-    job.prefix = prefix;
-    job.quality = 10;
-    job.size720 = true;
     setPositions(job, recording, 0, int32_t(recording.written.headers.size()) - 1);
     return job;
 }
@@ -103,27 +81,11 @@ void setPositions(exporting::ExportJob& job, const Disk5802Recording& recording,
     std::copy(header.begin(), header.end(), job.range.StartStreamHeader.begin());
 }
 
-std::vector<uint8_t> readImage(const std::string& image, uint64_t offset, size_t n) {
-    std::ifstream in(image, std::ios::binary);
-    in.seekg(std::streamoff(offset));
-    std::vector<uint8_t> bytes(n);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(n));
-    return bytes;
-}
-
-void patchImage(const std::string& image, uint64_t offset, const std::vector<uint8_t>& bytes) {
-    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(std::streamoff(offset));
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-void patchLe32(const std::string& image, uint64_t offset, uint32_t value) {
-    std::vector<uint8_t> bytes(4);
-    records::putLe32(bytes.data(), value);
-    patchImage(image, offset, bytes);
-}
-
 uint64_t itemOffset(uint32_t headerSector, size_t k) { return headerSector * kSectorBytes + 4 * k; }
+
+uint64_t nextHeaderOffset(const Disk5802Recording& recording, size_t h) {
+    return recording.written.headers.at(h).sector * kSectorBytes + kNextHeaderField;
+}
 
 std::vector<uint8_t> recordAt(const std::string& image, uint32_t sector) {
     const std::vector<uint8_t> first = readImage(image, sector * kSectorBytes, kSectorBytes);
@@ -132,26 +94,13 @@ std::vector<uint8_t> recordAt(const std::string& image, uint32_t sector) {
 }
 
 QImage pictureOf(const std::vector<uint8_t>& record) {
-    QImage picture;
-    picture.loadFromData(record.data(), int(record.size()), "JPEG");
-    return picture.convertToFormat(QImage::Format_RGB32);
+    return exporttest::decodedJpeg(record).convertToFormat(QImage::Format_RGB32);
 }
 
 std::vector<uint8_t> soundOf(const std::string& image, uint32_t headerSector) {
     const uint64_t part = uint64_t(headerSector) + 1;
     const uint32_t sectors = records::le32(readImage(image, part * kSectorBytes, kSectorBytes).data() + 8);
     return readImage(image, (part + 1) * kSectorBytes, sectors * kSectorBytes);
-}
-
-std::unique_ptr<workertest::ExportRun> runJob(const exporting::ExportJob& job, int cancelAtPercent,
-                                              const exporting::ExportServices& services) {
-    auto run = std::make_unique<workertest::ExportRun>();
-    std::atomic<bool> terminated{false};
-    CancellingReporter reporter(run->reporter, terminated, cancelAtPercent);
-    exporting::ExportServices given = services;
-    if (!given.freeSpace) given.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
-    run->result = exporting::runExport(job, run->host, reporter, terminated, given);
-    return run;
 }
 
 }  // namespace disk5802test

@@ -6,9 +6,7 @@
 
 #include <QImage>
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +17,10 @@
 #include "tools/mediawriter/Stream5802Writer.h"
 
 namespace disk5802test {
+
+// Stream headers of `channels` cameras' pictures of the size.
+mediawriter::StreamRecording5802 streamRecording(uint32_t headers, uint8_t channels, uint16_t width = 704,
+                                                 uint16_t height = 288);
 
 // A recording on drive 0, a 5802 disk image that QUILLON_DRIVES names while
 // the object lives.
@@ -41,13 +43,10 @@ exporting::ExportJob job5802(const Disk5802Recording& recording, exporting::Expo
                              const std::string& prefix);
 void setPositions(exporting::ExportJob& job, const Disk5802Recording& recording, int32_t first, int32_t last);
 
-// Bytes of the image, and bytes written over it (the header or picture
-// patches of a damaged stream).
-std::vector<uint8_t> readImage(const std::string& image, uint64_t offset, size_t n);
-void patchImage(const std::string& image, uint64_t offset, const std::vector<uint8_t>& bytes);
-void patchLe32(const std::string& image, uint64_t offset, uint32_t value);
 // Byte offset of item k of the header written at the sector.
 uint64_t itemOffset(uint32_t headerSector, size_t k);
+// Byte offset of the field of header h that names the next header's sector.
+uint64_t nextHeaderOffset(const Disk5802Recording& recording, size_t h);
 
 // The picture record at the sector, in whole sectors as a read leaves it,
 // and its picture as Qt's own decoder gives it (32-bit).
@@ -56,10 +55,5 @@ QImage pictureOf(const std::vector<uint8_t>& record);
 // The sound of the header's audio part as the writer stored it: the sectors
 // after the part's own first sector, which counts them.
 std::vector<uint8_t> soundOf(const std::string& image, uint32_t headerSector);
-
-// Runs the thread body on the calling thread; the cancel request is raised
-// once the progress has reached the percentage (never when it is negative).
-std::unique_ptr<workertest::ExportRun> runJob(const exporting::ExportJob& job, int cancelAtPercent = -1,
-                                              const exporting::ExportServices& services = {});
 
 }  // namespace disk5802test

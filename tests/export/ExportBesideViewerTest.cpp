@@ -23,12 +23,6 @@ namespace {
 
 using exporting::ExportKind;
 
-exporting::ExportServices plentyOfSpace() {
-    exporting::ExportServices services;
-    services.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
-    return services;
-}
-
 struct TwoRecordings {
     TEntryRow exported{};
     mediawriter::WrittenRecording exportedWritten;
@@ -75,7 +69,7 @@ bool playRecordingAt(TMarlet& m, const TRecTime& start) {
 
 // Runs the export on the worker's thread, the event loop turning meanwhile.
 bool exportOnWorker(const exporting::ExportJob& job) {
-    exporting::TSaveThd worker(plentyOfSpace());
+    exporting::TSaveThd worker(workertest::plentyOfSpace());
     workertest::FakeHost host;
     QSignalSpy finished(&worker, &exporting::TSaveThd::finished);
     worker.start(job, host);

@@ -19,6 +19,7 @@ struct DispatchCase {
     uint8_t wideFlag = 0;
     uint8_t flag5802 = 0;
     Exporter expected;
+    friend void PrintTo(const DispatchCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const DispatchCase kCases[] = {

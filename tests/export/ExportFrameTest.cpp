@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 #include "tests/export/WorkerTestSupport.h"
 
 namespace {
@@ -77,9 +77,7 @@ TEST(ExportFrame, CancelKeepsAPlayableAviOfThePicturesBefore) {
     const auto streams = exporttest::probeStreams(avi);
     ASSERT_FALSE(streams.empty());
     EXPECT_EQ(streams[0].codecName, "msvideo1");
-    size_t frames = 0;
-    for (const auto& packet : exporttest::probePackets(avi, "v")) frames += packet.size > 0;
-    EXPECT_EQ(frames, 11u);
+    EXPECT_EQ(exporttest::framePositions(avi).size(), 11u);
     EXPECT_EQ(exporttest::runTool("ffmpeg -v error -xerror -i " + exporttest::quoted(avi) + " -f null -").exitCode, 0);
 }
 
@@ -87,6 +85,7 @@ struct EmptyRangeCase {
     const char* name;
     ExportKind kind;
     const char* output;  // what is left in the folder
+    friend void PrintTo(const EmptyRangeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class EmptyRange : public testing::TestWithParam<EmptyRangeCase> {};
@@ -150,9 +149,7 @@ TEST(ExportFrame, LowSpaceStopsOnceWithItsOwnMessage) {
     EXPECT_EQ(run->reporter.batchEnds, 1);
     EXPECT_EQ(probes, 2);
     const std::string avi = scratch.file("batch0001.avi");
-    size_t frames = 0;
-    for (const auto& packet : exporttest::probePackets(avi, "v")) frames += packet.size > 0;
-    EXPECT_EQ(frames, 16u);
+    EXPECT_EQ(exporttest::framePositions(avi).size(), 16u);
 }
 
 }  // namespace

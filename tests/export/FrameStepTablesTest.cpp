@@ -13,6 +13,7 @@ struct StepCase {
     int rateTable;
     int rateIndex;
     int step;
+    friend void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const StepCase kStepCases[] = {

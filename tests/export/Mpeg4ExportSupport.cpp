@@ -2,13 +2,15 @@
 
 #include <QPainter>
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <stdexcept>
 
-#include "export/ExportDispatch.h"
+#include "export/PictureTimeStamp.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/Mpeg4Block.h"
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 #include "tools/mpeg4fixtures/Mpeg4Recording.h"
 
 namespace gopstest {
@@ -77,23 +79,8 @@ std::vector<QImage> groupFrames(const std::vector<uint8_t>& group, int width, in
     }
     std::vector<QImage> frames;
     for (const std::vector<uint8_t>& bgr : exporttest::decodeFrames(stream, width, height))
-        frames.push_back(imageOfBgr(bgr, width, height));
+        frames.push_back(exporttest::imageOfBgr(bgr, width, height));
     return frames;
-}
-
-std::vector<uint8_t> bgrOf(const QImage& picture) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    std::vector<uint8_t> bgr;
-    bgr.reserve(size_t(rgb.width()) * size_t(rgb.height()) * 3);
-    for (int y = 0; y < rgb.height(); ++y) {
-        const uint8_t* row = rgb.constScanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) bgr.insert(bgr.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-    }
-    return bgr;
-}
-
-QImage imageOfBgr(const std::vector<uint8_t>& bgr, int width, int height) {
-    return QImage(bgr.data(), width, height, width * 3, QImage::Format_BGR888).copy();
 }
 
 QImage scaledPart(const QImage& picture, QRect part, QSize to) {
@@ -104,32 +91,20 @@ QImage scaledPart(const QImage& picture, QRect part, QSize to) {
     return out;
 }
 
-namespace {
+QImage stamped(QImage picture, const char* text) {
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    exporting::drawPictureTime(picture, text);
+    return picture;
+}
 
-class CancellingReporter : public workertest::RecordingReporter {
-public:
-    CancellingReporter(std::atomic<bool>& terminated, size_t reports) : terminated_(terminated), reports_(reports) {}
-    void setProgress(int percent) override {
-        RecordingReporter::setProgress(percent);
-        if (progress.size() >= reports_) terminated_ = true;
-    }
-
-private:
-    std::atomic<bool>& terminated_;
-    size_t reports_;
-};
-
-}  // namespace
-
-std::unique_ptr<workertest::ExportRun> runCancelledAfter(const exporting::ExportJob& job, size_t reports) {
-    auto run = std::make_unique<workertest::ExportRun>();
-    std::atomic<bool> terminated{false};
-    CancellingReporter reporter(terminated, reports);
-    exporting::ExportServices services;
-    services.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
-    run->result = exporting::runExport(job, run->host, reporter, terminated, services);
-    run->reporter.progress = reporter.progress;
-    return run;
+void expectComposedAs(const QImage& written, const QImage& expected, const QImage& wrong, QRect area) {
+    if (area.isEmpty()) area = written.rect();
+    const auto part = [&](const QImage& picture) { return exporttest::bgrOf(picture.copy(area)); };
+    const std::vector<uint8_t> got = part(written);
+    const double right = exporttest::psnr(got, part(expected));
+    const double other = exporttest::psnr(got, part(wrong));
+    EXPECT_GT(right, 25.0);
+    EXPECT_GT(right, other + 3.0) << "expected " << right << " dB, wrong " << other << " dB";
 }
 
 }  // namespace gopstest

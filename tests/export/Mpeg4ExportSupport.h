@@ -1,14 +1,13 @@
 // What the tests of the MPEG-4 exporters share: recordings of a few short
 // groups of xvidcore-made frames on a disk image or in a recording file,
-// the job over them, groups spoiled on purpose, and the outside view of a
-// group: its frames as ffmpeg decodes them and its sound as stored.
+// the job over them, groups spoiled on purpose, the outside view of a
+// group (its frames as ffmpeg decodes them and its sound as stored), and
+// the judge of a written picture against its composition by hand.
 #pragma once
 
 #include <QImage>
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +23,8 @@ enum class Where { Disk, File };
 // The recording's first group starts at 11:30:05 on 14 June 2009.
 inline constexpr const char* kMonthFirstTime = "06/14/2009  11:30:05";
 inline constexpr const char* kDayFirstTime = "14/06/2009  11:30:05";
+// Where the time text lies.
+inline const QRect kStampArea(0, 0, 176, 16);
 
 struct GroupsShape {
     int width = 720;
@@ -59,13 +60,13 @@ std::vector<uint8_t> groupAudio(const std::vector<uint8_t>& group);
 // Frames 1 to N of the group as ffmpeg decodes its entries.
 std::vector<QImage> groupFrames(const std::vector<uint8_t>& group, int width, int height);
 
-// Blue, green, red of every pixel, rows from the top, as ffmpeg's bgr24.
-std::vector<uint8_t> bgrOf(const QImage& picture);
-QImage imageOfBgr(const std::vector<uint8_t>& bgr, int width, int height);
 // A part of the picture scaled as a stretching copy does.
 QImage scaledPart(const QImage& picture, QRect part, QSize to);
+// The picture with the time text drawn in its corner.
+QImage stamped(QImage picture, const char* text);
 
-// Runs the job, asking it to stop once it has reported progress `reports` times.
-std::unique_ptr<workertest::ExportRun> runCancelledAfter(const exporting::ExportJob& job, size_t reports);
+// The written picture, over the area (all of it when empty), is the expected
+// composition and clearly not the wrong one.
+void expectComposedAs(const QImage& written, const QImage& expected, const QImage& wrong, QRect area);
 
 }  // namespace gopstest

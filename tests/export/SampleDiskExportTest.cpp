@@ -8,9 +8,10 @@
 
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
-#include "tests/export/ExportTestSupport.h"
+#include "storage/records/IndexRecords.h"
+#include "tests/export/ExportJudges.h"
+#include "tests/export/SampleExportSupport.h"
 #include "tests/export/WorkerTestSupport.h"
-#include "tests/storage/DjpegJudge.h"
 #include "tools/mkdisk/SampleMedia.h"
 
 namespace {
@@ -18,8 +19,7 @@ namespace {
 using exporting::ExportKind;
 using namespace workertest;
 using namespace exporttest;
-
-constexpr uint32_t kBlockSectors = 4096;
+using records::kBlockSectors;
 
 class SampleMedia : public testing::Test {
 protected:
@@ -44,50 +44,20 @@ protected:
     }
 
     static std::vector<TEntryRow> diskRows() {
-        TNoxTool nox;
-        std::vector<uint8_t> table(size_t(TNoxTool::kEntryTableRows) * TEntryRow::kBytes);
-        uint32_t count = 0;
-        if (!nox.DetectDisk(0)) return {};
-        nox.LoadEntryTable(0, table, count);
-        std::vector<TEntryRow> rows;
-        for (uint32_t i = 0; i < count; ++i)
-            rows.push_back(*TEntryRow::read(std::span<const uint8_t>(table).subspan(size_t(i) * TEntryRow::kBytes)));
-        return rows;
+        return sampletest::entryRows<TEntryRow>([](TNoxTool& nox, std::span<uint8_t> table, uint32_t& count) {
+            return nox.LoadEntryTable(0, table, count);
+        });
     }
 
     // The whole recording, as the dialog's range would cover it.
     static exporting::ExportJob wholeRow(const TEntryRow& row, ExportKind kind, const std::string& folder) {
-        exporting::ExportJob job;
-        job.kind = kind;
-        job.request.Disk = 0;
+        exporting::ExportJob job = sampletest::operatorJob(kind, folder);
         job.request.Entry = row;
         job.range.EndBlock = int32_t((row.LastSector - row.FirstSector) / kBlockSectors);
         job.range.StartAddress = row.FirstSector;
         job.range.EndAddress = row.LastSector;
-        job.OsdOn = 1;
         job.overlay.GpsState = 1;
-        job.size720 = true;
-        job.quality = 3;
-        job.path = folder;
-        job.prefix = "out";
         return job;
-    }
-
-    static void expectPlayableAvi(const std::string& avi, const std::string& what) {
-        const auto streams = probeStreams(avi);
-        ASSERT_FALSE(streams.empty()) << what;
-        EXPECT_EQ(streams[0].codecName, "msvideo1") << what;
-        const ToolRun decode = runTool("ffmpeg -v error -xerror -i " + quoted(avi) + " -f null -");
-        EXPECT_EQ(decode.exitCode, 0) << what;
-        EXPECT_EQ(decode.err, "") << what;
-    }
-
-    static void expectJpegFiles(const std::string& folder, const std::string& what) {
-        const auto names = filesIn(folder);
-        EXPECT_FALSE(names.empty()) << what;
-        const ScratchDir judge;
-        for (const std::string& name : names)
-            EXPECT_TRUE(decodeWithDjpeg(readWholeFile(folder + "/" + name), judge).clean) << what << " " << name;
     }
 
     static ScratchDir* scratch_;

@@ -5,12 +5,11 @@
 
 #include <filesystem>
 
-#include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
-#include "tests/export/ExportTestSupport.h"
-#include "tests/export/WideTestSupport.h"
-#include "tests/storage/DjpegJudge.h"
+#include "tests/export/ExportJudges.h"
+#include "tests/export/SampleExportSupport.h"
+#include "tests/export/WorkerTestSupport.h"
 #include "tools/mkdisk/SampleMedia.h"
 
 namespace {
@@ -19,33 +18,20 @@ using exporting::ExportKind;
 using namespace exporttest;
 
 std::vector<TEntryRowWide> wideRows() {
-    TNoxTool nox;
-    std::vector<uint8_t> table(size_t(TNoxTool::kEntryTableRows) * TEntryRowWide::kBytes);
-    uint32_t count = 0;
-    if (!nox.DetectDisk(0) || !nox.LoadWideEntryTable(0, table, count)) return {};
-    std::vector<TEntryRowWide> rows;
-    for (uint32_t i = 0; i < count; ++i)
-        rows.push_back(
-            *TEntryRowWide::read(std::span<const uint8_t>(table).subspan(size_t(i) * TEntryRowWide::kBytes)));
-    return rows;
+    return sampletest::entryRows<TEntryRowWide>([](TNoxTool& nox, std::span<uint8_t> table, uint32_t& count) {
+        return nox.LoadWideEntryTable(0, table, count);
+    });
 }
 
 // The whole recording, from its first item, as the dialog's range would cover it.
 exporting::ExportJob wholeRow(const TEntryRowWide& row, ExportKind kind, int32_t camera, const std::string& folder) {
-    exporting::ExportJob job;
-    job.kind = kind;
-    job.request.Disk = 0;
+    exporting::ExportJob job = sampletest::operatorJob(kind, folder);
     job.request.WideEntry = row;
     job.wideDiskFlag = 1;
     job.SelChannel = camera;
     job.range.EndBlock = int32_t((row.LastSector - row.FirstSector) / records::kBlockSectors);
     job.range.StartAddress = row.FirstSector;
     job.range.EndAddress = row.LastSector;
-    job.OsdOn = 1;
-    job.size720 = true;
-    job.quality = 3;
-    job.path = folder;
-    job.prefix = "out";
     return job;
 }
 
@@ -61,24 +47,16 @@ TEST(SampleWideDisk, ItsCamerasExportAsAviAndJpegFiles) {
         const std::string folder = out.file(std::to_string(camera));
         std::filesystem::create_directories(folder);
         for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
-            ASSERT_EQ(widetest::runWideJob(wholeRow(rows[0], kind, camera, folder))->result, exporting::kExportComplete)
+            ASSERT_EQ(workertest::runJob(wholeRow(rows[0], kind, camera, folder))->result, exporting::kExportComplete)
                 << what;
 
         const std::string avi = folder + "/out.avi";
+        expectPlayableAvi(avi, what);
         const auto streams = probeStreams(avi);
-        ASSERT_FALSE(streams.empty()) << what;
-        EXPECT_EQ(streams[0].codecName, "msvideo1") << what;
         for (size_t s = 1; s < streams.size(); ++s) EXPECT_EQ(streams[s].codecName, "pcm_mulaw") << what;
-        const ToolRun decode = runTool("ffmpeg -v error -xerror -i " + quoted(avi) + " -f null -");
-        EXPECT_EQ(decode.exitCode, 0) << what;
-        EXPECT_EQ(decode.err, "") << what;
         EXPECT_FALSE(probePackets(avi, "v").empty()) << what;
 
-        const auto names = workertest::filesIn(folder + "/out");
-        EXPECT_FALSE(names.empty()) << what;
-        const ScratchDir judge;
-        for (const std::string& name : names)
-            EXPECT_TRUE(decodeWithDjpeg(readWholeFile(folder + "/out/" + name), judge).clean) << what << " " << name;
+        expectJpegFiles(folder + "/out", what);
     }
 }
 

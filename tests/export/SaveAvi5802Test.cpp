@@ -16,25 +16,18 @@
 
 #include "export/StampImage.h"
 #include "tests/export/Disk5802TestSupport.h"
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 
 namespace {
 
 using exporting::ExportKind;
 using namespace disk5802test;
 using namespace exporttest;
+using workertest::patchImage;
+using workertest::patchLe32;
+using workertest::runJob;
 
 constexpr int kFramesPerHeader = 13;
-
-mediawriter::StreamRecording5802 recordingOf(uint32_t headers, uint8_t channels, uint16_t width = 704,
-                                             uint16_t height = 288) {
-    mediawriter::StreamRecording5802 r;
-    r.headers = headers;
-    r.channels = channels;
-    r.width = width;
-    r.height = height;
-    return r;
-}
 
 // Frame positions of the pictures of the headers counted from 1.
 std::vector<int64_t> everyThirteenth(std::vector<int> headers) {
@@ -43,22 +36,9 @@ std::vector<int64_t> everyThirteenth(std::vector<int> headers) {
     return positions;
 }
 
-// The positions of the frames that carry a picture.
-std::vector<int64_t> framePositions(const std::string& avi) {
-    std::vector<int64_t> pts;
-    for (const ProbedPacket& p : probePackets(avi, "v"))
-        if (p.size > 0) pts.push_back(p.pts);
-    return pts;
-}
-
 bool everyFrameKey(const std::string& avi) {
     const std::vector<ProbedPacket> packets = probePackets(avi, "v");
     return std::all_of(packets.begin(), packets.end(), [](const ProbedPacket& p) { return p.size == 0 || p.key; });
-}
-
-std::vector<uint8_t> soundIn(const std::string& avi) {
-    const ToolRun copy = runTool("ffmpeg -v error -i " + quoted(avi) + " -map 0:a -c copy -f mulaw -");
-    return {copy.out.begin(), copy.out.end()};
 }
 
 std::vector<uint8_t> soundOfAllHeaders(const Disk5802Recording& recording) {
@@ -68,11 +48,6 @@ std::vector<uint8_t> soundOfAllHeaders(const Disk5802Recording& recording) {
         all.insert(all.end(), sound.begin(), sound.end());
     }
     return all;
-}
-
-bool decodesCleanly(const std::string& avi) {
-    const ToolRun run = runTool("ffmpeg -v error -xerror -i " + quoted(avi) + " -f null -");
-    return run.exitCode == 0 && run.err.empty();
 }
 
 // The picture of camera `camera` of header h as a frame of the size: scaled
@@ -120,22 +95,18 @@ const QRect kStampArea(8, 8, 19 * 12, 16);
 
 TEST(SaveAvi5802, OneHeaderGivesAFrameAtThirteenWithItsSound) {
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 4));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(6, 4));
     exporting::ExportJob job = job5802(recording, ExportKind::Avi, scratch.path(), "clip");
     setPositions(job, recording, 3, 3);
     const auto run = runJob(job);
     ASSERT_EQ(run->result, exporting::kExportComplete);
 
     const std::string avi = scratch.file("clip.avi");
-    const std::vector<ProbedStream> streams = probeStreams(avi);
-    ASSERT_EQ(streams.size(), 2u);
-    EXPECT_EQ(streams[0].codecTag, "MSVC");
-    EXPECT_EQ(streams[1].codecName, "pcm_mulaw");
-    EXPECT_EQ(streams[1].sampleRate, 42000);
-    EXPECT_EQ(streams[1].channels, 1);
+    EXPECT_TRUE(carriesMuLawSound(avi, 42000, 1));
+    EXPECT_EQ(probeStreams(avi).at(0).codecTag, "MSVC");
     EXPECT_EQ(framePositions(avi), std::vector<int64_t>{kFramesPerHeader});
     const size_t h = keptHeaderIndex(recording, 3);
-    EXPECT_EQ(soundIn(avi), soundOf(recording.image, recording.written.headers[h].sector));
+    EXPECT_EQ(aviSound(avi), soundOf(recording.image, recording.written.headers[h].sector));
     EXPECT_TRUE(decodesCleanly(avi));
 }
 
@@ -147,6 +118,7 @@ struct SoundCase {
     const char* name;
     uint8_t channelByte;
     int channels;  // 0: no sound stream
+    friend void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const SoundCase kSoundCases[] = {
@@ -161,7 +133,7 @@ class AviSound5802 : public testing::TestWithParam<SoundCase> {};
 TEST_P(AviSound5802, TakesItsChannelsFromTheFirstHeader) {
     const SoundCase& c = GetParam();
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(3, 1));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(3, 1));
     for (const auto& header : recording.written.headers)
         patchImage(recording.image, itemOffset(header.sector, 0) + 1, {c.channelByte});
     ASSERT_EQ(runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"))->result, exporting::kExportComplete);
@@ -173,7 +145,7 @@ TEST_P(AviSound5802, TakesItsChannelsFromTheFirstHeader) {
     if (c.channels == 0) return;
     EXPECT_EQ(streams[1].sampleRate, 42000);
     EXPECT_EQ(streams[1].channels, c.channels);
-    EXPECT_EQ(soundIn(avi), soundOfAllHeaders(recording));
+    EXPECT_EQ(aviSound(avi), soundOfAllHeaders(recording));
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveAvi5802, AviSound5802, testing::ValuesIn(kSoundCases),
@@ -190,6 +162,7 @@ struct FrameCase {
     // Damages the stream before the export.
     std::function<void(const Disk5802Recording&)> damage = nullptr;
     std::vector<int64_t> positions;
+    friend void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
 };
 
 // Header h no longer lists a picture of the camera.
@@ -218,7 +191,7 @@ class AviFrames5802 : public testing::TestWithParam<FrameCase> {};
 TEST_P(AviFrames5802, FollowTheHeadersOfTheRange) {
     const FrameCase& c = GetParam();
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 4));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(6, 4));
     if (c.damage) c.damage(recording);
     exporting::ExportJob job = job5802(recording, ExportKind::Avi, scratch.path(), "clip");
     job.SelChannel = c.selChannel;
@@ -255,6 +228,7 @@ struct StampCase {
     int frameWidth;
     int frameHeight;
     bool dayFirst;
+    friend void PrintTo(const StampCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const StampCase kStampCases[] = {
@@ -293,7 +267,7 @@ class AviStamp5802 : public testing::TestWithParam<StampCase> {};
 TEST_P(AviStamp5802, TheRecordingTimeIsStampedAtTheExportSize) {
     const StampCase& c = GetParam();
     ScratchDir scratch;
-    mediawriter::StreamRecording5802 r = recordingOf(2, 1, c.width, c.height);
+    mediawriter::StreamRecording5802 r = streamRecording(2, 1, c.width, c.height);
     r.start = {.Year = 6, .Month = 3, .Day = 7, .Unused3 = 0, .Hour = 14, .Minute = 5, .Second = 9, .Unused7 = 0};
     const Disk5802Recording recording = write5802Recording(scratch, r);
     exporting::ExportJob job = job5802(recording, ExportKind::Avi, scratch.path(), "clip");
@@ -302,11 +276,7 @@ TEST_P(AviStamp5802, TheRecordingTimeIsStampedAtTheExportSize) {
     ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
 
     const std::string avi = scratch.file("clip.avi");
-    const ToolRun shape = runTool(
-        "ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate "
-        "-of csv=p=0 " +
-        quoted(avi));
-    EXPECT_EQ(shape.out, std::to_string(c.frameWidth) + "," + std::to_string(c.frameHeight) + ",50/1\n");
+    EXPECT_EQ(videoShape(avi), (StreamShape{c.frameWidth, c.frameHeight, "50/1"}));
     const std::vector<std::vector<uint8_t>> frames = decodeFrames(avi, c.frameWidth, c.frameHeight);
     ASSERT_EQ(frames.size(), 2u);
     for (size_t h = 0; h < frames.size(); ++h) {
@@ -328,20 +298,19 @@ INSTANTIATE_TEST_SUITE_P(SaveAvi5802, AviStamp5802, testing::ValuesIn(kStampCase
 struct ChainCase {
     const char* name;
     std::function<void(Disk5802Recording&)> damage;
+    friend void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
 };
-
-uint64_t nextFieldOf(const Disk5802Recording& r, size_t h) { return uint64_t(r.written.headers[h].sector) * 512 + 168; }
 
 const ChainCase kChainCases[] = {
     {.name = "a_next_header_back_at_the_first",
-     .damage = [](Disk5802Recording& r) { patchLe32(r.image, nextFieldOf(r, 2), r.written.headers[0].sector); }},
+     .damage = [](Disk5802Recording& r) { patchLe32(r.image, nextHeaderOffset(r, 2), r.written.headers[0].sector); }},
     {.name = "a_next_header_past_the_recording",
-     .damage = [](Disk5802Recording& r) { patchLe32(r.image, nextFieldOf(r, 2), r.row.LastSector + 1); }},
+     .damage = [](Disk5802Recording& r) { patchLe32(r.image, nextHeaderOffset(r, 2), r.row.LastSector + 1); }},
     {.name = "a_next_header_past_the_disk",
      .damage =
          [](Disk5802Recording& r) {
              r.row.LastSector = UINT32_MAX;
-             patchLe32(r.image, nextFieldOf(r, 2), uint32_t(std::filesystem::file_size(r.image) / 512));
+             patchLe32(r.image, nextHeaderOffset(r, 2), uint32_t(std::filesystem::file_size(r.image) / 512));
          }},
     {.name = "a_running_number_that_does_not_grow",
      .damage =
@@ -354,7 +323,7 @@ class AviChain5802 : public testing::TestWithParam<ChainCase> {};
 
 TEST_P(AviChain5802, EndsWhereTheChainBreaks) {
     ScratchDir scratch;
-    Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 2));
+    Disk5802Recording recording = write5802Recording(scratch, streamRecording(6, 2));
     GetParam().damage(recording);
     const exporting::ExportJob job = job5802(recording, ExportKind::Avi, scratch.path(), "clip");
     ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
@@ -370,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(SaveAvi5802, AviChain5802, testing::ValuesIn(kChainCase
 TEST(SaveAvi5802, AStartPictureOfNoExportSizeMakesNoFile) {
     ScratchDir scratch;
     // 720 x 272 pictures: size code 15, which has no export size.
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(3, 1, 720, 272));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(3, 1, 720, 272));
     const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"));
     EXPECT_EQ(run->result, exporting::kAviSetupFailed);
     EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
@@ -378,7 +347,7 @@ TEST(SaveAvi5802, AStartPictureOfNoExportSizeMakesNoFile) {
 
 TEST(SaveAvi5802, APictureThatDoesNotDecodeFailsTheExportAndDeletesTheFile) {
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(5, 1));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(5, 1));
     // A marker no JPEG knows right after the picture header's APP0 segment.
     patchImage(recording.image, uint64_t(recording.written.headers[3].pictureSectors[0]) * 512 + 66, {0xFF, 0x02});
     const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"));
@@ -389,8 +358,8 @@ TEST(SaveAvi5802, APictureThatDoesNotDecodeFailsTheExportAndDeletesTheFile) {
 
 TEST(SaveAvi5802, ACancelledExportKeepsItsFrames) {
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(5, 1));
-    const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), 40);
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(5, 1));
+    const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), {.cancelAtPercent = 40});
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     EXPECT_EQ(framePositions(scratch.file("clip.avi")), everyThirteenth({1, 2}));
 }
@@ -398,11 +367,10 @@ TEST(SaveAvi5802, ACancelledExportKeepsItsFrames) {
 TEST(SaveAvi5802, AnExistingFileIsReplacedOnlyAfterYes) {
     for (const bool yes : {false, true}) {
         ScratchDir scratch;
-        const Disk5802Recording recording = write5802Recording(scratch, recordingOf(2, 1));
+        const Disk5802Recording recording = write5802Recording(scratch, streamRecording(2, 1));
         const std::string avi = scratch.file("clip.avi");
         { std::ofstream(avi) << "kept"; }
-        const auto run =
-            workertest::runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), {.answerYes = yes});
+        const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), {.answerYes = yes});
         EXPECT_EQ(run->host.questions, std::vector<int>{3});
         EXPECT_EQ(run->result, yes ? exporting::kExportComplete : exporting::kExportDeclined);
         EXPECT_EQ(framePositions(avi).size(), yes ? 2u : 0u);
@@ -414,24 +382,24 @@ TEST(SaveAvi5802, AnExistingFileIsReplacedOnlyAfterYes) {
 // on their own.
 TEST(SaveAvi5802, ALongExportSplitsIntoParts) {
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 1));
-    exporting::ExportServices services;
-    services.aviPartCapBytes = 600 * 1024;
-    const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), -1, services);
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(6, 1));
+    workertest::RunOptions options;
+    options.services.aviPartCapBytes = 600 * 1024;
+    const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"), options);
     ASSERT_EQ(run->result, exporting::kExportComplete);
     EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
+    const std::vector<std::string> parts = aviParts(scratch.file("clip"));
     size_t frames = 0;
     std::vector<uint8_t> sound;
-    for (int part = 0; workertest::fileExists(scratch.file("clip_" + std::to_string(part) + ".avi")); ++part) {
-        const std::string avi = scratch.file("clip_" + std::to_string(part) + ".avi");
-        EXPECT_LE(std::filesystem::file_size(avi), services.aviPartCapBytes) << avi;
+    for (const std::string& avi : parts) {
+        EXPECT_LE(std::filesystem::file_size(avi), options.services.aviPartCapBytes) << avi;
         EXPECT_TRUE(everyFrameKey(avi)) << avi;
         EXPECT_TRUE(decodesCleanly(avi)) << avi;
         frames += framePositions(avi).size();
-        const std::vector<uint8_t> partSound = soundIn(avi);
+        const std::vector<uint8_t> partSound = aviSound(avi);
         sound.insert(sound.end(), partSound.begin(), partSound.end());
     }
-    EXPECT_TRUE(workertest::fileExists(scratch.file("clip_1.avi")));
+    EXPECT_GE(parts.size(), 2u);
     EXPECT_EQ(frames, 6u);
     EXPECT_EQ(sound, soundOfAllHeaders(recording));
 }
@@ -440,7 +408,7 @@ TEST(SaveAvi5802, ALongExportSplitsIntoParts) {
 // in the working folder, the temporary folder or beside its file.
 TEST(SaveAvi5802, NoFileAppearsOutsideTheOutput) {
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(3, 2));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(3, 2));
     const std::string work = scratch.file("work");
     const std::string temporary = scratch.file("tmp");
     const std::string out = scratch.file("out");

@@ -8,15 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 
 #include "export/Composition.h"
-#include "export/PictureTimeStamp.h"
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 #include "tests/export/Mpeg4ExportSupport.h"
 
 namespace {
@@ -27,47 +25,10 @@ using namespace gopstest;
 using namespace exporttest;
 using workertest::runJob;
 
-struct StreamShape {
-    int width = 0;
-    int height = 0;
-    std::string rate;
-};
-
-StreamShape videoShape(const std::string& avi) {
-    const ToolRun run =
-        runTool("ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate -of csv=p=0 " +
-                quoted(avi));
-    StreamShape shape;
-    char rate[32] = {};
-    if (std::sscanf(run.out.c_str(), "%d,%d,%31s", &shape.width, &shape.height, rate) == 3) shape.rate = rate;
-    return shape;
-}
-
-// The positions of the frames that carry a picture.
-std::vector<int64_t> framePositions(const std::string& avi) {
-    std::vector<int64_t> pts;
-    for (const ProbedPacket& p : probePackets(avi, "v"))
-        if (p.size > 0) pts.push_back(p.pts);
-    return pts;
-}
-
 std::vector<int64_t> positionsEvery(int step, size_t count) {
     std::vector<int64_t> positions;
     for (size_t k = 0; k < count; ++k) positions.push_back(int64_t(k) * step);
     return positions;
-}
-
-// The sound stream's bytes as stored, copied out by ffmpeg.
-std::vector<uint8_t> aviSound(const std::string& avi) {
-    const ScratchDir scratch;
-    const std::string out = scratch.file("sound.ulaw");
-    runTool("ffmpeg -v error -i " + quoted(avi) + " -map 0:a -c copy -f mulaw " + quoted(out));
-    return readWholeFile(out);
-}
-
-bool decodesCleanly(const std::string& avi) {
-    const ToolRun run = runTool("ffmpeg -v error -xerror -i " + quoted(avi) + " -f null -");
-    return run.exitCode == 0 && run.err.empty();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -81,6 +42,7 @@ struct PositionCase {
     bool size720 = true;
     StreamShape stream;
     int step;  // frames a picture stands for
+    friend void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const PositionCase kPositionCases[] = {
@@ -132,10 +94,7 @@ TEST_P(GopsAviPositions, FollowTheGroupsPictureRate) {
     ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
 
     const std::string avi = scratch.file("clip.avi");
-    const StreamShape shape = videoShape(avi);
-    EXPECT_EQ(shape.width, c.stream.width);
-    EXPECT_EQ(shape.height, c.stream.height);
-    EXPECT_EQ(shape.rate, c.stream.rate);
+    EXPECT_EQ(videoShape(avi), c.stream);
     EXPECT_EQ(framePositions(avi), positionsEvery(c.step, size_t(c.shape.groups * c.shape.framesPerGroup)));
     EXPECT_TRUE(decodesCleanly(avi));
 }
@@ -155,6 +114,7 @@ struct SoundCase {
     size_t firstGroup = 0;
     size_t lastGroup = kSoundGroups - 1;
     std::optional<size_t> broken = std::nullopt;
+    friend void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const SoundCase kSoundCases[] = {
@@ -191,11 +151,7 @@ TEST_P(GopsAviSound, HoldsEachGroupsSoundOnce) {
     }
     const std::string avi = scratch.file("clip.avi");
     EXPECT_EQ(framePositions(avi), positionsEvery(2, decodedGroups * size_t(groups.framesPerGroup)));
-    const auto streams = probeStreams(avi);
-    ASSERT_EQ(streams.size(), 2u);
-    EXPECT_EQ(streams[1].codecName, "pcm_mulaw");
-    EXPECT_EQ(streams[1].sampleRate, 8000);
-    EXPECT_EQ(streams[1].channels, 1);
+    EXPECT_TRUE(carriesMuLawSound(avi, 8000, 1));
     EXPECT_EQ(aviSound(avi), sound);
 }
 
@@ -225,19 +181,12 @@ struct FrameCase {
     std::function<QImage(const QImage& frame)> expected;
     std::function<QImage(const QImage& frame)> wrong;
     QRect compared = {};  // of the output; empty: all of it
+    friend void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
 };
 
 QImage withoutMarkLines(const QImage& frame, QSize output) {
     return scaledPart(frame, edges(0, 12, frame.width(), frame.height()), output);
 }
-
-QImage stamped(QImage picture, const char* text) {
-    picture = picture.convertToFormat(QImage::Format_RGB32);
-    exporting::drawPictureTime(picture, text);
-    return picture;
-}
-
-const QRect kStampArea(0, 0, 176, 16);
 
 const FrameCase kFrameCases[] = {
     {.name = "the_whole_frame_loses_its_top_12_lines",
@@ -357,13 +306,8 @@ TEST_P(GopsAviFrames, AreComposedFromTheGroupsFrames) {
     ASSERT_FALSE(frames.empty());
     const auto written = decodeFrames(scratch.file("clip.avi"), c.output.width(), c.output.height());
     ASSERT_FALSE(written.empty());
-    const QRect area = c.compared.isEmpty() ? QRect(QPoint(0, 0), c.output) : c.compared;
-    const auto part = [&](const QImage& picture) { return bgrOf(picture.copy(area)); };
-    const std::vector<uint8_t> got = part(imageOfBgr(written[0], c.output.width(), c.output.height()));
-    const double expected = psnr(got, part(c.expected(frames[0])));
-    const double wrong = psnr(got, part(c.wrong(frames[0])));
-    EXPECT_GT(expected, 25.0);
-    EXPECT_GT(expected, wrong + 3.0) << "expected " << expected << " dB, wrong " << wrong << " dB";
+    expectComposedAs(imageOfBgr(written[0], c.output.width(), c.output.height()), c.expected(frames[0]),
+                     c.wrong(frames[0]), c.compared);
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveAviFromGops, GopsAviFrames, testing::ValuesIn(kFrameCases),
@@ -385,18 +329,17 @@ TEST(SaveAviFromGops, SplitsIntoPartsAtTheSizeCap) {
     options.services.aviPartCapBytes = whole / 3;
     ASSERT_EQ(runJob(job, options)->result, exporting::kExportComplete);
     EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
+    const std::vector<std::string> parts = aviParts(scratch.file("clip"));
     size_t frames = 0;
     std::vector<uint8_t> sound;
-    int parts = 0;
-    for (; workertest::fileExists(scratch.file("clip_" + std::to_string(parts) + ".avi")); ++parts) {
-        const std::string part = scratch.file("clip_" + std::to_string(parts) + ".avi");
+    for (const std::string& part : parts) {
         EXPECT_LE(std::filesystem::file_size(part), whole / 3) << part;
         EXPECT_TRUE(decodesCleanly(part)) << part;
         frames += framePositions(part).size();
         const std::vector<uint8_t> partSound = aviSound(part);
         sound.insert(sound.end(), partSound.begin(), partSound.end());
     }
-    EXPECT_GE(parts, 3);
+    EXPECT_GE(parts.size(), 3u);
     EXPECT_EQ(frames, 12u);
     std::vector<uint8_t> expected;
     for (const auto& group : recording.mpeg4Groups) {
@@ -420,6 +363,7 @@ struct ResultCase {
     size_t framesWritten = 0;  // clip.avi plays with these frames; 0: no AVI written
     std::vector<int> questions = {};
     int spaceMessages = 0;
+    friend void PrintTo(const ResultCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const ResultCase kResultCases[] = {
@@ -485,7 +429,8 @@ INSTANTIATE_TEST_SUITE_P(SaveAviFromGops, GopsAviResults, testing::ValuesIn(kRes
 TEST(SaveAviFromGops, CancelKeepsTheFramesWritten) {
     const ScratchDir scratch;
     const GroupSource source = writeGroups(scratch, groupRecording({.groups = 4}), Where::File);
-    const auto run = runCancelledAfter(groupsJob(source, ExportKind::Avi, scratch.path(), "clip"), 1);
+    // The request comes with the first progress report.
+    const auto run = runJob(groupsJob(source, ExportKind::Avi, scratch.path(), "clip"), {.cancelAtPercent = 0});
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     const std::string avi = scratch.file("clip.avi");
     EXPECT_TRUE(decodesCleanly(avi));

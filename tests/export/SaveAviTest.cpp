@@ -10,11 +10,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "display/JpegPicture.h"
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 #include "tests/export/WorkerTestSupport.h"
 #include "tools/mediawriter/MultiplexedPicture.h"
 #include "tools/mediawriter/PictureSource.h"
@@ -25,42 +24,6 @@ using exporting::ExportKind;
 using namespace workertest;
 using namespace exporttest;
 
-struct StreamShape {
-    int width = 0;
-    int height = 0;
-    std::string rate;
-};
-
-StreamShape videoShape(const std::string& avi) {
-    const ToolRun run = runTool(
-        "ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate "
-        "-of csv=p=0 " +
-        quoted(avi));
-    StreamShape shape;
-    char rate[32] = {};
-    if (std::sscanf(run.out.c_str(), "%d,%d,%31s", &shape.width, &shape.height, rate) == 3) shape.rate = rate;
-    return shape;
-}
-
-// The positions of the frames that carry a picture.
-std::vector<int64_t> framePositions(const std::string& avi) {
-    std::vector<int64_t> pts;
-    for (const ProbedPacket& p : probePackets(avi, "v"))
-        if (p.size > 0) pts.push_back(p.pts);
-    return pts;
-}
-
-void patchImage(const std::string& image, uint64_t offset, std::vector<uint8_t> bytes) {
-    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(std::streamoff(offset));
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-bool decodesCleanly(const std::string& avi) {
-    const ToolRun run = runTool("ffmpeg -v error -xerror -i " + quoted(avi) + " -f null -");
-    return run.exitCode == 0 && run.err.empty();
-}
-
 // Picture k of a record, found by the record's own fields and decoded by Qt.
 QImage recordPicture(const std::vector<uint8_t>& record, int k) {
     size_t start = 0;
@@ -68,19 +31,7 @@ QImage recordPicture(const std::vector<uint8_t>& record, int k) {
         const size_t field = 80 + 4 * size_t(k - 2);
         start = 66 + (size_t(record[field]) << 8 | record[field + 1]);
     }
-    QImage picture;
-    picture.loadFromData(record.data() + start, int(record.size() - start), "JPEG");
-    return picture.convertToFormat(QImage::Format_RGB888);
-}
-
-std::vector<uint8_t> bgrOf(const QImage& picture) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    std::vector<uint8_t> bgr;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const uint8_t* row = rgb.constScanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) bgr.insert(bgr.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-    }
-    return bgr;
+    return decodedJpeg(record.data() + start, record.size() - start).convertToFormat(QImage::Format_RGB888);
 }
 
 QImage scaledPart(const QImage& picture, QRect part, QSize to) {
@@ -107,6 +58,7 @@ struct PositionCase {
     StreamShape shape;
     int step;                                         // frames a picture stands for
     std::function<bool(uint32_t)> written = nullptr;  // pictures that become frames; all when null
+    friend void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
 };
 
 mediawriter::Recording multiplexed() {
@@ -161,10 +113,7 @@ TEST_P(AviPositions, FollowThePictureRate) {
     ASSERT_EQ(run->result, exporting::kExportComplete);
 
     const std::string avi = scratch.file("clip.avi");
-    const StreamShape shape = videoShape(avi);
-    EXPECT_EQ(shape.width, c.shape.width);
-    EXPECT_EQ(shape.height, c.shape.height);
-    EXPECT_EQ(shape.rate, c.shape.rate);
+    EXPECT_EQ(videoShape(avi), c.shape);
     std::vector<int64_t> expected;
     for (uint32_t k = 0; k < c.recording.pictures; ++k)
         if (!c.written || c.written(k)) expected.push_back(int64_t(k) * c.step);
@@ -188,6 +137,7 @@ struct FrameCase {
     bool size720 = true;
     std::function<QImage(const std::vector<uint8_t>& record, QSize frame)> expected;
     std::function<QImage(const std::vector<uint8_t>& record, QSize frame)> wrong;
+    friend void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
 };
 
 mediawriter::Recording fourPictures() {
@@ -305,11 +255,8 @@ TEST(SaveAvi, TheOverlaySwitchDecidesTheTimeText) {
 std::vector<uint8_t> audioShare(const std::string& image, const mediawriter::WrittenBlock& block, uint32_t count,
                                 uint32_t first) {
     const uint64_t skipped = uint64_t(block.audioDataSectors) * first / count;
-    std::ifstream in(image, std::ios::binary);
-    in.seekg(std::streamoff((uint64_t(*block.audioSector) + 1 + skipped) * 512));
-    std::vector<uint8_t> bytes((block.audioDataSectors - skipped) * 512);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bytes;
+    return readImage(image, (uint64_t(*block.audioSector) + 1 + skipped) * 512,
+                     (block.audioDataSectors - skipped) * 512);
 }
 
 // From the fourth picture of the first block to the sixth of the third: the
@@ -317,20 +264,13 @@ std::vector<uint8_t> audioShare(const std::string& image, const mediawriter::Wri
 // their first picture's, and the last block's whole, past the range's end.
 TEST(SaveAvi, EachBlocksSoundFollowsItsPicturesAndTheLastComesWhole) {
     ScratchDir scratch;
-    mediawriter::Recording r = recordingOf(352, 288, 25, 32);
-    r.audio = true;
-    r.picturesPerBlock = 8;
-    const DiskRecording recording = writeDiskRecording(scratch, r);
+    const DiskRecording recording = writeDiskRecording(scratch, withSound(recordingOf(352, 288, 25, 32), 8));
     exporting::ExportJob job = diskJob(recording, ExportKind::Avi, scratch.path(), "clip");
     setRange(job, recording.written, 3, 20);
     ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
 
     const std::string avi = scratch.file("clip.avi");
-    const auto streams = probeStreams(avi);
-    ASSERT_EQ(streams.size(), 2u);
-    EXPECT_EQ(streams[1].codecName, "pcm_mulaw");
-    EXPECT_EQ(streams[1].sampleRate, 8000);
-    EXPECT_EQ(streams[1].channels, 1);
+    EXPECT_TRUE(carriesMuLawSound(avi, 8000, 1));
 
     const auto& blocks = recording.written.blocks;
     std::vector<uint8_t> expected;
@@ -338,8 +278,7 @@ TEST(SaveAvi, EachBlocksSoundFollowsItsPicturesAndTheLastComesWhole) {
         const auto share = audioShare(recording.image, blocks[size_t(block)], 9, first);
         expected.insert(expected.end(), share.begin(), share.end());
     }
-    const ToolRun copy = runTool("ffmpeg -v error -i " + quoted(avi) + " -map 0:a -c copy -f mulaw -");
-    EXPECT_EQ(std::vector<uint8_t>(copy.out.begin(), copy.out.end()), expected);
+    EXPECT_EQ(aviSound(avi), expected);
     EXPECT_EQ(framePositions(avi).size(), 18u);
     EXPECT_TRUE(decodesCleanly(avi));
 }
@@ -348,19 +287,14 @@ TEST(SaveAvi, EachBlocksSoundFollowsItsPicturesAndTheLastComesWhole) {
 // shared: the block before it keeps its whole sound.
 TEST(SaveAvi, ANextHeaderListingNoItemsLeavesTheWholeSound) {
     ScratchDir scratch;
-    mediawriter::Recording r = recordingOf(352, 288, 25, 16);
-    r.audio = true;
-    r.picturesPerBlock = 8;
-    const DiskRecording recording = writeDiskRecording(scratch, r);
+    const DiskRecording recording = writeDiskRecording(scratch, withSound(recordingOf(352, 288, 25, 16), 8));
     const auto& blocks = recording.written.blocks;
     patchImage(recording.image, uint64_t(blocks[1].sector) * 512 + 20, {0, 0, 0, 0});
     exporting::ExportJob job = diskJob(recording, ExportKind::Avi, scratch.path(), "clip");
     setRange(job, recording.written, 2, 7);
     job.size720 = false;
     ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
-    const ToolRun copy =
-        runTool("ffmpeg -v error -i " + quoted(scratch.file("clip.avi")) + " -map 0:a -c copy -f mulaw -");
-    EXPECT_EQ(std::vector<uint8_t>(copy.out.begin(), copy.out.end()), audioShare(recording.image, blocks[0], 1, 0));
+    EXPECT_EQ(aviSound(scratch.file("clip.avi")), audioShare(recording.image, blocks[0], 1, 0));
 }
 
 TEST(SaveAvi, ARecordingWithoutSoundGivesVideoAlone) {
@@ -378,18 +312,13 @@ TEST(SaveAvi, ARecordingFileOfQuadPicturesWithSound) {
     ScratchDir scratch;
     mediawriter::Recording r = quadFrames(10);
     r.pictures = 20;
-    r.picturesPerBlock = 6;
-    r.audio = true;
-    const FileRecording recording = writeFileRecording(scratch, r);
+    const FileRecording recording = writeFileRecording(scratch, withSound(r, 6));
     exporting::ExportJob job = fileJob(recording, ExportKind::Avi, scratch.path(), "clip");
     job.SelChannel = 1;
     const auto run = runJob(job);
     ASSERT_EQ(run->result, exporting::kExportComplete);
     const std::string avi = scratch.file("clip.avi");
-    const auto streams = probeStreams(avi);
-    ASSERT_EQ(streams.size(), 2u);
-    EXPECT_EQ(streams[1].sampleRate, 10725);
-    EXPECT_EQ(streams[1].channels, 1);
+    EXPECT_TRUE(carriesMuLawSound(avi, 10725, 1));
     std::vector<int64_t> expected;
     for (int64_t k = 0; k < 20; ++k) expected.push_back(3 * k);
     EXPECT_EQ(framePositions(avi), expected);
@@ -427,17 +356,16 @@ TEST(SaveAvi, ALongExportGoesOnInParts) {
     ASSERT_EQ(runJob(diskJob(recording, ExportKind::Avi, scratch.path(), "clip"), options)->result,
               exporting::kExportComplete);
     EXPECT_FALSE(fileExists(scratch.file("clip.avi")));
+    const std::vector<std::string> parts = aviParts(scratch.file("clip"));
     size_t frames = 0;
-    int parts = 0;
-    for (; fileExists(scratch.file("clip_" + std::to_string(parts) + ".avi")); ++parts) {
-        const std::string part = scratch.file("clip_" + std::to_string(parts) + ".avi");
+    for (const std::string& part : parts) {
         const auto positions = framePositions(part);
         ASSERT_FALSE(positions.empty());
         EXPECT_EQ(positions.front(), 0);
         EXPECT_TRUE(decodesCleanly(part));
         frames += positions.size();
     }
-    EXPECT_GE(parts, 2);
+    EXPECT_GE(parts.size(), 2u);
     EXPECT_EQ(frames, 24u);
 }
 

@@ -13,75 +13,15 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 #include "tests/export/WideTestSupport.h"
-#include "tools/mediawriter/PictureSource.h"
 
 namespace {
 
 using exporting::ExportKind;
 using namespace widetest;
 using namespace exporttest;
-
-struct StreamShape {
-    int width = 0;
-    int height = 0;
-    std::string rate;
-};
-
-StreamShape videoShape(const std::string& avi) {
-    const ToolRun run =
-        runTool("ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate -of csv=p=0 " +
-                quoted(avi));
-    StreamShape shape;
-    char rate[32] = {};
-    if (std::sscanf(run.out.c_str(), "%d,%d,%31s", &shape.width, &shape.height, rate) == 3) shape.rate = rate;
-    return shape;
-}
-
-// The positions of the frames that carry a picture.
-std::vector<int64_t> framePositions(const std::string& avi) {
-    std::vector<int64_t> pts;
-    for (const ProbedPacket& p : probePackets(avi, "v"))
-        if (p.size > 0) pts.push_back(p.pts);
-    return pts;
-}
-
-std::vector<uint8_t> soundOf(const std::string& avi) {
-    const ToolRun copy = runTool("ffmpeg -v error -i " + quoted(avi) + " -map 0:a -c copy -f mulaw -");
-    return std::vector<uint8_t>(copy.out.begin(), copy.out.end());
-}
-
-bool decodesCleanly(const std::string& avi) {
-    const ToolRun run = runTool("ffmpeg -v error -xerror -i " + quoted(avi) + " -f null -");
-    return run.exitCode == 0 && run.err.empty();
-}
-
-std::vector<uint8_t> bgrOf(const QImage& picture) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    std::vector<uint8_t> bgr;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const uint8_t* row = rgb.constScanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) bgr.insert(bgr.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-    }
-    return bgr;
-}
-
-QImage recordedPicture(const mediawriter::Recording& recording, size_t k) {
-    const std::vector<uint8_t> record = mediawriter::PictureSource(recording).make(uint32_t(k)).record;
-    QImage picture;
-    picture.loadFromData(record.data(), int(record.size()), "JPEG");
-    return picture;
-}
-
-mediawriter::Recording oneCamera(uint16_t width, uint16_t height, uint32_t pictures) {
-    mediawriter::Recording r;
-    r.width = width;
-    r.height = height;
-    r.fps = 8;
-    r.pictures = pictures;
-    return r;
-}
+using workertest::runJob;
 
 // The time value of picture k as the media writer lists it: its camera's
 // frame number at 8 pictures a second, in milliseconds.
@@ -100,19 +40,15 @@ TEST(SaveAviWideDisk, KeepsOnlyTheChosenCamerasPicturesAndSound) {
     ASSERT_EQ(recording.written.blocks.size(), 3u);
     exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
     job.SelChannel = 2;
-    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
 
     const std::string avi = scratch.file("clip.avi");
     std::vector<int64_t> expected;
     for (const size_t k : picturesOf(recording.written, 2)) expected.push_back(listedTime(k, 8));
     EXPECT_EQ(expected, (std::vector<int64_t>{0, 125, 250, 375}));
     EXPECT_EQ(framePositions(avi), expected);
-    const auto streams = probeStreams(avi);
-    ASSERT_EQ(streams.size(), 2u);
-    EXPECT_EQ(streams[1].codecName, "pcm_mulaw");
-    EXPECT_EQ(streams[1].sampleRate, 8000);
-    EXPECT_EQ(streams[1].channels, 1);
-    EXPECT_EQ(soundOf(avi), audioOf(recording, 1));
+    EXPECT_TRUE(carriesMuLawSound(avi, 8000, 1));
+    EXPECT_EQ(aviSound(avi), audioOf(recording, 1));
     EXPECT_TRUE(decodesCleanly(avi));
 
     // The first frame shows camera 2's picture, not camera 1's before it.
@@ -132,7 +68,7 @@ TEST(SaveAviWideDisk, NoChosenCameraWritesNoFrame) {
     const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 18, 9));
     exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
     job.SelChannel = 0;
-    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
     const std::string avi = scratch.file("clip.avi");
     EXPECT_EQ(probeStreams(avi).size(), 1u);
     EXPECT_TRUE(framePositions(avi).empty());
@@ -148,7 +84,7 @@ TEST(SaveAviWideDisk, ARangeFromItem37WalksLaterBlocksFromTheirFirstItem) {
     workertest::setRange(job, recording.written, 36, 95);
     ASSERT_EQ(job.range.StartPicture, 37);
     job.SelChannel = 3;
-    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
     // Camera 3's pictures from 42 on, its first in the second block being 50.
     std::vector<int64_t> expected;
     for (size_t k = 42; k < 96; k += 8) expected.push_back(listedTime(k, 8) - listedTime(42, 8));
@@ -162,6 +98,7 @@ struct PositionCase {
     const char* name;
     std::vector<int32_t> times;  // of camera 3's five pictures
     std::vector<int64_t> positions;
+    friend void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const PositionCase kPositionCases[] = {
@@ -195,7 +132,7 @@ TEST_P(WideAviPositions, FollowTheTimeValues) {
         setItemTime(recording, 0, listedPicture(recording.written, pictures[n]).item, c.times[n]);
     exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
     job.SelChannel = 3;
-    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
     EXPECT_EQ(framePositions(scratch.file("clip.avi")), c.positions);
 }
 
@@ -212,6 +149,7 @@ struct StampCase {
     const char* name;
     std::vector<uint32_t> stamps;  // of the records of blocks 1, 2 and 3
     std::vector<size_t> taken;     // the blocks whose sound the file holds
+    friend void PrintTo(const StampCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const StampCase kStampCases[] = {
@@ -225,21 +163,17 @@ class WideAviStamps : public testing::TestWithParam<StampCase> {};
 TEST_P(WideAviStamps, DecideWhichSoundIsTaken) {
     const StampCase& c = GetParam();
     ScratchDir scratch;
-    mediawriter::Recording r = oneCamera(360, 240, 16);
-    r.audio = true;
-    r.picturesPerBlock = 4;
-    const WideRecording recording = writeWideRecording(scratch, r);
+    const WideRecording recording = writeWideRecording(scratch, workertest::withSound(oneCamera(360, 240, 16), 4));
     ASSERT_EQ(recording.written.blocks.size(), 4u);
     setPictureStamp(recording, 0, 1000);
     for (size_t b = 1; b <= 3; ++b) setAudioStamp(recording, b, c.stamps[b - 1]);
-    ASSERT_EQ(runWideJob(wideJob(recording, ExportKind::Avi, scratch.path(), "clip"))->result,
-              exporting::kExportComplete);
+    ASSERT_EQ(runJob(wideJob(recording, ExportKind::Avi, scratch.path(), "clip"))->result, exporting::kExportComplete);
     std::vector<uint8_t> expected;
     for (const size_t b : c.taken) {
         const std::vector<uint8_t> sound = audioOf(recording, b);
         expected.insert(expected.end(), sound.begin(), sound.end());
     }
-    EXPECT_EQ(soundOf(scratch.file("clip.avi")), expected);
+    EXPECT_EQ(aviSound(scratch.file("clip.avi")), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveAviWideDisk, WideAviStamps, testing::ValuesIn(kStampCases),
@@ -255,6 +189,7 @@ struct ShapeCase {
     bool size720 = true;
     StreamShape shape;
     QSize source;  // the part of the picture a frame shows
+    friend void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const ShapeCase kShapeCases[] = {
@@ -291,13 +226,11 @@ TEST_P(WideAviShapes, FollowTheFirstPicture) {
     const WideRecording recording = writeWideRecording(scratch, r);
     exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
     job.size720 = c.size720;
-    ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
 
     const std::string avi = scratch.file("clip.avi");
     const StreamShape shape = videoShape(avi);
-    EXPECT_EQ(shape.width, c.shape.width);
-    EXPECT_EQ(shape.height, c.shape.height);
-    EXPECT_EQ(shape.rate, c.shape.rate);
+    EXPECT_EQ(shape, c.shape);
     const auto frames = decodeFrames(avi, shape.width, shape.height);
     ASSERT_EQ(frames.size(), 3u);
     const QSize frame(shape.width, shape.height);
@@ -327,13 +260,13 @@ TEST(SaveAviWideDisk, AnExistingFileIsReplacedOnlyAfterYes) {
     std::fclose(old);
     const exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
 
-    const auto no = runWideJob(job, {.answerYes = false});
+    const auto no = runJob(job, {.answerYes = false});
     EXPECT_EQ(no->result, exporting::kExportDeclined);
     EXPECT_EQ(no->host.questions, std::vector<int>{3});
     EXPECT_TRUE(no->reporter.saveEnabled.empty());
     EXPECT_EQ(readWholeFile(avi), (std::vector<uint8_t>{'o', 'l', 'd'}));
 
-    const auto yes = runWideJob(job);
+    const auto yes = runJob(job);
     EXPECT_EQ(yes->result, exporting::kExportComplete);
     EXPECT_TRUE(yes->reporter.saveEnabled.empty());
     EXPECT_EQ(framePositions(avi).size(), 3u);
@@ -352,7 +285,7 @@ TEST(SaveAviWideDisk, ARefusedWriteLeavesNoFile) {
     rlimit small = previous;
     small.rlim_cur = 128 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto run = runWideJob(job);
+    const auto run = runJob(job);
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(run->result, exporting::kAviSetupFailed);
@@ -364,7 +297,7 @@ TEST(SaveAviWideDisk, ACancelKeepsTheFile) {
     ScratchDir scratch;
     const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 40, 0));
     const exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
-    const auto run = runWideJob(job, {.cancelAtSector = listedPicture(recording.written, 16).sector});
+    const auto run = runJob(job, {.cancelAtSector = listedPicture(recording.written, 16).sector});
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     EXPECT_FALSE(run->reporter.progressShown.back());
     const std::string avi = scratch.file("clip.avi");
@@ -377,19 +310,18 @@ TEST(SaveAviWideDisk, ALongExportSplitsAtTheSizeCap) {
     ScratchDir scratch;
     const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 48, 0));
     const exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
-    WideRunOptions options;
+    workertest::RunOptions options;
     options.services.aviPartCapBytes = 150 * 1024;
-    const auto run = runWideJob(job, options);
+    const auto run = runJob(job, options);
     ASSERT_EQ(run->result, exporting::kExportComplete);
     EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
+    const std::vector<std::string> parts = aviParts(scratch.file("clip"));
     size_t frames = 0;
-    int parts = 0;
-    for (; workertest::fileExists(scratch.file("clip_" + std::to_string(parts) + ".avi")); ++parts) {
-        const std::string part = scratch.file("clip_" + std::to_string(parts) + ".avi");
+    for (const std::string& part : parts) {
         EXPECT_TRUE(decodesCleanly(part)) << part;
         frames += framePositions(part).size();
     }
-    EXPECT_GE(parts, 2);
+    EXPECT_GE(parts.size(), 2u);
     EXPECT_EQ(frames, 6u);
 }
 

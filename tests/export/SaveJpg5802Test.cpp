@@ -8,85 +8,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "export/PictureTimeStamp.h"
 #include "tests/export/Disk5802TestSupport.h"
-#include "tests/export/ExportTestSupport.h"
-#include "tests/storage/DjpegJudge.h"
+#include "tests/export/ExportJudges.h"
 
 namespace {
 
 using exporting::ExportKind;
 using namespace disk5802test;
-
-mediawriter::StreamRecording5802 recordingOf(uint32_t headers, uint8_t channels, uint16_t width = 704,
-                                             uint16_t height = 288) {
-    mediawriter::StreamRecording5802 r;
-    r.headers = headers;
-    r.channels = channels;
-    r.width = width;
-    r.height = height;
-    return r;
-}
-
-std::vector<std::string> numbered(size_t count) {
-    std::vector<std::string> names;
-    for (size_t n = 0; n < count; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%06zu.jpg", n);
-        names.push_back(name);
-    }
-    return names;
-}
-
-uint8_t xorOf(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
-    uint8_t x = 0;
-    for (size_t i = from; i < to; ++i) x ^= bytes[i];
-    return x;
-}
-
-// Every exported file: the recorder's lead bytes, its check bytes right, a
-// JPEG djpeg reads cleanly; its size as djpeg reads it.
-QSize expectSoundFile(const std::vector<uint8_t>& file, const std::string& name) {
-    EXPECT_GE(file.size(), 64u) << name;
-    if (file.size() < 64) return {};
-    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 6),
-              (std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x3E}))
-        << name;
-    EXPECT_EQ(file[6], xorOf(file, 12, 20)) << name;
-    EXPECT_EQ(file[7], xorOf(file, 64, file.size())) << name;
-    const ScratchDir judge;
-    const DjpegResult decoded = decodeWithDjpeg(file, judge);
-    EXPECT_TRUE(decoded.clean) << name;
-    return {decoded.width, decoded.height};
-}
-
-// The record's own 64 header bytes, but for the two check bytes.
-bool carriesHeaderOf(const std::vector<uint8_t>& file, const std::vector<uint8_t>& record) {
-    for (size_t i = 0; i < 64; ++i)
-        if (i != 6 && i != 7 && file.at(i) != record.at(i)) return false;
-    return true;
-}
-
-std::vector<uint8_t> bgrOf(const QImage& picture) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    std::vector<uint8_t> bgr;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const uint8_t* row = rgb.constScanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) bgr.insert(bgr.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-    }
-    return bgr;
-}
-
-QImage fileImage(const std::vector<uint8_t>& file) {
-    QImage picture;
-    picture.loadFromData(file.data(), int(file.size()), "JPEG");
-    return picture;
-}
+using namespace exporttest;
+using workertest::patchImage;
+using workertest::patchLe32;
+using workertest::runJob;
 
 // ---------------------------------------------------------------------------------------------
 // Which header and which of its pictures each file comes from.
@@ -104,6 +41,7 @@ struct NumberingCase {
     std::function<void(const Disk5802Recording&)> damage = nullptr;
     // The headers are those the positions stand for: keptHeaderIndex(first) + n.
     std::vector<Source> sources;
+    friend void PrintTo(const NumberingCase& c, std::ostream* out) { *out << c.name; }
 };
 
 uint64_t itemByte(const Disk5802Recording& r, size_t h, size_t k, size_t byte) {
@@ -130,9 +68,7 @@ const NumberingCase kNumberingCases[] = {
      .sources = {{0, 2}, {1, 2}, {3, 2}}},
     {.name = "a_chain_looping_back_ends_the_export",
      .damage =
-         [](const Disk5802Recording& r) {
-             patchLe32(r.image, uint64_t(r.written.headers[1].sector) * 512 + 168, r.written.headers[0].sector);
-         },
+         [](const Disk5802Recording& r) { patchLe32(r.image, nextHeaderOffset(r, 1), r.written.headers[0].sector); },
      .sources = {{0, 2}, {1, 2}}},
 };
 
@@ -141,7 +77,7 @@ class JpgNumbering5802 : public testing::TestWithParam<NumberingCase> {};
 TEST_P(JpgNumbering5802, FilesComeFromTheRangesHeadersInTurn) {
     const NumberingCase& c = GetParam();
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(6, 4));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(6, 4));
     if (c.damage) c.damage(recording);
     exporting::ExportJob job = job5802(recording, ExportKind::Jpg, scratch.path(), "pictures");
     job.SelChannel = c.selChannel;
@@ -150,15 +86,15 @@ TEST_P(JpgNumbering5802, FilesComeFromTheRangesHeadersInTurn) {
     ASSERT_EQ(run->result, exporting::kExportComplete);
 
     const std::string folder = scratch.file("pictures");
-    ASSERT_EQ(workertest::filesIn(folder), numbered(c.sources.size()));
+    ASSERT_EQ(workertest::filesIn(folder), numberedNames(c.sources.size()));
     const size_t firstHeader = keptHeaderIndex(recording, c.first);
     for (size_t n = 0; n < c.sources.size(); ++n) {
-        const std::string name = numbered(n + 1).back();
-        const std::vector<uint8_t> file = exporttest::readWholeFile(folder + "/" + name);
+        const std::string name = numberedName(n);
+        const std::vector<uint8_t> file = readWholeFile(folder + "/" + name);
         const mediawriter::WrittenHeader5802& header = recording.written.headers.at(firstHeader + c.sources[n].header);
         const std::vector<uint8_t> record = recordAt(recording.image, header.pictureSectors.at(c.sources[n].item - 1));
         EXPECT_TRUE(carriesHeaderOf(file, record)) << name;
-        expectSoundFile(file, name);
+        expectExportedJpeg(file, name);
     }
 }
 
@@ -178,6 +114,7 @@ struct CompositionCase {
     // None: the file is the record as recorded.
     std::function<QImage(const QImage& picture)> expected = nullptr;
     bool moreThanScaling = true;
+    friend void PrintTo(const CompositionCase& c, std::ostream* out) { *out << c.name; }
 };
 
 QImage linesDoubledTop(const QImage& picture, QSize doubled, int keep) {
@@ -244,12 +181,13 @@ class JpgComposition5802 : public testing::TestWithParam<CompositionCase> {};
 TEST_P(JpgComposition5802, EachSizeCodeHasItsPicture) {
     const CompositionCase& c = GetParam();
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(1, 1, c.width, c.height));
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(1, 1, c.width, c.height));
     const auto run = runJob(job5802(recording, ExportKind::Jpg, scratch.path(), "pictures"));
     ASSERT_EQ(run->result, exporting::kExportComplete);
 
-    const std::vector<uint8_t> file = exporttest::readWholeFile(scratch.file("pictures/000000.jpg"));
-    EXPECT_EQ(expectSoundFile(file, c.name), c.output);
+    const std::vector<uint8_t> file = readWholeFile(scratch.file("pictures/000000.jpg"));
+    const DjpegResult judged = expectExportedJpeg(file, c.name);
+    EXPECT_EQ(QSize(judged.width, judged.height), c.output);
     const std::vector<uint8_t> record = recordAt(recording.image, recording.written.headers[0].pictureSectors[0]);
     if (!c.expected) {
         std::vector<uint8_t> unchecked = file;
@@ -259,13 +197,13 @@ TEST_P(JpgComposition5802, EachSizeCodeHasItsPicture) {
         return;
     }
     const QImage picture = pictureOf(record);
-    const std::vector<uint8_t> shown = bgrOf(fileImage(file));
+    const std::vector<uint8_t> shown = bgrOf(decodedJpeg(file));
     const QImage expected = c.expected(picture);
     ASSERT_EQ(expected.size(), c.output);
-    const double right = exporttest::psnr(shown, bgrOf(expected));
+    const double right = psnr(shown, bgrOf(expected));
     EXPECT_GT(right, 28);
     if (c.moreThanScaling) {
-        EXPECT_GT(right, exporttest::psnr(shown, bgrOf(picture.scaled(c.output))) + 3);
+        EXPECT_GT(right, psnr(shown, bgrOf(picture.scaled(c.output))) + 3);
     }
 }
 
@@ -280,6 +218,7 @@ struct OverlayCase {
     const char* name;
     uint16_t height;
     int order;  // 1 month first, 2 day first
+    friend void PrintTo(const OverlayCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const OverlayCase kOverlayCases[] = {
@@ -292,7 +231,7 @@ class JpgOverlay5802 : public testing::TestWithParam<OverlayCase> {};
 TEST_P(JpgOverlay5802, DrawsTheTimeInTheStandardsOrder) {
     const OverlayCase& c = GetParam();
     ScratchDir scratch;
-    mediawriter::StreamRecording5802 r = recordingOf(1, 1, 704, c.height);
+    mediawriter::StreamRecording5802 r = streamRecording(1, 1, 704, c.height);
     r.start = {.Year = 6, .Month = 3, .Day = 7, .Unused3 = 0, .Hour = 14, .Minute = 5, .Second = 9, .Unused7 = 0};
     const Disk5802Recording recording = write5802Recording(scratch, r);
     std::vector<std::vector<uint8_t>> shown;
@@ -300,19 +239,18 @@ TEST_P(JpgOverlay5802, DrawsTheTimeInTheStandardsOrder) {
         exporting::ExportJob job = job5802(recording, ExportKind::Jpg, scratch.path(), "osd" + std::to_string(osd));
         job.OsdOn = osd;
         ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
-        shown.push_back(exporttest::readWholeFile(scratch.file("osd" + std::to_string(osd) + "/000000.jpg")));
+        shown.push_back(readWholeFile(scratch.file("osd" + std::to_string(osd) + "/000000.jpg")));
     }
     const std::vector<uint8_t> record = recordAt(recording.image, recording.written.headers[0].pictureSectors[0]);
-    const QImage plain = fileImage(shown[0]).convertToFormat(QImage::Format_RGB32);
+    const QImage plain = decodedJpeg(shown[0]).convertToFormat(QImage::Format_RGB32);
     const auto withTime = [&](int order) {
         QImage picture = plain;
         exporting::drawPictureTime(picture, exporting::pictureTimeText(record, order));
         return bgrOf(picture.copy(0, 0, 160, 16));
     };
-    const std::vector<uint8_t> corner = bgrOf(fileImage(shown[1]).copy(0, 0, 160, 16));
-    EXPECT_GT(exporttest::psnr(corner, withTime(c.order)), exporttest::psnr(corner, withTime(3 - c.order)) + 3);
-    EXPECT_GT(exporttest::psnr(corner, withTime(c.order)),
-              exporttest::psnr(corner, bgrOf(plain.copy(0, 0, 160, 16))) + 3);
+    const std::vector<uint8_t> corner = bgrOf(decodedJpeg(shown[1]).copy(0, 0, 160, 16));
+    EXPECT_GT(psnr(corner, withTime(c.order)), psnr(corner, withTime(3 - c.order)) + 3);
+    EXPECT_GT(psnr(corner, withTime(c.order)), psnr(corner, bgrOf(plain.copy(0, 0, 160, 16))) + 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveJpg5802, JpgOverlay5802, testing::ValuesIn(kOverlayCases),
@@ -324,12 +262,11 @@ INSTANTIATE_TEST_SUITE_P(SaveJpg5802, JpgOverlay5802, testing::ValuesIn(kOverlay
 TEST(SaveJpg5802, AnExistingFolderIsEmptiedOfItsPicturesOnlyAfterYes) {
     for (const bool yes : {false, true}) {
         ScratchDir scratch;
-        const Disk5802Recording recording = write5802Recording(scratch, recordingOf(2, 1));
+        const Disk5802Recording recording = write5802Recording(scratch, streamRecording(2, 1));
         const std::string folder = scratch.file("pictures");
         std::filesystem::create_directories(folder);
         for (const char* name : {"000007.jpg", "notes.txt"}) std::ofstream(folder + "/" + name) << "kept";
-        const auto run =
-            workertest::runJob(job5802(recording, ExportKind::Jpg, scratch.path(), "pictures"), {.answerYes = yes});
+        const auto run = runJob(job5802(recording, ExportKind::Jpg, scratch.path(), "pictures"), {.answerYes = yes});
         EXPECT_EQ(run->host.questions, std::vector<int>{15});
         // The question comes without Save turned off.
         EXPECT_TRUE(run->reporter.saveEnabled.empty());
@@ -343,8 +280,8 @@ TEST(SaveJpg5802, AnExistingFolderIsEmptiedOfItsPicturesOnlyAfterYes) {
 
 TEST(SaveJpg5802, ACancelledExportTakesItsFilesAway) {
     ScratchDir scratch;
-    const Disk5802Recording recording = write5802Recording(scratch, recordingOf(5, 1));
-    const auto run = runJob(job5802(recording, ExportKind::Jpg, scratch.path(), "pictures"), 60);
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(5, 1));
+    const auto run = runJob(job5802(recording, ExportKind::Jpg, scratch.path(), "pictures"), {.cancelAtPercent = 60});
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     EXPECT_TRUE(std::filesystem::is_directory(scratch.file("pictures")));
     EXPECT_TRUE(workertest::filesIn(scratch.file("pictures")).empty());

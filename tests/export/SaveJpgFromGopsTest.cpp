@@ -9,17 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 
 #include "export/Composition.h"
-#include "export/PictureTimeStamp.h"
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 #include "tests/export/Mpeg4ExportSupport.h"
-#include "tests/storage/DjpegJudge.h"
 
 namespace {
 
@@ -29,30 +26,6 @@ using namespace gopstest;
 using namespace exporttest;
 using workertest::filesIn;
 using workertest::runJob;
-
-std::string numbered(size_t k) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%06zu.jpg", k);
-    return name;
-}
-
-std::vector<std::string> numberedNames(size_t count) {
-    std::vector<std::string> names;
-    for (size_t k = 0; k < count; ++k) names.push_back(numbered(k));
-    return names;
-}
-
-QImage decodedFile(const std::vector<uint8_t>& file) {
-    QImage picture;
-    picture.loadFromData(file.data(), int(file.size()), "JPEG");
-    return picture.convertToFormat(QImage::Format_RGB888);
-}
-
-uint8_t xorFrom(const std::vector<uint8_t>& bytes, size_t from) {
-    uint8_t x = 0;
-    for (size_t i = from; i < bytes.size(); ++i) x ^= bytes[i];
-    return x;
-}
 
 // The frame drawn over the picture's whole width, from the line given down to its bottom.
 QImage drawnFrom(const QImage& frame, QSize picture, int top) {
@@ -65,12 +38,6 @@ QImage drawnFrom(const QImage& frame, QSize picture, int top) {
 
 QImage whole(const QImage& frame, QSize picture) { return drawnFrom(frame, picture, 0); }
 
-QImage stamped(QImage picture, const char* text) {
-    picture = picture.convertToFormat(QImage::Format_RGB32);
-    exporting::drawPictureTime(picture, text);
-    return picture;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The files: one a frame, their names, their lead and check bytes, and which
 // frame each one holds.
@@ -82,6 +49,7 @@ struct FilesCase {
     std::optional<std::pair<size_t, size_t>> groups = std::nullopt;  // the range's first and last group; all when none
     std::optional<size_t> broken = std::nullopt;
     QSize picture = {720, 480};
+    friend void PrintTo(const FilesCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const FilesCase kFilesCases[] = {
@@ -114,21 +82,17 @@ TEST_P(GopsJpgFiles, HoldEveryFrameInTurn) {
     }
     const std::string folder = scratch.file("seq");
     ASSERT_EQ(filesIn(folder), numberedNames(expected.size()));
-    const ScratchDir judge;
     for (size_t k = 0; k < expected.size(); ++k) {
-        SCOPED_TRACE(numbered(k));
-        const std::vector<uint8_t> file = readWholeFile(folder + "/" + numbered(k));
+        SCOPED_TRACE(numberedName(k));
+        const std::vector<uint8_t> file = readWholeFile(folder + "/" + numberedName(k));
         ASSERT_GT(file.size(), 64u);
-        EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 6),
-                  std::vector<uint8_t>({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x3E}));
+        const DjpegResult djpeg = expectExportedJpeg(file, numberedName(k));
+        // No recorder's header behind the lead: every field 0, and so the first check byte.
         EXPECT_EQ(std::vector<uint8_t>(file.begin() + 8, file.begin() + 64), std::vector<uint8_t>(56, 0));
         EXPECT_EQ(file[6], 0) << "the XOR of bytes 12 to 19, all 0";
-        EXPECT_EQ(file[7], xorFrom(file, 64));
-        const DjpegResult djpeg = decodeWithDjpeg(file, judge);
-        EXPECT_TRUE(djpeg.clean);
         EXPECT_EQ(QSize(djpeg.width, djpeg.height), c.picture);
         // The file is closer to its own frame than to any other.
-        const std::vector<uint8_t> got = bgrOf(decodedFile(file));
+        const std::vector<uint8_t> got = bgrOf(decodedJpeg(file));
         size_t best = 0;
         for (size_t j = 1; j < expected.size(); ++j)
             if (psnr(got, bgrOf(expected[j])) > psnr(got, bgrOf(expected[best]))) best = j;
@@ -154,9 +118,8 @@ struct PictureCase {
     std::function<QImage(const QImage& frame)> expected;
     std::function<QImage(const QImage& frame)> wrong;
     QRect compared = {};  // of the picture; empty: all of it
+    friend void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 };
-
-const QRect kStampArea(0, 0, 176, 16);
 
 const PictureCase kPictureCases[] = {
     {.name = "the_whole_frame_keeps_its_top_lines",
@@ -276,15 +239,9 @@ TEST_P(GopsJpgPictures, AreComposedFromTheGroupsFrames) {
 
     const std::vector<QImage> frames = groupFrames(recording.mpeg4Groups[0], shape.width, shape.height);
     ASSERT_FALSE(frames.empty());
-    const QImage file = decodedFile(readWholeFile(scratch.file("seq/000000.jpg")));
+    const QImage file = decodedJpeg(readWholeFile(scratch.file("seq/000000.jpg")));
     ASSERT_EQ(file.size(), c.picture);
-    const QRect area = c.compared.isEmpty() ? file.rect() : c.compared;
-    const auto part = [&](const QImage& picture) { return bgrOf(picture.copy(area)); };
-    const std::vector<uint8_t> got = part(file);
-    const double expected = psnr(got, part(c.expected(frames[0])));
-    const double wrong = psnr(got, part(c.wrong(frames[0])));
-    EXPECT_GT(expected, 25.0);
-    EXPECT_GT(expected, wrong + 3.0) << "expected " << expected << " dB, wrong " << wrong << " dB";
+    expectComposedAs(file, c.expected(frames[0]), c.wrong(frames[0]), c.compared);
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveJpgFromGops, GopsJpgPictures, testing::ValuesIn(kPictureCases),
@@ -303,6 +260,7 @@ struct FolderCase {
     std::vector<std::string> files;  // in the folder afterwards; none: no folder
     std::vector<int> questions = {};
     std::vector<bool> saveEnabled = {};
+    friend void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
 };
 
 std::vector<std::string> withNotes(std::vector<std::string> names) {
@@ -369,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(SaveJpgFromGops, GopsJpgFolder, testing::ValuesIn(kFold
 TEST(SaveJpgFromGops, CancelRemovesThePicturesWritten) {
     const ScratchDir scratch;
     const GroupSource source = writeGroups(scratch, groupRecording({}), Where::Disk);
-    const auto run = runCancelledAfter(groupsJob(source, ExportKind::Jpg, scratch.path(), "seq"), 1);
+    // The request comes with the first progress report.
+    const auto run = runJob(groupsJob(source, ExportKind::Jpg, scratch.path(), "seq"), {.cancelAtPercent = 0});
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     EXPECT_FALSE(run->reporter.progress.empty()) << "a picture was written before the cancel";
     EXPECT_TRUE(std::filesystem::is_directory(scratch.file("seq")));

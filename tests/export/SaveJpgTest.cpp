@@ -10,27 +10,25 @@
 #include <functional>
 #include <optional>
 
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 #include "tests/export/WorkerTestSupport.h"
-#include "tests/storage/DjpegJudge.h"
 #include "tools/mediawriter/PictureSource.h"
 
 namespace {
 
 using exporting::ExportKind;
 using namespace workertest;
+using exporttest::carriesHeaderOf;
+using exporttest::checkBytesRight;
+using exporttest::expectExportedJpeg;
+using exporttest::numberedName;
+using exporttest::numberedNames;
 
 mediawriter::Recording recordingOf(uint16_t width, uint16_t height, uint32_t pictures) {
     mediawriter::Recording r;
     r.width = width;
     r.height = height;
     r.pictures = pictures;
-    return r;
-}
-
-mediawriter::Recording withSound(mediawriter::Recording r, uint32_t perBlock) {
-    r.audio = true;
-    r.picturesPerBlock = perBlock;
     return r;
 }
 
@@ -45,12 +43,6 @@ mediawriter::Recording formatted(mediawriter::Recording r, uint8_t recordFormat)
     return r;
 }
 
-uint8_t xorOf(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
-    uint8_t x = 0;
-    for (size_t i = from; i < to; ++i) x ^= bytes[i];
-    return x;
-}
-
 std::vector<uint8_t> sectorPadded(std::vector<uint8_t> record) {
     record.resize((record.size() + 511) / 512 * 512, 0);
     return record;
@@ -60,31 +52,9 @@ std::vector<uint8_t> sectorPadded(std::vector<uint8_t> record) {
 // (its length and time among them): one, unless pictures are alike.
 std::vector<size_t> sourcesOf(const std::vector<uint8_t>& file, const std::vector<std::vector<uint8_t>>& records) {
     std::vector<size_t> found;
-    for (size_t k = 0; k < records.size(); ++k) {
-        bool same = true;
-        for (size_t i = 0; i < 64 && same; ++i) same = i == 6 || i == 7 || file.at(i) == records[k].at(i);
-        if (same) found.push_back(k);
-    }
+    for (size_t k = 0; k < records.size(); ++k)
+        if (carriesHeaderOf(file, records[k])) found.push_back(k);
     return found;
-}
-
-// A file as every exported picture must be: a JPEG djpeg reads cleanly, its
-// check bytes right.
-void expectSoundFile(const std::vector<uint8_t>& file, const ScratchDir& scratch, const std::string& name) {
-    ASSERT_GE(file.size(), 64u) << name;
-    EXPECT_EQ(file[6], xorOf(file, 12, 20)) << name;
-    EXPECT_EQ(file[7], xorOf(file, 64, file.size())) << name;
-    EXPECT_TRUE(decodeWithDjpeg(file, scratch).clean) << name;
-}
-
-std::vector<std::string> numbered(size_t count) {
-    std::vector<std::string> names;
-    for (size_t n = 1; n <= count; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%06zu.jpg", n);
-        names.push_back(name);
-    }
-    return names;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -99,6 +69,7 @@ struct NumberingCase {
     uint32_t muxType = 0;
     int32_t selChannel = 0;
     std::vector<size_t> pictures;  // the pictures the files hold, file 000001 first
+    friend void PrintTo(const NumberingCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const NumberingCase kNumberingCases[] = {
@@ -147,15 +118,15 @@ TEST_P(JpgNumbering, GivesTheFilesOfThePictures) {
     ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
 
     const std::string folder = scratch.file("pictures");
-    ASSERT_EQ(filesIn(folder), numbered(c.pictures.size()));
+    ASSERT_EQ(filesIn(folder), numberedNames(c.pictures.size(), 1));
     const mediawriter::PictureSource source(c.recording);
     std::vector<std::vector<uint8_t>> records;
     for (uint32_t k = 0; k < source.count(); ++k) records.push_back(source.make(k).record);
     for (size_t n = 0; n < c.pictures.size(); ++n) {
-        const std::string name = numbered(n + 1).back();
+        const std::string name = numberedName(n + 1);
         const std::vector<uint8_t> file = exporttest::readWholeFile(folder + "/" + name);
         EXPECT_THAT(sourcesOf(file, records), testing::Contains(c.pictures[n])) << name;
-        expectSoundFile(file, scratch, name);
+        expectExportedJpeg(file, name);
     }
 }
 
@@ -172,6 +143,7 @@ struct SizeCase {
     int32_t selChannel = 0;
     int width = 0;  // 0: no picture composed
     int height = 0;
+    friend void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const SizeCase kSizeCases[] = {
@@ -235,19 +207,17 @@ TEST_P(JpgSizes, FollowTheComposition) {
 
     // Pictures 2 and 3 of four: files 000001 and 000002.
     const std::string folder = scratch.file("pictures");
-    ASSERT_EQ(filesIn(folder), numbered(2));
+    ASSERT_EQ(filesIn(folder), numberedNames(2, 1));
     const std::vector<uint8_t> file = exporttest::readWholeFile(folder + "/000001.jpg");
     if (c.width == 0) {
         std::vector<uint8_t> recorded = sectorPadded(mediawriter::PictureSource(c.recording).make(2).record);
         recorded[6] = file[6];
         recorded[7] = file[7];
         EXPECT_EQ(file, recorded);
-        EXPECT_EQ(file[6], xorOf(file, 12, 20));
-        EXPECT_EQ(file[7], xorOf(file, 64, file.size()));
+        EXPECT_TRUE(checkBytesRight(file));
         return;
     }
-    expectSoundFile(file, scratch, "000001.jpg");
-    const DjpegResult judged = decodeWithDjpeg(file, scratch);
+    const DjpegResult judged = expectExportedJpeg(file, "000001.jpg");
     EXPECT_EQ(judged.width, c.width);
     EXPECT_EQ(judged.height, c.height);
 }

@@ -7,90 +7,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 #include "tests/export/WideTestSupport.h"
-#include "tests/storage/DjpegJudge.h"
 #include "tools/mediawriter/PictureSource.h"
 
 namespace {
 
 using exporting::ExportKind;
 using namespace widetest;
-
-uint8_t xorOf(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
-    uint8_t x = 0;
-    for (size_t i = from; i < to; ++i) x ^= bytes[i];
-    return x;
-}
-
-// A file as every exported picture must be: the recorder's header with its
-// JPEG lead, the check bytes right, a JPEG djpeg reads cleanly.
-DjpegResult expectSoundFile(const std::vector<uint8_t>& file, const ScratchDir& scratch, const std::string& name) {
-    if (file.size() < 64) {
-        ADD_FAILURE() << name << " is too short";
-        return {};
-    }
-    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 6),
-              (std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x3E}))
-        << name;
-    EXPECT_EQ(file[6], xorOf(file, 12, 20)) << name;
-    EXPECT_EQ(file[7], xorOf(file, 64, file.size())) << name;
-    const DjpegResult judged = decodeWithDjpeg(file, scratch);
-    EXPECT_TRUE(judged.clean) << name;
-    return judged;
-}
-
-std::string numberedName(size_t n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%06zu.jpg", n);
-    return name;
-}
-
-std::vector<std::string> numbered(size_t count) {
-    std::vector<std::string> names;
-    for (size_t n = 0; n < count; ++n) names.push_back(numberedName(n));
-    return names;
-}
+using namespace exporttest;
+using workertest::runJob;
+using workertest::withSound;
 
 // The new picture of a file, from byte 64, decoded by Qt.
-QImage savedPicture(const std::vector<uint8_t>& file) {
-    QImage picture;
-    picture.loadFromData(file.data() + 64, int(file.size() - 64), "JPEG");
-    return picture;
-}
-
-std::vector<uint8_t> bgrOf(const QImage& picture) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    std::vector<uint8_t> bytes;
-    for (int y = 0; y < rgb.height(); ++y)
-        bytes.insert(bytes.end(), rgb.constScanLine(y), rgb.constScanLine(y) + 3 * rgb.width());
-    return bytes;
-}
-
-QImage recordedPicture(const mediawriter::Recording& recording, size_t k) {
-    const std::vector<uint8_t> record = mediawriter::PictureSource(recording).make(uint32_t(k)).record;
-    QImage picture;
-    picture.loadFromData(record.data(), int(record.size()), "JPEG");
-    return picture;
-}
-
-mediawriter::Recording oneCamera(uint16_t width, uint16_t height, uint32_t pictures) {
-    mediawriter::Recording r;
-    r.width = width;
-    r.height = height;
-    r.fps = 8;
-    r.pictures = pictures;
-    return r;
-}
-
-mediawriter::Recording withSound(mediawriter::Recording r, uint32_t perBlock) {
-    r.audio = true;
-    r.picturesPerBlock = perBlock;
-    return r;
-}
+QImage savedPicture(const std::vector<uint8_t>& file) { return decodedJpeg(file.data() + 64, file.size() - 64); }
 
 // ---------------------------------------------------------------------------------------------
 // Which pictures become files.
@@ -104,6 +36,7 @@ struct NumberingCase {
     std::optional<int32_t> startItem{};     // the range's first item, when not the first picture's
     std::optional<size_t> overfullBlock{};  // a block whose header lists more items than a wide header holds
     std::vector<size_t> pictures;           // the pictures the files hold, 000000 first
+    friend void PrintTo(const NumberingCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const NumberingCase kNumberingCases[] = {
@@ -157,24 +90,24 @@ TEST_P(WideJpgNumbering, GivesTheFilesOfThePictures) {
     workertest::setRange(job, recording.written, c.first, c.last.value_or(c.recording.pictures - 1));
     if (c.startItem) job.range.StartPicture = *c.startItem;
     job.SelChannel = c.selChannel;
-    const auto run = runWideJob(job);
+    const auto run = runJob(job);
     ASSERT_EQ(run->result, exporting::kExportComplete);
 
     const std::string folder = scratch.file("pictures");
-    ASSERT_EQ(workertest::filesIn(folder), numbered(c.pictures.size()));
+    ASSERT_EQ(workertest::filesIn(folder), numberedNames(c.pictures.size()));
     const mediawriter::PictureSource source(c.recording);
     const auto shown = [&](size_t k) { return bgrOf(recordedPicture(c.recording, k).copy(0, 0, 352, 240)); };
     for (size_t n = 0; n < c.pictures.size(); ++n) {
         const size_t k = c.pictures[n];
-        const std::vector<uint8_t> file = exporttest::readWholeFile(folder + "/" + numberedName(n));
+        const std::vector<uint8_t> file = readWholeFile(folder + "/" + numberedName(n));
         const std::vector<uint8_t> record = source.make(uint32_t(k)).record;
         // The recorder's header of the picture, its length and time among its fields.
-        for (size_t i = 8; i < 64; ++i) EXPECT_EQ(file.at(i), record.at(i)) << numberedName(n) << " byte " << i;
-        expectSoundFile(file, scratch, numberedName(n));
+        EXPECT_TRUE(carriesHeaderOf(file, record)) << numberedName(n);
+        expectExportedJpeg(file, numberedName(n));
         // Its picture, and not the next one of the recording.
         const std::vector<uint8_t> saved = bgrOf(savedPicture(file));
         const size_t other = k + 1 < c.recording.pictures ? k + 1 : k - 1;
-        EXPECT_GT(exporttest::psnr(saved, shown(k)), exporttest::psnr(saved, shown(other)) + 3.0) << numberedName(n);
+        EXPECT_GT(psnr(saved, shown(k)), psnr(saved, shown(other)) + 3.0) << numberedName(n);
     }
 }
 
@@ -189,6 +122,7 @@ struct SizeCase {
     uint16_t width, height;  // of the recorded pictures
     QSize source;            // the part of the picture the file shows
     QSize saved;
+    friend void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const SizeCase kSizeCases[] = {
@@ -211,20 +145,20 @@ TEST_P(WideJpgSizes, FollowTheSizeCode) {
     ScratchDir scratch;
     const mediawriter::Recording r = oneCamera(c.width, c.height, 1);
     const WideRecording recording = writeWideRecording(scratch, r);
-    ASSERT_EQ(runWideJob(wideJob(recording, ExportKind::Jpg, scratch.path(), "pictures"))->result,
+    ASSERT_EQ(runJob(wideJob(recording, ExportKind::Jpg, scratch.path(), "pictures"))->result,
               exporting::kExportComplete);
 
-    const std::vector<uint8_t> file = exporttest::readWholeFile(scratch.file("pictures/000000.jpg"));
-    const DjpegResult judged = expectSoundFile(file, scratch, "000000.jpg");
+    const std::vector<uint8_t> file = readWholeFile(scratch.file("pictures/000000.jpg"));
+    const DjpegResult judged = expectExportedJpeg(file, "000000.jpg");
     EXPECT_EQ(QSize(judged.width, judged.height), c.saved);
 
     const QImage recorded = recordedPicture(r, 0);
     const std::vector<uint8_t> saved = bgrOf(savedPicture(file));
-    const double right = exporttest::psnr(saved, bgrOf(recorded.copy(QRect({0, 0}, c.source)).scaled(c.saved)));
+    const double right = psnr(saved, bgrOf(recorded.copy(QRect({0, 0}, c.source)).scaled(c.saved)));
     EXPECT_GT(right, 24.0);
     // The 360-wide pictures lose their rightmost columns rather than being squeezed.
     if (c.source.width() < c.width) {
-        EXPECT_GT(right, exporttest::psnr(saved, bgrOf(recorded.scaled(c.saved))) + 3.0);
+        EXPECT_GT(right, psnr(saved, bgrOf(recorded.scaled(c.saved))) + 3.0);
     }
 }
 
@@ -243,10 +177,9 @@ TEST(SaveJpgWideDisk, TheOverlaySwitchDecidesTheTimeText) {
     for (const int32_t osd : {0, 1}) {
         exporting::ExportJob job = wideJob(recording, ExportKind::Jpg, scratch.path(), "osd" + std::to_string(osd));
         job.OsdOn = osd;
-        ASSERT_EQ(runWideJob(job)->result, exporting::kExportComplete);
-        saved.push_back(
-            savedPicture(exporttest::readWholeFile(scratch.file("osd" + std::to_string(osd) + "/000000.jpg")))
-                .convertToFormat(QImage::Format_RGB888));
+        ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
+        saved.push_back(savedPicture(readWholeFile(scratch.file("osd" + std::to_string(osd) + "/000000.jpg")))
+                            .convertToFormat(QImage::Format_RGB888));
     }
     int changedRows = 0, lowestChangedRow = 0;
     for (int y = 0; y < 576; ++y) {
@@ -267,7 +200,7 @@ TEST(SaveJpgWideDisk, CancelRemovesThePicturesItWrote) {
     ScratchDir scratch;
     const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 40, 0));
     const exporting::ExportJob job = wideJob(recording, ExportKind::Jpg, scratch.path(), "pictures");
-    const auto run = runWideJob(job, {.cancelAtSector = listedPicture(recording.written, 32).sector});
+    const auto run = runJob(job, {.cancelAtSector = listedPicture(recording.written, 32).sector});
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     EXPECT_FALSE(run->reporter.progressShown.back());
     EXPECT_TRUE(workertest::fileExists(scratch.file("pictures")));

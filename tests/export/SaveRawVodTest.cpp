@@ -96,6 +96,7 @@ struct PartCase {
     int32_t startBlock;
     int32_t endBlock;
     uint64_t firstPartBytes;  // 0: no first part
+    friend void PrintTo(const PartCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class RawParts : public testing::TestWithParam<PartCase> {};

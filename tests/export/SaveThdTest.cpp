@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "export/TSaveThd.h"
-#include "tests/export/ExportTestSupport.h"
+#include "tests/export/ExportJudges.h"
 #include "tests/export/WorkerTestSupport.h"
 
 namespace {
@@ -15,12 +15,6 @@ namespace {
 using exporting::ExportKind;
 using exporting::TSaveThd;
 using namespace workertest;
-
-exporting::ExportServices plentyOfSpace() {
-    exporting::ExportServices services;
-    services.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
-    return services;
-}
 
 mediawriter::Recording pictures(uint32_t count) {
     mediawriter::Recording r;
@@ -66,13 +60,10 @@ TEST(SaveThd, DestroyedMidExportItCancelsAndLeavesAPlayableFile) {
         ASSERT_TRUE(progress.wait(60000));
     }
     const std::string avi = scratch.file("clip.avi");
-    size_t frames = 0;
-    for (const auto& packet : exporttest::probePackets(avi, "v")) frames += packet.size > 0;
+    const size_t frames = exporttest::framePositions(avi).size();
     EXPECT_GT(frames, 0u);
     EXPECT_LT(frames, 200u);
-    const auto run = exporttest::runTool("ffmpeg -v error -xerror -i " + exporttest::quoted(avi) + " -f null -");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(exporttest::decodesCleanly(avi));
 }
 
 }  // namespace

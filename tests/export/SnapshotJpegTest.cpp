@@ -6,10 +6,10 @@
 #include <QImage>
 
 #include <algorithm>
-#include <numeric>
 
 #include "display/JpegPicture.h"
 #include "export/SnapshotJpeg.h"
+#include "tests/export/ExportJudges.h"
 #include "tests/storage/DjpegJudge.h"
 #include "tools/mediawriter/PictureRecordBuilder.h"
 
@@ -37,16 +37,6 @@ std::vector<uint8_t> recordOf(const QImage& picture) {
     return record;
 }
 
-uint8_t xorOf(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
-    return std::accumulate(bytes.begin() + long(from), bytes.begin() + long(to), uint8_t(0),
-                           [](uint8_t a, uint8_t b) { return uint8_t(a ^ b); });
-}
-
-void expectCheckBytes(const std::vector<uint8_t>& file) {
-    EXPECT_EQ(file[6], xorOf(file, 12, 20));
-    EXPECT_EQ(file[7], xorOf(file, 64, file.size()));
-}
-
 TEST(JpegPicture, EncodesAPictureThatDecodesBackAtItsSizeAndColours) {
     const QImage picture = gradient(352, 288);
     const std::vector<uint8_t> jpeg = display::JpegPicture::encode(picture);
@@ -72,7 +62,7 @@ TEST(SnapshotJpeg, ANewPictureBehindTheRecordersHeaderOpensAsTheNewPicture) {
     ASSERT_EQ(file.size(), std::max(record.size(), 64 + jpeg.size()));
     EXPECT_TRUE(std::equal(record.begin() + 8, record.begin() + 64, file.begin() + 8));
     EXPECT_TRUE(std::equal(jpeg.begin(), jpeg.end(), file.begin() + 64));
-    expectCheckBytes(file);
+    EXPECT_TRUE(exporttest::checkBytesRight(file));
     const DjpegResult judged = decodeWithDjpeg(file, scratch);
     EXPECT_TRUE(judged.clean);
     EXPECT_EQ(judged.width, 720);
@@ -87,7 +77,7 @@ TEST(SnapshotJpeg, ARecordLongerThanTheNewPictureKeepsItsTailUnderTheCheck) {
 
     ASSERT_EQ(file.size(), record.size());
     EXPECT_TRUE(std::equal(record.begin() + long(64 + jpeg.size()), record.end(), file.begin() + long(64 + jpeg.size())));
-    expectCheckBytes(file);
+    EXPECT_TRUE(exporttest::checkBytesRight(file));
 }
 
 TEST(SnapshotJpeg, AnMpeg4GroupHeaderGetsAJpegLeadAndNoPictureLeavesTheRecord) {
@@ -98,7 +88,7 @@ TEST(SnapshotJpeg, AnMpeg4GroupHeaderGetsAJpegLeadAndNoPictureLeavesTheRecord) {
     const std::vector<uint8_t> file = assembleSnapshotJpeg(group, jpeg, SnapshotLead::JpegApp0);
     EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 6),
               (std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x3E}));
-    expectCheckBytes(file);
+    EXPECT_TRUE(exporttest::checkBytesRight(file));
     const DjpegResult judged = decodeWithDjpeg(file, scratch);
     EXPECT_TRUE(judged.clean);
     EXPECT_EQ(judged.height, 480);
@@ -106,12 +96,12 @@ TEST(SnapshotJpeg, AnMpeg4GroupHeaderGetsAJpegLeadAndNoPictureLeavesTheRecord) {
     const std::vector<uint8_t> unchanged = assembleSnapshotJpeg(group, {}, SnapshotLead::Recorded);
     ASSERT_EQ(unchanged.size(), group.size());
     EXPECT_TRUE(std::equal(group.begin() + 8, group.end(), unchanged.begin() + 8));
-    expectCheckBytes(unchanged);
+    EXPECT_TRUE(exporttest::checkBytesRight(unchanged));
 
     // A failed read leaves less than a header: the file still has a whole one.
     const std::vector<uint8_t> shortRead = assembleSnapshotJpeg(std::vector<uint8_t>(10, 1), {}, SnapshotLead::Recorded);
     EXPECT_EQ(shortRead.size(), 64u);
-    expectCheckBytes(shortRead);
+    EXPECT_TRUE(exporttest::checkBytesRight(shortRead));
 }
 
 }  // namespace

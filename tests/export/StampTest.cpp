@@ -60,6 +60,7 @@ struct StampFileCase {
     int sourceWidth, sourceHeight;
     int targetWidth, targetHeight;
     uint8_t dayFirst = 0;
+    friend void PrintTo(const StampFileCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class StampFile : public ::testing::TestWithParam<StampFileCase> {};

@@ -1,63 +1,23 @@
+// The wide-format recordings on disk images, their jobs, and the patches of
+// their item tables and stamps.
 #include "tests/export/WideTestSupport.h"
 
-#include <atomic>
-#include <fstream>
 #include <stdexcept>
 
-#include "export/ExportDispatch.h"
-#include "storage/DriveAccess.h"
 #include "storage/records/Le.h"
+#include "tests/export/ExportJudges.h"
+#include "tools/mediawriter/PictureSource.h"
 #include "tools/mediawriter/WideDiskWriter.h"
 
 namespace widetest {
 namespace {
 
+using workertest::patchLe32;
+using workertest::readImage;
+
 constexpr uint64_t kSectorBytes = 512;
 constexpr uint64_t kItemTableOffset = 48;
 constexpr uint64_t kItemBytes = 8;
-
-void patch(const std::string& image, uint64_t offset, const std::vector<uint8_t>& bytes) {
-    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(std::streamoff(offset));
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file) throw std::runtime_error("cannot patch " + image);
-}
-
-std::vector<uint8_t> le32(uint32_t value) {
-    std::vector<uint8_t> bytes(4);
-    records::putLe32(bytes.data(), value);
-    return bytes;
-}
-
-std::vector<uint8_t> readAt(const std::string& image, uint64_t offset, size_t n) {
-    std::ifstream in(image, std::ios::binary);
-    in.seekg(std::streamoff(offset));
-    std::vector<uint8_t> bytes(n);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(n));
-    if (!in) throw std::runtime_error("cannot read " + image);
-    return bytes;
-}
-
-// The machine's drives, with a cancel request as one sector is read.
-class CancellingDrives final : public DriveAccess {
-public:
-    CancellingDrives(std::atomic<bool>& terminated, uint32_t sector) : terminated_(terminated), sector_(sector) {}
-    int64_t read(int drive, uint64_t byteOffset, void* destination, size_t n) override {
-        if (byteOffset == sector_ * kSectorBytes) terminated_ = true;
-        return rawDriveAccess().read(drive, byteOffset, destination, n);
-    }
-    int64_t write(int drive, uint64_t byteOffset, const void* source, size_t n) override {
-        return rawDriveAccess().write(drive, byteOffset, source, n);
-    }
-    int64_t sizeBytes(int drive) override { return rawDriveAccess().sizeBytes(drive); }
-    bool geometry(int drive, platform::DriveGeometry& geometry) override {
-        return rawDriveAccess().geometry(drive, geometry);
-    }
-
-private:
-    std::atomic<bool>& terminated_;
-    uint64_t sector_;
-};
 
 }  // namespace
 
@@ -84,18 +44,26 @@ mediawriter::Recording eightCameras(uint16_t width, uint16_t height, uint32_t pi
     return r;
 }
 
+mediawriter::Recording oneCamera(uint16_t width, uint16_t height, uint32_t pictures) {
+    mediawriter::Recording r;
+    r.width = width;
+    r.height = height;
+    r.fps = 8;
+    r.pictures = pictures;
+    return r;
+}
+
+QImage recordedPicture(const mediawriter::Recording& recording, size_t k) {
+    return exporttest::decodedJpeg(mediawriter::PictureSource(recording).make(uint32_t(k)).record);
+}
+
 exporting::ExportJob wideJob(const WideRecording& recording, exporting::ExportKind kind, const std::string& folder,
                              const std::string& prefix) {
-    exporting::ExportJob job;
-    job.kind = kind;
+    exporting::ExportJob job = workertest::jobInto(kind, folder, prefix);
     job.request.Disk = 0;
     job.request.WideEntry = recording.row;
     job.wideDiskFlag = 1;
     job.SelChannel = 1;
-    job.path = folder;
-    job.prefix = prefix;
-    job.quality = 10;
-    job.size720 = true;
     workertest::setRange(job, recording.written, 0, recording.written.pictureCount() - 1);
     return job;
 }
@@ -120,41 +88,26 @@ std::vector<size_t> picturesOf(const mediawriter::WrittenRecording& written, uin
 }
 
 void setItemCount(const WideRecording& recording, size_t block, uint32_t count) {
-    patch(recording.image, uint64_t(recording.written.blocks.at(block).sector) * kSectorBytes + 20, le32(count));
+    patchLe32(recording.image, uint64_t(recording.written.blocks.at(block).sector) * kSectorBytes + 20, count);
 }
 
 void setItemTime(const WideRecording& recording, size_t block, uint32_t item, int32_t time) {
     const uint64_t header = uint64_t(recording.written.blocks.at(block).sector) * kSectorBytes;
-    patch(recording.image, header + kItemTableOffset + kItemBytes * item + 4, le32(uint32_t(time)));
+    patchLe32(recording.image, header + kItemTableOffset + kItemBytes * item + 4, uint32_t(time));
 }
 
 void setPictureStamp(const WideRecording& recording, size_t k, uint32_t stamp) {
-    patch(recording.image, uint64_t(listedPicture(recording.written, k).sector) * kSectorBytes + 20, le32(stamp));
+    patchLe32(recording.image, uint64_t(listedPicture(recording.written, k).sector) * kSectorBytes + 20, stamp);
 }
 
 void setAudioStamp(const WideRecording& recording, size_t block, uint32_t stamp) {
-    patch(recording.image, uint64_t(*recording.written.blocks.at(block).audioSector) * kSectorBytes + 20, le32(stamp));
+    patchLe32(recording.image, uint64_t(*recording.written.blocks.at(block).audioSector) * kSectorBytes + 20, stamp);
 }
 
 std::vector<uint8_t> audioOf(const WideRecording& recording, size_t block) {
     const uint64_t record = uint64_t(*recording.written.blocks.at(block).audioSector) * kSectorBytes;
-    const std::vector<uint8_t> head = readAt(recording.image, record, kSectorBytes);
-    return readAt(recording.image, record + kSectorBytes, records::le32(head.data() + 8));
-}
-
-std::unique_ptr<workertest::ExportRun> runWideJob(const exporting::ExportJob& job, const WideRunOptions& options) {
-    auto run = std::make_unique<workertest::ExportRun>();
-    run->host = workertest::FakeHost(options.answerYes);
-    std::atomic<bool> terminated{false};
-    std::optional<CancellingDrives> drives;
-    exporting::ExportServices given = options.services;
-    if (options.cancelAtSector) {
-        drives.emplace(terminated, *options.cancelAtSector);
-        given.drives = &*drives;
-    }
-    if (!given.freeSpace) given.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
-    run->result = exporting::runExport(job, run->host, run->reporter, terminated, given);
-    return run;
+    const std::vector<uint8_t> head = readImage(recording.image, record, kSectorBytes);
+    return readImage(recording.image, record + kSectorBytes, records::le32(head.data() + 8));
 }
 
 }  // namespace widetest

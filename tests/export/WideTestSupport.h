@@ -1,13 +1,13 @@
 // What the tests of the wide-disk exporters share: a recording of up to
 // eight interleaved cameras on a wide-format disk image that QUILLON_DRIVES
-// names, the job the dialog would hand over for it, patches of its item
-// times and stamps, and a run of the thread body that is cancelled when the
-// exporter reads a given sector.
+// names, its pictures as recorded, the job the dialog would hand over for it,
+// and patches of its item times and stamps.
 #pragma once
+
+#include <QImage>
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +29,10 @@ WideRecording writeWideRecording(const ScratchDir& scratch, const mediawriter::R
 // Eight cameras taking turns, with an audio record in each block as the
 // media writer lays them out: the camera of the block's first picture.
 mediawriter::Recording eightCameras(uint16_t width, uint16_t height, uint32_t pictures, uint32_t perBlock);
+// One camera at 8 pictures a second, no sound.
+mediawriter::Recording oneCamera(uint16_t width, uint16_t height, uint32_t pictures);
+// Picture k of the recording as recorded, decoded by Qt.
+QImage recordedPicture(const mediawriter::Recording& recording, size_t k);
 
 // The whole recording as the range, camera 1 chosen.
 exporting::ExportJob wideJob(const WideRecording& recording, exporting::ExportKind kind, const std::string& folder,
@@ -53,15 +57,5 @@ void setPictureStamp(const WideRecording& recording, size_t k, uint32_t stamp);
 void setAudioStamp(const WideRecording& recording, size_t block, uint32_t stamp);
 // The audio bytes of a block's record, as the image holds them.
 std::vector<uint8_t> audioOf(const WideRecording& recording, size_t block);
-
-struct WideRunOptions {
-    bool answerYes = true;
-    // The cancel request comes as the exporter reads this sector.
-    std::optional<uint32_t> cancelAtSector{};
-    exporting::ExportServices services{};
-};
-// Runs the thread body on the calling thread over the drives the
-// environment names.
-std::unique_ptr<workertest::ExportRun> runWideJob(const exporting::ExportJob& job, const WideRunOptions& options = {});
 
 }  // namespace widetest

@@ -1,15 +1,21 @@
 #include "tests/export/WorkerTestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "export/ExportDispatch.h"
+#include "storage/DriveAccess.h"
+#include "storage/records/Le.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/VodWriter.h"
 
 namespace workertest {
 namespace {
+
+constexpr uint64_t kSectorBytes = 512;
 
 struct PicturePlace {
     int32_t block;
@@ -31,15 +37,31 @@ PicturePlace placeOf(const mediawriter::WrittenRecording& written, size_t index)
 
 exporting::ExportJob jobFor(const mediawriter::WrittenRecording& written, exporting::ExportKind kind,
                             const std::string& folder, const std::string& prefix) {
-    exporting::ExportJob job;
-    job.kind = kind;
-    job.path = folder;
-    job.prefix = prefix;
-    job.quality = 10;
-    job.size720 = true;
+    exporting::ExportJob job = jobInto(kind, folder, prefix);
     setRange(job, written, 0, written.pictureCount() - 1);
     return job;
 }
+
+// The machine's drives, with a cancel request as one sector is read.
+class CancellingDrives final : public DriveAccess {
+public:
+    CancellingDrives(std::atomic<bool>& terminated, uint32_t sector) : terminated_(terminated), sector_(sector) {}
+    int64_t read(int drive, uint64_t byteOffset, void* destination, size_t n) override {
+        if (byteOffset == sector_ * kSectorBytes) terminated_ = true;
+        return rawDriveAccess().read(drive, byteOffset, destination, n);
+    }
+    int64_t write(int drive, uint64_t byteOffset, const void* source, size_t n) override {
+        return rawDriveAccess().write(drive, byteOffset, source, n);
+    }
+    int64_t sizeBytes(int drive) override { return rawDriveAccess().sizeBytes(drive); }
+    bool geometry(int drive, platform::DriveGeometry& geometry) override {
+        return rawDriveAccess().geometry(drive, geometry);
+    }
+
+private:
+    std::atomic<bool>& terminated_;
+    uint64_t sector_;
+};
 
 }  // namespace
 
@@ -59,6 +81,44 @@ FileRecording writeFileRecording(const ScratchDir& scratch, const mediawriter::R
     out.path = scratch.file("recording.VOD");
     out.written = mediawriter::writeVodFile(out.path, recording);
     return out;
+}
+
+mediawriter::Recording withSound(mediawriter::Recording recording, uint32_t perBlock) {
+    recording.audio = true;
+    recording.picturesPerBlock = perBlock;
+    return recording;
+}
+
+std::vector<uint8_t> readImage(const std::string& image, uint64_t offset, size_t n) {
+    std::ifstream in(image, std::ios::binary);
+    in.seekg(std::streamoff(offset));
+    std::vector<uint8_t> bytes(n);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(n));
+    if (!in) throw std::runtime_error("cannot read " + image);
+    return bytes;
+}
+
+void patchImage(const std::string& image, uint64_t offset, const std::vector<uint8_t>& bytes) {
+    std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(std::streamoff(offset));
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file) throw std::runtime_error("cannot patch " + image);
+}
+
+void patchLe32(const std::string& image, uint64_t offset, uint32_t value) {
+    std::vector<uint8_t> bytes(4);
+    records::putLe32(bytes.data(), value);
+    patchImage(image, offset, bytes);
+}
+
+exporting::ExportJob jobInto(exporting::ExportKind kind, const std::string& folder, const std::string& prefix) {
+    exporting::ExportJob job;
+    job.kind = kind;
+    job.path = folder;
+    job.prefix = prefix;
+    job.quality = 10;
+    job.size720 = true;
+    return job;
 }
 
 exporting::ExportJob diskJob(const DiskRecording& recording, exporting::ExportKind kind, const std::string& folder,
@@ -91,6 +151,12 @@ void setRange(exporting::ExportJob& job, const mediawriter::WrittenRecording& wr
     job.range.EndAddress = end.sector;
 }
 
+exporting::ExportServices plentyOfSpace() {
+    exporting::ExportServices services;
+    services.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
+    return services;
+}
+
 std::unique_ptr<ExportRun> runJob(const exporting::ExportJob& job, const RunOptions& options) {
     auto run = std::make_unique<ExportRun>();
     run->host = FakeHost(options.answerYes);
@@ -99,11 +165,20 @@ std::unique_ptr<ExportRun> runJob(const exporting::ExportJob& job, const RunOpti
         run->reporter.onPicture = [&terminated, n = options.cancelAfterPictures](size_t read) {
             if (read >= n) terminated = true;
         };
+    if (options.cancelAtPercent)
+        run->reporter.onProgress = [&terminated, at = *options.cancelAtPercent](int percent) {
+            if (percent >= at) terminated = true;
+        };
     exporting::ExportServices services = options.services;
-    if (!services.freeSpace)
-        services.freeSpace = [](const std::string&) { return std::optional<uint64_t>(1ull << 40); };
+    std::optional<CancellingDrives> drives;
+    if (options.cancelAtSector) {
+        drives.emplace(terminated, *options.cancelAtSector);
+        services.drives = &*drives;
+    }
+    if (!services.freeSpace) services.freeSpace = plentyOfSpace().freeSpace;
     run->result = exporting::runExport(job, run->host, run->reporter, terminated, services);
     run->reporter.onPicture = nullptr;
+    run->reporter.onProgress = nullptr;
     return run;
 }
 

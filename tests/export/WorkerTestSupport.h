@@ -1,15 +1,15 @@
 // What the export worker's tests share: recordings written by the media
-// writer onto a disk image or into a recording file, the job the dialog
-// would hand over for a range of them, a host that answers the worker's
-// questions as a test says, a reporter that keeps what the worker reports,
-// and a run of the thread body that can be cancelled after a number of
-// pictures.
+// writer onto a disk image or into a recording file, the bytes of an image
+// read and patched, the job the dialog would hand over for a range of them,
+// a host that answers the worker's questions as a test says, a reporter that
+// keeps what the worker reports, and a run of the thread body that can be
+// cancelled after a number of pictures, at a progress or at a sector.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +38,19 @@ struct FileRecording {
 };
 FileRecording writeFileRecording(const ScratchDir& scratch, const mediawriter::Recording& recording);
 
+// The recording with an audio record in every block of `perBlock` pictures.
+mediawriter::Recording withSound(mediawriter::Recording recording, uint32_t perBlock);
+
+// Bytes of the image, and bytes written over it (the damage a test does).
+std::vector<uint8_t> readImage(const std::string& image, uint64_t offset, size_t n);
+void patchImage(const std::string& image, uint64_t offset, const std::vector<uint8_t>& bytes);
+void patchLe32(const std::string& image, uint64_t offset, uint32_t value);
+
+// A job of the kind into the folder under the prefix, with the dialog's
+// quality 10 and its 720 size checked; the recording and range are the
+// caller's.
+exporting::ExportJob jobInto(exporting::ExportKind kind, const std::string& folder, const std::string& prefix);
+
 // The whole recording as the range, into the folder under the prefix.
 exporting::ExportJob diskJob(const DiskRecording& recording, exporting::ExportKind kind, const std::string& folder,
                              const std::string& prefix);
@@ -65,7 +78,10 @@ private:
 
 class RecordingReporter : public exporting::ExportReporter {
 public:
-    void setProgress(int percent) override { progress.push_back(percent); }
+    void setProgress(int percent) override {
+        progress.push_back(percent);
+        if (onProgress) onProgress(percent);
+    }
     void showProgressControls(bool shown) override { progressShown.push_back(shown); }
     void showProcessing(bool shown) override { processingShown.push_back(shown); }
     void enableSave(bool enabled) override { saveEnabled.push_back(enabled); }
@@ -89,8 +105,9 @@ public:
     int batchEnds = 0;
     int telemetryClears = 0;
     std::vector<telemetry::PictureGpsOutcome> telemetry;
-    // Called with the count of pictures read so far.
+    // Called with the count of pictures read so far, and with each progress.
     std::function<void(size_t)> onPicture;
+    std::function<void(int)> onProgress;
 };
 
 struct ExportRun {
@@ -99,13 +116,22 @@ struct ExportRun {
     RecordingReporter reporter;
 };
 
+// A disk with room to spare.
+exporting::ExportServices plentyOfSpace();
+
 struct RunOptions {
     bool answerYes = true;
-    size_t cancelAfterPictures = 0;  // 0: never
+    // The cancel request comes once this many pictures are read (0: never),
+    // once the progress reaches the percentage, or as the exporter reads the
+    // sector.
+    size_t cancelAfterPictures = 0;
+    std::optional<int> cancelAtPercent{};
+    std::optional<uint32_t> cancelAtSector{};
     // The disk has room to spare unless a test gives its own probe.
     exporting::ExportServices services{};
 };
-// Runs the thread body on the calling thread.
+// Runs the thread body on the calling thread over the drives the
+// environment names.
 std::unique_ptr<ExportRun> runJob(const exporting::ExportJob& job, const RunOptions& options = {});
 
 std::vector<std::string> filesIn(const std::string& folder);  // names, sorted
