@@ -242,6 +242,40 @@ constexpr const char* kHoldSwitch = "--hold-the-object";
 
 }  // namespace
 
+// Starts the program on the drive image in its folder and waits until the
+// 5802 check has said "OK": the scan or the box comes right after.
+void startUntilThe5802CheckPasses(QProcess& process, const QString& program, const QString& image, int pollMs) {
+    process.setProcessEnvironment(withDrives(image));
+    process.setWorkingDirectory(QFileInfo(program).path());
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForStarted());
+    QString errors;
+    const bool recognised = waitFor([&] {
+        process.waitForReadyRead(pollMs);
+        errors += QString::fromLocal8Bit(process.readAllStandardError());
+        return errors.contains("check 5802/5805/5808") && errors.contains("OK \n");
+    });
+    ASSERT_TRUE(recognised) << errors.toStdString();
+}
+
+// Sends SIGTERM and expects a normal end within the time, with the settings
+// written; a program still running then is killed.
+void expectSigtermEndsWithin(QProcess& process, int withinMs, const QString& settings) {
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    process.terminate();
+    const bool ended = process.waitForFinished(withinMs);
+    const qint64 took = sinceSignal.elapsed();
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(kPatienceMs);
+    }
+    EXPECT_TRUE(ended) << "still running " << took << " ms after SIGTERM";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    const QString written = readAll(settings);
+    EXPECT_TRUE(written.contains("[Settings]") && written.contains("Shot_Dir=")) << written.toStdString();
+}
+
 // A FIFO named as a drive used to stall the start-up scan in open() for ever.
 TEST(Startup, AFifoNamedAsADriveIsNoDiskAndStartUpCompletes) {
     const QString program = installProgram(QStringLiteral("fifo"));
@@ -264,7 +298,8 @@ TEST(Startup, AFifoNamedAsADriveIsNoDiskAndStartUpCompletes) {
         EXPECT_TRUE(outcome.windowShown);
         EXPECT_EQ(outcome.exitCode, 0);
         const QString drive = QString::number(c.fifoDrive);
-        EXPECT_TRUE(outcome.errors.contains("drive " + drive + ": " + fifo + " is neither a block device nor a disk image"))
+        EXPECT_TRUE(
+            outcome.errors.contains("drive " + drive + ": " + fifo + " is neither a block device nor a disk image"))
             << outcome.errors.toStdString();
         EXPECT_TRUE(outcome.errors.contains("device " + drive + " : no disk")) << outcome.errors.toStdString();
     }
@@ -287,33 +322,11 @@ TEST(Startup, SigtermWhileAStartUpBoxIsOpenEndsTheProgramAndWritesTheSettings) {
     writeText(settings, kDebugSettings);
 
     QProcess process;
-    process.setProcessEnvironment(withDrives(image));
-    process.setWorkingDirectory(folder);
-    process.start(program, {});
-    ASSERT_TRUE(process.waitForStarted());
     // The 5802 check's "OK" comes right before the list is loaded and the box opens.
-    QString errors;
-    const bool recognised = waitFor([&] {
-        process.waitForReadyRead(50);
-        errors += QString::fromLocal8Bit(process.readAllStandardError());
-        return errors.contains("check 5802/5805/5808") && errors.contains("OK \n");
-    });
-    ASSERT_TRUE(recognised) << errors.toStdString();
-
-    QElapsedTimer sinceSignal;
-    sinceSignal.start();
-    process.terminate();
-    const bool ended = process.waitForFinished(2000);
-    if (!ended) {
-        process.kill();
-        process.waitForFinished(kPatienceMs);
-    }
-    EXPECT_TRUE(ended) << "still running " << sinceSignal.elapsed() << " ms after SIGTERM";
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    ASSERT_NO_FATAL_FAILURE(startUntilThe5802CheckPasses(process, program, image, 50));
+    expectSigtermEndsWithin(process, 2000, settings);
     EXPECT_EQ(process.exitCode(), 0);
-    const QString written = readAll(settings);
-    EXPECT_TRUE(written.contains("[Settings]") && written.contains("Shot_Dir=")) << written.toStdString();
-    EXPECT_TRUE(written.contains("[Debug]\nDebug=1")) << written.toStdString();
+    EXPECT_TRUE(readAll(settings).contains("[Debug]\nDebug=1")) << readAll(settings).toStdString();
     EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
 }
 
@@ -341,32 +354,9 @@ TEST(Startup, SigtermDuringALongScanEndsTheProgramWithinASecond) {
     writeText(settings, kDebugSettings);
 
     QProcess process;
-    process.setProcessEnvironment(withDrives(image));
-    process.setWorkingDirectory(folder);
-    process.start(program, {});
-    ASSERT_TRUE(process.waitForStarted());
-    QString errors;
-    const bool walking = waitFor([&] {
-        process.waitForReadyRead(20);
-        errors += QString::fromLocal8Bit(process.readAllStandardError());
-        return errors.contains("check 5802/5805/5808") && errors.contains("OK \n");
-    });
-    ASSERT_TRUE(walking) << errors.toStdString();
+    ASSERT_NO_FATAL_FAILURE(startUntilThe5802CheckPasses(process, program, image, 20));
     QThread::msleep(200);
-
-    QElapsedTimer sinceSignal;
-    sinceSignal.start();
-    process.terminate();
-    const bool ended = process.waitForFinished(1000);
-    const qint64 took = sinceSignal.elapsed();
-    if (!ended) {
-        process.kill();
-        process.waitForFinished(kPatienceMs);
-    }
-    EXPECT_TRUE(ended) << "still running " << took << " ms after SIGTERM";
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    const QString written = readAll(settings);
-    EXPECT_TRUE(written.contains("[Settings]") && written.contains("Shot_Dir=")) << written.toStdString();
+    expectSigtermEndsWithin(process, 1000, settings);
     QFile::remove(image);
     EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
 }
