@@ -195,6 +195,7 @@ private:
         uint32_t& address;
     };
     SideState side(Side which);
+    void placeAtBar(SideState& s);
     std::optional<Side> sideOf(QObject* sender) const;
     bool readBlockHeader(int32_t block);
     uint32_t entryBase() const;

@@ -117,9 +117,9 @@ int TExport::decodeMpeg4At(uint32_t address) {
     return mpeg4Decoding_.DecodeDiskMpeg4(request_.Disk, address, display::kMpeg4Preview);
 }
 
-// --- Plain recordings ------------------------------------------------------------------------
-void TExport::plainPath(Side which) {
-    SideState s = side(which);
+// The side's block, item and address for its bar's position, the block's
+// header read on the way.
+void TExport::placeAtBar(SideState& s) {
     const int position = s.bar->value();
     readBlockHeader(position / int(kPositionsPerBlock));
     const shell::PicturePlace place = shell::placePicture(uint32_t(position), shell::kDefaultBlocks, read_.BlockHeader,
@@ -127,6 +127,12 @@ void TExport::plainPath(Side which) {
     s.block = place.block;
     s.item = int32_t(place.item);
     s.address = place.address;
+}
+
+// --- Plain recordings ------------------------------------------------------------------------
+void TExport::plainPath(Side which) {
+    SideState s = side(which);
+    placeAtBar(s);
     bool shown = false;
     try {
         if (mpeg4_) {
@@ -158,13 +164,8 @@ void TExport::plainPath(Side which) {
 // a picture of the chosen camera. ---------------------------------------------------------------
 void TExport::muxPath(Side which) {
     SideState s = side(which);
+    placeAtBar(s);
     const int position = s.bar->value();
-    readBlockHeader(position / int(kPositionsPerBlock));
-    const shell::PicturePlace place = shell::placePicture(uint32_t(position), shell::kDefaultBlocks, read_.BlockHeader,
-                                                          entryBase(), shell::AudioRule::Apply);
-    s.block = place.block;
-    s.item = int32_t(place.item);
-    s.address = place.address;
     uint32_t count = shell::itemCountOf(shell::kDefaultBlocks, read_.BlockHeader);
     // Each start search counts its own moves; the end's count runs over the dialog's life.
     if (which == Side::Start) StartSearchMoves = 0;
