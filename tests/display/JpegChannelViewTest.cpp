@@ -205,7 +205,7 @@ struct PixelCase {
     Quadrants expected;
 };
 
-QRect area() { return display::pictureArea(kFrame.form, display::AreaEdge::Plain); }
+QRect area() { return display::pictureArea(kFrame.form); }
 
 Quadrants sampledQuarters(const QImage& canvas) {
     const QRect a = area();
