@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "display/EightChannelView.h"
 #include "display/Layout5802View.h"
@@ -119,14 +120,18 @@ void writePlainDisk(const QString& image) {
     disk.finish();
 }
 
-void writeWideDisk(const QString& image) {
+// PAL recordings of the cameras each mask names, an hour apart.
+void writeWideDisk(const QString& image, std::initializer_list<uint8_t> channelMasks) {
     mediawriter::WideDiskWriter disk(image.toStdString());
     Recording r;
-    r.pictures = 16;
+    r.pictures = 32;
     r.width = 720;
     r.height = 288;
-    r.channelMask = 0xFF;
-    disk.addRecording(r);
+    for (const uint8_t mask : channelMasks) {
+        r.channelMask = mask;
+        disk.addRecording(r);
+        r.start.Hour += 1;
+    }
     disk.finish();
 }
 
@@ -292,19 +297,7 @@ private slots:
     void aWideRecordingsMissingCamerasBlackenOnlyTheirOwnCells() {
         const QString image = media_.path("wide-missing.img");
         constexpr uint8_t kWithout5And6 = 0xCF;
-        {
-            mediawriter::WideDiskWriter disk(image.toStdString());
-            Recording r;
-            r.pictures = 32;
-            r.width = 720;
-            r.height = 288;
-            r.channelMask = 0xFF;
-            disk.addRecording(r);
-            r.start.Hour += 1;
-            r.channelMask = kWithout5And6;
-            disk.addRecording(r);
-            disk.finish();
-        }
+        writeWideDisk(image, {0xFF, kWithout5And6});
         shell::StartForms forms = media_.start(image);
         TMarlet& m = *forms.marlet;
         const auto shownMask = [&m] {
@@ -407,7 +400,8 @@ private slots:
         };
         const ViewCase cases[] = {
             {.name = "a quad recording of a default-format disk", .write = writePlainDisk},
-            {.name = "the eight cameras of a wide disk", .write = writeWideDisk},
+            {.name = "the eight cameras of a wide disk",
+             .write = [](const QString& image) { writeWideDisk(image, {0xFF}); }},
             {.name = "the sixteen cameras of a 5802 disk", .write = write5802Disk},
         };
         for (const ViewCase& c : cases) {
