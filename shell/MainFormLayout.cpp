@@ -56,7 +56,8 @@ void placePictureColumn(MainFormPlaces& p, int W, int H, bool shrunk) {
     const int channelTop = H - 106;
     p.allChannels = QRect(20, channelTop, kChannelButtonWidth, kChannelButtonHeight);
     for (int k = 0; k < kChannelSlotCount; ++k) {
-        p.channelSlots[size_t(k)] = QRect(40 + kChannelStep * k, channelTop, kChannelButtonWidth, kChannelButtonHeight);
+        p.channelSlots[size_t(k)] =
+            QRect(40 + kChannelStep * k, channelTop, kChannelButtonWidth, kChannelButtonHeight);
     }
     p.channelPager = QRect(208, channelTop, kChannelButtonWidth, kChannelButtonHeight);
     p.pictureTime = QRect(places.picTimeLeft, channelTop, right - places.picTimeLeft, kLabelHeight);
