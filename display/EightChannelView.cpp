@@ -65,7 +65,7 @@ SplitViewResult EightChannelView::show(PictureCanvas& canvas, std::span<const ui
                                        const EightChannelChoice& choice, const ViewFrame& frame,
                                        SplitViewBitmaps bitmaps, const ChannelNames& names) {
     SplitViewResult result;
-    const QRect area = pictureArea(frame.form, AreaEdge::EightChannel);
+    const QRect area = pictureArea(frame.form);
     const auto decodeInto = [&](int channel) { return decodeIntoChannel(record, channel, bitmaps, result); };
 
     if (choice.selChannel != 0) {

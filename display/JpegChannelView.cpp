@@ -200,7 +200,7 @@ JpegViewResult JpegChannelView::show(PictureCanvas& canvas, std::span<const uint
             result.decoded = false;
             return result;
         }
-        const QRect area = pictureArea(frame.form, AreaEdge::Plain);
+        const QRect area = pictureArea(frame.form);
         if (plan->copies.size() == 1) {
             // Copying the part into a work bitmap of its own size would only
             // stretch it twice: it goes straight into the picture area.

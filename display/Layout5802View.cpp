@@ -97,7 +97,7 @@ SplitViewResult Layout5802View::show(PictureCanvas& canvas, std::span<const uint
                                      SplitViewBitmaps bitmaps) {
     SplitViewResult result;
     result.timeText = pictureTimeText(record, frame.videoStandard);
-    const QRect area = pictureArea(frame.form, AreaEdge::Layout5802);
+    const QRect area = pictureArea(frame.form);
     const auto decodeInto = [&](int channel) { return decodeIntoChannel(record, channel, bitmaps, result); };
 
     if (choice.selChannel != 0) {

@@ -60,7 +60,7 @@ Mpeg4Drawn drawMpeg4Frame(PictureCanvas& canvas, std::span<const uint8_t> stream
     if (picture.isNull()) return Mpeg4Drawn::Nothing;
     const std::optional<QRect> source = mpeg4FrameSource(choice, *frame);
     if (!source) return Mpeg4Drawn::NoPart;
-    canvas.stretchDrawBottomUp(picture, *source, pictureArea(form, AreaEdge::Plain));
+    canvas.stretchDrawBottomUp(picture, *source, pictureArea(form));
     return Mpeg4Drawn::Frame;
 }
 

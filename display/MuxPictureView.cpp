@@ -187,7 +187,7 @@ MuxViewResult showMuxPicture(PictureCanvas& canvas, std::span<const uint8_t> rec
     result.timeText = pictureTimeText(record, frame.videoStandard);
     const Drawing drawing{.canvas = canvas,
                           .choice = choice,
-                          .area = pictureArea(frame.form, AreaEdge::Plain),
+                          .area = pictureArea(frame.form),
                           .bitmaps = bitmaps,
                           .muxChannel = muxChannel};
     if (!drawPictures(drawing)) {

@@ -1,6 +1,7 @@
 // The rectangle of the main form that every view draws its picture into,
 // and the form sizes it follows. W is the form's width less the side panel,
-// H the form's height; the right edge lies a few pixels beyond W, by view.
+// H the form's height. The main form places its picture control on this same
+// rectangle, so that what a view draws is what the control shows.
 #pragma once
 
 #include <QRect>
@@ -12,19 +13,15 @@ struct FormGeometry {
     int height = 0;          // the form's height (H)
 };
 
-// How far right of W the picture area reaches.
-enum class AreaEdge : int {
-    Plain = 17,        // default-format disks, plain recording files, MPEG-4 and multiplexed views
-    EightChannel = 12, // wide disks and NVR recording files
-    Layout5802 = 10,   // 5802 disks
-};
-
-// Left 17, top 30, right W + edge, bottom H - 136 (right and bottom exclusive).
-inline QRect pictureArea(const FormGeometry& form, AreaEdge edge) {
+// Left 17, top 30, right W + 17, bottom H - 136 (right and bottom exclusive),
+// for every view alike: a view that stopped short of the right edge would
+// leave a strip of the backdrop, or of an earlier view's picture, beside its own.
+inline QRect pictureArea(const FormGeometry& form) {
     constexpr int kLeft = 17;
     constexpr int kTop = 30;
+    constexpr int kRightBeyondW = 17;
     constexpr int kBottomMargin = 136;
-    return QRect(QPoint(kLeft, kTop), QPoint(form.width + int(edge) - 1, form.height - kBottomMargin - 1));
+    return QRect(QPoint(kLeft, kTop), QPoint(form.width + kRightBeyondW - 1, form.height - kBottomMargin - 1));
 }
 
 }  // namespace display

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/PictureArea.h"
 #include "shell/WindowRules.h"
 
 namespace shell {
@@ -41,11 +42,16 @@ std::array<QRect, kPlayButtonCount> playRow(int limit, int top) {
 void placePictureColumn(MainFormPlaces& p, int W, int H, bool shrunk) {
     const PanelPlaces places = panelPlaces(W, shrunk);
     const int right = kColumnLeft + places.pictureWidth;
-    p.picture = QRect(kColumnLeft, kPictureTop, places.pictureWidth, H - 140);
+    // The control shows exactly the rectangle the views draw into.
+    const int sidePanel = shrunk ? kSidePanelWidthShrunk : kSidePanelWidthShown;
+    p.picture = display::pictureArea({.width = W - sidePanel, .height = H});
     for (int i = 0; i < 3; ++i) p.signalIcons[size_t(i)] = QRect(right - 91 + 28 * i, 36, 24, 24);
-    p.speed = QRect(14, H - 176, 120, kLabelHeight);
-    p.latitude = QRect(14, H - 158, 160, kLabelHeight);
-    p.longitude = QRect(14, H - 140, 160, kLabelHeight);
+    // The GPS labels stand in the picture's lower left corner.
+    const int gpsLeft = p.picture.left() + 4;
+    const int gpsBottom = p.picture.bottom() + 1;
+    p.speed = QRect(gpsLeft, gpsBottom - 3 * kLabelHeight, 120, kLabelHeight);
+    p.latitude = QRect(gpsLeft, gpsBottom - 2 * kLabelHeight, 160, kLabelHeight);
+    p.longitude = QRect(gpsLeft, gpsBottom - kLabelHeight, 160, kLabelHeight);
 
     const int channelTop = H - 106;
     p.allChannels = QRect(20, channelTop, kChannelButtonWidth, kChannelButtonHeight);

@@ -1,11 +1,12 @@
 // Where every control of the main form lies for a form size, as plain
 // arithmetic: the picture column on the left (picture, channel row and time
 // label, position bar, play row), the list panel on the right, the title row
-// and the skin's edges. The places the window rules name (ntsc_or_pal,
-// lblPicTime, the picture width and btn_closeList, from the right edge) come
-// from panelPlaces(); the channel row keeps the design's pixel places; the
-// rest is fitted around them so that no two controls meet at any size the
-// window rules allow.
+// and the skin's edges. The picture control lies on the views' picture area;
+// the places the window rules name (ntsc_or_pal, lblPicTime, the position
+// bar's width and btn_closeList, from the right edge) come from
+// panelPlaces(); the channel row keeps the design's pixel places; the rest is
+// fitted around them so that no two controls meet at any size the window
+// rules allow.
 #pragma once
 
 #include <QRect>

@@ -3,14 +3,11 @@
 // into.
 #include <QPainter>
 
+#include "display/EightChannelView.h"
 #include "shell/TMarlet.h"
 #include "shell/common/SkinImage.h"
 
 namespace {
-
-// Cells of the wide split view: three to a row, 720 x 480 each.
-constexpr int kWideCellWidth = 720;
-constexpr int kWideCellHeight = 480;
 
 void fillBlack(QImage& image, const QRect& area) {
     if (image.isNull()) return;
@@ -54,11 +51,12 @@ void TMarlet::blank5802Compositions() {
     blankSplitView(true);
 }
 
+// A camera the recording lacks shows black: its cell of the standard's split
+// view, and the whole of its latest picture, whatever size that had.
 void TMarlet::blankMissingChannels(uint8_t channelMask) {
-    for (int i = 0; i < 8; ++i) {
-        if (channelMask & (1u << i)) continue;
-        const QRect cell((i % 3) * kWideCellWidth, (i / 3) * kWideCellHeight, kWideCellWidth, kWideCellHeight);
-        fillBlack(View.SplitBitmap, cell);
-        fillBlack(View.ChannelBitmaps[size_t(i)], QRect(0, 0, kWideCellWidth, kWideCellHeight));
+    for (int channel = 1; channel <= 8; ++channel) {
+        if (channelMask & (1u << (channel - 1))) continue;
+        fillBlack(View.SplitBitmap, display::eightChannelCell(Position.VideoStandard, channel));
+        fillBlack(View.ChannelBitmaps[size_t(channel - 1)]);
     }
 }

@@ -108,7 +108,7 @@ display::ChannelNames TMarlet::wideChannelNames() {
     std::array<QString, kEightChannels> names;
     const std::span<const uint8_t> row = Source.diskRow(Source.EntryTableWide, sizeof(TEntryRowWide));
     for (int n = 1; n <= kEightChannels; ++n) {
-        names[size_t(n - 1)] = QString::fromStdString(shell::wideChannelName(row, n).value_or(std::string()));
+        names[size_t(n - 1)] = shell::wideChannelName(row, n).value_or(QString());
     }
     return names;
 }

@@ -246,5 +246,8 @@ void TMarlet::closeListClick(QObject*) {
     btn_closeList->setToolTip(shrink ? QStringLiteral("Restore the Playlist panel")
                                      : QStringLiteral("Shrink the Playlist panel"));
     btn_closeList->loadFace(shrink ? SkinFace::PanelRestore : SkinFace::PanelShrink);
-    if (!shrink) MuxPopMenu->repaint();
+    // The picture area changed its width, also where the window kept its size
+    // (maximized) and so no resize redraws it.
+    fitFormCanvas();
+    requestRedraw();
 }

@@ -16,8 +16,8 @@ int heightForWidth(int formWidth, bool listPanelShrunk, bool ntsc) {
 
 PanelPlaces panelPlaces(int formWidth, bool listPanelShrunk) {
     const int w = formWidth;
-    if (listPanelShrunk) return {w - 75, w - 152, w - 32, w - 22};
-    return {w - 370, w - 447, w - 327, w - 316};
+    if (listPanelShrunk) return {w - 75, w - 152, w - 32, w - 19};
+    return {w - 370, w - 447, w - 327, w - 313};
 }
 
 }  // namespace shell

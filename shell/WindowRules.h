@@ -25,10 +25,12 @@ QSize constrainFormSize(QSize proposed, bool listPanelShrunk);
 int heightForWidth(int formWidth, bool listPanelShrunk, bool ntsc);
 
 // The places the panel toggle gives, for the form width W after its change.
+// The toggle itself stands right beside the picture area, at its right edge
+// (W less the side panel, plus 17), so that no part of the picture lies under it.
 struct PanelPlaces {
     int ntscOrPalLeft;
     int picTimeLeft;
-    int pictureWidth;  // of tbPicSel and the picture area
+    int pictureWidth;  // of tbPicSel
     int closeListLeft;
 };
 PanelPlaces panelPlaces(int formWidth, bool listPanelShrunk);

@@ -1,5 +1,7 @@
 #include "shell/source/EntryRowFields.h"
 
+#include <string>
+
 #include "storage/records/ByteReader.h"
 
 namespace shell {
@@ -65,14 +67,14 @@ std::optional<uint32_t> wideChannelFirstPicture(std::span<const uint8_t> row, in
     return ByteReader(row).u32le(kWideFirstPictures + 4 * size_t(channel - 1));
 }
 
-std::optional<std::string> wideChannelName(std::span<const uint8_t> row, int channel) {
+std::optional<QString> wideChannelName(std::span<const uint8_t> row, int channel) {
     if (channel < 1 || channel > 8) return std::nullopt;
     const auto bytes = ByteReader(row).bytes(kWideChannelNames + kWideNameBytes * size_t(channel - 1), kWideNameBytes);
     if (!bytes) return std::nullopt;
     std::string name(bytes->begin(), bytes->end());
     name = name.substr(0, name.find('\0'));
     name.erase(name.find_last_not_of(' ') + 1);
-    return name;
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 std::optional<StreamEntryFields> entry5802Fields(std::span<const uint8_t> row) {

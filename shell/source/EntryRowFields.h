@@ -3,11 +3,12 @@
 // field gives none.
 #pragma once
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 
 #include "storage/records/RecTime.h"
 
@@ -29,8 +30,9 @@ std::optional<uint8_t> wideChannelMask(std::span<const uint8_t> row);
 // Wide rows: the sector offset of channel c's (1..8) first picture from the first sector.
 std::optional<uint32_t> wideChannelFirstPicture(std::span<const uint8_t> row, int channel);
 // Wide rows: channel c's (1..8) name, 8 bytes from 76 + 8 (c - 1), up to
-// its first NUL and without trailing blanks (Latin-1 bytes).
-std::optional<std::string> wideChannelName(std::span<const uint8_t> row, int channel);
+// its first NUL and without trailing blanks. The recorders write single-byte
+// Latin-1 text, as in the titles of 5802 pictures.
+std::optional<QString> wideChannelName(std::span<const uint8_t> row, int channel);
 
 // A 5802 entry row (184 bytes), or the entry an alarm record (40 bytes) makes.
 struct StreamEntryFields {

@@ -36,6 +36,18 @@ std::vector<uint8_t> flatJpeg(int width, int height, const QColor& colour) {
     return quadrantJpeg(width, height, {colour, colour, colour, colour});
 }
 
+std::vector<uint8_t> slopeJpeg(int width, int height) {
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
+            const int climb = (3 * x + 5 * y) % 510;
+            p[0] = p[1] = p[2] = uint8_t(climb < 256 ? climb : 510 - climb);
+        }
+    }
+    return mediawriter::encodeJpeg(rgb, width, height, 90);
+}
+
 std::vector<uint8_t> quadrantJpeg(int width, int height, const Quadrants& colours) {
     return mediawriter::encodeJpeg(rgbOf(width, height, colours), width, height, 90);
 }

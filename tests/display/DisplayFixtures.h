@@ -20,6 +20,10 @@ inline const Quadrants kQuadrants = {QColor(200, 40, 40), QColor(40, 200, 40), Q
                                      QColor(220, 220, 60)};
 
 std::vector<uint8_t> flatJpeg(int width, int height, const QColor& colour);
+// Grey levels that climb 3 a column and 5 a line, up to white and down to
+// black again: a part of the picture taken a line or a column off shows
+// other pixels.
+std::vector<uint8_t> slopeJpeg(int width, int height);
 std::vector<uint8_t> quadrantJpeg(int width, int height, const Quadrants& colours);
 // A picture record of the recorder (its fields say width x height) around the JPEG stream.
 std::vector<uint8_t> pictureRecord(const std::vector<uint8_t>& jpeg, int width, int height);

@@ -4,7 +4,10 @@
 // picture area.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "display/JpegChannelView.h"
+#include "display/PictorImage.h"
 #include "display/TimeOverlay.h"
 #include "tests/display/DisplayFixtures.h"
 
@@ -205,7 +208,7 @@ struct PixelCase {
     Quadrants expected;
 };
 
-QRect area() { return display::pictureArea(kFrame.form, display::AreaEdge::Plain); }
+QRect area() { return display::pictureArea(kFrame.form); }
 
 Quadrants sampledQuarters(const QImage& canvas) {
     const QRect a = area();
@@ -243,6 +246,61 @@ TEST(JpegChannelView, ChosenCamerasOfAQuadPictureFillTheArea) {
                   {.sizeCode = 9, .recordFormat = 1, .pictureModeFlag = 1, .selChannel = c.selChannel}, frame);
         expectQuarters(canvas, c.expected);
         EXPECT_EQ(canvas.pixelColor(area().right() + 1, area().center().y()).alpha(), 0);
+    }
+}
+
+// One camera of a quad picture fills the area with exactly its part: the
+// area's first and last lines and columns show the part's first and last
+// lines and columns of the decoded picture, pixel for pixel, so a part taken
+// a line or a column off shows other pixels.
+struct QuadPartCase {
+    int sizeCode;
+    QSize picture;
+    int camera;
+    QRect part;
+};
+
+const QuadPartCase kQuadParts[] = {
+    {9, {720, 480}, 1, ltrb(0, 0, 352, 240)},     {9, {720, 480}, 2, ltrb(360, 0, 712, 240)},
+    {9, {720, 480}, 3, ltrb(0, 240, 352, 480)},   {9, {720, 480}, 4, ltrb(360, 240, 712, 480)},
+    {10, {720, 576}, 1, ltrb(0, 2, 352, 288)},    {10, {720, 576}, 2, ltrb(360, 2, 712, 288)},
+    {10, {720, 576}, 3, ltrb(0, 290, 352, 576)},  {10, {720, 576}, 4, ltrb(360, 290, 712, 576)},
+    {7, {352, 480}, 1, ltrb(0, 0, 176, 238)},     {7, {352, 480}, 2, ltrb(178, 0, 352, 238)},
+    {7, {352, 480}, 3, ltrb(0, 240, 176, 480)},   {7, {352, 480}, 4, ltrb(178, 240, 352, 480)},
+    {8, {352, 576}, 1, ltrb(0, 2, 176, 288)},     {8, {352, 576}, 2, ltrb(178, 2, 352, 288)},
+    {8, {352, 576}, 3, ltrb(0, 288, 176, 576)},   {8, {352, 576}, 4, ltrb(178, 290, 352, 576)},
+};
+
+TEST(JpegChannelView, EachCameraOfAQuadPictureFillsTheAreaWithExactlyItsPart) {
+    display::ViewFrame frame = kFrame;
+    frame.osdOn = false;
+    const QRect a = area();
+    for (const QuadPartCase& c : kQuadParts) {
+        SCOPED_TRACE("code " + std::to_string(c.sizeCode) + ", camera " + std::to_string(c.camera));
+        const auto record = pictureRecord(slopeJpeg(c.picture.width(), c.picture.height()), c.picture.width(),
+                                          c.picture.height());
+        const QImage decoded = display::decodeWithPictor(record);
+        ASSERT_EQ(decoded.size(), c.picture);
+        QImage canvas(823, 558, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        display::ImageCanvas target(canvas);
+        display::JpegChannelView view;
+        for (const int recordFormat : {1, 4}) {
+            view.show(target, record,
+                      {.sizeCode = c.sizeCode, .recordFormat = recordFormat, .pictureModeFlag = 1,
+                       .blockChannelLayout = 4, .selChannel = c.camera},
+                      frame);
+            // Each pixel of the area shows the part's pixel its place falls on.
+            const auto shown = [&](int x, int y) {
+                const int px = c.part.left() + (x - a.left()) * c.part.width() / a.width();
+                const int py = c.part.top() + (y - a.top()) * c.part.height() / a.height();
+                return canvas.pixel(x, y) == (decoded.pixel(px, py) | 0xFF000000u);
+            };
+            int otherPixels = 0;
+            for (int x = a.left(); x <= a.right(); ++x) otherPixels += !shown(x, a.top()) + !shown(x, a.bottom());
+            for (int y = a.top(); y <= a.bottom(); ++y) otherPixels += !shown(a.left(), y) + !shown(a.right(), y);
+            EXPECT_EQ(otherPixels, 0) << "record format " << recordFormat;
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 // The multiplexed view over pictures the media writer stamps the way outside
 // multiplexers do: the split grids filling cell by cell at the size of grid
-// and size code, the two crops told apart by the margin stripes, one camera
-// alone, the cells drawn straight into the picture area, and what a picture
-// that cannot be read or decoded leaves behind.
+// and size code, the two crops told apart by side columns of their own
+// colour, the writer's margin stripes seen in no view, one camera alone, the
+// cells drawn straight into the picture area, and what a picture that cannot
+// be read or decoded leaves behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "display/MuxPictureView.h"
 #include "tests/display/DisplayFixtures.h"
+#include "tools/mediawriter/JpegEncoder.h"
 #include "tools/mediawriter/MultiplexedPicture.h"
 #include "tools/mediawriter/PictureSource.h"
 
@@ -246,36 +248,64 @@ TEST(MuxPictureView, APictureSmallerThanItsSizeCodeSaysIsDrawnFromWhatItHas) {
 
 // --- The crops ------------------------------------------------------------------------------
 
+// Columns of a picture that crop A leaves out and crop B keeps, painted below
+// the stamp band in a colour of their own.
+struct SideColumns {
+    int first;
+    int end;  // exclusive
+};
+
+const QColor kSideColour(255, 0, 255);
+
+std::vector<uint8_t> recordWithSideColumns(uint8_t muxType, int camera, QSize size, SideColumns side) {
+    std::vector<uint8_t> rgb = mediawriter::multiplexedPicture(size.width(), size.height(), muxType, camera);
+    constexpr int kBelowTheStamp = 16;
+    for (int y = kBelowTheStamp; y < size.height(); ++y) {
+        for (int x = side.first; x < side.end; ++x) {
+            uint8_t* pixel = rgb.data() + (size_t(y) * size_t(size.width()) + size_t(x)) * 3;
+            pixel[0] = uint8_t(kSideColour.red());
+            pixel[1] = uint8_t(kSideColour.green());
+            pixel[2] = uint8_t(kSideColour.blue());
+        }
+    }
+    return pictureRecord(mediawriter::encodeJpeg(rgb, size.width(), size.height(), 90), size.width(),
+                         size.height());
+}
+
 struct CropCase {
     const char* name;
     FieldSize size;
-    QPoint splitStripe;  // in the first cell of SplitBitmap
+    SideColumns side;
+    QPoint splitSide;  // in the first cell of SplitBitmap
     QPoint splitCamera;
     // An area column that shows a camera column through crop A, which
-    // through crop B would show a stripe column.
+    // through crop B would show a side column.
     int areaColumn;
 };
 
 const CropCase kCropCases[] = {
     {.name = "code 4: crop A leaves out the 14 right columns",
      .size = kCode4,
-     .splitStripe = {716, 120},
+     .side = {706, 720},
+     .splitSide = {716, 120},
      .splitCamera = {700, 120},
      .areaColumn = 17 + 664},  // picture column 699 through crop A, 713 through crop B
     {.name = "code 6: crop A leaves out the 26 left columns",
      .size = kCode6,
-     .splitStripe = {8, 144},
+     .side = {0, 26},
+     .splitSide = {8, 144},
      .splitCamera = {40, 144},
      .areaColumn = 17 + 14},  // picture column 40 through crop A, 15 through crop B
 };
 
-TEST(MuxPictureView, CropBKeepsTheMarginStripesThatCropALeavesOut) {
+TEST(MuxPictureView, CropBKeepsTheSideColumnsThatCropALeavesOut) {
     for (const CropCase& c : kCropCases) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> camera0 = muxRecord(kNineCameras, 0, c.size.picture);
+        const std::vector<uint8_t> camera0 = recordWithSideColumns(kNineCameras, 0, c.size.picture, c.side);
         MuxForm split;
         split.show(camera0, composed(kNineCameras, c.size.sizeCode));
-        EXPECT_TRUE(near(split.splitAt(c.splitStripe), stripeColour(), 40));
+        EXPECT_EQ(split.MuxChannel, 0);
+        EXPECT_TRUE(near(split.splitAt(c.splitSide), kSideColour, 40));
         EXPECT_TRUE(near(split.splitAt(c.splitCamera), cameraColour(0)));
 
         MuxForm alone;
@@ -285,6 +315,39 @@ TEST(MuxPictureView, CropBKeepsTheMarginStripesThatCropALeavesOut) {
         for (const int row : {kPictureArea.top() + 20, centreOf(kPictureArea).y(), kPictureArea.bottom() - 2}) {
             EXPECT_TRUE(near(alone.at(QPoint(c.areaColumn, row)), cameraColour(0))) << "row " << row;
         }
+    }
+}
+
+// The writer marks the sides of the top lines, which every crop leaves out:
+// neither a composed grid, nor one camera alone, nor cells drawn straight
+// into the area show a trace of the marks, at any field size.
+TEST(MuxPictureView, NoViewShowsTheWritersMarginStripes) {
+    const auto showsStripe = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (near(image.pixelColor(x, y), stripeColour(), 40)) return true;
+            }
+        }
+        return false;
+    };
+    for (const FieldSize& size : {kCode3, kCode4, kCode5, kCode6}) {
+        SCOPED_TRACE("code " + std::to_string(size.sizeCode));
+        MuxForm split;
+        MuxForm alone;
+        MuxForm direct;
+        MuxViewChoice one = composed(kNineCameras, size.sizeCode);
+        one.selChannel = 2;
+        MuxViewChoice cells = composed(kFourCameras, size.sizeCode);
+        cells.fileMode = true;
+        for (int camera = 0; camera < 4; ++camera) {
+            split.show(muxRecord(kNineCameras, camera, size.picture), composed(kNineCameras, size.sizeCode));
+            alone.show(muxRecord(kNineCameras, camera, size.picture), one);
+            direct.show(muxRecord(kFourCameras, camera, size.picture), cells);
+        }
+        EXPECT_FALSE(showsStripe(split.SplitBitmap));
+        EXPECT_FALSE(showsStripe(split.canvasImage.copy(kPictureArea)));
+        EXPECT_FALSE(showsStripe(alone.canvasImage.copy(kPictureArea)));
+        EXPECT_FALSE(showsStripe(direct.canvasImage.copy(kPictureArea)));
     }
 }
 

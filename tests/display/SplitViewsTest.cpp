@@ -125,7 +125,7 @@ TEST(EightChannelView, APictureFillsItsChannelsCellAndTheSplitViewFillsTheArea) 
         }
         ASSERT_EQ(canvas.pictures.size(), 1u);
         EXPECT_EQ(canvas.pictures[0].size, display::eightChannelSplitSize(c.videoStandard));
-        EXPECT_EQ(canvas.pictures[0].target, ltrb(17, 30, 493 + 12, 558 - 136));
+        EXPECT_EQ(canvas.pictures[0].target, ltrb(17, 30, 493 + 17, 558 - 136));
     }
 }
 
@@ -140,7 +140,7 @@ TEST(EightChannelView, AChosenChannelShowsItsLatestPictureWhateverChannelCame) {
     EXPECT_EQ(bitmaps.ChannelBitmaps[4].size(), QSize(360, 288));
     ASSERT_EQ(canvas.pictures.size(), 1u);
     EXPECT_EQ(canvas.pictures[0].size, QSize(30, 20));
-    EXPECT_EQ(canvas.pictures[0].target, ltrb(17, 30, 493 + 12, 558 - 136));
+    EXPECT_EQ(canvas.pictures[0].target, ltrb(17, 30, 493 + 17, 558 - 136));
     // One channel: the time alone, without names.
     EXPECT_EQ(textsOf(canvas), (std::vector<QString>{kTime, kTime}));
     EXPECT_TRUE(bitmaps.SplitBitmap.isNull());
@@ -290,7 +290,7 @@ TEST(Layout5802View, APictureShowsInItsCellAtOnceWithItsTitle) {
     EXPECT_EQ(bitmaps.SplitBitmap.pixelColor(100, 100), QColor(Qt::black));
     ASSERT_EQ(canvas.pictures.size(), 1u);
     EXPECT_EQ(canvas.pictures[0].size, display::kComposition5802);
-    EXPECT_EQ(canvas.pictures[0].target, ltrb(17, 30, 493 + 10, 558 - 136));
+    EXPECT_EQ(canvas.pictures[0].target, ltrb(17, 30, 493 + 17, 558 - 136));
 }
 
 TEST(Layout5802View, APictureOf720x240FillsItsCellFromItsFirst704x224) {

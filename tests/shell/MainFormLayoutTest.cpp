@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "display/PictureArea.h"
 #include "shell/QuillonApplication.h"
 #include "shell/StartForms.h"
 #include "shell/common/RadioGroup.h"
@@ -139,6 +140,25 @@ private slots:
                              qPrintable(QStringLiteral("%1: %2 overlaps %3")
                                             .arg(size.name, a->objectName(), b->objectName())));
                 }
+            }
+        }
+    }
+
+    // The picture control and its black cover lie exactly on the rectangle the
+    // views draw into, and the GPS labels that float over the picture inside it.
+    void thePictureControlIsThePictureAreaTheViewsDrawInto() {
+        for (const Size& size : sizes()) {
+            shell::StartForms forms = shownForms();
+            TMarlet& m = *forms.marlet;
+            size.reach(m);
+            QCoreApplication::processEvents();
+            const QRect area =
+                display::pictureArea({.width = m.width() - m.Window.SidePanelWidth, .height = m.height()});
+            QVERIFY2(m.MuxPopMenu->geometry() == area, size.name);
+            QVERIFY2(m.Shape1->geometry() == area, size.name);
+            for (const QWidget* label : std::initializer_list<const QWidget*>{m.speed, m.Latitude, m.Longitude}) {
+                QVERIFY2(area.contains(label->geometry()),
+                         qPrintable(QStringLiteral("%1: %2").arg(size.name, label->objectName())));
             }
         }
     }

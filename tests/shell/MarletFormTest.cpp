@@ -153,8 +153,8 @@ private slots:
         QCOMPARE(m.ntsc_or_pal->x(), 425);
         QCOMPARE(m.lblPicTime->x(), 348);
         QCOMPARE(m.tbPicSel->width(), 468);
-        QCOMPARE(m.MuxPopMenu->width(), 468);
-        QCOMPARE(m.btn_closeList->x(), 478);
+        QCOMPARE(m.MuxPopMenu->geometry(), QRect(17, 30, 500 - 36, 540 - 166));
+        QCOMPARE(m.btn_closeList->x(), 481);
         QCOMPARE(m.btn_closeList->faceNumber(), 1104);
         QCOMPARE(m.btn_closeList->toolTip(), QStringLiteral("Restore the Playlist panel"));
 
@@ -176,7 +176,7 @@ private slots:
         }
         QCOMPARE(m.ntsc_or_pal->x(), 430);
         QCOMPARE(m.tbPicSel->width(), 473);
-        QCOMPARE(m.btn_closeList->x(), 484);
+        QCOMPARE(m.btn_closeList->x(), 487);
         QCOMPARE(m.btn_closeList->faceNumber(), 1103);
         QCOMPARE(m.btn_closeList->toolTip(), QStringLiteral("Shrink the Playlist panel"));
         QCOMPARE(m.Image1->geometry(), QRect(800 - 17 - 2, 540 - 17 - 2, 17, 17));
@@ -192,7 +192,7 @@ private slots:
         const QSize maximized = m.size();
         m.closeListClick(nullptr);
         QCOMPARE(m.size(), maximized);
-        QCOMPARE(m.btn_closeList->x(), maximized.width() - 22);
+        QCOMPARE(m.btn_closeList->x(), maximized.width() - 19);
         m.closeListClick(nullptr);
         QCOMPARE(m.size(), maximized);
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "shell/QuillonApplication.h"
+#include "shell/SaveFileDialog.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "shell/source/ListRows.h"
@@ -120,6 +121,24 @@ bool near(const QColor& a, const QColor& b) {
 }
 
 QPoint centreOf(const QRect& r) { return QPoint(r.left() + r.width() / 2, r.top() + r.height() / 2); }
+
+// True when a pixel of the image has the colour of the writer's margin
+// stripes, which lie where every view and the snapshot crop the picture.
+bool showsMarginStripe(const QImage& image) {
+    const mediawriter::Rgb8 c = mediawriter::kMarginStripeColour;
+    const QColor stripe(c.red, c.green, c.blue);
+    constexpr int kTolerance = 40;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - stripe.red()) <= kTolerance && std::abs(p.green() - stripe.green()) <= kTolerance &&
+                std::abs(p.blue() - stripe.blue()) <= kTolerance) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 // The picture area of the form's size (right and bottom exclusive: W + 17 and H - 136).
 QRect pictureAreaOf(const TMarlet& m) {
@@ -349,10 +368,24 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(near(m.View.FormCanvas.pixelColor(centreOf(pictureAreaOf(m))), cameraColour(4)));
 
+        QVERIFY(!showsMarginStripe(m.View.SplitBitmap));
+
         m.BitBtn3Click(m.ChannelButtons[2]);
         QCoreApplication::processEvents();
         QVERIFY(near(m.View.FormCanvas.pixelColor(centreOf(pictureAreaOf(m))), cameraColour(2)));
+        QVERIFY(!showsMarginStripe(m.View.FormCanvas.copy(pictureAreaOf(m))));
         QVERIFY(!m.btnExport->isHidden());
+
+        // The snapshot of the camera alone keeps all but the top lines of its latest picture.
+        const QString shot = media_.path("camera3.jpg");
+        const shell::SaveFileChooser previous =
+            shell::setSaveFileChooser([shot](const shell::SaveFileRequest&) { return shot; });
+        m.btnShotMouseUp(m.btnShot);
+        shell::setSaveFileChooser(previous);
+        const QImage saved(shot, "JPEG");
+        QCOMPARE(saved.size(), QSize(720, 576));
+        QVERIFY(near(saved.pixelColor(360, 300), cameraColour(2)));
+        QVERIFY(!showsMarginStripe(saved));
         m.Mux_Up_DnClick(m.Mux_Up_Dn);
         QCoreApplication::processEvents();
         QCOMPARE(m.View.SelChannel, 9);

@@ -168,7 +168,7 @@ TEST(EntryDurations, TimesThatFormNoMomentRaiseTheConversionErrors) {
 struct NameCase {
     const char* name;
     std::string bytes;  // the 8 bytes of the name
-    std::string shown;
+    QString shown;
 };
 
 TEST(EntryRowFields, AWideChannelNameEndsAtItsNulWithoutTrailingBlanks) {
@@ -178,12 +178,15 @@ TEST(EntryRowFields, AWideChannelNameEndsAtItsNulWithoutTrailingBlanks) {
         {.name = "eight blanks", .bytes = "        ", .shown = ""},
         {.name = "a NUL before blanks and letters", .bytes = std::string("YARD\0 XY", 8), .shown = "YARD"},
         {.name = "blanks inside are kept", .bytes = "DOCK 3  ", .shown = "DOCK 3"},
+        {.name = "bytes from 0x80 are Latin-1 letters",
+         .bytes = "C\xC9U \xD1\xB0  ",
+         .shown = QStringLiteral(u"C\u00C9U \u00D1\u00B0")},
     };
     for (const NameCase& c : cases) {
         std::vector<uint8_t> row(256, 'Z');
         std::copy(c.bytes.begin(), c.bytes.end(), row.begin() + 76 + 8 * 2);
         EXPECT_EQ(shell::wideChannelName(row, 3), c.shown) << c.name;
-        EXPECT_EQ(shell::wideChannelName(row, 4), "ZZZZZZZZ") << c.name;
+        EXPECT_EQ(shell::wideChannelName(row, 4), QStringLiteral("ZZZZZZZZ")) << c.name;
     }
     EXPECT_FALSE(shell::wideChannelName(std::vector<uint8_t>(100), 8).has_value());
     EXPECT_FALSE(shell::wideChannelName(std::vector<uint8_t>(256), 9).has_value());

@@ -10,15 +10,19 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "display/EightChannelView.h"
 #include "display/Layout5802View.h"
 #include "display/Mpeg4DecodeContext.h"
 #include "display/TimeOverlay.h"
 #include "shell/QuillonApplication.h"
+#include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
+#include "shell/source/EntryRowFields.h"
 #include "shell/source/ListRows.h"
 #include "storage/TimeTexts.h"
+#include "storage/records/IndexRecords.h"
 #include "storage/records/Mpeg4Block.h"
 #include "tests/shell/FormOnMedia.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
@@ -87,6 +91,59 @@ bool lightTextIn(const QImage& canvas, const QRect& box) {
         }
     }
     return false;
+}
+
+// The back buffer under the picture control: drawn in the control's first
+// and last columns, and nothing drawn just beside them, where the control
+// would not show it.
+bool fillsThePictureControl(const TMarlet& m) {
+    const QRect control = m.MuxPopMenu->geometry();
+    const QImage& canvas = m.View.FormCanvas;
+    for (const int y : {control.top(), control.center().y(), control.bottom()}) {
+        const bool inside = canvas.pixelColor(control.left(), y).alpha() != 0 &&
+                            canvas.pixelColor(control.right(), y).alpha() != 0;
+        const bool beside = canvas.pixelColor(control.left() - 1, y).alpha() != 0 ||
+                            canvas.pixelColor(control.right() + 1, y).alpha() != 0;
+        if (!inside || beside) return false;
+    }
+    return true;
+}
+
+// A disk of one small recording of each kind of view.
+void writePlainDisk(const QString& image) {
+    mediawriter::DefaultDiskWriter disk(image.toStdString(), {.sizeBytes = 64ull << 20});
+    Recording r;
+    r.width = 720;
+    r.height = 576;
+    r.recordFormat = 1;
+    disk.area1().addRecording(r);
+    disk.finish();
+}
+
+// PAL recordings of the cameras each mask names, an hour apart.
+void writeWideDisk(const QString& image, std::initializer_list<uint8_t> channelMasks) {
+    mediawriter::WideDiskWriter disk(image.toStdString());
+    Recording r;
+    r.pictures = 32;
+    r.width = 720;
+    r.height = 288;
+    for (const uint8_t mask : channelMasks) {
+        r.channelMask = mask;
+        disk.addRecording(r);
+        r.start.Hour += 1;
+    }
+    disk.finish();
+}
+
+void write5802Disk(const QString& image) {
+    mediawriter::Disk5802Writer disk(image.toStdString());
+    mediawriter::Stream5802Writer streams(disk.image());
+    disk.finish();
+    mediawriter::StreamRecording5802 recording;
+    recording.headers = 2;
+    recording.audio = false;
+    streams.addRecording(recording);
+    streams.finish();
 }
 
 }  // namespace
@@ -234,6 +291,56 @@ private slots:
         QVERIFY(lightTextIn(m.View.FormCanvas, QRect(gate, QSize(40, 14))));
     }
 
+    // A PAL recording without cameras 5 and 6, chosen after one of all eight:
+    // the missing cameras' cells turn black to their last line, and every
+    // other camera's 576-line cell keeps its picture to its last line.
+    void aWideRecordingsMissingCamerasBlackenOnlyTheirOwnCells() {
+        const QString image = media_.path("wide-missing.img");
+        constexpr uint8_t kWithout5And6 = 0xCF;
+        writeWideDisk(image, {0xFF, kWithout5And6});
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        const auto shownMask = [&m] {
+            return shell::wideChannelMask(m.Source.diskRow(m.Source.EntryTableWide, sizeof(TEntryRowWide)));
+        };
+        const auto click = [&m](int row) {
+            shell::selectRow(m.DisklstvwRec, row);
+            m.NVRlstvwRecClick(m.DisklstvwRec);
+        };
+        click(0);
+        const int partialRow = shownMask() == kWithout5And6 ? 0 : 1;
+        click(1 - partialRow);
+        QCOMPARE(shownMask(), std::optional<uint8_t>(0xFF));
+        click(partialRow);
+        QCOMPARE(shownMask(), std::optional<uint8_t>(kWithout5And6));
+        QCOMPARE(m.Position.VideoStandard, 2);
+
+        const QImage& split = m.View.SplitBitmap;
+        QCOMPARE(split.size(), display::eightChannelSplitSize(2));
+        const auto blackLine = [&split](const QRect& cell, int y) {
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                if (!isBlack(split.pixelColor(x, y))) return false;
+            }
+            return true;
+        };
+        for (int channel = 1; channel <= 8; ++channel) {
+            const QRect cell = display::eightChannelCell(2, channel);
+            const bool missing = !(kWithout5And6 & (1u << (channel - 1)));
+            const QString which = QStringLiteral("channel %1").arg(channel);
+            if (missing) {
+                for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                    QVERIFY2(blackLine(cell, y), qPrintable(which + QStringLiteral(", line %1").arg(y)));
+                }
+                const QImage& latest = m.View.ChannelBitmaps[size_t(channel - 1)];
+                QVERIFY2(isBlack(latest.pixelColor(latest.width() - 1, latest.height() - 1)), qPrintable(which));
+            } else {
+                for (const int y : {cell.top(), cell.center().y(), cell.bottom()}) {
+                    QVERIFY2(!blackLine(cell, y), qPrintable(which + QStringLiteral(", line %1").arg(y)));
+                }
+            }
+        }
+    }
+
     // The NVR file's pictures go to the cells of their channels; with the
     // overlay on, "CH1" to "CH8" stand at the eight caption places.
     void anNvrRecordingFileFillsTheCellsOfItsChannels() {
@@ -269,11 +376,11 @@ private slots:
         }
 
         // Channel 4 chosen, its picture drawn again: it fills the area up to
-        // W + 12, with the time but no captions over it.
+        // W + 17, with the time but no captions over it.
         m.View.SelChannel = 4;
         m.WMPaint();
         const QImage& picture = m.View.ChannelBitmaps[3];
-        const QRect area(QPoint(17, 30), QPoint(form.width + 11, form.height - 137));
+        const QRect area(QPoint(17, 30), QPoint(form.width + 16, form.height - 137));
         const QColor middle = picture.pixelColor(picture.rect().center());
         const QColor drawn = m.View.FormCanvas.pixelColor(area.center());
         QVERIFY(std::abs(drawn.red() - middle.red()) < 16 && std::abs(drawn.green() - middle.green()) < 16);
@@ -281,6 +388,53 @@ private slots:
         QCOMPARE(m.View.FormCanvas.pixelColor(area.right() + 1, area.center().y()).alpha(), 0);
         QVERIFY(!lightTextIn(m.View.FormCanvas, QRect(captions[0].light, QSize(30, 14))));
         QVERIFY(lightTextIn(m.View.FormCanvas, QRect(17, 29, 120, 14)));
+    }
+
+    // Whatever the disk's kind, the picture fills the control that shows it,
+    // with the list panel shown and shrunk: no column of it is cut off at the
+    // right, and no strip of backdrop shows at the left.
+    void everyViewFillsThePictureControlExactly() {
+        struct ViewCase {
+            const char* name;
+            void (*write)(const QString&);
+        };
+        const ViewCase cases[] = {
+            {.name = "a quad recording of a default-format disk", .write = writePlainDisk},
+            {.name = "the eight cameras of a wide disk",
+             .write = [](const QString& image) { writeWideDisk(image, {0xFF}); }},
+            {.name = "the sixteen cameras of a 5802 disk", .write = write5802Disk},
+        };
+        for (const ViewCase& c : cases) {
+            const QString image = media_.path(QStringLiteral("fill-%1.img").arg(&c - cases));
+            c.write(image);
+            shell::StartForms forms = media_.start(image);
+            TMarlet& m = *forms.marlet;
+            QCoreApplication::processEvents();
+            QVERIFY2(fillsThePictureControl(m), c.name);
+            m.closeListClick(nullptr);
+            QCoreApplication::processEvents();
+            QVERIFY2(fillsThePictureControl(m), c.name);
+        }
+    }
+
+    // While maximized the window keeps its size when the list panel shrinks or
+    // comes back; the picture still follows the area's new width both ways.
+    void thePanelToggleWhileMaximizedRedrawsThePictureAtTheNewWidth() {
+        const QString image = media_.path("toggle-maximized.img");
+        writePlainDisk(image);
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        m.MaximizeClick(m.Maximize);
+        QCoreApplication::processEvents();
+        QVERIFY(!m.windowIsNormal());
+        // The window system may hand the maximized size over in more than one step.
+        QTRY_VERIFY(fillsThePictureControl(m));
+        const QSize maximized = m.size();
+        for (const char* step : {"shrunk", "restored"}) {
+            m.closeListClick(nullptr);
+            QTRY_VERIFY2(fillsThePictureControl(m), step);
+            QCOMPARE(m.size(), maximized);
+        }
     }
 
     // The redraw after the selection places every picture of the stream's

@@ -56,12 +56,12 @@ TEST(WindowRules, PanelTogglePlaces) {
     EXPECT_EQ(shown.ntscOrPalLeft, 453);
     EXPECT_EQ(shown.picTimeLeft, 376);
     EXPECT_EQ(shown.pictureWidth, 496);
-    EXPECT_EQ(shown.closeListLeft, 507);
+    EXPECT_EQ(shown.closeListLeft, 510);
     const shell::PanelPlaces shrunk = panelPlaces(500, true);
     EXPECT_EQ(shrunk.ntscOrPalLeft, 425);
     EXPECT_EQ(shrunk.picTimeLeft, 348);
     EXPECT_EQ(shrunk.pictureWidth, 468);
-    EXPECT_EQ(shrunk.closeListLeft, 478);
+    EXPECT_EQ(shrunk.closeListLeft, 481);
 }
 
 // A normal window narrower than 978 asks for less than 678 when the panel

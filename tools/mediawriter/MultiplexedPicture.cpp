@@ -77,7 +77,8 @@ struct TypeCameras {
 };
 constexpr std::array<TypeCameras, 4> kTypeCameras = {{{2, 9}, {3, 16}, {28, 4}, {13, 4}}};
 
-// The sides that the viewer's single-camera crop leaves out, by picture size.
+// The sides that the viewer's single-camera crop leaves out, by picture size;
+// the composed cells and the snapshot keep them below the top lines.
 struct StripeRow {
     int width;
     int height;
@@ -138,8 +139,8 @@ std::vector<uint8_t> multiplexedPicture(int width, int height, uint8_t muxType, 
     std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
     fill(rgb, width, height, 0, 0, width, height, muxCameraColour(camera));
     const MarginStripes stripes = marginStripesFor(width, height);
-    fill(rgb, width, height, 0, 0, stripes.left, height, kMarginStripeColour);
-    fill(rgb, width, height, width - stripes.right, 0, width, height, kMarginStripeColour);
+    fill(rgb, width, height, 0, 0, stripes.left, kMarginStripeRows, kMarginStripeColour);
+    fill(rgb, width, height, width - stripes.right, 0, width, kMarginStripeRows, kMarginStripeColour);
     fill(rgb, width, height, stripes.left, 0, width - stripes.right, kBandRows, kWhite);
 
     const StampColumns& columns = width == kFullWidth ? stamp->fullWidth : stamp->halfWidth;

@@ -26,6 +26,7 @@
 #include "shell/QuillonApplication.h"
 #include "shell/SaveFileDialog.h"
 #include "shell/export/TExport.h"
+#include "shell/PicturePosition.h"
 #include "shell/StartForms.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
@@ -34,7 +35,6 @@
 #include "storage/records/IndexRecords.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
-#include "tools/mediawriter/PictureSource.h"
 #include "tools/mkdisk/SampleMedia.h"
 
 namespace {
@@ -52,28 +52,9 @@ struct Screen {
     const char* drive = nullptr;
 };
 
-// Second 8 of the sample journey: both indicators on, the car moving.
-constexpr uint32_t kJourneyPicture = 40;
-
-// The journey picture decoded as the picture fetch decodes the one it shows,
-// with the GPS output on (no port) so that the position shows; the picture
-// itself goes into the picture area.
-void showJourneyPicture(TMarlet& m) {
-    const std::vector<uint8_t> record =
-        mediawriter::PictureSource(mkdisk::sampleJourney()).make(kJourneyPicture).record;
-    QImage picture;
-    picture.loadFromData(record.data(), static_cast<int>(record.size()), "JPEG");
-    m.MuxPopMenu->setPicture(QPixmap::fromImage(picture));
-    m.lblPicTime->setText(QStringLiteral("03/09/2006  08:30:08"));
-    m.Telemetry.GpsState = 1;
-    m.ReadPictureGps(record, true);
-    m.ShowGpsInfo();
-}
-
-// The sample's multiplexed recording chosen in its list, taken apart by
-// the nine-camera multiplexer it was made with: the split view filled.
-void showMultiplexedSplit(TMarlet& m) {
-    const TRecTime start = mkdisk::sampleMultiplexed().start;
+// The disk list's row of the sample recording that starts at that time,
+// chosen as a click chooses it; false when the list has none.
+bool chooseRecordingStartingAt(TMarlet& m, const TRecTime& start) {
     const int32_t* rows = m.Source.DiskIndexLists[0].get();
     for (int32_t i = 0; rows && i < m.Source.DiskIndexCounts[0]; ++i) {
         const size_t at = size_t(rows[i]) * TEntryRow::kBytes;
@@ -83,9 +64,35 @@ void showMultiplexedSplit(TMarlet& m) {
         if (t.Day != start.Day || t.Hour != start.Hour || t.Minute != start.Minute) continue;
         shell::selectRow(m.DisklstvwRec, i);
         m.NVRlstvwRecClick(m.DisklstvwRec);
-        m.runMuxHandler("Zumra8835Click", nullptr);
+        return true;
+    }
+    return false;
+}
+
+// Second 8 of the sample journey: both indicators on, the car moving.
+constexpr uint32_t kJourneyPicture = 40;
+
+// The sample journey chosen in its list with the GPS output on (no port),
+// and the bar dragged onto the journey picture: the fetch of its last step
+// draws the picture, its time and its position.
+void showJourneyPicture(TMarlet& m) {
+    m.Telemetry.GpsState = 1;
+    m.View.OsdOn = 1;
+    if (!chooseRecordingStartingAt(m, mkdisk::sampleJourney().start)) return;
+    const auto& header = m.Fetch.readState().BlockHeader;
+    const uint32_t item = kJourneyPicture + (shell::hasAudioPart(header) ? 1 : 0);
+    for (uint32_t position = 1; position < shell::kDefaultBlocks.positionsPerBlock; ++position) {
+        if (shell::placePicture(position, shell::kDefaultBlocks, header, 0).item != item) continue;
+        m.tbPicSel->setValue(int(position) - 1);
+        m.tbPicSel->setValue(int(position));
         return;
     }
+}
+
+// The sample's multiplexed recording chosen in its list, taken apart by
+// the nine-camera multiplexer it was made with: the split view filled.
+void showMultiplexedSplit(TMarlet& m) {
+    if (chooseRecordingStartingAt(m, mkdisk::sampleMultiplexed().start)) m.runMuxHandler("Zumra8835Click", nullptr);
 }
 
 // The first row of the list that the predicate accepts, chosen as a click chooses it.
