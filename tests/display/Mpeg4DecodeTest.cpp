@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/Mpeg4DecodeContext.h"
+#include "storage/records/Le.h"
 #include "tests/display/Mpeg4Rig.h"
 
 namespace {
@@ -115,6 +116,21 @@ TEST(Mpeg4FrameRule, AfterAnotherGroupWasRefusedTheHeldGroupIsReadAgain) {
     EXPECT_GT(rig.readsSoFar(), reads);
     EXPECT_EQ(entriesOf(log->decoded), (std::vector<int>{0, 1}));
     EXPECT_EQ(rig.context().Mpeg4Block(), kGroupSector);
+}
+
+// A group of 32 frames without sound has an audio offset of 0: its last
+// frame ends where the record ends.
+TEST(Mpeg4FrameRule, TheLastOf32FramesWithoutSoundEndsWithTheRecord) {
+    auto log = std::make_shared<StandInCodec::Log>();
+    Mpeg4Rig rig = Mpeg4Rig::standIn(log);
+    std::vector<uint8_t> record = recordOf(selfNamingGroup(32));
+    records::putLe32(record.data() + 164, 0);
+    rig.place(kGroupSector, record);
+    ASSERT_EQ(rig.decode(kGroupSector), 10);
+    rig.context().setMpeg4WantedFrame(32);
+    EXPECT_EQ(rig.decode(kGroupSector), 10);
+    EXPECT_EQ(entriesOf(log->decoded), range(0, 32));
+    EXPECT_EQ(log->decoded.back().bytes, record.size() - records::le32(record.data() + 32 + 4 * 32));
 }
 
 // A size without a code still keeps the decoder going, without output; a
