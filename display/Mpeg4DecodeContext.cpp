@@ -8,16 +8,6 @@
 #include "storage/TNoxTool.h"
 
 namespace display {
-namespace {
-
-constexpr uint64_t kBitmapHeaderBytes = 54;
-
-// Frames of a size the bitmap file cannot hold are not decoded at all.
-bool fitsBmpStream(const TMpeg4Block& h) {
-    return kBitmapHeaderBytes + uint64_t(h.Width) * h.Height * 3 <= kBmpStreamBytes;
-}
-
-}  // namespace
 
 Mpeg4DecodeContext::Mpeg4DecodeContext(TNoxTool& tool, std::unique_ptr<Mpeg4Codec> codec)
     : tool_(tool), codec_(std::move(codec)), BmpStream_(kBmpStreamBytes, 0) {}
@@ -81,7 +71,7 @@ int Mpeg4DecodeContext::decode(const GroupKey& key, int mode, const std::functio
     decodeEntries(Mpeg4LastFrame_ + 1, target);
     Mpeg4WantedFrame_ = target;
     Mpeg4LastFrame_ = target;
-    if (held_->sizeRefused) PictureSizeCode_ = -1;
+    if (held_->sizeRefused || target >= held_->decodableEntries) PictureSizeCode_ = -1;
     return PictureSizeCode_;
 }
 
@@ -94,7 +84,7 @@ bool Mpeg4DecodeContext::enter(const GroupKey& key, int mode, const std::functio
     const std::span<const uint8_t> record = blockBuffer().first(std::min<size_t>(size_t(bytes), blockBuffer().size()));
     const std::optional<Mpeg4Group> group = Mpeg4Group::check(record);
     if (!group) return false;
-    held_ = HeldGroup{.key = key, .group = *group};
+    held_ = HeldGroup{.key = key, .group = *group, .decodableEntries = decodableEntries(key, *group)};
     handOverAudio(group->audio(blockBuffer()), mode);
     return true;
 }
@@ -113,17 +103,34 @@ void Mpeg4DecodeContext::handOverAudio(std::span<const uint8_t> audio, int mode)
     }
 }
 
-// Frames of a size without a code decode without output; no frame of a
-// size the bitmap file cannot hold is decoded.
+// A frame that is never shown is not decoded: not those of a group whose
+// size has no code, nor any from the first entry that announces another size.
 void Mpeg4DecodeContext::decodeEntries(int first, int last) {
     HeldGroup& held = *held_;
+    if (held.group.sizeCode() == -1) return;
     const TMpeg4Block& h = held.group.header();
-    if (!fitsBmpStream(h)) return;
-    uint8_t* output = held.group.sizeCode() != -1 ? BmpStream_.data() : nullptr;
+    last = std::min(last, held.decodableEntries - 1);
     for (int i = first; i <= last; ++i) {
-        const int result = codec_->decode(Mpeg4Decoder_, held.group.entry(blockBuffer(), i), output, h.Height, h.Width);
+        const int result =
+            codec_->decode(Mpeg4Decoder_, held.group.entry(blockBuffer(), i), BmpStream_.data(), h.Height, h.Width);
         if (result == kMpeg4OutputSizeRefused) held.sizeRefused = true;
     }
+}
+
+// The codec makes its buffers for whatever size a header announces, so a
+// group's entries are read for their sizes when the group is entered.
+int Mpeg4DecodeContext::decodableEntries(const GroupKey& key, const Mpeg4Group& group) const {
+    const std::optional<Mpeg4Group::ForeignEntry> foreign = group.firstForeignEntry(blockBuffer());
+    if (!foreign) return group.frameCount() + 1;
+    const Mpeg4PictureSize own = group.size();
+    if (foreign->announced) {
+        platform::trace("mpeg4 group at %X: entry %d announces %d x %d, the group is %d x %d\n", key.address,
+                        foreign->entry, foreign->announced->width, foreign->announced->height, own.width, own.height);
+    } else {
+        platform::trace("mpeg4 group at %X: entry %d announces no size that can be read, the group is %d x %d\n",
+                        key.address, foreign->entry, own.width, own.height);
+    }
+    return foreign->entry;
 }
 
 }  // namespace display

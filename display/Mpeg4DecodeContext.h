@@ -10,6 +10,9 @@
 // mode when it is read, and decodes the entries up to the wanted frame: on
 // from the frame decoded last, or from the group's start when a group is
 // entered, when the wanted frame is 0 or when it lies before the last one.
+// Only groups of a size with a code are decoded, and no entry reaches the
+// codec that would set it to another size than the group's: the frames from
+// such an entry on are not shown.
 #pragma once
 
 #include <cstdint>
@@ -93,6 +96,7 @@ private:
     struct HeldGroup {
         GroupKey key;
         Mpeg4Group group;
+        int decodableEntries;      // the entries before the first that announces another size
         bool sizeRefused = false;  // the stream's own picture size is not the group's
     };
 
@@ -102,6 +106,7 @@ private:
     bool enter(const GroupKey& key, int mode, const std::function<int()>& readRecord);
     void handOverAudio(std::span<const uint8_t> audio, int mode);
     void decodeEntries(int first, int last);
+    int decodableEntries(const GroupKey& key, const Mpeg4Group& group) const;
     std::span<const uint8_t> blockBuffer() const;
     int refuse();
 

@@ -55,6 +55,14 @@ std::span<const uint8_t> Mpeg4Group::entry(std::span<const uint8_t> record, int 
     return record.subspan(from, to - from);
 }
 
+std::optional<Mpeg4Group::ForeignEntry> Mpeg4Group::firstForeignEntry(std::span<const uint8_t> record) const {
+    for (int i = 0; i <= frameCount(); ++i) {
+        if (const std::optional<ForeignLayer> layer = firstForeignLayer(entry(record, i), size()))
+            return ForeignEntry{.entry = i, .announced = layer->announced};
+    }
+    return std::nullopt;
+}
+
 std::span<const uint8_t> Mpeg4Group::audio(std::span<const uint8_t> record) const {
     if (header_.AudioOffset == 0) return {};
     return record.subspan(header_.AudioOffset, header_.AudioLength);

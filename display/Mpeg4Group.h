@@ -1,13 +1,15 @@
 // A group record as the decoder may use it: the checks that keep every decode
 // and copy inside the record (the tag, the record size, 1 to 32 frames, entry
 // boundaries that never go back and stay inside the record, an audio part
-// inside the record), and the picture size code of the group.
+// inside the record), the picture size code of the group, and the first entry
+// that would set the codec to another picture size than the group's.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 
+#include "display/Mpeg4VideoObjectLayer.h"
 #include "storage/records/Mpeg4Block.h"
 
 namespace display {
@@ -24,8 +26,16 @@ public:
     const TMpeg4Block& header() const { return header_; }
     int frameCount() const { return header_.FrameCount; }
     int sizeCode() const { return mpeg4SizeCode(header_.Width, header_.Height); }
+    Mpeg4PictureSize size() const { return {header_.Width, header_.Height}; }
     // Entry i (0..frameCount()) of the record the group was checked on.
     std::span<const uint8_t> entry(std::span<const uint8_t> record, int i) const;
+    // The first entry whose headers announce a picture size other than the
+    // group's own, with what it announces; none when no entry does.
+    struct ForeignEntry {
+        int entry;
+        std::optional<Mpeg4PictureSize> announced;
+    };
+    std::optional<ForeignEntry> firstForeignEntry(std::span<const uint8_t> record) const;
     // The audio part; empty when the group has none.
     std::span<const uint8_t> audio(std::span<const uint8_t> record) const;
 

@@ -4,7 +4,8 @@
 // frame (the sequence header); entries 1 to FrameCount are the frames. Entry i
 // runs from boundary i to boundary i + 1 of the offset table, whose 34th
 // boundary is the audio offset, so a group of 32 frames ends its last frame
-// where its audio begins. Offsets count bytes from the record's first byte.
+// where its audio begins, or at the record's end when it has no audio.
+// Offsets count bytes from the record's first byte.
 #pragma once
 
 #include <cstddef>
@@ -47,10 +48,13 @@ struct TMpeg4Block {
     uint8_t Reserved213[43];
 
     static constexpr size_t kBytes = 256;
-    static constexpr size_t kBoundaries = 34;  // the 33 frame offsets and the audio offset
+    static constexpr size_t kBoundaries = 34;  // the 33 frame offsets and the audio offset or record end
 
     // Where entry i begins (i = 0..33); entry i ends where entry i + 1 begins.
-    uint32_t boundary(size_t i) const { return i < 33 ? FrameOffsets[i] : AudioOffset; }
+    uint32_t boundary(size_t i) const {
+        if (i < 33) return FrameOffsets[i];
+        return AudioOffset != 0 ? AudioOffset : RecordSize;
+    }
 
     static std::optional<TMpeg4Block> read(std::span<const uint8_t> bytes) {
         const records::ByteReader r(bytes);

@@ -2,6 +2,7 @@
 // media writer whose GPS segments carry each payload kind, and the text GPS
 // part of an MPEG-4 block.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
+    std::filesystem::create_directories(folder);
     const struct {
         const char* name;
         mediawriter::GpsPayloadKind kind;

@@ -1,6 +1,7 @@
 // The MPEG-4 decode context over a stand-in codec: which entries a decode
 // asks for (a table of the frame rule), what a group of another size shows,
-// and where a group's audio goes by mode.
+// which entries are kept from the codec for the size they announce, and
+// where a group's audio goes by mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,9 @@
 #include <vector>
 
 #include "display/Mpeg4DecodeContext.h"
+#include "storage/records/Le.h"
+#include "tests/storage/TraceLines.h"
+#include "tools/mpeg4fixtures/LayerHeaderWriter.h"
 #include "tests/display/Mpeg4Rig.h"
 
 namespace {
@@ -117,24 +121,40 @@ TEST(Mpeg4FrameRule, AfterAnotherGroupWasRefusedTheHeldGroupIsReadAgain) {
     EXPECT_EQ(rig.context().Mpeg4Block(), kGroupSector);
 }
 
-// A size without a code still keeps the decoder going, without output; a
-// stream whose own size is not the group's shows nothing of the group.
-TEST(Mpeg4FrameRule, FramesOfAnotherSizeAreDecodedButNeverShown) {
+// A group of 32 frames without sound has an audio offset of 0: its last
+// frame ends where the record ends.
+TEST(Mpeg4FrameRule, TheLastOf32FramesWithoutSoundEndsWithTheRecord) {
+    auto log = std::make_shared<StandInCodec::Log>();
+    Mpeg4Rig rig = Mpeg4Rig::standIn(log);
+    std::vector<uint8_t> record = recordOf(selfNamingGroup(32));
+    records::putLe32(record.data() + 164, 0);
+    rig.place(kGroupSector, record);
+    ASSERT_EQ(rig.decode(kGroupSector), 10);
+    rig.context().setMpeg4WantedFrame(32);
+    EXPECT_EQ(rig.decode(kGroupSector), 10);
+    EXPECT_EQ(entriesOf(log->decoded), range(0, 32));
+    EXPECT_EQ(log->decoded.back().bytes, record.size() - records::le32(record.data() + 32 + 4 * 32));
+}
+
+// A group whose size has no code is never shown, so nothing of it is
+// decoded; a stream whose own size is not the group's shows nothing of the
+// group.
+TEST(Mpeg4FrameRule, FramesOfAnotherSizeAreNeverShown) {
     struct SizeCase {
         const char* name;
         int width;
         int height;
         bool refuseFrames;
         int sizeCode;
-        bool output;
+        bool decoded;
     };
     const SizeCase cases[] = {
-        {.name = "720 x 480", .width = 720, .height = 480, .refuseFrames = false, .sizeCode = 9, .output = true},
-        {.name = "720 x 240", .width = 720, .height = 240, .refuseFrames = false, .sizeCode = 4, .output = true},
+        {.name = "720 x 480", .width = 720, .height = 480, .refuseFrames = false, .sizeCode = 9, .decoded = true},
+        {.name = "720 x 240", .width = 720, .height = 240, .refuseFrames = false, .sizeCode = 4, .decoded = true},
         {.name = "352 x 288 has no code", .width = 352, .height = 288, .refuseFrames = false, .sizeCode = -1,
-         .output = false},
+         .decoded = false},
         {.name = "the stream's own size differs", .width = 720, .height = 576, .refuseFrames = true,
-         .sizeCode = -1, .output = true},
+         .sizeCode = -1, .decoded = true},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,12 +163,56 @@ TEST(Mpeg4FrameRule, FramesOfAnotherSizeAreDecodedButNeverShown) {
         Mpeg4Rig rig = Mpeg4Rig::standIn(log);
         rig.place(kGroupSector, recordOf(selfNamingGroup(4, c.width, c.height)));
         EXPECT_EQ(rig.decode(kGroupSector), c.sizeCode);
-        ASSERT_EQ(log->decoded.size(), 2u);
-        EXPECT_EQ(log->decoded[1].output, c.output);
         // The next frame of the same group keeps what the group was found to be.
         rig.context().setMpeg4WantedFrame(2);
         EXPECT_EQ(rig.decode(kGroupSector), c.sizeCode);
         EXPECT_EQ(rig.context().PictureSizeCode(), c.sizeCode);
+        EXPECT_EQ(entriesOf(log->decoded), c.decoded ? range(0, 2) : std::vector<int>{});
+    }
+}
+
+// An entry holding a header that announces another picture size than the
+// group's: neither it nor any entry after it reaches the codec, the frames
+// before it still show, and the group is traced.
+TEST(Mpeg4SizeGuard, NoEntryFromOneAnnouncingAnotherSizeReachesTheCodec) {
+    struct GuardCase {
+        const char* name;
+        int foreignEntry;
+        std::vector<uint8_t> header;
+        const char* traced;
+    };
+    const std::vector<uint8_t> huge = mpeg4fixtures::layerHeader({.width = 8191, .height = 8191});
+    const GuardCase cases[] = {
+        {"a frame announcing 8191 x 8191", 5, huge, "entry 5 announces 8191 x 8191, the group is 720 x 576"},
+        {"a frame announcing another size of the table", 3, mpeg4fixtures::layerHeader({.height = 480}),
+         "entry 3 announces 720 x 480"},
+        {"the sequence header announcing 1920 x 1080", 0,
+         mpeg4fixtures::layerHeader({.width = 1920, .height = 1080}), "entry 0 announces 1920 x 1080"},
+        {"the last frame with a header cut short", 10, std::vector<uint8_t>(huge.begin(), huge.begin() + 9),
+         "entry 10 announces no size that can be read"},
+    };
+    for (const GuardCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        mpeg4fixtures::EncodedGroup group = selfNamingGroup(10);
+        std::vector<uint8_t>& crafted = c.foreignEntry == 0 ? group.sequenceHeader : group.frames[c.foreignEntry - 1];
+        crafted.insert(crafted.end(), c.header.begin(), c.header.end());
+        auto log = std::make_shared<StandInCodec::Log>();
+        Mpeg4Rig rig = Mpeg4Rig::standIn(log);
+        rig.place(kGroupSector, recordOf(group));
+        TraceLines trace;
+        for (int frame = 1; frame <= 10; ++frame) {
+            SCOPED_TRACE(frame);
+            rig.context().setMpeg4WantedFrame(frame);
+            EXPECT_EQ(rig.decode(kGroupSector), frame < c.foreignEntry ? 10 : -1);
+        }
+        EXPECT_EQ(entriesOf(log->decoded), range(0, std::min(c.foreignEntry - 1, 10)));
+        EXPECT_NE(trace.text.find(c.traced), std::string::npos) << trace.text;
+        // A step back to a frame before the entry shows it again.
+        if (c.foreignEntry > 1) {
+            rig.context().setMpeg4WantedFrame(c.foreignEntry - 1);
+            EXPECT_EQ(rig.decode(kGroupSector), 10);
+        }
+        EXPECT_EQ(rig.context().Mpeg4Block(), kGroupSector);
     }
 }
 

@@ -41,7 +41,7 @@ inline std::vector<uint8_t> recordOf(const mpeg4fixtures::EncodedGroup& group, s
 
 struct Decoded {
     int entry;  // the entry's first byte
-    bool output;
+    size_t bytes;
 };
 
 // Frames (entries above 0) come back refused for their size when refuseFrames is set.
@@ -55,9 +55,9 @@ public:
     explicit StandInCodec(std::shared_ptr<Log> log) : log_(std::move(log)) {}
 
     int create() override { return ++log_->created; }
-    int decode(int, std::span<const uint8_t> entry, uint8_t* output, int, int) override {
+    int decode(int, std::span<const uint8_t> entry, uint8_t*, int, int) override {
         const int first = entry.empty() ? -1 : entry[0];
-        log_->decoded.push_back({first, output != nullptr});
+        log_->decoded.push_back({first, entry.size()});
         return log_->refuseFrames && first > 0 ? display::kMpeg4OutputSizeRefused : int(entry.size());
     }
     void release(int) override {}

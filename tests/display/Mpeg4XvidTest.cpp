@@ -111,7 +111,7 @@ TEST(Mpeg4Xvid, ARefusedRecordIsReadAgainAtTheNextCall) {
 }
 
 // A stream whose sequence header announces 1280 x 720 in a record that says
-// 720 x 576: the decoder writes no picture, and the group shows nothing.
+// 720 x 576: no entry reaches the decoder, and the group shows nothing.
 TEST(Mpeg4Xvid, AStreamOfAnotherSizeThanItsRecordShowsNothing) {
     EncodedGroup wide = mpeg4fixtures::encodeMovingPictures({.width = 1280, .height = 720, .frameCount = 3});
     wide.width = 720;
