@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "shell/common/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 namespace automation {
 

@@ -8,8 +8,8 @@
 
 #include "automation/ServiceRegistration.h"
 #include "platform/Trace.h"
-#include "shell/common/ClassLibraryError.h"
 #include "storage/RecorderMoments.h"
+#include "ui/ClassLibraryError.h"
 
 namespace automation {
 namespace {

@@ -34,6 +34,17 @@ void stopOnAviWrite(AviWriteResult written) {
     if (written == AviWriteResult::declined) throw ExportStop{kExportDeclined};
 }
 
+void writeExportFrame(ExporterFrame& frame, AviPartWriter& writer, int32_t position, const PixelView& picture) {
+    stopOnAviWrite(writer.writeFrame(position, picture));
+    frame.notePictureWritten();
+}
+
+void writeExportFrame(ExporterFrame& frame, AviPartWriter& writer, int32_t position, const QImage& picture) {
+    const PixelView view{
+        picture.constBits(), picture.width(), picture.height(), size_t(picture.bytesPerLine()), 4, false};
+    writeExportFrame(frame, writer, position, view);
+}
+
 void endAviRun(ExporterFrame& frame) {
     frame.setProgress(0);
     frame.report().showProcessing(false);

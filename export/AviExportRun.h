@@ -3,6 +3,8 @@
 // result, and ending the run.
 #pragma once
 
+#include <QImage>
+
 #include <string>
 
 #include "export/AviPartWriter.h"
@@ -23,6 +25,12 @@ OverwriteQuestion askBeforeAviPart(ExporterFrame& frame, bool disableSaveWhileAs
 // A refused write ends the export with code 6, a part file the operator
 // keeps ends it as declined.
 void stopOnAviWrite(AviWriteResult written);
+
+// Writes the picture as the frame at the position, stopping as
+// stopOnAviWrite does, and counts it as written. A composed QImage is taken
+// as 32-bit pixels, rows from the top.
+void writeExportFrame(ExporterFrame& frame, AviPartWriter& writer, int32_t position, const PixelView& picture);
+void writeExportFrame(ExporterFrame& frame, AviPartWriter& writer, int32_t position, const QImage& picture);
 
 // The progress back at 0, the processing hidden, the dialog's controls
 // enabled again.

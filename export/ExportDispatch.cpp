@@ -59,6 +59,8 @@ constexpr KindExporters kJpgExporters{Exporter::SaveJpgFromFileGops, Exporter::S
 
 Exporter pickOfKind(const ExportJob& job, const KindExporters& kind) {
     const bool mpeg4 = job.RecordFormat == records::kMpeg4RecordFormat;
+    // A recording file of the NVR kind holds wide blocks, read by their items.
+    if (exportsNvrFile(job)) return kind.wide;
     if (job.fileMode) return mpeg4 ? kind.fileMpeg4 : kind.file;
     if (job.wideDiskFlag == 1) return kind.wide;
     if (job.disk5802Flag == 1) return kind.disk5802;

@@ -80,4 +80,10 @@ struct ExportJob {
     QFont overlayFont;
 };
 
+// A recording file of the NVR kind: its blocks are wide blocks, walked by
+// their items as a wide-format disk's are.
+inline bool exportsNvrFile(const ExportJob& job) {
+    return job.fileMode && job.request.FileEntry && job.request.FileEntry->NvrFlag == 1;
+}
+
 }  // namespace exporting

@@ -44,8 +44,8 @@ uint32_t ExportReader::unitSector(int64_t unit) const {
 bool ExportReader::readBlockHeader(int64_t unit) {
     if (fileMode_)
         return nox_.ReadFileBlockHeader(state_.BlockHeader, path_, PictureReadState::kBlockHeaderBufferBytes,
-                                        uint64_t(static_cast<uint32_t>(unit)) * kSectorBytes);
-    return nox_.ReadBlockHeader(state_.BlockHeader, disk_, unitSector(unit));
+                                        uint64_t(static_cast<uint32_t>(unit)) * kSectorBytes, facts_);
+    return nox_.ReadBlockHeader(state_.BlockHeader, disk_, unitSector(unit), facts_);
 }
 
 uint32_t ExportReader::itemCount() const {
@@ -63,8 +63,8 @@ uint16_t ExportReader::itemOffset(uint32_t item) const {
 uint32_t ExportReader::sectorOf(int64_t unit, uint32_t item) const { return unitSector(unit) + itemOffset(item); }
 
 int ExportReader::readPicture(uint32_t sector) {
-    if (fileMode_) return nox_.ReadFilePicture(record_, path_, uint64_t(sector) * kSectorBytes);
-    return nox_.ReadPicture(disk_, sector, record_);
+    if (fileMode_) return nox_.ReadFilePicture(record_, path_, uint64_t(sector) * kSectorBytes, facts_);
+    return nox_.ReadPicture(disk_, sector, record_, facts_);
 }
 
 int ExportReader::readAudioPart(uint32_t sector, uint32_t count, uint32_t first) {
@@ -76,6 +76,15 @@ std::span<const uint8_t> ExportReader::audioBytes(size_t n) const {
     return std::span<const uint8_t>(nox_.RecordBuffer).first(std::min(n, nox_.RecordBuffer.size()));
 }
 
+AudioSource ExportReader::soundSource() const {
+    return {.diskMode = !fileMode_,
+            .disk5802 = !fileMode_ && nox_.isDisk5802(disk_),
+            .wideDisk = !fileMode_ && nox_.isWideDisk(disk_),
+            .RecordFormat = facts_.RecordFormat,
+            .AudioChannelCode = facts_.AudioChannelCode,
+            .AudioRateCode = facts_.AudioRateCode};
+}
+
 bool ExportReader::anyAudioPart(int64_t firstUnit, int64_t lastUnit) {
     std::array<uint8_t, records::kBlockHeaderBytes> header{};
     for (int64_t unit = firstUnit; unit <= lastUnit; unit += records::kBlockSectors) {
@@ -85,6 +94,21 @@ bool ExportReader::anyAudioPart(int64_t firstUnit, int64_t lastUnit) {
         if (read && header[kAudioPartFlagOffset] == 1) return true;
     }
     return false;
+}
+
+void ExportReader::readWideBlockHeader(std::span<uint8_t> header, int64_t unit) {
+    if (fileMode_) {
+        nox_.ReadFileBlockHeaderNvr(header, path_, records::kBlockHeaderBytes,
+                                    uint64_t(static_cast<uint32_t>(unit)) * kSectorBytes);
+    } else {
+        nox_.ReadBlockHeaderNvr(header, disk_, unitSector(unit));
+    }
+}
+
+int ExportReader::readAudioRecord(uint32_t sector, uint32_t& stamp) {
+    stamp = 0;
+    if (fileMode_) return nox_.ReadFileRecordToStream(path_, uint64_t(sector) * kSectorBytes, audio_, stamp);
+    return nox_.ReadRecordToStream(disk_, sector, audio_, stamp);
 }
 
 }  // namespace exporting

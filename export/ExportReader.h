@@ -10,6 +10,7 @@
 #include <string>
 
 #include "export/ExportJob.h"
+#include "storage/AudioFormats.h"
 #include "storage/MemoryStream.h"
 #include "storage/PictureReadState.h"
 #include "storage/TNoxTool.h"
@@ -24,6 +25,8 @@ public:
 
     TNoxTool& nox() { return nox_; }
     const TNoxTool& nox() const { return nox_; }
+    // What the headers and pictures the worker read last say about the recording.
+    const TRecordingFacts& facts() const { return facts_; }
     bool fileMode() const { return fileMode_; }
     int disk() const { return disk_; }
 
@@ -49,16 +52,30 @@ public:
     int readAudioPart(uint32_t sector, uint32_t count, uint32_t first);
     std::span<const uint8_t> audioBytes(size_t n) const;
 
+    // Where the blocks come from, as the format of their sound depends on
+    // it, with the audio codes of the last picture read.
+    AudioSource soundSource() const;
+
     // True when a block of the units from first to last (inclusive) starts
     // with an audio part. Reads the headers aside, leaving the reading state
-    // and the recording format as they are.
+    // and the facts as they are.
     bool anyAudioPart(int64_t firstUnit, int64_t lastUnit);
 
-private:
+    // Wide blocks, of a wide-format disk or of a recording file of the NVR
+    // kind: the unit's header into the buffer (a header that cannot be read
+    // lists no items), and an audio record with its stamp (its byte count,
+    // or -1), whose bytes then lie at audioBytes.
+    void readWideBlockHeader(std::span<uint8_t> header, int64_t unit);
+    int readAudioRecord(uint32_t sector, uint32_t& stamp);
+
+    // The unit's first sector: the entry's first sector plus the unit on a
+    // disk, the unit itself in a file.
     uint32_t unitSector(int64_t unit) const;
 
+private:
     TNoxTool nox_;
     PictureReadState state_;
+    TRecordingFacts facts_;
     MemoryStream record_;
     MemoryStream audio_;
     bool fileMode_;

@@ -20,6 +20,10 @@ enum ExportResultCode : int32_t {
     kExportDeclined = -1,  // the operator declined to overwrite, or no export ran
     kAviLibraryTooOld = 4,
     kStartHeaderUnreadable = 5,
+    // Text 5 as well: the range gave no picture that could be read and
+    // written, or a raw copy met blocks it could not read.
+    kNoPictureExported = 5,
+    kRawBlockUnreadable = 5,
     kAviSetupFailed = 6,
     kExportComplete = 11,
     kExportFailed = 12,
@@ -29,7 +33,7 @@ enum ExportResultCode : int32_t {
 
 // What the worker asks of the operator and of the main form. The worker
 // calls it from its own thread; an implementation shows its boxes on the GUI
-// thread and returns the answer (shell/common/MessageBoxes does both).
+// thread and returns the answer (ui/MessageBoxes does both).
 class ExportHost {
 public:
     virtual ~ExportHost() = default;

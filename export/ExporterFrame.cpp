@@ -6,6 +6,7 @@
 #include "export/ExportReporter.h"
 #include "export/ExportStop.h"
 #include "export/PictureTimeStamp.h"
+#include "export/RecordPictures.h"
 #include "platform/Trace.h"
 #include "storage/DriveAccess.h"
 #include "storage/records/BlockRecords.h"
@@ -104,16 +105,46 @@ bool ExporterFrame::walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& vis
     uint32_t first = firstItem;
     for (int64_t unit = firstUnit; lastUnit >= unit; unit += kUnitSectors) {
         if (stopWhenTerminated()) return false;
-        const uint32_t count = items.itemCount();
-        for (uint32_t item = first; item < count; ++item) {
+        const uint32_t end = walkEnd(unit, items.itemCount());
+        for (uint32_t item = first; item < end; ++item) {
             if (stopWhenTerminated()) return false;
-            const uint32_t sector = items.sectorOf(unit, item);
-            if (sector > job_.range.EndAddress) break;
-            visitor.picture({unit, item, first, sector});
+            visitor.picture({unit, item, first, items.sectorOf(unit, item)});
         }
         first = visitor.unitDone(unit, first);
     }
     return true;
+}
+
+uint32_t ExporterFrame::walkEnd(int64_t unit, uint32_t itemCount) const {
+    if (unit < int64_t(job_.range.EndBlock) * kUnitSectors) return itemCount;
+    if (job_.range.EndPicture < 0) return 0;
+    return uint32_t(std::min<int64_t>(itemCount, int64_t(job_.range.EndPicture) + 1));
+}
+
+void ExporterFrame::skipUnreadable(uint32_t sector) {
+    platform::trace("export: the picture at sector %u cannot be read and is left out\n", sector);
+}
+
+bool ExporterFrame::decodes(uint32_t sector, const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const UndecodablePicture& bad) {
+        platform::trace(
+            "export: picture %d of the record at sector %u does not decode (JPEG error #%d); the record "
+            "is left out\n",
+            bad.number, sector, bad.errorCode);
+        return false;
+    }
+}
+
+void ExporterFrame::finishRange() {
+    if (picturesWritten_ > 0) {
+        result_ = kExportComplete;
+        return;
+    }
+    platform::trace("export: no picture of the range could be read and written\n");
+    result_ = kNoPictureExported;
 }
 
 uint32_t ExporterFrame::readNextUnitHeader(int64_t unit) {

@@ -88,15 +88,36 @@ public:
     void guarded(const std::function<void()>& work);
 
     // Walks the units from firstUnit while EndBlock x 4096 is not below
-    // them, the first unit from firstItem, each item up to the header's count
-    // or the first sector beyond EndAddress. False when it stopped at a
-    // cancel request, true when it passed the end of the range.
+    // them, the first unit from firstItem, each item up to walkEnd. False
+    // when it stopped at a cancel request, true when it passed the end of
+    // the range.
     bool walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& visitor);
     // The same walk by another item table than the default-format header's.
     bool walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& visitor, const UnitItems& items);
     // The frame's own end of a unit: the next unit's header, whose audio
     // part (when it has one) is item 0.
     uint32_t readNextUnitHeader(int64_t unit);
+    // The item after the last one of the unit that lies in the range: the
+    // unit's count, and in the range's last block the item after EndPicture.
+    // The range ends by its block and picture number rather than by
+    // EndAddress, which one damaged item offset of the end picture can put
+    // before every picture of the range.
+    uint32_t walkEnd(int64_t unit, uint32_t itemCount) const;
+
+    // A picture that cannot be read or decoded is left out of the export
+    // and the export goes on; the trace names each one.
+    void skipUnreadable(uint32_t sector);
+    // Runs the work over the record just read; when a picture of the record
+    // does not decode, the work stops there, the record is left out and the
+    // result is false.
+    bool decodes(uint32_t sector, const std::function<void()>& work);
+
+    // Each picture the export wrote (a frame or a file) is counted here.
+    void notePictureWritten() { ++picturesWritten_; }
+    // The walk passed the end of its range: complete when it wrote a
+    // picture; an export that wrote none is no success, and ends with
+    // text 5 as no picture of its range could be read and written.
+    void finishRange();
 
     // Clears the fix and the signals at the start of an export that draws the overlay.
     void clearTelemetry();
@@ -120,6 +141,7 @@ private:
     ExportMuxReader muxReader_;
     int32_t result_ = kExportFailed;
     int shownPercent_ = -1;
+    uint64_t picturesWritten_ = 0;
 };
 
 }  // namespace exporting

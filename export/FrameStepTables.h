@@ -1,7 +1,8 @@
 // The picture groups of JPEG recordings as an AVI export writes them: the
 // stream rate of each group, and how many AVI frames one recorded picture
-// stands for, by rate table and rate index. Field pictures play at 60 or 50
-// frames a second, frame pictures at 30 or 25.
+// stands for, by rate table and rate index: the player's interval for the
+// picture to the nearest frame. Field pictures play at 60 or 50 frames a
+// second, frame pictures at 30 or 25.
 #pragma once
 
 #include <array>
@@ -28,7 +29,7 @@ inline constexpr std::array<FrameStepRow, 4> FrameStepTables = {{
      .frames = false,
      .ntsc = false,
      .streamRate = 50,
-     .steps = {{{1, 2, 3, 5, 9, 17, 33, 57, 201, 301, 401}, {1, 2, 4, 6, 10, 18, 34, 58, 202, 302, 402}}}},
+     .steps = {{{1, 2, 4, 5, 9, 17, 33, 57, 201, 301, 401}, {1, 2, 4, 6, 10, 18, 34, 58, 202, 302, 402}}}},
     {.sizeCodes = {7, 9},
      .frames = true,
      .ntsc = true,

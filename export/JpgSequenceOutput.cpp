@@ -56,6 +56,7 @@ void JpgSequenceOutput::writeNext(const std::vector<uint8_t>& bytes) {
     written_.push_back(path);
     if (!out) throw ExportStop{kExportFailed};
     ++nextNumber_;
+    frame_.notePictureWritten();
 }
 
 void JpgSequenceOutput::removeWritten() const {

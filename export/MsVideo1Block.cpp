@@ -146,12 +146,18 @@ int blockError(const BlockPixels& source, const uint16_t shown[16]) {
     return error;
 }
 
+// Red level 1 is the one red a single colour cannot carry (its code would
+// read as a skip run), so the nearer of levels 0 and 2 stands in; a block that
+// needs red level 1 itself is drawn with two colours.
 CodedBlock codeOneColour(const BlockPixels& source) {
     int sum[3] = {};
     for (int i = 0; i < 16; ++i) sum[0] += source.r[i], sum[1] += source.g[i], sum[2] += source.b[i];
+    const int mean[3] = {(sum[0] + 8) / 16, (sum[1] + 8) / 16, (sum[2] + 8) / 16};
+    int red = kNearest5[size_t(mean[0])];
+    if (red == 1) red = mean[0] - widen5(0) <= widen5(2) - mean[0] ? 0 : 2;
     CodedBlock block;
     block.mode = BlockMode::oneColour;
-    block.colours[0] = nearest555((sum[0] + 8) / 16, (sum[1] + 8) / 16, (sum[2] + 8) / 16);
+    block.colours[0] = pack555(red, kNearest5[size_t(mean[1])], kNearest5[size_t(mean[2])]);
     std::fill(std::begin(block.shown), std::end(block.shown), block.colours[0]);
     block.error = blockError(source, block.shown);
     return block;
@@ -185,6 +191,16 @@ CodedBlock codeEightColour(const BlockPixels& source) {
         block.error += fit.error;
     }
     return block;
+}
+
+int codeBytes(const CodedBlock& block) {
+    switch (block.mode) {
+    case BlockMode::skip: return 0;
+    case BlockMode::oneColour: return ((block.colours[0] >> 10) & 31) == 1 ? 6 : 2;
+    case BlockMode::twoColour: return 6;
+    case BlockMode::eightColour: return 18;
+    }
+    return 0;
 }
 
 // The first two bytes of a block tell its kind: a value with the top bit clear

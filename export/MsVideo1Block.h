@@ -33,6 +33,10 @@ CodedBlock codeOneColour(const BlockPixels& source);
 CodedBlock codeTwoColour(const BlockPixels& source);
 CodedBlock codeEightColour(const BlockPixels& source);
 
+// The bytes appendBlockCode writes for the block; 0 for a skipped block,
+// whose run the frame walk pays for.
+int codeBytes(const CodedBlock& block);
+
 // Appends the block's code; a skipped block is written by its run instead.
 void appendBlockCode(std::vector<uint8_t>& out, const CodedBlock& block);
 

@@ -1,18 +1,19 @@
 // Our Microsoft Video 1 encoder (FourCC "MSVC"): 15-bit colour in 4 x 4
-// blocks, each skipped or drawn with one, two or eight colours. The quality,
-// 0 to 10000, is the error a block may keep before the encoder spends more
-// bytes on it; at 10000 every block takes the mode that shows it best. A key
-// frame skips nothing, so a player can start there.
+// blocks, each skipped or drawn with one, two or eight colours. Each frame
+// spends its bytes where they buy the most: every block takes the coding
+// whose squared error plus its bytes at a price per byte is the least, the
+// price falling as the quality, 0 to 10000, rises; at 10000 bytes are free
+// and every block takes the coding that shows it best. A key frame skips
+// nothing, so a player can start there.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "export/MsVideo1Block.h"
 #include "export/PixelView.h"
 
 namespace exporting {
-
-struct BlockPixels;
 
 class MsVideo1Encoder {
 public:
@@ -33,13 +34,21 @@ private:
     void gather(const PixelView& picture, int blockX, int blockY, BlockPixels& pixels) const;
     void remember(int blockX, int blockY, const uint16_t shown[16]);
     int shownError(int blockX, int blockY, const BlockPixels& pixels) const;
+    CodedBlock cheapestCode(const BlockPixels& pixels, int64_t& cost) const;
+    void chooseSkips();
+    void write(std::vector<uint8_t>& out);
 
     int width_;
     int height_;
-    int errorLimit_;
+    int64_t lambda_;  // the squared error one byte is worth
     int keyFrameEvery_;
     int64_t framesEncoded_ = 0;
     std::vector<uint16_t> shown_;  // what a decoder shows now, rows from the bottom
+    // Per block of the frame being encoded, in coding order.
+    std::vector<CodedBlock> codes_;    // its cheapest coding that draws it
+    std::vector<int64_t> codeCosts_;   // that coding's error plus its bytes' price
+    std::vector<int64_t> skipErrors_;  // the error of leaving it as shown; kNever in a key frame
+    std::vector<uint8_t> skipped_;     // the frame's choice
 };
 
 }  // namespace exporting

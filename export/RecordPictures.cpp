@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "display/JpegPicture.h"
-#include "export/ExportStop.h"
-#include "platform/Trace.h"
 #include "storage/records/ByteReader.h"
 
 namespace exporting {
@@ -32,10 +30,7 @@ const QImage& RecordPictures::picture(int number) {
     const std::optional<size_t> start = pictureStart(record_, index + 1);
     const size_t from = start && *start <= record_.size() ? *start : record_.size();
     const display::JpegDecoded decoded = display::JpegPicture::decode(record_.subspan(from));
-    if (!decoded.ok()) {
-        platform::trace("JPEG error #%d\n", decoded.errorCode);
-        throw ExportStop{kExportFailed};
-    }
+    if (!decoded.ok()) throw UndecodablePicture{index + 1, decoded.errorCode};
     slot = decoded.picture;
     return slot;
 }

@@ -13,13 +13,19 @@
 
 namespace exporting {
 
+// A picture of the record that does not decode: the exporter leaves the
+// record out and goes on with the next.
+struct UndecodablePicture {
+    int number;     // 1 to 4
+    int errorCode;  // the decoder's
+};
+
 class RecordPictures {
 public:
     explicit RecordPictures(std::span<const uint8_t> record) : record_(record) {}
 
-    // Picture 1 to 4 (4 for any higher number). Throws ExportStop with
-    // kExportFailed when it cannot be decoded, as the class library's
-    // JPEG error ends an export.
+    // Picture 1 to 4 (4 for any higher number). Throws UndecodablePicture
+    // when it cannot be decoded.
     const QImage& picture(int number);
 
     // Where picture 2, 3 or 4 starts; nullopt when the record is too short to say.

@@ -34,7 +34,6 @@ namespace {
 
 constexpr int kFrameRate = 50;
 constexpr int64_t kFramesPerHeader = 13;
-constexpr uint32_t kSampleRate = 42000;
 // The header search looks through windows of 8192 sectors.
 constexpr size_t kHeaderSearchBytes = size_t(8192) * records::kStreamHeaderBytes;
 
@@ -132,9 +131,8 @@ void Avi5802Export::work(const TEntryRow5802& entry) {
     seekStart(entry);
     const TBlockHeader5802 start = *TBlockHeader5802::read(StreamBlockHeader);
 
-    // The sound is the first header's: a count of channels other than one
-    // or two gives the export no sound.
-    const int channels = audioChannelsOf(start);
+    // The sound is the first header's, in the format the player plays it
+    // in: a count of channels other than one or two gives the export no sound.
     AviExportSettings settings;
     settings.video = {.width = frameSize_.width(),
                       .height = frameSize_.height(),
@@ -142,8 +140,10 @@ void Avi5802Export::work(const TEntryRow5802& entry) {
                       .quality = aviQualityFromPosition(std::clamp(job.quality, 1, 10)),
                       .keyFrameEvery = 1};
     settings.partCapBytes = frame_.services().aviPartCapBytes;
-    sound_ = channels == 1 || channels == 2;
-    if (sound_) settings.audio = muLawWaveFormat(uint16_t(channels), kSampleRate);
+    AudioSource sound = frame_.reader().soundSource();
+    sound.streamHeaderByte1 = start.Items[0].Channel;
+    settings.audio = muLawWaveFormatFor(sound);
+    sound_ = settings.audio.has_value();
     writer_.emplace(base_, settings, askBeforeAviPart(frame_, true));
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
 
@@ -167,7 +167,7 @@ void Avi5802Export::work(const TEntryRow5802& entry) {
         } while (chain.advance() && chain.header().PositionNumber <= last);
     }
     frame_.report().showProgressControls(false);
-    frame_.setResult(kExportComplete);
+    frame_.finishRange();
 }
 
 // The export's size comes from the start header's first picture of any
@@ -217,17 +217,21 @@ void Avi5802Export::writePicture(const TBlockHeader5802& header) {
     const std::optional<uint32_t> sector = cameraPictureSector(header, frame_.job().SelChannel);
     if (!sector) return;
     ExportReader& reader = frame_.reader();
-    const ExportSize* size = exportSizeOf(reader.readPicture(*sector));
+    const int sizeCode = reader.readPicture(*sector);
+    if (sizeCode == -1) frame_.skipUnreadable(*sector);
+    const ExportSize* size = exportSizeOf(sizeCode);
     if (size == nullptr) return;
-    RecordPictures pictures(reader.record());
-    const QImage decoded = pictures.picture(1).convertToFormat(QImage::Format_RGB32);
-    const PixelView source{
-        decoded.constBits(), decoded.width(), decoded.height(), size_t(decoded.bytesPerLine()), 4, false};
-    const std::vector<uint8_t> stamped =
-        StampImage(source, frameSize_.width(), frameSize_.height(), stampTimeOf(reader.record(), size->dayFirst));
-    const PixelView view{
-        stamped.data(), frameSize_.width(), frameSize_.height(), size_t(frameSize_.width()) * 4, 4, true};
-    stopOnAviWrite(writer_->writeFrame(int32_t(framePosition_), view));
+    frame_.decodes(*sector, [&] {
+        RecordPictures pictures(reader.record());
+        const QImage decoded = pictures.picture(1).convertToFormat(QImage::Format_RGB32);
+        const PixelView source{
+            decoded.constBits(), decoded.width(), decoded.height(), size_t(decoded.bytesPerLine()), 4, false};
+        const std::vector<uint8_t> stamped =
+            StampImage(source, frameSize_.width(), frameSize_.height(), stampTimeOf(reader.record(), size->dayFirst));
+        const PixelView view{
+            stamped.data(), frameSize_.width(), frameSize_.height(), size_t(frameSize_.width()) * 4, 4, true};
+        writeExportFrame(frame_, *writer_, int32_t(framePosition_), view);
+    });
 }
 
 }  // namespace

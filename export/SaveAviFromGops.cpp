@@ -30,7 +30,6 @@ namespace exporting {
 namespace {
 
 constexpr int64_t kUnitSectors = records::kBlockSectors;
-constexpr uint32_t kAudioRate = 8000;
 
 bool isNtscSize(int sizeCode) { return sizeCode == 4 || sizeCode == 9; }
 bool isPalSize(int sizeCode) { return sizeCode == 6 || sizeCode == 10; }
@@ -113,7 +112,7 @@ void GopsAviExport::work() {
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
     if (!frame_.walk(firstUnit, uint32_t(std::max(frame_.range().StartPicture, 0)), *this)) return;
     frame_.report().showProgressControls(false);
-    frame_.setResult(kExportComplete);
+    frame_.finishRange();
 }
 
 // The groups of the range as the walk meets them, by their first sector
@@ -131,9 +130,8 @@ RangeFacts GopsAviExport::scanRange() {
         const uint32_t first = unit == firstUnit         ? uint32_t(std::max(range.StartPicture, 0))
                                : reader.audioPartFirst() ? 1
                                                          : 0;
-        for (uint32_t item = first; item < reader.itemCount(); ++item) {
+        for (uint32_t item = first; item < frame_.walkEnd(unit, reader.itemCount()); ++item) {
             const uint32_t sector = reader.sectorOf(unit, item);
-            if (sector > range.EndAddress) break;
             const std::optional<TMpeg4Block> group = groups_.readGroupHeader(sector);
             if (!group) continue;
             if (facts.sizeCode == -1 && display::mpeg4SizeCode(group->Width, group->Height) != -1) {
@@ -160,11 +158,9 @@ AviExportSettings GopsAviExport::settingsFor(const RangeFacts& facts) {
     settings.video.quality = aviQualityFromPosition(std::clamp(frame_.job().quality, 1, 10));
     settings.video.keyFrameEvery = kKeyFrameEvery;
     settings.partCapBytes = frame_.services().aviPartCapBytes;
-    sound_ = facts.sound;
-    if (sound_) {
-        const uint16_t channels = frame_.reader().nox().AudioChannelCode == 2 ? 2 : 1;
-        settings.audio = muLawWaveFormat(channels, kAudioRate);
-    }
+    // The groups' sound in the format the player plays it in.
+    if (facts.sound) settings.audio = muLawWaveFormatFor(frame_.reader().soundSource());
+    sound_ = settings.audio.has_value();
     framesPerSecond_ = facts.framesPerSecond;
     frameImage_ = QImage(settings.video.width, settings.video.height, QImage::Format_RGB32);
     return settings;
@@ -188,20 +184,14 @@ void GopsAviExport::writeFrame(const GroupFrame& decoded, uint32_t sector) {
     }
     const Mpeg4FrameFacts facts{
         .sizeCode = decoded.sizeCode,
-        .recordFormat = frame_.reader().nox().RecordFormat,
+        .recordFormat = frame_.reader().facts().RecordFormat,
         .selChannel = frame_.job().SelChannel,
     };
     renderComposition(
         mpeg4AviComposition(facts), [&](int) -> const QImage& { return decoded.picture; }, frameImage_);
     timeOrder_ = aviTimeOrderAfter(decoded.sizeCode, timeOrder_);
     if (frame_.job().OsdOn == 1) drawPictureTime(frameImage_, pictureTimeText(decoded.group, timeOrder_));
-    const PixelView view{frameImage_.constBits(),
-                         frameImage_.width(),
-                         frameImage_.height(),
-                         size_t(frameImage_.bytesPerLine()),
-                         4,
-                         false};
-    stopOnAviWrite(writer_->writeFrame(int32_t(framePosition_), view));
+    writeExportFrame(frame_, *writer_, int32_t(framePosition_), frameImage_);
     framePosition_ = std::min<int64_t>(framePosition_ + frameStep(decoded.sizeCode, framesPerSecond_), INT32_MAX);
     frame_.showProgressAt(sector);
 }

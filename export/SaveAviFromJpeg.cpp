@@ -36,20 +36,12 @@ constexpr int kQuadFormat = 1;
 constexpr int kFourPictureFormat = 3;
 constexpr int64_t kUnitSectors = records::kBlockSectors;
 
-// Sample rates of the sound by recording format and the picture's audio rate code.
-uint32_t diskAudioRate(int recordFormat, int audioRateCode) {
-    const bool high = audioRateCode == 2;
-    switch (recordFormat) {
-        case 3:
-            return high ? 21150 : 10725;
-        case 2:
-        case 4:
-            return high ? 22050 : 10725;
-        default:
-            return 8000;
-    }
+// Frame pictures, and every record of four pictures, take the frame rows of
+// the step tables; field pictures the field rows.
+bool takesFrameRows(const TRecordingFacts& recording) {
+    return recording.PictureModeFlag == 1 || recording.RecordFormat == kQuadFormat ||
+           recording.RecordFormat == kFourPictureFormat;
 }
-uint32_t fileAudioRate(int, int audioRateCode) { return audioRateCode == 2 ? 22050 : 10725; }
 
 int fileTimeOrder(int sizeCode, int) { return aviTimeOrderAfter(sizeCode, 1) == 2 ? 2 : 1; }
 
@@ -59,7 +51,6 @@ struct AviTwinRules {
     bool startAfterAudioPart;  // a start at item 0 of a block with sound begins at item 1
     bool gpsDuringStartSearch;
     bool splitLayouts;  // RecordFormat 4's split layouts are composed
-    uint32_t (*audioRate)(int recordFormat, int audioRateCode);
     int (*timeOrder)(int sizeCode, int previous);
 };
 
@@ -68,7 +59,6 @@ constexpr AviTwinRules kDiskRules{
     .startAfterAudioPart = true,
     .gpsDuringStartSearch = true,
     .splitLayouts = true,
-    .audioRate = diskAudioRate,
     .timeOrder = aviTimeOrderAfter,
 };
 constexpr AviTwinRules kFileRules{
@@ -76,7 +66,6 @@ constexpr AviTwinRules kFileRules{
     .startAfterAudioPart = false,
     .gpsDuringStartSearch = false,
     .splitLayouts = false,
-    .audioRate = fileAudioRate,
     .timeOrder = fileTimeOrder,
 };
 
@@ -98,8 +87,10 @@ private:
     StartPicture findStartPicture();
     AviExportSettings settingsFor(const StartPicture& start);
     void picture(const WalkItem& item) override;
+    void writePicture(int sizeCode);
+    void advanceFrameIndex(int step);
     uint32_t unitDone(int64_t unit, uint32_t firstItem) override;
-    void writeAudio(int64_t unit, uint32_t firstItem, uint32_t& nextFirstItem);
+    void writeAudio(int64_t unit, uint32_t firstItem);
 
     ExporterFrame& frame_;
     const AviTwinRules& rules_;
@@ -108,10 +99,12 @@ private:
     std::string base_;
     std::optional<AviPartWriter> writer_;
     bool sound_ = false;
+    int64_t startUnit_ = 0;
     QImage frameImage_;
     int rateIndex_ = 0;
     int rateTable_ = 0;
     int64_t framePosition_ = 0;
+    int lastStep_ = 0;  // the frames the picture read last stood for
     int timeOrder_ = 0;
 };
 
@@ -163,9 +156,10 @@ void AviExport::work() {
     const OverwriteQuestion replace = [](const std::string&) { return true; };
     writer_.emplace(base_, settingsFor(start), batch_ ? replace : askBeforeAviPart(frame_, true));
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
+    startUnit_ = start.unit;
     if (!frame_.walk(start.unit, start.item, *this)) return;
     frame_.report().showProgressControls(false);
-    frame_.setResult(kExportComplete);
+    frame_.finishRange();
 }
 
 // Up to ten items from the range's start for a picture that reads. A block
@@ -193,17 +187,17 @@ StartPicture AviExport::findStartPicture() {
 // The stream's shape follows the first picture; one of a size the tables do
 // not know gives no stream to write. The sound's format is settled before
 // the file is made, from the first picture's audio codes, whenever a block
-// of the range (or the one after it, whose header tells about the last
-// one's sound) has an audio part.
+// of the range has an audio part: the player's format for the mode, so the
+// sound lasts as long as it does in playback.
 AviExportSettings AviExport::settingsFor(const StartPicture& start) {
-    const TNoxTool& nox = frame_.reader().nox();
-    const bool frameRows = nox.PictureModeFlag == 1 || nox.RecordFormat == kQuadFormat;
-    const std::optional<AviStreamShape> shape = start.sizeCode >= kFirstSizeCode && start.sizeCode <= kLastSizeCode
-                                                    ? aviStreamShape(start.sizeCode, frameRows, frame_.job().size720)
-                                                    : std::nullopt;
+    const TRecordingFacts& recording = frame_.reader().facts();
+    const std::optional<AviStreamShape> shape =
+        start.sizeCode >= kFirstSizeCode && start.sizeCode <= kLastSizeCode
+            ? aviStreamShape(start.sizeCode, takesFrameRows(recording), frame_.job().size720)
+            : std::nullopt;
     if (!shape) throw ExportStop{kAviSetupFailed};
-    rateIndex_ = nox.PictureRateIndex;
-    rateTable_ = nox.PictureRateTable;
+    rateIndex_ = recording.PictureRateIndex;
+    rateTable_ = recording.PictureRateTable;
 
     AviExportSettings settings;
     settings.video.width = shape->width;
@@ -212,82 +206,85 @@ AviExportSettings AviExport::settingsFor(const StartPicture& start) {
     settings.video.quality = aviQualityFromPosition(std::clamp(frame_.job().quality, 1, 10));
     settings.video.keyFrameEvery = kKeyFrameEvery;
     settings.partCapBytes = frame_.services().aviPartCapBytes;
-    const int64_t lastUnit = (int64_t(frame_.range().EndBlock) + 1) * kUnitSectors;
+    const int64_t lastUnit = int64_t(frame_.range().EndBlock) * kUnitSectors;
     sound_ = frame_.reader().anyAudioPart(start.unit, lastUnit);
     if (sound_) {
-        const uint16_t channels = nox.AudioChannelCode == 2 ? 2 : 1;
-        settings.audio = muLawWaveFormat(channels, rules_.audioRate(nox.RecordFormat, nox.AudioRateCode));
+        settings.audio = muLawWaveFormatFor(frame_.reader().soundSource());
     }
     frameImage_ = QImage(shape->width, shape->height, QImage::Format_RGB32);
     return settings;
 }
 
+// A picture that cannot be read or decoded is left out, and the frame
+// index moves on as for a picture written, so the pictures after it keep
+// their times; one that cannot be read moves it by the step of the picture
+// before.
 void AviExport::picture(const WalkItem& item) {
     ExportReader& reader = frame_.reader();
     const int sizeCode = reader.readPicture(item.sector);
     frame_.readPictureGps();
-    if (sizeCode == -1) return;
-    RecordPictures pictures(reader.record());
-    const bool chosen = frame_.isChosenCamera(pictures.picture(1));
-    const TNoxTool& nox = reader.nox();
-    timeOrder_ = rules_.timeOrder(sizeCode, timeOrder_);
-    if (chosen) {
-        const records::ByteReader record(reader.record());
-        const AviPictureFacts facts{
-            .sizeCode = sizeCode,
-            .recordFormat = nox.RecordFormat,
-            .pictureModeFlag = nox.PictureModeFlag,
-            .selChannel = frame_.job().SelChannel,
-            .splitLayout = record.u8(kSplitLayoutByte).value_or(0),
-            .splitLayouts = rules_.splitLayouts,
-        };
-        renderComposition(
-            aviComposition(facts), [&](int k) -> const QImage& { return pictures.picture(k); }, frameImage_);
-        if (frame_.job().OsdOn == 1) frame_.drawOverlay(frameImage_, timeOrder_);
-        const PixelView view{frameImage_.constBits(),
-                             frameImage_.width(),
-                             frameImage_.height(),
-                             size_t(frameImage_.bytesPerLine()),
-                             4,
-                             false};
-        stopOnAviWrite(writer_->writeFrame(int32_t(framePosition_), view));
+    if (sizeCode == -1) {
+        frame_.skipUnreadable(item.sector);
+        advanceFrameIndex(lastStep_);
+        return;
     }
-    const bool frameRows =
-        nox.PictureModeFlag == 1 || nox.RecordFormat == kQuadFormat || nox.RecordFormat == kFourPictureFormat;
-    framePosition_ =
-        std::min<int64_t>(framePosition_ + frameStep(sizeCode, frameRows, rateTable_, rateIndex_), INT32_MAX);
+    const TRecordingFacts& recording = reader.facts();
+    lastStep_ = frameStep(sizeCode, takesFrameRows(recording), rateTable_, rateIndex_);
+    frame_.decodes(item.sector, [&] { writePicture(sizeCode); });
+    advanceFrameIndex(lastStep_);
     frame_.showProgressAt(item.sector);
 }
 
-// After a block's pictures: the low-space stop, then the block's sound.
+// The picture just read, composed and stamped, as the frame at the frame
+// index when it is the chosen camera's.
+void AviExport::writePicture(int sizeCode) {
+    ExportReader& reader = frame_.reader();
+    RecordPictures pictures(reader.record());
+    const bool chosen = frame_.isChosenCamera(pictures.picture(1));
+    const TRecordingFacts& recording = reader.facts();
+    timeOrder_ = rules_.timeOrder(sizeCode, timeOrder_);
+    if (!chosen) return;
+    const records::ByteReader record(reader.record());
+    const AviPictureFacts facts{
+        .sizeCode = sizeCode,
+        .recordFormat = recording.RecordFormat,
+        .pictureModeFlag = recording.PictureModeFlag,
+        .selChannel = frame_.job().SelChannel,
+        .splitLayout = record.u8(kSplitLayoutByte).value_or(0),
+        .splitLayouts = rules_.splitLayouts,
+    };
+    renderComposition(
+        aviComposition(facts), [&](int k) -> const QImage& { return pictures.picture(k); }, frameImage_);
+    if (frame_.job().OsdOn == 1) frame_.drawOverlay(frameImage_, timeOrder_);
+    writeExportFrame(frame_, *writer_, int32_t(framePosition_), frameImage_);
+}
+
+void AviExport::advanceFrameIndex(int step) { framePosition_ = std::min<int64_t>(framePosition_ + step, INT32_MAX); }
+
+// After a block's pictures: the low-space stop, the block's sound, then the
+// next block's header, whose own audio part flag gives its first picture.
 uint32_t AviExport::unitDone(int64_t unit, uint32_t firstItem) {
     if (spaceExhausted(frame_.services().freeSpace, folder_)) {
         frame_.host().informFreeSpaceExhausted();
         if (batch_) frame_.report().endBatch();
         throw ExportStop{kFreeSpaceExhausted};
     }
-    uint32_t nextFirstItem = firstItem;
-    writeAudio(unit, firstItem, nextFirstItem);
-    return nextFirstItem;
+    writeAudio(unit, unit == startUnit_ ? firstItem : 0);
+    return frame_.readNextUnitHeader(unit);
 }
 
-// The sound of the block comes from its audio part, less the share of the
-// pictures before the first one exported. The next block's header, read
-// here, says whether the block has one and how many items share it; a
-// header listing no items leaves the whole part.
-void AviExport::writeAudio(int64_t unit, uint32_t firstItem, uint32_t& nextFirstItem) {
+// The block's audio part spans its own pictures: the range's first block
+// leaves out the share of the pictures before the first one exported, by
+// its own count of pictures; every later block, the range's last too, gives
+// it whole.
+void AviExport::writeAudio(int64_t unit, uint32_t firstItem) {
     ExportReader& reader = frame_.reader();
-    reader.readBlockHeader(unit + kUnitSectors);
-    if (!reader.audioPartFirst()) {
-        nextFirstItem = 0;
-        return;
-    }
     const uint32_t count = reader.itemCount();
-    const int bytes =
-        reader.readAudioPart(reader.sectorOf(unit, 0), count == 0 ? 1 : count, count == 0 ? 0 : firstItem);
-    if (bytes < 0) return;
+    if (!reader.audioPartFirst() || count == 0) return;
+    const uint32_t pictures = count - 1;
+    const uint32_t before = std::min(firstItem > 0 ? firstItem - 1 : 0, pictures);
+    const int bytes = reader.readAudioPart(reader.sectorOf(unit, 0), std::max<uint32_t>(pictures, 1), before);
     if (bytes > 0 && sound_) stopOnAviWrite(writer_->writeAudio(reader.audioBytes(size_t(bytes))));
-    nextFirstItem = 1;
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // AVI video, in parts at the size cap, with that camera's sound. The blocks
 // interleave the pictures and audio records of up to eight cameras; the
 // exporter keeps the items of the chosen one. A frame's position is its
-// picture's time value less the first written picture's, one value a frame,
-// so the video keeps the recording's gaps. An audio record is taken when
-// its stamp shows it belongs to the pictures written.
+// picture's time value (milliseconds) less the first written picture's, at
+// the stream's rate, so the video keeps the recording's times and gaps. An
+// audio record is taken when its stamp shows it belongs to the pictures
+// written.
 #include <QImage>
 
 #include <algorithm>
@@ -34,8 +35,23 @@ constexpr size_t kPictureStampOffset = 20;
 // is left over from an earlier recording.
 constexpr int32_t kStaleAudioStamp = 30;
 constexpr int64_t kLongestGapSeconds = 600;
-constexpr uint32_t kAudioRate = 8000;
+constexpr int64_t kMillisecondsPerSecond = 1000;
 constexpr int kMonthFirst = 1;
+
+// The stamp test of the audio records: a stamp not more than 30 before the
+// first written picture's belongs to the recording; an unstamped record
+// follows once a stamped one was taken.
+struct AudioStampTest {
+    uint32_t firstStamp = 0;  // of the first written picture; 0 until then
+    bool accepted = false;
+
+    bool takes(uint32_t stamp) {
+        if (stamp == 0) return accepted;
+        if (static_cast<int32_t>(firstStamp - stamp) > kStaleAudioStamp) return false;
+        accepted = true;
+        return true;
+    }
+};
 
 struct StartPicture {
     int64_t unit;
@@ -43,10 +59,47 @@ struct StartPicture {
     int sizeCode;
 };
 
+// The walk before the file is made, to learn whether it will write sound:
+// an audio record of the chosen camera with bytes in it that the stamp test
+// takes. It reads the chosen camera's audio records and its pictures up to
+// the first one the export writes, whose stamp the test measures by.
+class WideSoundProbe final : public UnitVisitor {
+public:
+    WideSoundProbe(ExporterFrame& frame, WideBlockItems& items) : frame_(frame), items_(items) {}
+
+    bool found() const { return found_; }
+    void picture(const WalkItem& item) override;
+    uint32_t unitDone(int64_t unit, uint32_t) override {
+        items_.readHeader(unit + kUnitSectors);
+        return 0;
+    }
+
+private:
+    ExporterFrame& frame_;
+    WideBlockItems& items_;
+    AudioStampTest stamps_;
+    bool pictureSeen_ = false;
+    bool found_ = false;
+};
+
+void WideSoundProbe::picture(const WalkItem& item) {
+    const TWidePictureItem listed = items_.item(item.item);
+    if (found_ || int(listed.Channel) + 1 != frame_.job().SelChannel) return;
+    if (listed.SkipFlag == kWideAudioItem) {
+        uint32_t stamp = 0;
+        const int bytes = items_.readAudioRecord(item.sector, stamp);
+        found_ = bytes >= 0 && stamps_.takes(stamp) && bytes > 0;
+    }
+    if (pictureSeen_) return;
+    const int sizeCode = frame_.reader().readPicture(item.sector);
+    if (sizeCode == -1 || !wideAviComposition(sizeCode, frame_.job().size720)) return;
+    pictureSeen_ = true;
+    stamps_.firstStamp = records::ByteReader(frame_.reader().record()).u32le(kPictureStampOffset).value_or(0);
+}
+
 class WideAviExport final : public UnitVisitor {
 public:
-    WideAviExport(ExporterFrame& frame, uint32_t entryFirstSector)
-        : frame_(frame), items_(frame.reader().nox(), frame.reader().disk(), entryFirstSector) {}
+    explicit WideAviExport(ExporterFrame& frame) : frame_(frame), items_(frame.reader()) {}
 
     void run();
 
@@ -57,8 +110,7 @@ private:
     void picture(const WalkItem& item) override;
     uint32_t unitDone(int64_t unit, uint32_t) override;
     void audioRecord(const WalkItem& item);
-    bool takesAudio(uint32_t stamp);
-    void writePicture(const TWidePictureItem& listed, int sizeCode);
+    void writePicture(const TWidePictureItem& listed, uint32_t sector, int sizeCode);
     int32_t framePositionOf(int32_t time);
 
     ExporterFrame& frame_;
@@ -70,9 +122,9 @@ private:
     bool sound_ = false;
     bool started_ = false;  // a picture is written: the base time and first stamp are set
     int64_t baseTime_ = 0;
+    int64_t shrunkFrames_ = 0;  // left out of the gaps longer than ten minutes
     int64_t lastPosition_ = 0;
-    uint32_t firstStamp_ = 0;
-    bool audioAccepted_ = false;
+    AudioStampTest stamps_;
     int64_t audioTotal_ = 0;
 };
 
@@ -96,11 +148,15 @@ void WideAviExport::work() {
     items_.readHeader(int64_t(frame_.range().StartBlock) * kUnitSectors);
     const std::optional<StartPicture> start = findStartPicture();
     if (!start) throw ExportStop{kAviSetupFailed};
+    WideSoundProbe probe(frame_, items_);
+    if (!frame_.walk(start->unit, start->item, probe, items_)) return;
+    sound_ = probe.found();
+    items_.readHeader(start->unit);
     writer_.emplace(base_, settingsFor(*start), askBeforeAviPart(frame_, false));
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
     if (!frame_.walk(start->unit, start->item, *this, items_)) return;
     frame_.report().showProgressControls(false);
-    frame_.setResult(kExportComplete);
+    frame_.finishRange();
 }
 
 // From the range's first item, the first item that reads as a picture,
@@ -113,9 +169,8 @@ std::optional<StartPicture> WideAviExport::findStartPicture() {
     uint32_t item = uint32_t(std::max(range.StartPicture, 0));
     for (int64_t unit = int64_t(range.StartBlock) * kUnitSectors; unit <= lastUnit; unit += kUnitSectors) {
         if (unit != int64_t(range.StartBlock) * kUnitSectors) items_.readHeader(unit);
-        for (; item < items_.itemCount(); ++item) {
+        for (const uint32_t end = frame_.walkEnd(unit, items_.itemCount()); item < end; ++item) {
             const uint32_t sector = items_.sectorOf(unit, item);
-            if (sector > range.EndAddress) return std::nullopt;
             const int sizeCode = frame_.reader().readPicture(sector);
             if (sizeCode != -1) return StartPicture{unit, item, sizeCode};
         }
@@ -124,9 +179,8 @@ std::optional<StartPicture> WideAviExport::findStartPicture() {
     return std::nullopt;
 }
 
-// The stream takes the first picture's composed size and rate. Whether it
-// has sound is settled before the file is made: when a header of the range
-// lists an audio record of the chosen camera.
+// The stream takes the first picture's composed size and rate, and the
+// sound, when the walk will write some, the format the player plays it in.
 AviExportSettings WideAviExport::settingsFor(const StartPicture& start) {
     const ExportJob& job = frame_.job();
     const std::optional<Composition> composition = wideAviComposition(start.sizeCode, job.size720);
@@ -139,9 +193,7 @@ AviExportSettings WideAviExport::settingsFor(const StartPicture& start) {
     settings.video.quality = aviQualityFromPosition(std::clamp(job.quality, 1, 10));
     settings.video.keyFrameEvery = kKeyFrameEvery;
     settings.partCapBytes = frame_.services().aviPartCapBytes;
-    const int64_t lastUnit = int64_t(frame_.range().EndBlock) * kUnitSectors;
-    sound_ = items_.anyAudioRecordOf(job.SelChannel - 1, start.unit, lastUnit);
-    if (sound_) settings.audio = muLawWaveFormat(1, kAudioRate);
+    if (sound_) settings.audio = muLawWaveFormatFor(frame_.reader().soundSource());
     frameImage_ = QImage(composition->canvas, QImage::Format_RGB32);
     return settings;
 }
@@ -159,7 +211,7 @@ void WideAviExport::picture(const WalkItem& item) {
         return;
     }
     if (!chosen) return;
-    writePicture(listed, sizeCode);
+    writePicture(listed, item.sector, sizeCode);
     frame_.showProgressAt(item.sector);
 }
 
@@ -173,7 +225,7 @@ void WideAviExport::audioRecord(const WalkItem& item) {
     uint32_t stamp = 0;
     const int bytes = items_.readAudioRecord(item.sector, stamp);
     platform::trace("AudioSize = %d ( %u )\n", bytes, item.item);
-    if (bytes < 0 || !takesAudio(stamp)) return;
+    if (bytes < 0 || !stamps_.takes(stamp)) return;
     audioTotal_ += bytes;
     if (bytes == 0 || !sound_) return;
     // A sound chunk the file refuses costs only that sound; a part the
@@ -182,49 +234,38 @@ void WideAviExport::audioRecord(const WalkItem& item) {
         throw ExportStop{kExportDeclined};
 }
 
-// A stamp not more than 30 before the first picture's belongs to the
-// recording; an unstamped record follows once a stamped one was taken.
-bool WideAviExport::takesAudio(uint32_t stamp) {
-    if (stamp == 0) return audioAccepted_;
-    if (static_cast<int32_t>(firstStamp_ - stamp) > kStaleAudioStamp) return false;
-    audioAccepted_ = true;
-    return true;
-}
-
-void WideAviExport::writePicture(const TWidePictureItem& listed, int sizeCode) {
+// A picture that does not decode is left out; its time keeps its frame.
+void WideAviExport::writePicture(const TWidePictureItem& listed, uint32_t sector, int sizeCode) {
     const std::optional<Composition> composition = wideAviComposition(sizeCode, frame_.job().size720);
     if (!composition) return;
     const std::span<const uint8_t> record = frame_.reader().record();
-    if (!started_) firstStamp_ = records::ByteReader(record).u32le(kPictureStampOffset).value_or(0);
+    if (!started_) stamps_.firstStamp = records::ByteReader(record).u32le(kPictureStampOffset).value_or(0);
     const int32_t position = framePositionOf(listed.TimeMs);
-    RecordPictures pictures(record);
-    renderComposition(
-        *composition, [&](int k) -> const QImage& { return pictures.picture(k); }, frameImage_);
-    if (frame_.job().OsdOn == 1) drawPictureTime(frameImage_, pictureTimeText(record, kMonthFirst));
-    const PixelView view{frameImage_.constBits(),
-                         frameImage_.width(),
-                         frameImage_.height(),
-                         size_t(frameImage_.bytesPerLine()),
-                         4,
-                         false};
-    stopOnAviWrite(writer_->writeFrame(position, view));
+    frame_.decodes(sector, [&] {
+        RecordPictures pictures(record);
+        renderComposition(
+            *composition, [&](int k) -> const QImage& { return pictures.picture(k); }, frameImage_);
+        if (frame_.job().OsdOn == 1) drawPictureTime(frameImage_, pictureTimeText(record, kMonthFirst));
+        writeExportFrame(frame_, *writer_, position, frameImage_);
+    });
 }
 
-// One time value a frame from the first written picture's. A time not after
-// the last written picture's takes the next frame; a gap longer than ten
-// minutes of frames shrinks to that, the times behind it keeping their
-// distances.
+// The frame at the stream's rate for the milliseconds from the first
+// written picture's time. A time not after the last written picture's frame
+// takes the next frame; a gap longer than ten minutes shrinks to that, the
+// times behind it keeping their distances.
 int32_t WideAviExport::framePositionOf(int32_t time) {
     if (!started_) {
         started_ = true;
         baseTime_ = time;
+        shrunkFrames_ = 0;
         lastPosition_ = 0;
         return 0;
     }
-    int64_t position = int64_t(time) - baseTime_;
+    int64_t position = (int64_t(time) - baseTime_) * rate_ / kMillisecondsPerSecond - shrunkFrames_;
     const int64_t longestGap = kLongestGapSeconds * rate_;
     if (position - lastPosition_ > longestGap) {
-        baseTime_ += position - lastPosition_ - longestGap;
+        shrunkFrames_ += position - lastPosition_ - longestGap;
         position = lastPosition_ + longestGap;
     }
     lastPosition_ = std::min<int64_t>(std::max(position, lastPosition_ + 1), INT32_MAX);
@@ -234,12 +275,11 @@ int32_t WideAviExport::framePositionOf(int32_t time) {
 }  // namespace
 
 void SaveAviWideDisk(ExporterFrame& frame) {
-    const std::optional<TEntryRowWide>& entry = frame.job().request.WideEntry;
-    if (!entry) {
-        platform::trace("SaveAviWideDisk: no wide entry row to export\n");
+    if (!hasWideBlocks(frame.job())) {
+        platform::trace("SaveAviWideDisk: no recording of wide blocks to export\n");
         return;
     }
-    WideAviExport(frame, entry->FirstSector).run();
+    WideAviExport(frame).run();
 }
 
 }  // namespace exporting

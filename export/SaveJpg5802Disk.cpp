@@ -82,6 +82,7 @@ public:
 
 private:
     void work(const TEntryRow5802& entry);
+    void walk(const TEntryRow5802& entry);
     void picture(const TBlockHeader5802& header);
     std::vector<uint8_t> composedJpeg(RecordPictures& pictures, int sizeCode);
 
@@ -102,8 +103,12 @@ void Jpg5802Export::run() {
 // position 0, otherwise the one the start preview kept; every later header is
 // the one its predecessor names.
 void Jpg5802Export::work(const TEntryRow5802& entry) {
-    frame_.setResult(kExportComplete);
     output_.createFolder();
+    walk(entry);
+    if (frame_.result() != kExportCancelled) frame_.finishRange();
+}
+
+void Jpg5802Export::walk(const TEntryRow5802& entry) {
     const ExportRange& range = frame_.range();
     const int32_t start = std::max(range.StartPosition, 0);
     const int32_t end = range.EndPosition;
@@ -124,17 +129,23 @@ void Jpg5802Export::work(const TEntryRow5802& entry) {
     }
 }
 
+// The record is decoded whatever its size; one that cannot be read or
+// decoded gives no file.
 void Jpg5802Export::picture(const TBlockHeader5802& header) {
     const std::optional<uint32_t> sector = cameraPictureSector(header, frame_.job().SelChannel);
     if (!sector) return;
     ExportReader& reader = frame_.reader();
     const int sizeCode = reader.readPicture(*sector);
-    if (sizeCode == -1) return;
-    // The record is decoded whatever its size: one that does not decode
-    // ends the export as the JPEG class's error does.
-    RecordPictures pictures(reader.record());
-    pictures.picture(1);
-    output_.writeNext(assembleSnapshotJpeg(reader.record(), composedJpeg(pictures, sizeCode), SnapshotLead::Recorded));
+    if (sizeCode == -1) {
+        frame_.skipUnreadable(*sector);
+        return;
+    }
+    frame_.decodes(*sector, [&] {
+        RecordPictures pictures(reader.record());
+        pictures.picture(1);
+        output_.writeNext(
+            assembleSnapshotJpeg(reader.record(), composedJpeg(pictures, sizeCode), SnapshotLead::Recorded));
+    });
 }
 
 // The new picture with the recording time when the overlay is on; nothing

@@ -69,7 +69,7 @@ void GopsJpgExport::work() {
     if (!frame_.reader().readBlockHeader(firstUnit)) throw ExportStop{kStartHeaderUnreadable};
     output_.createFolder();
     if (!frame_.walk(firstUnit, uint32_t(std::max(range.StartPicture, 0)), *this)) return;
-    frame_.setResult(kExportComplete);
+    frame_.finishRange();
 }
 
 // A group that cannot be decoded gives no files; the numbering goes on
@@ -82,7 +82,7 @@ void GopsJpgExport::picture(const WalkItem& item) {
 void GopsJpgExport::saveFrame(const GroupFrame& decoded, uint32_t sector) {
     const Mpeg4FrameFacts facts{
         .sizeCode = decoded.sizeCode,
-        .recordFormat = frame_.reader().nox().RecordFormat,
+        .recordFormat = frame_.reader().facts().RecordFormat,
         .selChannel = frame_.job().SelChannel,
         .muxType = frame_.job().request.MuxType,
     };

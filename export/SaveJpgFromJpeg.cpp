@@ -62,20 +62,25 @@ void JpgExport::work() {
     if (!frame_.reader().readBlockHeader(firstUnit)) throw ExportStop{kStartHeaderUnreadable};
     output_.createFolder();
     if (!frame_.walk(firstUnit, uint32_t(std::max(range.StartPicture, 0)), *this)) return;
-    frame_.setResult(kExportComplete);
+    frame_.finishRange();
 }
 
 void JpgExport::picture(const WalkItem& item) {
     ExportReader& reader = frame_.reader();
     const int sizeCode = reader.readPicture(item.sector);
     frame_.readPictureGps();
-    if (sizeCode == -1) return;
-    RecordPictures pictures(reader.record());
-    const bool chosen = frame_.isChosenCamera(pictures.picture(1));
-    if (takesFile(item, chosen))
-        output_.writeNext(
-            assembleSnapshotJpeg(reader.record(), composedJpeg(pictures, sizeCode), SnapshotLead::Recorded));
-    frame_.showProgressAt(item.sector);
+    if (sizeCode == -1) {
+        frame_.skipUnreadable(item.sector);
+        return;
+    }
+    const bool decoded = frame_.decodes(item.sector, [&] {
+        RecordPictures pictures(reader.record());
+        const bool chosen = frame_.isChosenCamera(pictures.picture(1));
+        if (takesFile(item, chosen))
+            output_.writeNext(
+                assembleSnapshotJpeg(reader.record(), composedJpeg(pictures, sizeCode), SnapshotLead::Recorded));
+    });
+    if (decoded) frame_.showProgressAt(item.sector);
 }
 
 bool JpgExport::takesFile(const WalkItem& item, bool chosenCamera) {
@@ -89,11 +94,11 @@ bool JpgExport::takesFile(const WalkItem& item, bool chosenCamera) {
 
 // The new picture, or nothing where no composition names the size.
 std::vector<uint8_t> JpgExport::composedJpeg(RecordPictures& pictures, int sizeCode) {
-    const TNoxTool& nox = frame_.reader().nox();
+    const TRecordingFacts& recording = frame_.reader().facts();
     const JpgPictureFacts facts{
         .sizeCode = sizeCode,
-        .recordFormat = nox.RecordFormat,
-        .pictureModeFlag = nox.PictureModeFlag,
+        .recordFormat = recording.RecordFormat,
+        .pictureModeFlag = recording.PictureModeFlag,
         .selChannel = frame_.job().SelChannel,
         .muxType = frame_.job().request.MuxType,
         .fileMode = rules_.fileMode,

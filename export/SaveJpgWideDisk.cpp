@@ -30,8 +30,7 @@ constexpr int kMonthFirst = 1;
 
 class WideJpgExport final : public UnitVisitor {
 public:
-    WideJpgExport(ExporterFrame& frame, uint32_t entryFirstSector)
-        : frame_(frame), items_(frame.reader().nox(), frame.reader().disk(), entryFirstSector), output_(frame) {}
+    explicit WideJpgExport(ExporterFrame& frame) : frame_(frame), items_(frame.reader()), output_(frame) {}
 
     void run();
 
@@ -56,17 +55,23 @@ void WideJpgExport::work() {
     items_.readHeader(firstUnit);
     output_.createFolder();
     if (!frame_.walk(firstUnit, uint32_t(std::max(range.StartPicture, 0)), *this, items_)) return;
-    frame_.setResult(kExportComplete);
+    frame_.finishRange();
 }
 
 void WideJpgExport::picture(const WalkItem& item) {
+    const TWidePictureItem listed = items_.item(item.item);
     const int sizeCode = frame_.reader().readPicture(item.sector);
-    if (sizeCode == -1) return;
-    if (int(items_.item(item.item).Channel) + 1 != frame_.job().SelChannel) return;
-    if (item.item != item.firstItem + 1)
-        output_.writeNext(
-            assembleSnapshotJpeg(frame_.reader().record(), composedJpeg(sizeCode), SnapshotLead::Recorded));
-    frame_.showProgressAt(item.sector);
+    if (sizeCode == -1) {
+        if (listed.SkipFlag != kWideAudioItem) frame_.skipUnreadable(item.sector);
+        return;
+    }
+    if (int(listed.Channel) + 1 != frame_.job().SelChannel) return;
+    const bool decoded = frame_.decodes(item.sector, [&] {
+        if (item.item != item.firstItem + 1)
+            output_.writeNext(
+                assembleSnapshotJpeg(frame_.reader().record(), composedJpeg(sizeCode), SnapshotLead::Recorded));
+    });
+    if (decoded) frame_.showProgressAt(item.sector);
 }
 
 // Every later unit is walked from its first item.
@@ -96,12 +101,11 @@ std::vector<uint8_t> WideJpgExport::composedJpeg(int sizeCode) {
 }  // namespace
 
 void SaveJpgWideDisk(ExporterFrame& frame) {
-    const std::optional<TEntryRowWide>& entry = frame.job().request.WideEntry;
-    if (!entry) {
-        platform::trace("SaveJpgWideDisk: no wide entry row to export\n");
+    if (!hasWideBlocks(frame.job())) {
+        platform::trace("SaveJpgWideDisk: no recording of wide blocks to export\n");
         return;
     }
-    WideJpgExport(frame, entry->FirstSector).run();
+    WideJpgExport(frame).run();
 }
 
 }  // namespace exporting

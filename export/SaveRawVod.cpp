@@ -49,6 +49,7 @@ private:
     std::string part_;
     int nextPartNumber_ = 1;
     uint32_t blocksInPart_ = 0;
+    int64_t unreadableBlocks_ = 0;
     std::vector<uint8_t> block_;
 };
 
@@ -81,12 +82,17 @@ void RawExport::beginPart(const std::string& path) {
     remove(part_);
 }
 
+// A block that cannot be read is copied as zeros, so the blocks after it
+// keep their offsets; the copy then ends as incomplete.
 void RawExport::copyBlock(uint32_t sector) {
     TNoxTool& nox = frame_.reader().nox();
     const int disk = frame_.reader().disk();
     const bool read = frame_.job().wideDiskFlag == 1 ? nox.ReadBlockAsNvr(block_, disk, sector) == 1
                                                      : nox.ReadBlock(block_, disk, sector);
-    if (!read) platform::trace("raw export: block at sector %u unreadable, copied as zeros\n", sector);
+    if (!read) {
+        platform::trace("raw export: block at sector %u unreadable, copied as zeros\n", sector);
+        ++unreadableBlocks_;
+    }
     if (!nox.WriteFileAt(block_.data(), part_, kBlockBytes, uint64_t(blocksInPart_) * kBlockBytes))
         throw ExportStop{kExportFailed};
     ++blocksInPart_;
@@ -109,6 +115,13 @@ void RawExport::work() {
         copyBlock(firstSector + static_cast<uint32_t>(unit));
         frame_.setProgress(int(copied * 100 / blocks));
         ++copied;
+    }
+    // A copy of a failing disk must never look whole.
+    if (unreadableBlocks_ > 0) {
+        platform::trace("raw export: %lld of %lld blocks unreadable\n", static_cast<long long>(unreadableBlocks_),
+                        static_cast<long long>(copied));
+        frame_.setResult(kRawBlockUnreadable);
+        return;
     }
     frame_.setResult(kExportComplete);
 }

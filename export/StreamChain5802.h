@@ -23,10 +23,6 @@ std::optional<uint32_t> cameraPictureSector(const TBlockHeader5802& header, int 
 // The same for a picture of any camera.
 std::optional<uint32_t> anyPictureSector(const TBlockHeader5802& header);
 
-// The number of audio channels the header's audio item carries (the high
-// four bits of its second byte).
-inline int audioChannelsOf(const TBlockHeader5802& header) { return header.Items[0].Channel >> 4; }
-
 class StreamChain5802 {
 public:
     // The chain of the entry's recording on the drive, taking at most maxHeaders headers.

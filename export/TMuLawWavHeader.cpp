@@ -57,4 +57,10 @@ WaveFormatEx waveFormatOf(const TMuLawWavHeader& header) {
     return f;
 }
 
+std::optional<WaveFormatEx> muLawWaveFormatFor(const AudioSource& source) {
+    const std::optional<AudioFormat> format = audioFormatFor(source);
+    if (!format) return std::nullopt;
+    return muLawWaveFormat(uint16_t(format->channels), uint32_t(format->samplesPerSecond));
+}
+
 }  // namespace exporting

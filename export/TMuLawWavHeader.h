@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "storage/AudioFormats.h"
 
 namespace exporting {
 
@@ -47,5 +50,9 @@ WaveFormatEx waveFormatOf(const TMuLawWavHeader& header);
 inline WaveFormatEx muLawWaveFormat(uint16_t channels, uint32_t samplesPerSecond) {
     return waveFormatOf(makeMuLawWavHeader(channels, samplesPerSecond, 0));
 }
+
+// The sound stream of blocks from the source, in the format the player
+// plays them in; nothing where the player plays none.
+std::optional<WaveFormatEx> muLawWaveFormatFor(const AudioSource& source);
 
 }  // namespace exporting

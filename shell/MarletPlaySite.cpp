@@ -116,6 +116,7 @@ void MarletPlaySite::setTimerActive(bool active) {
     }
 }
 
+int MarletPlaySite::timerInterval() const { return form_.tmrPlay->interval(); }
 void MarletPlaySite::setTimerInterval(int milliseconds) { form_.tmrPlay->setInterval(milliseconds); }
 
 int32_t MarletPlaySite::position() const { return form_.tbPicSel->value(); }
@@ -143,12 +144,12 @@ RecordingFacts MarletPlaySite::facts() const {
     facts.folderHoldsFiles = form_.FileListBox1->count() > 0;
     facts.CurEntry = source.CurEntry;
     facts.EntryDuration = form_.Position.EntryDuration;
-    facts.MuxType = form_.View.MuxType;
+    facts.MuxType = form_.View.shownMuxType();
     facts.rate = {.VideoStandard = form_.Position.VideoStandard,
-                  .PictureModeFlag = NoxTool.PictureModeFlag,
-                  .RecordFormat = NoxTool.RecordFormat,
-                  .PictureRateTable = NoxTool.PictureRateTable,
-                  .PictureRateIndex = NoxTool.PictureRateIndex};
+                  .PictureModeFlag = form_.Position.Recording.PictureModeFlag,
+                  .RecordFormat = form_.Position.Recording.RecordFormat,
+                  .PictureRateTable = form_.Position.Recording.PictureRateTable,
+                  .PictureRateIndex = form_.Position.Recording.PictureRateIndex};
     facts.itemCount = records::ByteReader(read.BlockHeader).u32le(kItemCountOffset).value_or(0);
     facts.CurPicture = read.CurPicture;
     facts.Mpeg4WantedFrame = form_.Mpeg4.Mpeg4WantedFrame();
@@ -188,7 +189,7 @@ void MarletPlaySite::startBlockSound() {
                            .curBlock = read.CurBlock,
                            .curPicture = read.CurPicture,
                            .blockHeader = read.BlockHeader,
-                           .RecordFormat = NoxTool.RecordFormat,
+                           .RecordFormat = form_.Position.Recording.RecordFormat,
                            .mpeg4Block = form_.Mpeg4.Mpeg4BlockHeader()};
     if (sound.fileMode) {
         const TVodFileRow* file = source.selectedFile();
@@ -207,14 +208,7 @@ void MarletPlaySite::startBlockSound() {
 
 void MarletPlaySite::redrawPicture() { form_.requestRedraw(); }
 
-void MarletPlaySite::clearTelemetry() {
-    for (QWidget* control : {static_cast<QWidget*>(form_.speed), static_cast<QWidget*>(form_.Latitude),
-                             static_cast<QWidget*>(form_.Longitude), static_cast<QWidget*>(form_.iconStop),
-                             static_cast<QWidget*>(form_.iconLeft), static_cast<QWidget*>(form_.iconRight)}) {
-        control->hide();
-    }
-    form_.Telemetry.forgetFix();
-}
+void MarletPlaySite::clearTelemetry() { form_.clearPictureTelemetry(); }
 
 void MarletPlaySite::toggleWindowState() {
     form_.MaximizeClick(form_.Maximize);

@@ -26,6 +26,7 @@ public:
     void setStatus(const QString& status) override;
     bool timerActive() const override;
     void setTimerActive(bool active) override;
+    int timerInterval() const override;
     void setTimerInterval(int milliseconds) override;
 
     int32_t position() const override;

@@ -1,26 +1,18 @@
 // The picture fetch and the redraw of the picture area, by path: recording
-// files, default-format disks, wide disks and 5802 disks. A first fetch
-// after a row selection shows the first picture of the first readable
-// block; later fetches place the position in its block, pass the picture's
-// telemetry and its block's audio on, and draw.
+// files, default-format disks, wide disks and 5802 disks. A row selection
+// reads its entry's first picture here once and shows it; a first fetch
+// after a selection that drew nothing shows the picture at the position,
+// or the first picture of the first readable block after it; later
+// fetches place the position in its block, pass the picture's telemetry
+// and its block's audio on, and draw.
 #include "shell/PictureFetch.h"
-
-#include <QByteArray>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QSignalBlocker>
-#include <QTimer>
 
 #include <algorithm>
 
 #include "platform/Trace.h"
 #include "shell/Mpeg4Telemetry.h"
-#include "shell/TMarlet.h"
-#include "shell/common/SkinImage.h"
-#include "shell/playback/Transport.h"
 #include "shell/source/EntryRowFields.h"
 #include "storage/DriveSectorReader.h"
-#include "storage/MemoryStream.h"
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockHeader5802.h"
@@ -39,6 +31,7 @@ constexpr size_t kMpeg4AudioField = 164;
 constexpr int kNoChannel = 48;  // a recording file's picture names no cell
 constexpr int kFastestTimedSpeed = 50;
 constexpr int32_t kLongestGapMs = 999;
+constexpr int kMpeg4Display = 0;  // the decode plays the group's sound
 
 // Sets the flag while it lives and restores it after, so that nesting keeps the outer value.
 class BusyFlag {
@@ -55,10 +48,6 @@ private:
 
 uint32_t firstSectorOf(std::span<const uint8_t> row) {
     return records::ByteReader(row).u32le(kFirstSectorField).value_or(0);
-}
-
-QByteArray bytesOf(const MemoryStream& stream) {
-    return QByteArray(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size()));
 }
 
 // The sector of a stream header's item: items count from the header's base
@@ -80,55 +69,38 @@ void forEachStreamPicture(std::span<const uint8_t> bytes, EachPicture each) {
 
 }  // namespace
 
-PictureFetch::PictureFetch(TMarlet& form) : form_(form), HeaderSearchBuffer(kHeaderSearchBytes) {}
+PictureFetch::PictureFetch(TNoxTool& tool, TRecordingFacts& facts, FetchSite& site, FetchBar& bar, FetchViews& views)
+    : tool_(tool), facts_(facts), site_(site), bar_(bar), views_(views), HeaderSearchBuffer(kHeaderSearchBytes) {}
 
 uint32_t PictureFetch::blockChannelLayout() const {
     return records::ByteReader(read_.BlockHeader).u32le(kLayoutField).value_or(0);
 }
 
-PictureFetch::Path PictureFetch::path() const {
-    if (form_.FileMode->isChecked()) {
-        const TVodFileRow* file = form_.Source.selectedFile();
-        return file && file->NvrFlag == 1 ? Path::NvrFile : Path::File;
+std::span<const uint8_t> PictureFetch::entryRow(const std::vector<uint8_t>& table, size_t rowBytes) const {
+    return site_.source().diskRow(table, rowBytes);
+}
+
+std::optional<PictureFetch::EntrySource> PictureFetch::defaultSource() const {
+    const std::span<const uint8_t> row = entryRow(site_.source().EntryTable, sizeof(TEntryRow));
+    if (row.empty()) return std::nullopt;
+    return EntrySource{.drive = site_.source().CurDisk, .base = firstSectorOf(row)};
+}
+
+bool PictureFetch::readDefaultHeader(const EntrySource& source, int32_t block) {
+    if (source.file) {
+        return tool_.ReadFileBlockHeader(read_.BlockHeader, source.path, kFileHeaderBytes,
+                                         uint64_t(uint32_t(block)) * kFileBlockBytes, facts_);
     }
-    const int disk = form_.Source.CurDisk;
-    if (disk < 0 || disk > TNoxTool::kMaxDrive) return Path::None;
-    if (NoxTool.isWideDisk(disk)) return Path::Wide;
-    if (NoxTool.isDisk5802(disk)) return Path::Stream5802;
-    return Path::Default;
-}
-
-uint8_t PictureFetch::readFlag() const {
-    const int disk = form_.Source.CurDisk;
-    if (disk < 0 || size_t(disk) >= form_.Source.DiskReadFlag.size()) return 0;
-    return uint8_t(form_.Source.DiskReadFlag[size_t(disk)]);
-}
-
-void PictureFetch::placeScrollBar(int position) {
-    const QSignalBlocker quiet(form_.tbPicSel);
-    form_.tbPicSel->setValue(position);
-}
-
-// --- An entry's first picture ------------------------------------------------------------
-
-bool PictureFetch::readDiskHeader(int drive, uint32_t sector) {
-    return NoxTool.ReadBlockHeader(read_.BlockHeader, drive, sector);
-}
-
-void PictureFetch::readFileHeader(const std::string& path) {
-    read_.BlockHeader.fill(0);
-    NoxTool.ReadFileBlockHeader(read_.BlockHeader, path, kFileHeaderBytes, 0);
-}
-
-void PictureFetch::takeFirstPicture(uint32_t base) {
-    read_.CurPicture = hasAudioPart(read_.BlockHeader) ? 1 : 0;
-    read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, base, 0, read_.CurPicture);
+    return tool_.ReadBlockHeader(read_.BlockHeader, source.drive,
+                                 source.base + uint32_t(block) * records::kBlockSectors, facts_);
 }
 
 void PictureFetch::readWideHeader(int drive, uint32_t sector) {
-    NoxTool.ReadBlockHeaderNvr(read_.WideBlockHeader, drive, sector);
+    tool_.ReadBlockHeaderNvr(read_.WideBlockHeader, drive, sector);
 }
 
+// The first picture item of block 0 that is not marked skip; CurPicAddr
+// keeps its value when every item is.
 void PictureFetch::takeWidePicture(uint32_t base) {
     const uint32_t items = itemCountOf(kWideBlocks, read_.WideBlockHeader);
     for (uint32_t item = 0; item < items; ++item) {
@@ -140,68 +112,192 @@ void PictureFetch::takeWidePicture(uint32_t base) {
     }
 }
 
-void PictureFetch::takeNvrFilePicture(const std::string& path) {
-    readNvrFileHeader(path, 0);
-    takeWidePicture(0);
+// --- An entry's first picture -------------------------------------------------------------
+
+EntryStart PictureFetch::readDiskEntry(int drive, uint32_t firstSector, uint32_t lastSector) {
+    EntryStart start{.firstSector = firstSector};
+    if (!tool_.ReadBlockHeader(read_.BlockHeader, drive, firstSector, facts_)) {
+        // Only a next block inside the entry with a valid header takes the
+        // first one's place, so that selecting the row again finds it as left.
+        const uint64_t next = uint64_t(firstSector) + records::kBlockSectors;
+        if (next < lastSector && tool_.ReadBlockHeader(read_.BlockHeader, drive, uint32_t(next), facts_)) {
+            start.firstSector = uint32_t(next);
+        } else {
+            tool_.ReadBlockHeader(read_.BlockHeader, drive, firstSector, facts_);
+        }
+    }
+    enterEntry(FetchPath::Default);
+    entrySource_ = EntrySource{.drive = drive, .base = start.firstSector};
+    read_.CurBlock = 0;
+    read_.CurPicture = hasAudioPart(read_.BlockHeader) ? 1 : 0;
+    read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, start.firstSector, 0, read_.CurPicture);
+    start.sizeCode = readFirstPicture(entrySource_);
+    return start;
 }
 
-uint32_t PictureFetch::readStreamHeader(int drive, uint32_t sector) {
-    NoxTool.ReadSectorAt(read_.StreamBlockHeader.data(), drive, sector, read_.NotedSector);
+EntryStart PictureFetch::readFileEntry(const TVodFileRow& file, int entry) {
+    read_.BlockHeader.fill(0);
+    tool_.ReadFileBlockHeader(read_.BlockHeader, file.FilePath, kFileHeaderBytes, 0, facts_);
+    entrySource_ = EntrySource{.file = true, .path = file.FilePath};
+    read_.CurBlock = 0;
+    read_.CurPicture = hasAudioPart(read_.BlockHeader) ? 1 : 0;
+    read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, 0, 0, read_.CurPicture);
+    enterEntry(FetchPath::File);
+    // An NVR file's blocks are wide blocks: its first picture is their first picture item.
+    if (file.NvrFlag == 1) {
+        entryPath_ = FetchPath::NvrFile;
+        readNvrFileHeader(file.FilePath, 0);
+        takeWidePicture(0);
+    }
+    entryFile_ = entry;
+    return {.firstSector = 0, .sizeCode = readFirstPicture(entrySource_)};
+}
+
+// A JPEG picture is kept for showEntryStart; an MPEG-4 group is decoded
+// now, its sound handed on, and its frame drawn by showEntryStart.
+int PictureFetch::readFirstPicture(const EntrySource& source) {
+    entryMpeg4_ = facts_.RecordFormat == records::kMpeg4RecordFormat;
+    if (entryMpeg4_) {
+        entrySizeCode_ = source.file ? views_.DecodeFileMpeg4(entryFile_, read_.CurPicAddr, kMpeg4Display)
+                                     : views_.DecodeDiskMpeg4(source.drive, read_.CurPicAddr, kMpeg4Display);
+        return entrySizeCode_;
+    }
+    entrySizeCode_ = source.file ? tool_.ReadFilePicture(entryRecord_, source.path,
+                                                         uint64_t(read_.CurPicAddr) * TNoxTool::kSectorBytes, facts_)
+                                 : tool_.ReadPicture(source.drive, read_.CurPicAddr, entryRecord_, facts_);
+    views_.takePictureSizeCode(entrySizeCode_);
+    return entrySizeCode_;
+}
+
+EntryStart PictureFetch::readWideEntry(int drive, uint32_t firstSector) {
+    readWideHeader(drive, firstSector);
+    takeWidePicture(firstSector);
+    enterEntry(FetchPath::Wide);
+    entrySizeCode_ = tool_.ReadPicture(drive, read_.CurPicAddr, entryRecord_, facts_);
+    views_.takePictureSizeCode(entrySizeCode_);
+    return {.firstSector = firstSector, .sizeCode = entrySizeCode_};
+}
+
+// The first picture's size code names the standard only; the size code of
+// the picture on show stays as it is.
+EntryStart PictureFetch::readStreamEntry(int drive, uint32_t sector) {
+    tool_.ReadSectorAt(read_.StreamBlockHeader.data(), drive, sector, read_.NotedSector);
     const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(read_.StreamBlockHeader);
     read_.CurPicAddr = header ? itemSector(*header, header->Items[1]) : sector;
-    return read_.CurPicAddr;
+    enterEntry(FetchPath::Stream5802);
+    entrySizeCode_ = tool_.ReadPicture(drive, read_.CurPicAddr, entryRecord_, facts_);
+    return {.firstSector = sector, .sizeCode = entrySizeCode_};
 }
+
+// A new entry's sound starts with the first block a fetch reaches.
+void PictureFetch::enterEntry(FetchPath path) {
+    entryPath_ = path;
+    entryRecord_ = MemoryStream();
+    LastAudioBlock = -1;
+}
+
+// The picture at the bar's first position is the one the read took; the
+// picture area is painted afresh, so a redraw asked for before is done.
+void PictureFetch::showEntryStart() {
+    const BusyFlag busy(PictureFetchBusy);
+    standardPainted_ = false;
+    const int position = bar_.position();
+    switch (entryPath_) {
+        case FetchPath::File:
+        case FetchPath::Default:
+            standardPainting();
+            drawEntryPicture();
+            break;
+        case FetchPath::NvrFile:
+            standardPainting();
+            drawNvrFilePicture();
+            break;
+        case FetchPath::Wide:
+            standardPainting();
+            if (const std::span<const uint8_t> row = entryRow(site_.source().EntryTableWide, sizeof(TEntryRowWide));
+                !row.empty()) {
+                firstWideFetch(row, position);
+            }
+            break;
+        case FetchPath::Stream5802:
+            standardPainting();
+            drawStreamPictures();
+            break;
+        case FetchPath::None: break;
+    }
+    LastScrollPos = bar_.position();
+    views_.pictureDrawn();
+}
+
+void PictureFetch::drawEntryPicture() {
+    const EntrySource& source = entrySource_;
+    const int32_t entry = entryFile_;
+    if (site_.muxType() != 0) {
+        views_.showMuxRecord(entryRecord_.bytes(), entrySizeCode_);
+    } else if (entryMpeg4_) {
+        if (source.file) {
+            views_.DrawMpeg4Picture(entry, read_.CurPicAddr);
+        } else {
+            views_.DrawMpeg4Channel(source.drive, read_.CurPicAddr);
+        }
+    } else if (entrySizeCode_ != -1) {
+        views_.showJpegRecord(entryRecord_.bytes(), entrySizeCode_, source.file);
+    } else if (!source.file && read_.CurPicture + 1 < itemCountOf(kDefaultBlocks, read_.BlockHeader)) {
+        // A first picture that cannot be read gives way to the block's next, once.
+        ++read_.CurPicture;
+        read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, source.base, 0, read_.CurPicture);
+        views_.ShowDiskJpegChannel(source.drive, read_.CurPicAddr);
+    }
+}
+
+void PictureFetch::startEntry() { LastScrollPos = -1; }
+
+void PictureFetch::continueEntry() { LastScrollPos = bar_.position(); }
 
 // --- The fetch ---------------------------------------------------------------------------
 
 void PictureFetch::fetch() {
     const BusyFlag busy(PictureFetchBusy);
-    const int position = form_.tbPicSel->value();
-    switch (path()) {
-        case Path::File: fetchFile(position); break;
-        case Path::NvrFile: fetchNvrFile(position); break;
-        case Path::Default: fetchDefault(position); break;
-        case Path::Wide: fetchWide(position); break;
-        case Path::Stream5802: fetch5802(position); break;
-        case Path::None: break;
+    const int position = bar_.position();
+    switch (site_.path()) {
+        case FetchPath::File: fetchFile(position); break;
+        case FetchPath::NvrFile: fetchNvrFile(position); break;
+        case FetchPath::Default: fetchDefault(position); break;
+        case FetchPath::Wide: fetchWide(position); break;
+        case FetchPath::Stream5802: fetch5802(position); break;
+        case FetchPath::None: break;
     }
 }
 
-bool PictureFetch::readDefaultHeader(const EntrySource& source, int32_t block) {
-    if (source.file) {
-        return NoxTool.ReadFileBlockHeader(read_.BlockHeader, source.path, kFileHeaderBytes,
-                                           uint64_t(uint32_t(block)) * kFileBlockBytes);
-    }
-    return NoxTool.ReadBlockHeader(read_.BlockHeader, source.drive,
-                                   source.base + uint32_t(block) * records::kBlockSectors);
-}
-
-// The first readable block at or after the position's block shows its first
-// picture, and the scroll bar moves to that block's first position; when no
-// block of the entry can be read, it goes to its end and nothing is drawn.
+// The picture at the position, from its block when that can be read; past
+// blocks that cannot, the first picture of the first one that can, the bar
+// following it; when no block of the entry can be read, the bar goes to its
+// end and nothing is drawn.
 void PictureFetch::firstFetch(const EntrySource& source, int position) {
     const int perBlock = int(kDefaultBlocks.positionsPerBlock);
-    const int lastBlock = form_.tbPicSel->maximum() / perBlock;
+    const int lastBlock = bar_.maximum() / perBlock;
     for (int block = position / perBlock; block <= lastBlock; ++block) {
         if (!readDefaultHeader(source, block)) continue;
-        if (block != position / perBlock) placeScrollBar(block * perBlock);
-        form_.transport().applyFrameInterval();
-        read_.CurBlock = block;
-        read_.CurPicture = hasAudioPart(read_.BlockHeader) ? 1 : 0;
-        read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, source.base, block, read_.CurPicture);
+        if (block != position / perBlock) bar_.placeQuietly(block * perBlock);
+        site_.applyFrameInterval();
+        const PicturePlace place = placePicture(uint32_t(bar_.position()), kDefaultBlocks, read_.BlockHeader,
+                                                source.base, AudioRule::Apply);
+        read_.CurBlock = place.block;
+        read_.CurPicture = place.item;
+        read_.CurPicAddr = place.address;
         drawPicture(source);
-        form_.Position.LastScrollPos = form_.tbPicSel->value();
+        LastScrollPos = bar_.position();
         return;
     }
-    placeScrollBar(form_.tbPicSel->maximum());
-    form_.Position.LastScrollPos = form_.tbPicSel->value();
+    bar_.placeQuietly(bar_.maximum());
+    LastScrollPos = bar_.position();
 }
 
 void PictureFetch::fetchFile(int position) {
-    const TVodFileRow* file = form_.Source.selectedFile();
+    const TVodFileRow* file = site_.source().selectedFile();
     if (!file) return;
     const EntrySource source{.file = true, .path = file->FilePath};
-    if (form_.Position.LastScrollPos == -1) {
+    if (LastScrollPos == -1) {
         firstFetch(source, position);
         return;
     }
@@ -211,18 +307,17 @@ void PictureFetch::fetchFile(int position) {
 }
 
 void PictureFetch::fetchDefault(int position) {
-    std::span<uint8_t> row = form_.Source.diskRow(form_.Source.EntryTable, sizeof(TEntryRow));
-    if (row.empty()) return;
-    EntrySource source{.drive = form_.Source.CurDisk, .base = firstSectorOf(row)};
-    if (form_.Position.LastScrollPos == -1) {
-        firstFetch(source, position);
+    std::optional<EntrySource> source = defaultSource();
+    if (!source) return;
+    if (LastScrollPos == -1) {
+        firstFetch(*source, position);
         return;
     }
-    if (position == 0) source.base = form_.restoreEntryStart(row);
+    if (position == 0) source->base = site_.restoreEntryStart();
     read_.CurBlock = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
     // A header that cannot be read gives way to the next block's, once.
-    if (!readDefaultHeader(source, read_.CurBlock)) readDefaultHeader(source, ++read_.CurBlock);
-    laterFetch(source, position);
+    if (!readDefaultHeader(*source, read_.CurBlock)) readDefaultHeader(*source, ++read_.CurBlock);
+    laterFetch(*source, position);
 }
 
 // The picture of a later fetch: its first sector carries the telemetry, its
@@ -232,128 +327,132 @@ void PictureFetch::laterFetch(const EntrySource& source, int position) {
     read_.CurPicture = placePicture(uint32_t(position), kDefaultBlocks, header, source.base).item;
     read_.CurPicAddr = itemAddress(kDefaultBlocks, header, source.base, read_.CurBlock, read_.CurPicture);
     MemoryStream firstSector;
-    form_.Position.PictureSizeCode =
-        source.file ? NoxTool.ReadFileSectorToStream(firstSector, source.path, uint64_t(read_.CurPicAddr) * 512)
-                    : NoxTool.ReadSectorToStream(source.drive, read_.CurPicAddr, firstSector);
+    if (source.file) {
+        tool_.ReadFileSectorToStream(firstSector, source.path, uint64_t(read_.CurPicAddr) * TNoxTool::kSectorBytes);
+    } else {
+        tool_.ReadSectorToStream(source.drive, read_.CurPicAddr, firstSector);
+    }
     telemetryStep(source, firstSector.bytes());
     audioStep(source);
     read_.CurPicAddr = itemAddress(kDefaultBlocks, header, source.base, read_.CurBlock, read_.CurPicture);
     drawPicture(source);
-    form_.Position.LastScrollPos = position;
+    LastScrollPos = position;
 }
 
 void PictureFetch::telemetryStep(const EntrySource& source, std::span<const uint8_t> firstSector) {
-    if (NoxTool.RecordFormat != records::kMpeg4RecordFormat) {
-        form_.ReadPictureGps(firstSector, true);
-        if (form_.Telemetry.GpsState == 1) form_.ShowGpsInfo();
+    if (facts_.RecordFormat != records::kMpeg4RecordFormat) {
+        site_.passPictureTelemetry(firstSector);
         return;
     }
     if (const std::optional<Mpeg4GpsPart> part = mpeg4GpsPart(firstSector)) {
         std::vector<uint8_t> sectors(size_t(part->sectorCount()) * TNoxTool::kSectorBytes);
         const uint32_t first = read_.CurPicAddr + part->firstSector();
-        const bool read = source.file ? NoxTool.ReadFileAt(sectors.data(), source.path, uint32_t(sectors.size()),
-                                                           uint64_t(first) * TNoxTool::kSectorBytes)
-                                      : NoxTool.ReadSectors(sectors.data(), source.drive, uint32_t(sectors.size()),
-                                                            first);
-        if (read) form_.passMpeg4GpsText(std::span<const uint8_t>(sectors).subspan(part->offsetBytes % 512));
+        const bool read = source.file ? tool_.ReadFileAt(sectors.data(), source.path, uint32_t(sectors.size()),
+                                                         uint64_t(first) * TNoxTool::kSectorBytes)
+                                      : tool_.ReadSectors(sectors.data(), source.drive, uint32_t(sectors.size()),
+                                                          first);
+        if (read) site_.passMpeg4GpsText(std::span<const uint8_t>(sectors).subspan(part->offsetBytes % 512));
     }
-    form_.ShowSignalIcons(mpeg4SignalBits(firstSector));
+    site_.ShowSignalIcons(mpeg4SignalBits(firstSector));
 }
 
 // A block's audio starts when a fetch reaches it right after the block whose
 // audio started last: during forward playback.
 void PictureFetch::audioStep(const EntrySource& source) {
     const auto& header = read_.BlockHeader;
-    const bool mpeg4 = NoxTool.RecordFormat == records::kMpeg4RecordFormat;
+    const bool audioPart = hasAudioPart(header);
+    const bool mpeg4 = facts_.RecordFormat == records::kMpeg4RecordFormat;
     const bool mpeg4Audio =
-        mpeg4 && !source.file &&
-        records::ByteReader(form_.Mpeg4.Mpeg4BlockHeader()).u32le(kMpeg4AudioField).value_or(0) != 0;
-    if (!hasAudioPart(header) && !mpeg4Audio) return;
+        mpeg4 && !source.file && records::ByteReader(site_.mpeg4BlockHeader()).u32le(kMpeg4AudioField).value_or(0) != 0;
+    if (!audioPart && !mpeg4Audio) return;
     const uint32_t items = itemCountOf(kDefaultBlocks, header);
-    if (read_.CurBlock - 1 == form_.Position.LastAudioBlock && items != 0 && !mpeg4) {
+    if (read_.CurBlock - 1 == LastAudioBlock && items != 0 && !mpeg4) {
         MemoryStream part;
         const uint32_t audioAt = itemAddress(kDefaultBlocks, header, source.base, read_.CurBlock, 0);
         const int length =
-            source.file ? NoxTool.ReadFileRecordPartToStream(source.path, part, uint64_t(audioAt) * 512, items,
-                                                              read_.CurPicture)
-                        : NoxTool.ReadRecordPartToStream(source.drive, audioAt, part, items, read_.CurPicture);
-        if (length > 0 && part.size() > 0) form_.PlayAudioBlock(length, bytesOf(part));
+            source.file ? tool_.ReadFileRecordPartToStream(source.path, part, uint64_t(audioAt) * 512, items,
+                                                            read_.CurPicture)
+                        : tool_.ReadRecordPartToStream(source.drive, audioAt, part, items, read_.CurPicture);
+        if (length > 0 && part.size() > 0) {
+            site_.PlayAudioBlock(part.bytes().first(std::min<size_t>(size_t(length), part.size())));
+        }
     }
-    form_.Position.LastAudioBlock = read_.CurBlock;
-    if (read_.CurPicture == 0) read_.CurPicture = 1;
+    LastAudioBlock = read_.CurBlock;
+    // Item 0 gives way only where it is the audio part: an MPEG-4 group's
+    // sound lies inside the group, and its item 0 is the block's first group.
+    if (audioPart && read_.CurPicture == 0) read_.CurPicture = 1;
 }
 
 void PictureFetch::drawPicture(const EntrySource& source) {
-    const int32_t entry = form_.Source.CurEntry;
-    const int disk = form_.Source.CurDisk;
-    if (form_.View.MuxType != 0) {
-        form_.ShowMuxPicture(source.file ? entry : disk, read_.CurPicAddr, form_.View.MuxType, form_.View.MuxChannel,
-                             readFlag());
-    } else if (NoxTool.RecordFormat == records::kMpeg4RecordFormat) {
+    const int32_t entry = site_.source().CurEntry;
+    if (site_.muxType() != 0) {
+        views_.ShowMuxPicture(source.file ? entry : source.drive, read_.CurPicAddr);
+    } else if (facts_.RecordFormat == records::kMpeg4RecordFormat) {
         if (source.file) {
-            form_.DecodeFileMpeg4(entry, read_.CurPicAddr, 0);
-            form_.DrawMpeg4Picture(entry, read_.CurPicAddr, form_.Mpeg4.BmpStream());
+            views_.DecodeFileMpeg4(entry, read_.CurPicAddr, kMpeg4Display);
+            views_.DrawMpeg4Picture(entry, read_.CurPicAddr);
         } else {
-            form_.DecodeDiskMpeg4(disk, read_.CurPicAddr, 0);
-            form_.DrawMpeg4Channel(disk, read_.CurPicAddr, form_.Mpeg4.BmpStream(), readFlag());
+            views_.DecodeDiskMpeg4(source.drive, read_.CurPicAddr, kMpeg4Display);
+            views_.DrawMpeg4Channel(source.drive, read_.CurPicAddr);
         }
     } else if (source.file) {
-        form_.ShowFileJpeg(entry, read_.CurPicAddr, kNoChannel);
+        views_.ShowFileJpeg(entry, read_.CurPicAddr, kNoChannel);
     } else {
-        form_.ShowDiskJpegChannel(disk, read_.CurPicAddr, readFlag());
+        views_.ShowDiskJpegChannel(source.drive, read_.CurPicAddr);
     }
 }
 
 void PictureFetch::fetchWide(int position) {
-    std::span<uint8_t> row = form_.Source.diskRow(form_.Source.EntryTableWide, sizeof(TEntryRowWide));
+    const std::span<const uint8_t> row = entryRow(site_.source().EntryTableWide, sizeof(TEntryRowWide));
     if (row.empty()) return;
-    if (form_.Position.LastScrollPos == -1) {
+    if (LastScrollPos == -1) {
         firstWideFetch(row, position);
         return;
     }
     read_.WideBlockHeader.fill(0);
-    const uint32_t base = position == 0 ? form_.restoreEntryStart(row) : firstSectorOf(row);
+    const int drive = site_.source().CurDisk;
+    const uint32_t base = position == 0 ? site_.restoreEntryStart() : firstSectorOf(row);
     read_.CurBlock = int32_t(uint32_t(position) / kWideBlocks.positionsPerBlock);
-    readWideHeader(form_.Source.CurDisk, base + uint32_t(read_.CurBlock) * records::kBlockSectors);
+    readWideHeader(drive, base + uint32_t(read_.CurBlock) * records::kBlockSectors);
     read_.CurPicture = placePicture(uint32_t(position), kWideBlocks, read_.WideBlockHeader, base).item;
-    const auto readBlock = [this, base](int32_t block) {
+    const auto readBlock = [this, base, drive](int32_t block) {
         const uint64_t next = uint64_t(base) + uint64_t(uint32_t(block)) * records::kBlockSectors;
-        if (next >= form_.Position.EntryEnd) return false;
-        readWideHeader(form_.Source.CurDisk, uint32_t(next));
+        if (next >= site_.positionState().EntryEnd) return false;
+        readWideHeader(drive, uint32_t(next));
         return true;
     };
     if (walkPastSkipItems(kWideBlocks, readBlock)) {
         read_.CurPicAddr = itemAddress(kWideBlocks, read_.WideBlockHeader, base, read_.CurBlock, read_.CurPicture);
-        form_.ShowDiskEightChannel(form_.Source.CurDisk, read_.CurPicAddr,
-                                   itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
+        views_.ShowDiskEightChannel(drive, read_.CurPicAddr, itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
     }
-    form_.Position.LastScrollPos = position;
+    LastScrollPos = position;
 }
 
 // A block counts as readable when its header lists pictures; then every
 // channel shows its first picture, whose place the entry row gives.
 void PictureFetch::firstWideFetch(std::span<const uint8_t> row, int position) {
     const int perBlock = int(kWideBlocks.positionsPerBlock);
-    const int lastBlock = form_.tbPicSel->maximum() / perBlock;
+    const int lastBlock = bar_.maximum() / perBlock;
+    const int drive = site_.source().CurDisk;
     const uint32_t base = firstSectorOf(row);
     for (int block = position / perBlock; block <= lastBlock; ++block) {
-        readWideHeader(form_.Source.CurDisk, base + uint32_t(block) * records::kBlockSectors);
+        readWideHeader(drive, base + uint32_t(block) * records::kBlockSectors);
         if (itemCountOf(kWideBlocks, read_.WideBlockHeader) == 0) continue;
-        if (block != position / perBlock) placeScrollBar(block * perBlock);
-        const MarletPlayback& playback = form_.Playback;
+        if (block != position / perBlock) bar_.placeQuietly(block * perBlock);
+        const MarletPlayback& playback = site_.playback();
         if (playback.PlaySpeed < kFastestTimedSpeed && playback.LastPictureGap >= 1 &&
             playback.LastPictureGap <= kLongestGapMs) {
-            form_.transport().applyWideInterval();
+            site_.applyWideInterval();
         }
         for (int channel = 1; channel <= 8; ++channel) {
             read_.CurPicAddr = base + wideChannelFirstPicture(row, channel).value_or(0);
-            form_.ShowDiskEightChannel(form_.Source.CurDisk, read_.CurPicAddr, channel);
+            views_.ShowDiskEightChannel(drive, read_.CurPicAddr, channel);
         }
-        form_.Position.LastScrollPos = form_.tbPicSel->value();
+        LastScrollPos = bar_.position();
         return;
     }
-    placeScrollBar(form_.tbPicSel->maximum());
-    form_.Position.LastScrollPos = form_.tbPicSel->value();
+    bar_.placeQuietly(bar_.maximum());
+    LastScrollPos = bar_.position();
 }
 
 // Items marked skip are passed over, into the next blocks while they lie in
@@ -376,13 +475,13 @@ bool PictureFetch::walkPastSkipItems(const BlockLayout& layout, const std::funct
 // the file's 300 positions to a block, and goes to the cell of its channel.
 bool PictureFetch::readNvrFileHeader(const std::string& path, int32_t block) {
     read_.WideBlockHeader.fill(0);
-    NoxTool.ReadFileBlockHeaderNvr(read_.WideBlockHeader, path, records::kBlockHeaderBytes,
-                                   uint64_t(uint32_t(block)) * kFileBlockBytes);
+    tool_.ReadFileBlockHeaderNvr(read_.WideBlockHeader, path, records::kBlockHeaderBytes,
+                                 uint64_t(uint32_t(block)) * kFileBlockBytes);
     return itemCountOf(kNvrFileBlocks, read_.WideBlockHeader) != 0;
 }
 
 void PictureFetch::fetchNvrFile(int position) {
-    const TVodFileRow* file = form_.Source.selectedFile();
+    const TVodFileRow* file = site_.source().selectedFile();
     if (!file) return;
     const std::string path = file->FilePath;
     const uint64_t blocks = file->FileSize / kFileBlockBytes;
@@ -390,71 +489,72 @@ void PictureFetch::fetchNvrFile(int position) {
         return block >= 0 && uint64_t(block) < blocks && readNvrFileHeader(path, block);
     };
     const int perBlock = int(kNvrFileBlocks.positionsPerBlock);
-    if (form_.Position.LastScrollPos != -1) {
+    if (LastScrollPos != -1) {
         read_.CurBlock = position / perBlock;
         readNvrFileHeader(path, read_.CurBlock);
         read_.CurPicture = placePicture(uint32_t(position), kNvrFileBlocks, read_.WideBlockHeader, 0).item;
         if (walkPastSkipItems(kNvrFileBlocks, readBlock)) drawNvrFilePicture();
-        form_.Position.LastScrollPos = position;
+        LastScrollPos = position;
         return;
     }
-    // The first fetch: the first readable block from the position's on.
-    const int lastBlock = form_.tbPicSel->maximum() / perBlock;
+    // The first fetch: the picture at the position, or past blocks that
+    // cannot be read the first picture of the first one that can.
+    const int lastBlock = bar_.maximum() / perBlock;
     for (int block = position / perBlock; block <= lastBlock; ++block) {
         if (!readBlock(block)) continue;
-        if (block != position / perBlock) placeScrollBar(block * perBlock);
+        if (block != position / perBlock) bar_.placeQuietly(block * perBlock);
         read_.CurBlock = block;
-        read_.CurPicture = 0;
+        read_.CurPicture = placePicture(uint32_t(bar_.position()), kNvrFileBlocks, read_.WideBlockHeader, 0).item;
         if (walkPastSkipItems(kNvrFileBlocks, readBlock)) drawNvrFilePicture();
-        form_.Position.LastScrollPos = form_.tbPicSel->value();
+        LastScrollPos = bar_.position();
         return;
     }
-    placeScrollBar(form_.tbPicSel->maximum());
-    form_.Position.LastScrollPos = form_.tbPicSel->value();
+    bar_.placeQuietly(bar_.maximum());
+    LastScrollPos = bar_.position();
 }
 
 void PictureFetch::drawNvrFilePicture() {
     read_.CurPicAddr = itemAddress(kNvrFileBlocks, read_.WideBlockHeader, 0, read_.CurBlock, read_.CurPicture);
-    form_.ShowFileJpeg(form_.Source.CurEntry, read_.CurPicAddr,
-                       itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
+    views_.ShowFileJpeg(site_.source().CurEntry, read_.CurPicAddr,
+                        itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
 }
 
 void PictureFetch::fetch5802(int position) {
-    if (form_.Position.LastScrollPos == -1) {
-        form_.Position.LastScrollPos = position;
+    if (LastScrollPos == -1) {
+        LastScrollPos = position;
         return;
     }
-    const MarletPlayback& playback = form_.Playback;
-    const int disk = form_.Source.CurDisk;
+    const MarletPlayback& playback = site_.playback();
+    const int disk = site_.source().CurDisk;
     if (playback.InTick == 1 && playback.PlaySpeed == 1 && playback.PlayDirection != -1 &&
         playback.SlowDirection != -1) {
         // The pictures of the next header are drawn by the redraw the button's new face asks for.
         const uint32_t next = TBlockHeader5802::read(read_.StreamBlockHeader).value_or(TBlockHeader5802{}).NextHeaderSector;
-        NoxTool.ReadSectorAt(read_.StreamBlockHeader.data(), disk, next, read_.NotedSector);
-        form_.btnPlay->loadFace(SkinFace::Pause);
-        form_.requestRedraw();
+        tool_.ReadSectorAt(read_.StreamBlockHeader.data(), disk, next, read_.NotedSector);
+        site_.showNextStreamHeader();
         return;
     }
     std::span<const uint8_t> bounds;
-    if (form_.Source.CurRecType == 1) {
-        const std::vector<uint8_t>& alarms = NoxTool.Alarm5802Records;
-        const int32_t entry = form_.Source.CurEntry;
+    if (site_.source().CurRecType == 1) {
+        const std::vector<uint8_t>& alarms = tool_.Alarm5802Records;
+        const int32_t entry = site_.source().CurEntry;
         const size_t at = size_t(std::max(entry, 0)) * sizeof(TAlarmRecord5802);
-        if (entry < 0 || entry >= NoxTool.Alarm5802Count || at + sizeof(TAlarmRecord5802) > alarms.size()) return;
+        if (entry < 0 || entry >= tool_.Alarm5802Count || at + sizeof(TAlarmRecord5802) > alarms.size()) return;
         bounds = std::span<const uint8_t>(alarms).subspan(at, sizeof(TAlarmRecord5802));
     } else {
-        bounds = form_.Source.diskRow(form_.Source.EntryTable5802, sizeof(TEntryRow5802));
+        bounds = entryRow(site_.source().EntryTable5802, sizeof(TEntryRow5802));
         if (bounds.empty()) return;
     }
-    DriveSectorReader sectors(NoxTool, disk);
+    DriveSectorReader sectors(tool_, disk);
     SeekBlockHeader(sectors, {HeaderSearchBuffer, read_.StreamBlockHeader}, StreamBounds::fromRow5802(bounds.data()),
                     uint32_t(position));
     drawStreamPictures();
 }
 
 void PictureFetch::drawStreamPictures() {
-    forEachStreamPicture(read_.StreamBlockHeader, [this](uint32_t address, int channel) {
-        form_.ShowDiskJpegLayout(form_.Source.CurDisk, address, channel);
+    const int disk = site_.source().CurDisk;
+    forEachStreamPicture(read_.StreamBlockHeader, [this, disk](uint32_t address, int channel) {
+        views_.ShowDiskJpegLayout(disk, address, channel);
     });
 }
 
@@ -467,17 +567,17 @@ bool PictureFetch::repaint() {
     }
     const BusyFlag busy(WMPaintBusy);
     standardPainted_ = false;
-    const int position = form_.tbPicSel->value();
-    switch (path()) {
-        case Path::File: repaintFile(position); break;
-        case Path::NvrFile: repaintNvrFile(position); break;
-        case Path::Default: repaintDefault(position); break;
-        case Path::Wide: repaintWide(position); break;
-        case Path::Stream5802:
+    const int position = bar_.position();
+    switch (site_.path()) {
+        case FetchPath::File: repaintFile(position); break;
+        case FetchPath::NvrFile: repaintNvrFile(position); break;
+        case FetchPath::Default: repaintDefault(position); break;
+        case FetchPath::Wide: repaintWide(position); break;
+        case FetchPath::Stream5802:
             standardPainting();
             drawStreamPictures();
             break;
-        case Path::None: break;
+        case FetchPath::None: break;
     }
     standardPainting();
     return true;
@@ -487,11 +587,11 @@ bool PictureFetch::repaint() {
 void PictureFetch::standardPainting() {
     if (standardPainted_) return;
     standardPainted_ = true;
-    form_.clearPictureArea();
+    views_.clearPictureArea();
 }
 
 void PictureFetch::repaintFile(int position) {
-    const TVodFileRow* file = form_.Source.selectedFile();
+    const TVodFileRow* file = site_.source().selectedFile();
     if (!file) return;
     const EntrySource source{.file = true, .path = file->FilePath};
     read_.CurBlock = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
@@ -505,31 +605,30 @@ void PictureFetch::repaintFile(int position) {
 }
 
 void PictureFetch::repaintDefault(int position) {
-    const std::span<uint8_t> row = form_.Source.diskRow(form_.Source.EntryTable, sizeof(TEntryRow));
-    if (row.empty()) return;
-    const EntrySource source{.drive = form_.Source.CurDisk, .base = firstSectorOf(row)};
+    const std::optional<EntrySource> source = defaultSource();
+    if (!source) return;
     read_.CurBlock = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
-    readDefaultHeader(source, read_.CurBlock);
+    readDefaultHeader(*source, read_.CurBlock);
     const auto& header = read_.BlockHeader;
-    const PicturePlace place = placePicture(uint32_t(position), kDefaultBlocks, header, source.base, AudioRule::Apply);
+    const PicturePlace place = placePicture(uint32_t(position), kDefaultBlocks, header, source->base, AudioRule::Apply);
     read_.CurPicture = place.item;
     read_.CurPicAddr = place.address;
     standardPainting();
-    if (form_.View.MuxType != 0 || NoxTool.RecordFormat == records::kMpeg4RecordFormat) {
-        drawPicture(source);
+    if (site_.muxType() != 0 || facts_.RecordFormat == records::kMpeg4RecordFormat) {
+        drawPicture(*source);
         return;
     }
     // A picture that cannot be shown gives way to the block's next, once.
-    if (form_.ShowDiskJpegChannel(source.drive, read_.CurPicAddr, readFlag()) == -1 &&
+    if (views_.ShowDiskJpegChannel(source->drive, read_.CurPicAddr) == -1 &&
         read_.CurPicture + 1 < itemCountOf(kDefaultBlocks, header)) {
         ++read_.CurPicture;
-        read_.CurPicAddr = itemAddress(kDefaultBlocks, header, source.base, read_.CurBlock, read_.CurPicture);
-        form_.ShowDiskJpegChannel(source.drive, read_.CurPicAddr, readFlag());
+        read_.CurPicAddr = itemAddress(kDefaultBlocks, header, source->base, read_.CurBlock, read_.CurPicture);
+        views_.ShowDiskJpegChannel(source->drive, read_.CurPicAddr);
     }
 }
 
 void PictureFetch::repaintNvrFile(int position) {
-    const TVodFileRow* file = form_.Source.selectedFile();
+    const TVodFileRow* file = site_.source().selectedFile();
     if (!file) return;
     read_.CurBlock = int32_t(uint32_t(position) / kNvrFileBlocks.positionsPerBlock);
     readNvrFileHeader(file->FilePath, read_.CurBlock);
@@ -538,15 +637,15 @@ void PictureFetch::repaintNvrFile(int position) {
 }
 
 void PictureFetch::repaintWide(int position) {
-    const std::span<uint8_t> row = form_.Source.diskRow(form_.Source.EntryTableWide, sizeof(TEntryRowWide));
+    const std::span<const uint8_t> row = entryRow(site_.source().EntryTableWide, sizeof(TEntryRowWide));
     if (row.empty()) return;
+    const int drive = site_.source().CurDisk;
     const uint32_t base = firstSectorOf(row);
     read_.CurBlock = int32_t(uint32_t(position) / kWideBlocks.positionsPerBlock);
-    readWideHeader(form_.Source.CurDisk, base + uint32_t(read_.CurBlock) * records::kBlockSectors);
+    readWideHeader(drive, base + uint32_t(read_.CurBlock) * records::kBlockSectors);
     read_.CurPicAddr = itemAddress(kWideBlocks, read_.WideBlockHeader, base, read_.CurBlock, read_.CurPicture);
     standardPainting();
-    form_.ShowDiskEightChannel(form_.Source.CurDisk, read_.CurPicAddr,
-                               itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
+    views_.ShowDiskEightChannel(drive, read_.CurPicAddr, itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
 }
 
 }  // namespace shell

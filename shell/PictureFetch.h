@@ -1,57 +1,76 @@
 // The live view's picture fetch: it owns the reading position of the
-// pictures the main window shows, runs the fetch that every change of the
-// position scroll bar asks for and the redraw of the picture area, and reads
-// an entry's first picture for the row selections. The export worker keeps a
-// reading position of its own, so the two never move each other's block,
-// picture or headers.
+// pictures the main window shows and the position last fetched, runs the
+// fetch that every change of the position bar asks for and the redraw of
+// the picture area, and reads and shows an entry's first picture for the
+// row selections. It reaches the form only through its ports
+// (PictureFetchPorts.h) and reads through the disk tool it is given, into
+// the form's facts of the recording it shows. The
+// export worker keeps a reading position of its own, so the two never move
+// each other's block, picture or headers.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "shell/PictureFetchPorts.h"
 #include "shell/PicturePosition.h"
+#include "storage/MemoryStream.h"
 #include "storage/PictureReadState.h"
 
-class TMarlet;
+class TNoxTool;
+struct TRecordingFacts;
+struct TVodFileRow;
 
 namespace shell {
 
+// What reading an entry's first block found.
+struct EntryStart {
+    // The entry's first sector: one block on where block 0's header is not
+    // valid and the next block's is.
+    uint32_t firstSector = 0;
+    int sizeCode = -1;  // of the first picture, -1 when it cannot be read or decoded
+};
+
 class PictureFetch {
 public:
-    explicit PictureFetch(TMarlet& form);
+    PictureFetch(TNoxTool& tool, TRecordingFacts& facts, FetchSite& site, FetchBar& bar, FetchViews& views);
 
     const PictureReadState& readState() const { return read_; }
     // The channel layout of the current default-format block.
     uint32_t blockChannelLayout() const;
     bool fetchBusy() const { return PictureFetchBusy; }
+    // The position last fetched; -1 while the next fetch is an entry's first.
+    int32_t lastScrollPos() const { return LastScrollPos; }
 
-    // The picture at the scroll bar's position is read and drawn.
+    // The picture at the bar's position is read and drawn.
     void fetch();
     // The picture at the position is drawn again; false when a fetch or
     // another redraw is running, which it then leaves alone.
     bool repaint();
 
-    // --- An entry's first picture, for the row selections -----------------------------
-    // BlockHeader := the default-format header at the sector; true when it is valid.
-    bool readDiskHeader(int drive, uint32_t sector);
-    // BlockHeader := block 0's header of the recording file and the 12 bytes behind it.
-    void readFileHeader(const std::string& path);
-    // Block 0's first picture: item 1 when item 0 is the audio part, else item 0.
-    void takeFirstPicture(uint32_t base);
-    // WideBlockHeader := the wide header at the sector.
-    void readWideHeader(int drive, uint32_t sector);
-    // The first picture item of block 0 that is not marked skip; CurPicAddr keeps
-    // its value when every item is.
-    void takeWidePicture(uint32_t base);
-    // WideBlockHeader := block 0's header of an NVR recording file, and its
-    // first picture item as takeWidePicture takes it.
-    void takeNvrFilePicture(const std::string& path);
-    // StreamBlockHeader := the stream header at the sector; the first picture's
-    // address (the sector plus the s16 at byte 6) becomes CurPicAddr.
-    uint32_t readStreamHeader(int drive, uint32_t sector);
+    // --- The entry a row selection makes current -----------------------------------------
+    // Each read takes the entry's first block header and first picture once;
+    // showEntryStart then draws that picture at the bar's first position
+    // without reading it again, and the fetches after it go on from there.
+    // Default-format disks: block 0, or once the next block when block 0's
+    // header is not valid and the next one lies in the entry and is.
+    EntryStart readDiskEntry(int drive, uint32_t firstSector, uint32_t lastSector);
+    // Recording files: block 0 of the file (entry: its list position).
+    EntryStart readFileEntry(const TVodFileRow& file, int entry);
+    // Wide disks: block 0 and its first picture item that is not marked skip.
+    EntryStart readWideEntry(int drive, uint32_t firstSector);
+    // 5802 disks: the stream header at the sector and its first picture.
+    EntryStart readStreamEntry(int drive, uint32_t sector);
+    void showEntryStart();
+    // The next fetch is the entry's first: a selection that draws nothing.
+    void startEntry();
+    // The next fetch places its position inside the entry on show: the time
+    // search's move after the selection of the row it found.
+    void continueEntry();
 
 private:
     // Where the entry's blocks are read from.
@@ -61,10 +80,13 @@ private:
         std::string path = {};
         uint32_t base = 0;  // the entry's first sector on a disk, 0 in a file
     };
-    enum class Path { None, File, NvrFile, Default, Wide, Stream5802 };
 
-    Path path() const;
+    std::span<const uint8_t> entryRow(const std::vector<uint8_t>& table, size_t rowBytes) const;
+    std::optional<EntrySource> defaultSource() const;
     bool readDefaultHeader(const EntrySource& source, int32_t block);
+    void enterEntry(FetchPath path);
+    int readFirstPicture(const EntrySource& source);
+    void drawEntryPicture();
     void firstFetch(const EntrySource& source, int position);
     void fetchFile(int position);
     void fetchDefault(int position);
@@ -87,13 +109,25 @@ private:
     void repaintDefault(int position);
     void repaintWide(int position);
     void repaintNvrFile(int position);
-    // Moves the scroll bar without fetching again.
-    void placeScrollBar(int position);
-    uint8_t readFlag() const;
+    void readWideHeader(int drive, uint32_t sector);
+    void takeWidePicture(uint32_t base);
 
-    TMarlet& form_;
+    TNoxTool& tool_;
+    TRecordingFacts& facts_;
+    FetchSite& site_;
+    FetchBar& bar_;
+    FetchViews& views_;
     PictureReadState read_;
     std::vector<uint8_t> HeaderSearchBuffer;  // the window the 5802 header search reads
+    int32_t LastScrollPos = 0;    // position last fetched; -1: the next fetch is the entry's first
+    int32_t LastAudioBlock = -1;  // block whose audio part was last started
+    // The entry's first picture as its read left it, for showEntryStart.
+    FetchPath entryPath_ = FetchPath::None;
+    EntrySource entrySource_;
+    int32_t entryFile_ = 0;  // the recording file's list position
+    bool entryMpeg4_ = false;
+    MemoryStream entryRecord_;
+    int entrySizeCode_ = -1;
     // Set while a fetch or a redraw runs; a redraw asked for meanwhile is refused.
     bool PictureFetchBusy = false;
     bool WMPaintBusy = false;

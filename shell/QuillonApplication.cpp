@@ -6,7 +6,7 @@
 #include "platform/TerminationSignals.h"
 #include "shell/FontSubstitutes.h"
 #include "shell/common/HandlerGuard.h"
-#include "shell/common/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 namespace shell {
 

@@ -23,6 +23,7 @@
 #include "shell/ChannelGroups.h"
 #include "shell/IniFile.h"
 #include "shell/MuxMenuEntries.h"
+#include "shell/MarletFetchSite.h"
 #include "shell/PictureFetch.h"
 #include "shell/SettingsPath.h"
 #include "shell/source/TimeSearch.h"
@@ -83,7 +84,7 @@ public:
     // State, one struct per concern, each written only by the concern named here.
     MarletSource Source;        // recording source (shell/source/)
     // The entry: the row selections (and the disk scan's end-time repair); the
-    // position fetched and the audio block: the picture fetch; the size code: the views.
+    // size code: the views; the recording's facts: the form's reads.
     MarletPosition Position;
     // The view (TMarletView.cpp, TMarletViews.cpp, TMarletChannelButtons.cpp, TMarletMuxMenu.cpp)
     MarletView View;
@@ -93,11 +94,16 @@ public:
     MarletMpeg4 Mpeg4{NoxTool};
     MarletAudio Audio;          // the audio player (shell::AudioPlayer, through TMarletAudio.cpp)
     MarletTelemetry Telemetry;  // telemetry (TMarletTelemetry.cpp); others clear the fix with forgetFix()
+                                // or clearPictureTelemetry()
     MarletExport Export;        // snapshot and export
     MarletWindow Window;        // window and panel handling (TMarletWindow.cpp)
+private:
+    shell::MarletFetchSite fetchSite_{*this};  // the form as the picture fetch sees it
+
+public:
     // The live picture fetch, with a picture-reading position of its own; the
-    // row selections read an entry's first picture through it.
-    shell::PictureFetch Fetch{*this};
+    // row selections read and show an entry's first picture through it.
+    shell::PictureFetch Fetch{NoxTool, Position.Recording, fetchSite_, fetchSite_, fetchSite_};
 
     // ===================================================================================
     // Life cycle and settings (TMarlet.cpp, TMarletState.cpp)
@@ -171,6 +177,9 @@ public:
     void requestRedraw();
     // True from a request until the redraw runs.
     bool redrawRequested() const { return redrawPending_; }
+    // The picture at the position has just been drawn whole: a redraw asked
+    // for before would draw it again, and is dropped.
+    void pictureDrawn() { redrawPending_ = false; }
     // Black compositions: the split view and, with channels, every channel's picture;
     // the 5802 layouts and titles besides for a 5802 recording.
     void blankSplitView(bool withChannels);
@@ -190,6 +199,9 @@ public:
     bool runMuxHandler(std::string_view handler, QObject* Sender);
     // What a switch to File Mode does to the view: no multiplexer, the menu showing "Off".
     void resetMultiplexer();
+    // Whether the recording the selection made current may be multiplexed;
+    // setUpMenu: the row click shows or hides the submenu for it as well.
+    void offerMultiplexer(bool offered, bool setUpMenu);
     // A right press over the picture opens the menu when it has an entry to show.
     void MuxPopMenuMouseDown(QObject* Sender, Qt::MouseButton Button, int X, int Y);
 
@@ -249,6 +261,12 @@ public:
     int ShowDiskJpegLayout(int drive, uint32_t sector, int channel);
     // source: the File Mode list position in File Mode, the drive in Disk Mode.
     int ShowMuxPicture(int source, uint32_t sector, uint32_t muxType, int32_t muxChannel, uint8_t readFlag);
+    // A picture record read already, with its size code: drawn plain, or
+    // taken apart by the multiplexer shown.
+    int showPictureRecord(std::span<const uint8_t> record, int sizeCode, bool recordingFile);
+    int showMuxRecord(std::span<const uint8_t> record, int sizeCode);
+    // The size code of a picture read that no view draws.
+    void takePictureSizeCode(int sizeCode);
     // The group at the sector decoded by the live view's context up to the
     // wanted frame; mode 0 plays the group's audio when it is read and shows
     // its time. The drawings take the frame from stream (Mpeg4.BmpStream()).
@@ -328,9 +346,12 @@ public:
     void handOnPictureTelemetry(const telemetry::PictureGpsOutcome& outcome, bool UpdateIcons);
     void ShowGpsInfo();
     void ShowSignalIcons(uint8_t signalByte);
-    // Shows a vehicle record, with the picture time of the main window, in
-    // the vehicle status window.
+    // Shows a vehicle record, with the time of its picture, in the vehicle
+    // status window.
     void SendVehicleStatus(CVehicleRecordDataObj record);
+    // A stopped or newly chosen recording shows no GPS position, speed or
+    // signals, and no vehicle status window.
+    void clearPictureTelemetry();
     // The text GPS part of an MPEG-4 block, from its first byte as read: the
     // recorded text goes to the port while the output is on, unless it is
     // the text sent last.
@@ -469,6 +490,11 @@ private:
     // wiring of the lists, filters, modes and folder controls.
     void createRecordingLists();
     void bindListHandlers();
+    // The rows of the disk list (or the File Mode list) made again from the
+    // tables, in the order of the current standard's dates; false when that
+    // list is not the one in use. Nothing is selected.
+    bool refillDiskRows();
+    bool refillFileRows();
 
     // shell/source/TMarletSelection.cpp: the selection of each disk family.
     void selectWideEntry(QObject* Sender);
@@ -477,9 +503,13 @@ private:
     // Setting the standard: the list refilled on a change (when it may be), the
     // standard's caption and window height, and the pickers on the entry's start.
     enum class Refill { None, DiskList, FileList };
-    void takeVideoStandard(std::optional<int> standard, Refill refill, const std::optional<QDateTime>& start);
-    // Steps 1..20 of the position for a multiplexed recording of more than 22 positions.
-    void stepMultiplexedPositions(int first);
+    void takeVideoStandard(std::optional<int> standard, Refill refill, const std::optional<TRecTime>& start);
+    void setEntryRange(int minimum, int maximum, QObject* Sender);
+    // With a sender the entry's first picture, as its selection read it, is
+    // drawn at the first position (and a multiplexed recording's first
+    // twenty positions stepped through); without one the next fetch is the
+    // entry's first.
+    void showEntry(QObject* Sender);
 
     // shell/export/: the handlers bound; the request of the recording on show
     // (none without a row; channelMissing when the recording lacks the chosen

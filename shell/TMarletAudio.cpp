@@ -7,22 +7,22 @@
 
 #include "platform/audio/AudioOut.h"
 #include "shell/TMarlet.h"
-#include "shell/common/MessageBoxes.h"
 #include "shell/playback/AudioPlayer.h"
 #include "storage/TNoxTool.h"
+#include "ui/MessageBoxes.h"
 
 void TMarlet::ResetAudioDevice() { audioPlayer_->resetDevice(); }
 
 int TMarlet::PlayAudioBlock(int length, const QByteArray& stream) {
     const bool normalForward = tmrPlay->isActive() && Playback.PlaySpeed == 1 && Playback.SlowFactor == 1 &&
                                Playback.PlayDirection == 1 && Playback.SlowDirection == 1;
-    const shell::AudioSource source{.diskMode = !FileMode->isChecked(),
-                                    .disk5802 = NoxTool.isDisk5802(Source.CurDisk),
-                                    .wideDisk = NoxTool.isWideDisk(Source.CurDisk),
-                                    .RecordFormat = NoxTool.RecordFormat,
-                                    .AudioChannelCode = NoxTool.AudioChannelCode,
-                                    .AudioRateCode = NoxTool.AudioRateCode,
-                                    .streamHeaderByte1 = Fetch.readState().StreamBlockHeader[1]};
+    const AudioSource source{.diskMode = !FileMode->isChecked(),
+                             .disk5802 = NoxTool.isDisk5802(Source.CurDisk),
+                             .wideDisk = NoxTool.isWideDisk(Source.CurDisk),
+                             .RecordFormat = Position.Recording.RecordFormat,
+                             .AudioChannelCode = Position.Recording.AudioChannelCode,
+                             .AudioRateCode = Position.Recording.AudioRateCode,
+                             .streamHeaderByte1 = Fetch.readState().StreamBlockHeader[1]};
     return audioPlayer_->playBlock(length, stream, normalForward, source);
 }
 

@@ -75,9 +75,9 @@ shell::ChannelGroup TMarlet::shownChannelGroup() const {
     const TVodFileRow* file = fileMode ? Source.selectedFile() : nullptr;
     return shell::channelGroupOf(shell::ChannelGroupFacts{
         .wide = fileMode ? file && file->NvrFlag == 1 : NoxTool.isWideDisk(Source.CurDisk),
-        .muxType = View.MuxType,
+        .muxType = View.shownMuxType(),
         .disk5802 = !fileMode && currentDiskIs5802(),
-        .layoutBlock = NoxTool.PictureModeFlag == 1 && NoxTool.RecordFormat == kLayoutFormat,
+        .layoutBlock = Position.Recording.PictureModeFlag == 1 && Position.Recording.RecordFormat == kLayoutFormat,
     });
 }
 

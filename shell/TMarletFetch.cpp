@@ -42,6 +42,7 @@ void TMarlet::requestRedraw() {
     QMetaObject::invokeMethod(
         this,
         [this] {
+            if (!redrawPending_) return;
             redrawPending_ = false;
             shell::guardHandler([this] { WMPaint(); });
         },

@@ -66,6 +66,11 @@ void TMarlet::resetMultiplexer() {
     muxEntryActions_.front()->setChecked(true);
 }
 
+void TMarlet::offerMultiplexer(bool offered, bool setUpMenu) {
+    View.MuxOffered = offered;
+    if (setUpMenu) Muxtiplexer->menuAction()->setVisible(offered);
+}
+
 void TMarlet::MuxPopMenuMouseDown(QObject*, Qt::MouseButton Button, int X, int Y) {
     if (Button != Qt::RightButton) return;
     const QList<QAction*> items = MuxMenu->actions();

@@ -11,6 +11,7 @@
 #include "shell/common/HandlerGuard.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
+#include "storage/TimeTexts.h"
 #include "telemetry/GpsTexts.h"
 #include "telemetry/TTVehicleStatusForm.h"
 
@@ -63,7 +64,14 @@ void TMarlet::handOnPictureTelemetry(const telemetry::PictureGpsOutcome& outcome
         Telemetry.Output.send(*outcome.recordedSentence);
         platform::trace("%s", outcome.recordedSentence->c_str());
     }
-    if (outcome.vehicleRecord) SendVehicleStatus(*outcome.vehicleRecord);
+    if (outcome.vehicleRecord) {
+        CVehicleRecordDataObj record = *outcome.vehicleRecord;
+        if (outcome.pictureTime) {
+            const auto [date, time] = *outcome.pictureTime;
+            record.SetDateTime(FormatPictureTime(Position.VideoStandard, date, time));
+        }
+        SendVehicleStatus(std::move(record));
+    }
 }
 
 void TMarlet::ShowGpsInfo() {
@@ -87,11 +95,28 @@ void TMarlet::ShowSignalIcons(uint8_t signalByte) {
     });
 }
 
+// The record carries the time of its own picture: the time label may still
+// show the picture before it, as the fetch decodes the GPS segment before
+// it draws.
 void TMarlet::SendVehicleStatus(CVehicleRecordDataObj record) {
-    onGuiThread(this, [this, record = std::move(record)]() mutable {
-        record.SetDateTime(lblPicTime->text().toStdString());
+    onGuiThread(this, [this, record = std::move(record)] {
         if (TVehicleStatusForm) TVehicleStatusForm->ShowVehicleRecord(record, Telemetry.SpeedInMph != 0);
     });
+}
+
+// The vehicle status window goes with the main window's GPS fields: it
+// shows again with the next vehicle record.
+void TMarlet::clearPictureTelemetry() {
+    for (QWidget* control : {static_cast<QWidget*>(speed), static_cast<QWidget*>(Latitude),
+                             static_cast<QWidget*>(Longitude), static_cast<QWidget*>(iconStop),
+                             static_cast<QWidget*>(iconLeft), static_cast<QWidget*>(iconRight)}) {
+        control->hide();
+    }
+    Telemetry.forgetFix();
+    if (TVehicleStatusForm) {
+        TVehicleStatusForm->ResetVehicleForm();
+        TVehicleStatusForm->hide();
+    }
 }
 
 void TMarlet::passMpeg4GpsText(std::span<const uint8_t> gpsPart) {
@@ -132,6 +157,7 @@ telemetry::GpsSettingTargets TMarlet::gpsSettingTargets() {
 }
 
 void TMarlet::btnGPSClick(QObject*) {
+    PlayToPause();
     TGPS_setting settings(this, gpsSettingTargets());
     settings.exec();
 }

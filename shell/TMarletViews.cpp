@@ -16,7 +16,6 @@
 #include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
 #include "shell/TMarlet.h"
-#include "shell/common/ClassLibraryError.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "shell/source/EntryRowFields.h"
@@ -25,6 +24,7 @@
 #include "storage/TimeTexts.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
+#include "ui/ClassLibraryError.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ display::ViewFrame TMarlet::viewFrame() const {
 
 int TMarlet::showJpegRecord(std::span<const uint8_t> record, bool recordingFile) {
     const display::JpegViewChoice choice{.sizeCode = Position.PictureSizeCode,
-                                         .recordFormat = NoxTool.RecordFormat,
-                                         .pictureModeFlag = NoxTool.PictureModeFlag,
+                                         .recordFormat = Position.Recording.RecordFormat,
+                                         .pictureModeFlag = Position.Recording.PictureModeFlag,
                                          .blockChannelLayout = Fetch.blockChannelLayout(),
                                          .selChannel = View.SelChannel,
                                          .recordingFile = recordingFile};
@@ -53,9 +53,16 @@ int TMarlet::showJpegRecord(std::span<const uint8_t> record, bool recordingFile)
     return Position.PictureSizeCode;
 }
 
+int TMarlet::showPictureRecord(std::span<const uint8_t> record, int sizeCode, bool recordingFile) {
+    Position.PictureSizeCode = sizeCode;
+    return showJpegRecord(record, recordingFile);
+}
+
+void TMarlet::takePictureSizeCode(int sizeCode) { Position.PictureSizeCode = sizeCode; }
+
 int TMarlet::ShowDiskJpegChannel(int drive, uint32_t sector, uint8_t) {
     MemoryStream stream;
-    Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream);
+    Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream, Position.Recording);
     if (Position.PictureSizeCode == -1) return -1;
     return showJpegRecord(stream.bytes(), false);
 }
@@ -63,7 +70,8 @@ int TMarlet::ShowDiskJpegChannel(int drive, uint32_t sector, uint8_t) {
 int TMarlet::ShowFileJpeg(int entry, uint32_t sector, int channel) {
     const TVodFileRow* file = Source.fileAt(entry);
     MemoryStream stream;
-    Position.PictureSizeCode = file ? NoxTool.ReadFilePicture(stream, file->FilePath, uint64_t(sector) * 512) : -1;
+    Position.PictureSizeCode =
+        file ? NoxTool.ReadFilePicture(stream, file->FilePath, uint64_t(sector) * 512, Position.Recording) : -1;
     if (Position.PictureSizeCode == -1) return -1;
     Shape1->hide();
     if (file->NvrFlag != 1) return showJpegRecord(stream.bytes(), true);
@@ -78,7 +86,8 @@ int TMarlet::ShowFileJpeg(int entry, uint32_t sector, int channel) {
 void TMarlet::DrawChannelCaptions(int n) {
     display::ImageCanvas canvas(View.FormCanvas);
     const display::ViewFrame frame = viewFrame();
-    const display::CaptionSet set = display::captionSetFor(NoxTool.RecordFormat, Fetch.blockChannelLayout(), n);
+    const display::CaptionSet set =
+        display::captionSetFor(Position.Recording.RecordFormat, Fetch.blockChannelLayout(), n);
     display::drawOverlay(canvas, lblPicTime->text(),
                          View.SelChannel == 0 ? display::channelCaptions(set, frame.form)
                                               : std::vector<display::OverlayText>{});
@@ -115,7 +124,7 @@ display::ChannelNames TMarlet::wideChannelNames() {
 
 int TMarlet::ShowDiskEightChannel(int drive, uint32_t sector, int channel) {
     MemoryStream stream;
-    Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream);
+    Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream, Position.Recording);
     if (Position.PictureSizeCode == -1 || !NoxTool.isWideDisk(drive)) return Position.PictureSizeCode;
     display::ImageCanvas canvas(View.FormCanvas);
     takeSplitViewResult(display::EightChannelView::show(canvas, stream.bytes(), eightChannelChoice(channel),
@@ -126,7 +135,7 @@ int TMarlet::ShowDiskEightChannel(int drive, uint32_t sector, int channel) {
 
 int TMarlet::ShowDiskJpegLayout(int drive, uint32_t sector, int channel) {
     MemoryStream stream;
-    Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream);
+    Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream, Position.Recording);
     if (Position.PictureSizeCode == -1 || !NoxTool.isDisk5802(drive)) return Position.PictureSizeCode;
     display::ImageCanvas canvas(View.FormCanvas);
     const display::Layout5802Choice choice{.sizeCode = Position.PictureSizeCode,
@@ -144,22 +153,28 @@ int TMarlet::ShowDiskJpegLayout(int drive, uint32_t sector, int channel) {
 // reader leaves the picture's camera in MuxChannel.
 int TMarlet::ShowMuxPicture(int source, uint32_t sector, uint32_t, int32_t, uint8_t) {
     MemoryStream stream;
-    const bool fileMode = FileMode->isChecked();
-    if (fileMode) {
+    int sizeCode = -1;
+    if (FileMode->isChecked()) {
         const TVodFileRow* file = Source.fileAt(source);
-        Position.PictureSizeCode = file ? NoxTool.ReadFilePicture(stream, file->FilePath, uint64_t(sector) * 512) : -1;
+        sizeCode =
+            file ? NoxTool.ReadFilePicture(stream, file->FilePath, uint64_t(sector) * 512, Position.Recording) : -1;
     } else {
-        Position.PictureSizeCode = NoxTool.ReadPicture(source, sector, stream);
+        sizeCode = NoxTool.ReadPicture(source, sector, stream, Position.Recording);
     }
+    return showMuxRecord(stream.bytes(), sizeCode);
+}
+
+int TMarlet::showMuxRecord(std::span<const uint8_t> record, int sizeCode) {
+    Position.PictureSizeCode = sizeCode;
     display::ImageCanvas canvas(View.FormCanvas);
     const display::MuxViewResult shown = display::showMuxPicture(
-        canvas, stream.bytes(),
-        {.muxType = int(View.MuxType),
+        canvas, record,
+        {.muxType = int(View.shownMuxType()),
          .selChannel = View.SelChannel,
          .sizeCode = Position.PictureSizeCode,
-         .recordFormat = NoxTool.RecordFormat,
-         .pictureModeFlag = NoxTool.PictureModeFlag,
-         .fileMode = fileMode},
+         .recordFormat = Position.Recording.RecordFormat,
+         .pictureModeFlag = Position.Recording.PictureModeFlag,
+         .fileMode = FileMode->isChecked()},
         viewFrame(), {View.FrameBitmap, View.ChannelBitmaps, View.SplitBitmap}, View.MuxChannel);
     Position.PictureSizeCode = shown.sizeCode;
     if (shown.timeText) lblPicTime->setText(*shown.timeText);
@@ -199,7 +214,7 @@ int TMarlet::DecodeFileMpeg4(int entry, uint32_t sector, int mode) {
 // The frame whole or one quarter; the overlay is the four-camera one, and
 // none over the blocks of wide recorders.
 void TMarlet::DrawMpeg4Channel(int, uint32_t, std::span<const uint8_t> stream, uint8_t) {
-    if (NoxTool.RecordFormat != records::kMpeg4RecordFormat) return;
+    if (Position.Recording.RecordFormat != records::kMpeg4RecordFormat) return;
     display::ImageCanvas canvas(View.FormCanvas);
     const display::ViewFrame frame = viewFrame();
     const display::Mpeg4Drawn drawn = display::drawMpeg4Frame(
@@ -210,7 +225,7 @@ void TMarlet::DrawMpeg4Channel(int, uint32_t, std::span<const uint8_t> stream, u
         Position.PictureSizeCode = -1;
         return;
     }
-    if (frame.osdOn && NoxTool.WideMode != records::kWideBlockFormat) {
+    if (frame.osdOn && Position.Recording.WideMode != records::kWideBlockFormat) {
         display::drawOverlay(canvas, lblPicTime->text(),
                              View.SelChannel == 0 ? display::channelCaptions(display::CaptionSet::Four, frame.form)
                                                   : std::vector<display::OverlayText>{});
@@ -222,7 +237,7 @@ void TMarlet::DrawMpeg4Channel(int, uint32_t, std::span<const uint8_t> stream, u
 void TMarlet::DrawMpeg4Picture(int entry, uint32_t, std::span<const uint8_t> stream) {
     if (Position.PictureSizeCode == -1) return;
     Shape1->hide();
-    if (NoxTool.RecordFormat == records::kMpeg4RecordFormat) {
+    if (Position.Recording.RecordFormat == records::kMpeg4RecordFormat) {
         lblPicTime->setText(display::pictureTimeText(Mpeg4.Mpeg4BlockHeader(), Position.VideoStandard));
         display::ImageCanvas canvas(View.FormCanvas);
         const display::Mpeg4Drawn drawn = display::drawMpeg4Frame(canvas, stream,
@@ -235,7 +250,7 @@ void TMarlet::DrawMpeg4Picture(int entry, uint32_t, std::span<const uint8_t> str
             return;
         }
     }
-    if (View.OsdOn != 0 && NoxTool.WideMode != records::kWideBlockFormat) {
+    if (View.OsdOn != 0 && Position.Recording.WideMode != records::kWideBlockFormat) {
         const TVodFileRow* file = Source.fileAt(entry);
         DrawChannelCaptions(file && file->NvrFlag == 1 ? kEightChannels : 0);
     }

@@ -19,10 +19,10 @@
 #include "shell/TMarlet.h"
 #include "shell/WindowRules.h"
 #include "shell/common/HandlerGuard.h"
-#include "shell/common/MessageBoxes.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
+#include "ui/MessageBoxes.h"
 
 using shell::guarded;
 using shell::guardHandler;

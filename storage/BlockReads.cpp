@@ -1,7 +1,7 @@
 // Block headers and whole blocks. The default header read keeps a one-entry
 // cache (drive, sector, and the buffer that holds it) so that the picture
 // fetch, which asks for the same header picture after picture, reads it once.
-// Every reader leaves in NoxTool what the header said about the recording.
+// The default readers hand the header's format to the caller's facts.
 #include <algorithm>
 #include <cstring>
 
@@ -37,12 +37,6 @@ void TNoxTool::dropHeaderCache() {
     headerCacheBuffer_ = nullptr;
 }
 
-void TNoxTool::takeBlockFormat(uint8_t formatByte) {
-    const bool wide = formatByte == records::kWideBlockFormat;
-    RecordFormat = wide ? records::kMpeg4RecordFormat : formatByte;
-    WideMode = wide ? records::kWideBlockFormat : 0;
-}
-
 // Reads whole sectors into the buffer; a read that fails or comes back short
 // leaves the buffer all zeros, so nothing stale passes for disk content.
 bool TNoxTool::readWhole(std::span<uint8_t> destination, int drive, uint32_t lba) {
@@ -62,7 +56,7 @@ bool TNoxTool::readFileWhole(std::span<uint8_t> destination, const std::string& 
     return false;
 }
 
-bool TNoxTool::ReadBlockHeader(std::span<uint8_t> header, int drive, uint32_t lba) {
+bool TNoxTool::ReadBlockHeader(std::span<uint8_t> header, int drive, uint32_t lba, TRecordingFacts& facts) {
     if (header.size() < kHeaderBytes) return false;
     const std::span<uint8_t> bytes = header.first(kHeaderBytes);
     const bool cached = HeaderCacheDrive != -1 && drive == HeaderCacheDrive &&
@@ -77,20 +71,20 @@ bool TNoxTool::ReadBlockHeader(std::span<uint8_t> header, int drive, uint32_t lb
             dropHeaderCache();
         }
     }
-    takeBlockFormat(bytes[kFormatOffset]);
+    facts.takeBlockFormat(bytes[kFormatOffset]);
     if (validItemCount(itemCount(bytes))) return true;
     setItemCount(bytes, 0);
     return false;
 }
 
 bool TNoxTool::ReadFileBlockHeader(std::span<uint8_t> header, const std::string& path, uint32_t byteCount,
-                                   uint64_t byteOffset) {
+                                   uint64_t byteOffset, TRecordingFacts& facts) {
     const uint32_t bytes = std::min<uint32_t>(byteCount, static_cast<uint32_t>(header.size()));
     if (bytes < kHeaderBytes) return false;
     // The buffer no longer holds the cached disk header.
     if (header.data() == headerCacheBuffer_) dropHeaderCache();
     readFileWhole(header.first(bytes), path, byteOffset);
-    takeBlockFormat(header[kFormatOffset]);
+    facts.takeBlockFormat(header[kFormatOffset]);
     return validItemCount(itemCount(header));
 }
 

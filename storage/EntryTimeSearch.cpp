@@ -41,14 +41,14 @@ public:
     void readHeader(uint32_t block) override {
         const uint64_t lba = firstSector_ + uint64_t(block) * records::kBlockSectors;
         if (lba > UINT32_MAX) std::fill(c_.BlockHeader.begin(), c_.BlockHeader.end(), 0);
-        else c_.Tool.ReadBlockHeader(c_.BlockHeader, drive_, static_cast<uint32_t>(lba));
+        else c_.Tool.ReadBlockHeader(c_.BlockHeader, drive_, static_cast<uint32_t>(lba), c_.Facts);
     }
     uint64_t pictureSector(uint32_t block, uint16_t itemOffset) const override {
         return firstSector_ + uint64_t(block) * records::kBlockSectors + itemOffset;
     }
     int readPicture(uint64_t sector) override {
         if (sector > UINT32_MAX) return -1;
-        if (isJpeg_) return c_.Tool.ReadPicture(drive_, static_cast<uint32_t>(sector), stream_);
+        if (isJpeg_) return c_.Tool.ReadPicture(drive_, static_cast<uint32_t>(sector), stream_, c_.Facts);
         return c_.Mpeg4 ? c_.Mpeg4->DecodeDiskMpeg4(drive_, static_cast<uint32_t>(sector), 0) : -1;
     }
 
@@ -66,14 +66,14 @@ public:
         : c_(c), entry_(entry), isJpeg_(isJpeg), path_(path), fileBlocks_(fileBlocks(path)) {}
 
     void readHeader(uint32_t block) override {
-        c_.Tool.ReadFileBlockHeader(c_.BlockHeader, path_, kFileHeaderBytes, block * kBlockBytes);
+        c_.Tool.ReadFileBlockHeader(c_.BlockHeader, path_, kFileHeaderBytes, block * kBlockBytes, c_.Facts);
     }
     uint64_t pictureSector(uint32_t block, uint16_t itemOffset) const override {
         return uint64_t(block) * records::kBlockSectors + itemOffset;
     }
     int readPicture(uint64_t sector) override {
         const uint64_t offset = sector * TNoxTool::kSectorBytes;
-        if (isJpeg_) return c_.Tool.ReadFilePicture(stream_, path_, offset);
+        if (isJpeg_) return c_.Tool.ReadFilePicture(stream_, path_, offset, c_.Facts);
         if (!c_.Mpeg4 || sector > UINT32_MAX) return -1;
         c_.Tool.ReadFileRecord(stream_, path_, offset);
         return c_.Mpeg4->DecodeFileMpeg4(entry_, static_cast<uint32_t>(sector), 0);

@@ -16,11 +16,13 @@
 
 class TNoxTool;
 class Mpeg4FrameDecoder;
+struct TRecordingFacts;
 
 struct EntrySearchContext {
     TNoxTool& Tool;
     std::span<uint8_t> BlockHeader;  // at least 2048 bytes; file headers are read 2060 bytes long when it holds them
     Mpeg4FrameDecoder* Mpeg4;        // needed for MPEG-4 recordings only
+    TRecordingFacts& Facts;          // what the headers and pictures read say about the recording
 };
 
 struct EntrySearchResult {

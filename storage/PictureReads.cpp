@@ -1,8 +1,8 @@
 // Picture records from a disk or a recording file. A record is one JPEG
 // stream in whole sectors whose first sector gives its length; it goes into
 // PictureBuffer and, in whole sectors, into the caller's stream. The picture
-// fields that the shell's interval tables and the audio player depend on are
-// taken from it, except on 5802 disks, whose pictures do not carry them.
+// fields that the shell's interval tables and the audio player depend on go
+// into the caller's facts, except on 5802 disks, whose pictures do not carry them.
 #include <optional>
 
 #include "storage/MemoryStream.h"
@@ -22,15 +22,7 @@ uint32_t recordBytes(const uint8_t* firstSector) {
 
 }  // namespace
 
-void TNoxTool::capturePictureFields(const TPictureRecord& picture) {
-    PictureRateIndex = picture.PictureRateIndex;
-    PictureRateTable = (picture.Flags & records::kPictureRateTableFlag) ? 1 : 0;
-    PictureModeFlag = (picture.Flags & records::kFieldPictureFlag) ? 0 : 1;
-    AudioRateCode = picture.AudioRateCode;
-    AudioChannelCode = picture.AudioChannelCode;
-}
-
-int TNoxTool::ReadPicture(int drive, uint32_t lba, MemoryStream& stream) {
+int TNoxTool::ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecordingFacts& facts) {
     if (!validDrive(drive)) return -1;
     const std::span<uint8_t> buffer(PictureBuffer);
     if (!readWhole(buffer.first(kSectorBytes), drive, lba)) return -1;
@@ -44,11 +36,12 @@ int TNoxTool::ReadPicture(int drive, uint32_t lba, MemoryStream& stream) {
     const std::optional<TPictureRecord> picture = TPictureRecord::read(buffer.first(bytes));
     if (!picture) return -1;
     const bool format5802 = isDisk5802(drive);
-    if (!format5802) capturePictureFields(*picture);
-    return PictureSizeCode(picture->Width, picture->Height, isWideDisk(drive), format5802);
+    if (!format5802) facts.takePicture(*picture);
+    return PictureSizeCode(picture->Width, picture->Height, isWideDisk(drive), format5802, facts);
 }
 
-int TNoxTool::ReadFilePicture(MemoryStream& stream, const std::string& path, uint64_t byteOffset) {
+int TNoxTool::ReadFilePicture(MemoryStream& stream, const std::string& path, uint64_t byteOffset,
+                              TRecordingFacts& facts) {
     const std::span<uint8_t> buffer(PictureBuffer);
     if (!readFileWhole(buffer.first(kSectorBytes), path, byteOffset)) return -1;
     const uint32_t bytes = recordBytes(buffer.data());
@@ -59,6 +52,6 @@ int TNoxTool::ReadFilePicture(MemoryStream& stream, const std::string& path, uin
     stream.replaceContent(buffer.data(), bytes);
     const std::optional<TPictureRecord> picture = TPictureRecord::read(buffer.first(bytes));
     if (!picture) return -1;
-    capturePictureFields(*picture);
-    return PictureSizeCode(picture->Width, picture->Height, WideDiskFlags[kNvrFlag] == 1, false);
+    facts.takePicture(*picture);
+    return PictureSizeCode(picture->Width, picture->Height, WideDiskFlags[kNvrFlag] == 1, false, facts);
 }

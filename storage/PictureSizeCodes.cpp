@@ -70,10 +70,11 @@ bool holds(When when, bool wide, bool format5802, int32_t pictureMode, int32_t r
 
 }  // namespace
 
-int TNoxTool::PictureSizeCode(uint32_t width, uint32_t height, bool wide, bool format5802) const {
+int TNoxTool::PictureSizeCode(uint32_t width, uint32_t height, bool wide, bool format5802,
+                              const TRecordingFacts& facts) {
     for (const SizeRule& rule : kSizeRules) {
         const bool size = width == rule.width && (height == rule.height || (rule.otherHeight && height == rule.otherHeight));
-        if (size && holds(rule.when, wide, format5802, PictureModeFlag, RecordFormat)) return rule.code;
+        if (size && holds(rule.when, wide, format5802, facts.PictureModeFlag, facts.RecordFormat)) return rule.code;
     }
     return -1;
 }

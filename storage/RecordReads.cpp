@@ -92,17 +92,36 @@ int TNoxTool::ReadFileRecordPartToStream(const std::string& path, MemoryStream& 
     return static_cast<int>(bytes);
 }
 
-int TNoxTool::ReadRecordToStream(int drive, uint32_t lba, MemoryStream& stream, uint32_t& stamp) {
+// An audio record: its first sector holds the length and the stamp, its
+// bytes follow from the next sector.
+int TNoxTool::recordToStream(const RecordSectorsReader& read, MemoryStream& stream, uint32_t& stamp) {
     std::array<uint8_t, kSectorBytes> head{};
-    if (!readWhole(head, drive, lba)) return -1;
+    if (!read(head, 0)) return -1;
     const uint32_t length = records::le32(head.data() + kLengthOffset);
     stamp = records::le32(head.data() + kStampOffset);
-    if (length > kRecordBufferBytes || lba == UINT32_MAX) return -1;
+    if (length > kRecordBufferBytes) return -1;
     const std::span<uint8_t> buffer =
         std::span<uint8_t>(RecordBuffer).first(std::max<uint64_t>(wholeSectorBytes(length), kSectorBytes));
-    if (!readWhole(buffer, drive, lba + 1)) return -1;
+    if (!read(buffer, 1)) return -1;
     fillStream(stream, buffer.data(), length, kRecordStreamSlack);
     return static_cast<int>(length);
+}
+
+int TNoxTool::ReadRecordToStream(int drive, uint32_t lba, MemoryStream& stream, uint32_t& stamp) {
+    return recordToStream(
+        [&](std::span<uint8_t> destination, uint32_t from) {
+            return uint64_t(lba) + from <= UINT32_MAX && readWhole(destination, drive, lba + from);
+        },
+        stream, stamp);
+}
+
+int TNoxTool::ReadFileRecordToStream(const std::string& path, uint64_t byteOffset, MemoryStream& stream,
+                                     uint32_t& stamp) {
+    return recordToStream(
+        [&](std::span<uint8_t> destination, uint32_t from) {
+            return readFileWhole(destination, path, byteOffset + uint64_t(from) * kSectorBytes);
+        },
+        stream, stamp);
 }
 
 int TNoxTool::ReadSectorsToStream(int drive, uint32_t lba, MemoryStream& stream, uint32_t sectorCount) {

@@ -68,3 +68,20 @@ std::optional<TDateTime> PackedToDateTime2(uint32_t date, uint32_t time) {
     const int second = int((time >> 24) & 0xFF);
     return encodeMoment(year, month, day, hour, minute, second);
 }
+
+namespace {
+
+std::optional<MomentSeconds> secondsOf(std::optional<TDateTime> moment) {
+    if (!moment) return std::nullopt;
+    return MomentSeconds::of(*moment);
+}
+
+}  // namespace
+
+std::optional<MomentSeconds> recorderMoment(const TRecTime& time) {
+    return secondsOf(PackedToDateTime2(time.dateHalf(), time.timeHalf()));
+}
+
+std::optional<MomentSeconds> recorderMoment(const TRecTime2000& time) {
+    return secondsOf(PackedToDateTime(time.firstHalf(), time.secondHalf()));
+}

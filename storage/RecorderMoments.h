@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "storage/records/RecTime.h"
+
 using TDateTime = double;
 
 inline constexpr const char* kDateEncodeErrorText = "Invalid argument to date encode";
@@ -33,3 +35,9 @@ std::optional<TDateTime> encodeMoment(int year, int month, int day, int hour, in
 std::optional<TDateTime> PackedToDateTime(uint32_t date, uint32_t time);
 // TRecTime: date = year (u16), day, month; time = minute, hour, a spare byte, second.
 std::optional<TDateTime> PackedToDateTime2(uint32_t date, uint32_t time);
+
+// A recorder time as a moment in whole seconds, free of any time zone, so
+// that times compare as the recorder counted them also across the days the
+// clocks change; none for a time that is no date.
+std::optional<MomentSeconds> recorderMoment(const TRecTime& time);
+std::optional<MomentSeconds> recorderMoment(const TRecTime2000& time);

@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "storage/DriveAccess.h"
+#include "storage/RecordingFacts.h"
 
-struct TAreaLabel;
-struct TPictureRecord;
 struct TRecTime;
 class MemoryStream;
 
@@ -79,15 +78,8 @@ public:
     std::vector<uint8_t> RecordBuffer;
     TDriveArea DriveArea[kDriveCount] = {};
     std::vector<uint8_t> Alarm5802Records;
-    int32_t PictureRateIndex = 0;
-    int32_t PictureRateTable = 0;
-    int32_t RecordFormat = 0;
-    int32_t PictureModeFlag = 0;
-    int32_t AudioRateCode = 0;
-    int32_t AudioChannelCode = 0;
     uint8_t WideDiskFlags[21] = {};
     uint8_t Disk5802Flags[21] = {};
-    int32_t WideMode = 0;
 
     void Close();
 
@@ -170,10 +162,11 @@ public:
 
     // --- Block headers, pictures and records -------------------------------------------------
     // Headers go into the caller's buffer (at least 2048 bytes; the header cache serves
-    // only the buffer it was filled in); blocks into a 2 MB buffer.
-    bool ReadBlockHeader(std::span<uint8_t> header, int drive, uint32_t lba);
+    // only the buffer it was filled in); blocks into a 2 MB buffer. The default header
+    // reads put the header's format into the caller's facts, valid or not.
+    bool ReadBlockHeader(std::span<uint8_t> header, int drive, uint32_t lba, TRecordingFacts& facts);
     bool ReadFileBlockHeader(std::span<uint8_t> header, const std::string& path, uint32_t byteCount,
-                             uint64_t byteOffset);
+                             uint64_t byteOffset, TRecordingFacts& facts);
     int ReadBlockHeaderNvr(std::span<uint8_t> header, int drive, uint32_t lba);
     int ReadFileBlockHeaderNvr(std::span<uint8_t> header, const std::string& path, uint32_t byteCount,
                                uint64_t byteOffset);
@@ -181,17 +174,20 @@ public:
     bool ReadBlock(std::span<uint8_t> block, int drive, uint32_t lba);
     // 1 when the block could be read, 0 otherwise; "NVR" is written into bytes 1..3 either way.
     int ReadBlockAsNvr(std::span<uint8_t> block, int drive, uint32_t lba);
-    // The picture's size code, -1 on failure.
-    int ReadPicture(int drive, uint32_t lba, MemoryStream& stream);
-    int ReadFilePicture(MemoryStream& stream, const std::string& path, uint64_t byteOffset);
+    // The picture's size code, -1 on failure. The picture's fields go into the caller's
+    // facts (not from a 5802 disk), whose record format and picture mode then decide the code.
+    int ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecordingFacts& facts);
+    int ReadFilePicture(MemoryStream& stream, const std::string& path, uint64_t byteOffset, TRecordingFacts& facts);
     // The size code of a w x h picture by the rules of the flags and formats.
-    int PictureSizeCode(uint32_t width, uint32_t height, bool wide, bool format5802) const;
+    static int PictureSizeCode(uint32_t width, uint32_t height, bool wide, bool format5802,
+                               const TRecordingFacts& facts);
     int ReadRecord(int drive, uint32_t lba, MemoryStream& stream);
     int ReadFileRecord(MemoryStream& stream, const std::string& path, uint64_t byteOffset);
     int ReadRecordPartToStream(int drive, uint32_t lba, MemoryStream& stream, uint32_t parts, uint32_t part);
     int ReadFileRecordPartToStream(const std::string& path, MemoryStream& stream, uint64_t byteOffset,
                                    uint32_t parts, uint32_t part);
     int ReadRecordToStream(int drive, uint32_t lba, MemoryStream& stream, uint32_t& stamp);
+    int ReadFileRecordToStream(const std::string& path, uint64_t byteOffset, MemoryStream& stream, uint32_t& stamp);
     int ReadSectorsToStream(int drive, uint32_t lba, MemoryStream& stream, uint32_t sectorCount);
     int ReadSectorToStream(int drive, uint32_t lba, MemoryStream& stream);
     int ReadFileSectorToStream(MemoryStream& stream, const std::string& path, uint64_t byteOffset);
@@ -205,13 +201,14 @@ public:
 private:
     static bool validDrive(int drive) { return drive >= 0 && drive <= kMaxDrive; }
     static bool probedDrive(int drive) { return drive >= 0 && drive < kDriveCount; }
-    void probeAreaLabel(int drive, const TAreaLabel& label);
-    void takeBlockFormat(uint8_t formatByte);
-    void capturePictureFields(const TPictureRecord& picture);
     bool readWhole(std::span<uint8_t> destination, int drive, uint32_t lba);
     bool readFileWhole(std::span<uint8_t> destination, const std::string& path, uint64_t byteOffset);
     bool readUntilCountFits(std::span<uint8_t> destination, int drive, uint32_t lba, uint32_t maxItems);
     static void fillStream(MemoryStream& stream, const uint8_t* bytes, uint32_t length, size_t slack);
+    // Reads whole sectors of one record into the destination, from the
+    // record's sector `from` on; false when they cannot all be read.
+    using RecordSectorsReader = std::function<bool(std::span<uint8_t> destination, uint32_t from)>;
+    int recordToStream(const RecordSectorsReader& read, MemoryStream& stream, uint32_t& stamp);
 
     DriveAccess& drives_;
     // The buffer that holds the cached header: the cache serves only reads into it.

@@ -37,8 +37,8 @@ bool usable(const TRecTime& time) {
 
 class WideSearch {
 public:
-    WideSearch(TNoxTool& tool, std::span<uint8_t> header, int drive, uint32_t firstSector)
-        : tool_(tool), header_(header), drive_(drive), firstSector_(firstSector) {}
+    WideSearch(TNoxTool& tool, TRecordingFacts& facts, std::span<uint8_t> header, int drive, uint32_t firstSector)
+        : tool_(tool), facts_(facts), header_(header), drive_(drive), firstSector_(firstSector) {}
 
     WideSearchResult run(uint32_t lastSector, TDateTime t) {
         const int64_t blocks = int64_t((lastSector - firstSector_) >> 12);
@@ -110,10 +110,11 @@ private:
         if (!offset) return -1;
         const int64_t sector = int64_t(firstSector_) + int64_t(block) * records::kBlockSectors + *offset;
         if (sector < 0 || sector > int64_t(UINT32_MAX)) return -1;
-        return tool_.ReadPicture(drive_, uint32_t(sector), stream_);
+        return tool_.ReadPicture(drive_, uint32_t(sector), stream_, facts_);
     }
 
     TNoxTool& tool_;
+    TRecordingFacts& facts_;
     std::span<uint8_t> header_;
     int drive_;
     uint32_t firstSector_;
@@ -122,8 +123,8 @@ private:
 
 }  // namespace
 
-WideSearchResult SearchWideEntryTime(TNoxTool& tool, std::span<uint8_t> wideHeader, int drive, uint32_t firstSector,
-                                     uint32_t lastSector, TDateTime t) {
+WideSearchResult SearchWideEntryTime(TNoxTool& tool, TRecordingFacts& facts, std::span<uint8_t> wideHeader, int drive,
+                                     uint32_t firstSector, uint32_t lastSector, TDateTime t) {
     if (wideHeader.size() < records::kBlockHeaderBytes) return {};
-    return WideSearch(tool, wideHeader, drive, firstSector).run(lastSector, t);
+    return WideSearch(tool, facts, wideHeader, drive, firstSector).run(lastSector, t);
 }

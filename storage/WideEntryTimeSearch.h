@@ -12,6 +12,7 @@
 #include "storage/RecorderMoments.h"
 
 class TNoxTool;
+struct TRecordingFacts;
 
 // No search takes more probes; a binary search over the largest recording
 // needs fewer than 40.
@@ -29,5 +30,6 @@ struct WideSearchResult {
 // wideHeader: the caller's WideBlockHeader (2048 bytes), which keeps the
 // header probed last; the disk access object's picture buffer keeps the
 // picture read last.
-WideSearchResult SearchWideEntryTime(TNoxTool& tool, std::span<uint8_t> wideHeader, int drive, uint32_t firstSector,
-                                     uint32_t lastSector, TDateTime t);
+// facts receive what the pictures read say about the recording.
+WideSearchResult SearchWideEntryTime(TNoxTool& tool, TRecordingFacts& facts, std::span<uint8_t> wideHeader, int drive,
+                                     uint32_t firstSector, uint32_t lastSector, TDateTime t);

@@ -50,6 +50,9 @@ struct PictureGpsOutcome {
     std::optional<std::string> recordedSentence;
     // A "J" payload's vehicle record, for the vehicle status window.
     std::optional<CVehicleRecordDataObj> vehicleRecord;
+    // With a vehicle record: the recorder time of the picture it came from,
+    // its date and time words (record bytes 12 and 16), for the window's time.
+    std::optional<std::array<uint32_t, 2>> pictureTime;
 };
 
 // Reads the signal byte and the GPS segment of a picture record (FF D8

@@ -48,4 +48,13 @@ std::vector<char*> withDefaultFlags(int argc, char** argv, int repetitions) {
     return args;
 }
 
+bool initialize(int argc, char** argv, int repetitions) {
+    // The library may keep pointers into the arguments: they live as long as the program.
+    static std::vector<char*> args;
+    args = withDefaultFlags(argc, argv, repetitions);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    return !benchmark::ReportUnrecognizedArguments(count, args.data());
+}
+
 }  // namespace benchfigures

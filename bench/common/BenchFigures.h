@@ -46,4 +46,8 @@ double fastest(const std::vector<double>& values);
 // null pointer that benchmark::Initialize's count leaves out.
 std::vector<char*> withDefaultFlags(int argc, char** argv, int repetitions);
 
+// Google Benchmark started with those flags; false when the command line
+// holds an argument it does not know (it has then said which).
+bool initialize(int argc, char** argv, int repetitions);
+
 }  // namespace benchfigures

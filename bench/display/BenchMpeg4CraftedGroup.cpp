@@ -18,8 +18,8 @@
 
 #include "BenchFigures.h"
 #include "display/Mpeg4DecodeContext.h"
+#include "storage/MemoryDrives.h"
 #include "storage/TNoxTool.h"
-#include "tests/storage/MemoryDrives.h"
 #include "tools/mpeg4fixtures/LayerHeaderWriter.h"
 #include "tools/mpeg4fixtures/Mpeg4BlockPacker.h"
 #include "tools/mpeg4fixtures/Mpeg4GroupEncoder.h"
@@ -111,10 +111,7 @@ void printComparison(const benchfigures::FigureReporter& figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = benchfigures::withDefaultFlags(argc, argv, 5);
-    int count = int(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    if (!benchfigures::initialize(argc, argv, 5)) return 1;
     // Processor time: the decoding runs on one thread, and others' work on the machine shifts it least.
     benchfigures::FigureReporter reporter("median", benchfigures::cpuTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,16 +1,25 @@
-// One picture to the screen: a change of the position on a 720 x 576
-// recording of a disk image runs the picture fetch, which reads the block
-// header and the picture, decodes it with PICTOR and paints it into the
-// form's back buffer with its overlay. The reference is PICTOR's decode of
-// the same records alone. After the runs it prints the time of each per
-// picture and the ratio fetch / decode; run with --benchmark_repetitions=N
-// to take the fastest of N.
+// One picture to the screen, as the operator waits for it: the main form
+// (offscreen) shows 720 x 576 recordings made of photographs on a disk
+// image. Each run is a change of the position (the picture fetch reads the
+// block header and the picture, PICTOR decodes it, the view draws it with
+// its overlay into the form's back buffer) or a row click (the selection
+// reads the entry's first header and picture once and draws it), followed
+// by the paint the draw queued, which puts the picture on the canvas. The
+// reference is PICTOR's decode of the same records alone. After the runs it
+// prints the time of each per picture and the ratio screen / decode; run
+// with --benchmark_repetitions=N to take the fastest of N.
+//
+// The photographs are the Debian wallpapers of mate-backgrounds (scripts/bench
+// installs them), each picture a different window of one of them; without
+// them the media writer's made-up pictures stand in, and the benchmark says so.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,23 +27,44 @@
 #include <vector>
 
 #include "BenchFigures.h"
+#include "BenchForms.h"
+#include "BenchPhotographs.h"
 #include "decoders/pictor/pictor.h"
 #include "shell/QuillonApplication.h"
 #include "shell/StartForms.h"
+#include "shell/TMarlet.h"
+#include "shell/source/ListRows.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 
 namespace {
 
+constexpr int kWidth = 720;
+constexpr int kHeight = 576;
+constexpr int kPhotoWidth = 800;
+constexpr int kPhotoHeight = 640;
+constexpr int kPanStep = 9;  // pixels the window moves from one picture to the next
 constexpr uint32_t kPictures = 60;
-// Positions of one block that land on different pictures, in an order that
-// changes the position at every step.
-constexpr int kPositionStep = 5;
+constexpr int kRows = 4;  // the recordings the row clicks go through
+// Every position change lands on a new position, over the whole range.
+constexpr int kPositionStep = 37;
 
 struct Fixture {
     QTemporaryDir folder;
     shell::StartForms forms;
-    std::vector<std::vector<uint8_t>> records;  // every picture of the recording, as stored
+    bool photographs = false;
+    std::vector<std::vector<uint8_t>> records;       // every picture of the first recording, as stored
+    std::vector<std::vector<uint8_t>> firstRecords;  // the first picture of each recording
+    uint32_t firstSectors[kRows] = {};
 };
+
+// Picture `index`: a 720 x 576 window of a photograph, 24-bit RGB.
+std::vector<uint8_t> photoPixels(const std::vector<QImage>& photos, uint32_t index) {
+    const QImage& photo = photos[index % photos.size()];
+    const int step = int(index / photos.size()) * kPanStep;
+    const QImage window =
+        photo.copy(step % (kPhotoWidth - kWidth), step % (kPhotoHeight - kHeight), kWidth, kHeight);
+    return benchphotographs::packedRgb(window);
+}
 
 std::vector<uint8_t> readRecord(const QString& image, const mediawriter::WrittenPicture& picture) {
     QFile file(image);
@@ -43,47 +73,96 @@ std::vector<uint8_t> readRecord(const QString& image, const mediawriter::Written
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-// A quad recording of 720 x 576 pictures on a disk image, shown by the main form.
+// Four recordings of 720 x 576 pictures on a disk image, the first of
+// several blocks; the main form shows the disk.
 void setUp(Fixture& f) {
+    const std::vector<QImage> photos = benchphotographs::everyCovering(kPhotoWidth, kPhotoHeight);
+    f.photographs = !photos.empty();
+    if (!f.photographs) {
+        std::fprintf(stderr, "no photographs in %s (scripts/bench installs mate-backgrounds): made-up pictures\n",
+                     benchphotographs::folder().c_str());
+    }
     const QString image = f.folder.filePath(QStringLiteral("bench.img"));
-    mediawriter::Recording r;
-    r.width = 720;
-    r.height = 576;
-    r.recordFormat = 1;
-    r.pictures = kPictures;
-    mediawriter::WrittenRecording written;
+    std::vector<mediawriter::WrittenRecording> written;
     {
-        mediawriter::DefaultDiskWriter disk(image.toStdString());
-        written = disk.area1().addRecording(r);
+        mediawriter::DefaultDiskWriter disk(image.toStdString(), {.sizeBytes = 1ull << 30});
+        for (int row = 0; row < kRows; ++row) {
+            mediawriter::Recording r;
+            r.start = {2011, 9, 5, 0, uint8_t(10 + row), 0, 0};
+            r.width = kWidth;
+            r.height = kHeight;
+            r.fps = 5;
+            // Photographs go into plain pictures, and a 720 x 576 one is drawn whole from a recorder of the
+            // layout format (format 0 draws field pictures only).
+            r.recordFormat = 4;
+            r.pictures = row == 0 ? kPictures : 8;
+            const uint32_t first = uint32_t(row) * kPictures;
+            if (f.photographs) {
+                r.pixels = [&photos, first](uint32_t frame) { return photoPixels(photos, first + frame); };
+            }
+            written.push_back(disk.area1().addRecording(r));
+            f.firstSectors[row] = written.back().firstSector();
+        }
         disk.finish();
     }
-    for (const auto& block : written.blocks) {
+    for (const auto& block : written[0].blocks) {
         for (const auto& picture : block.pictures) f.records.push_back(readRecord(image, picture));
     }
-    qputenv("QUILLON_DRIVES", image.toLocal8Bit());
-    const QString settings = f.folder.filePath(QStringLiteral("Quillon.ini"));
-    QFile file(settings);
-    if (file.open(QIODevice::WriteOnly)) file.write("[State]\nWindow_State=1\n");
-    file.close();
-    f.forms = shell::createStartForms(shell::SettingsLocation{settings, settings});
-    f.forms.marlet->show();
-    QCoreApplication::processEvents();
+    for (const auto& recording : written) f.firstRecords.push_back(readRecord(image, recording.blocks[0].pictures[0]));
+    f.forms = benchforms::showOnDiskImage(image, f.folder.path());
 }
 
-void fetchAndPaint(benchmark::State& state, Fixture* f) {
-    QScrollBar* bar = f->forms.marlet->tbPicSel;
-    const int last = std::min(bar->maximum(), 299);
+// The list row that shows the recording, as the operator clicks it.
+int listRowOf(Fixture& f, int row) {
+    TMarlet& m = *f.forms.marlet;
+    for (int listRow = 0; listRow < shell::rowCountOf(m.DisklstvwRec); ++listRow) {
+        shell::selectRow(m.DisklstvwRec, listRow);
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        if (m.Position.EntryStart == f.firstSectors[row]) return listRow;
+    }
+    return -1;
+}
+
+// The click and the paint it queued.
+void clickRow(TMarlet& m, int listRow) {
+    shell::selectRow(m.DisklstvwRec, listRow);
+    m.NVRlstvwRecClick(m.DisklstvwRec);
+    QCoreApplication::sendPostedEvents();
+}
+
+void changePosition(benchmark::State& state, Fixture* f) {
+    TMarlet& m = *f->forms.marlet;
+    const int listRow = listRowOf(*f, 0);
+    if (listRow < 0) {
+        state.SkipWithError("the recording has no row");
+        return;
+    }
+    clickRow(m, listRow);
+    QScrollBar* bar = m.tbPicSel;
     int position = 0;
     for (auto _ : state) {
-        position = (position + kPositionStep) % (last + 1);
+        position = (position + kPositionStep) % (bar->maximum() + 1);
         bar->setValue(position);
+        QCoreApplication::sendPostedEvents();
     }
 }
 
-void decodeAlone(benchmark::State& state, Fixture* f) {
+void clickRows(benchmark::State& state, Fixture* f) {
+    TMarlet& m = *f->forms.marlet;
+    std::vector<int> listRows;
+    for (int row = 0; row < kRows; ++row) listRows.push_back(listRowOf(*f, row));
+    if (std::count(listRows.begin(), listRows.end(), -1) != 0) {
+        state.SkipWithError("a recording has no row");
+        return;
+    }
+    size_t next = 0;
+    for (auto _ : state) clickRow(m, listRows[next++ % listRows.size()]);
+}
+
+void decode(benchmark::State& state, const std::vector<std::vector<uint8_t>>& records) {
     size_t next = 0;
     for (auto _ : state) {
-        const std::vector<uint8_t>& record = f->records[next++ % f->records.size()];
+        const std::vector<uint8_t>& record = records[next++ % records.size()];
         PictorBitmap* bitmap = LoadJPG(nullptr, record.data(), int(record.size()));
         if (!bitmap) {
             state.SkipWithError("LoadJPG failed");
@@ -94,6 +173,15 @@ void decodeAlone(benchmark::State& state, Fixture* f) {
     }
 }
 
+void decodePictures(benchmark::State& state, Fixture* f) { decode(state, f->records); }
+void decodeFirstPictures(benchmark::State& state, Fixture* f) { decode(state, f->firstRecords); }
+
+void report(const benchfigures::FigureReporter& reporter, const char* what, const char* screen, const char* alone) {
+    const double ours = reporter[screen];
+    const double reference = reporter[alone];
+    std::printf("%-24s %16.1f %16.1f %14.3f\n", what, ours, reference, reference > 0 ? ours / reference : 0.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,22 +189,24 @@ int main(int argc, char** argv) {
     shell::QuillonApplication application(argc, argv);
     Fixture fixture;
     setUp(fixture);
-    benchmark::RegisterBenchmark("fetch_decode_paint/720x576", fetchAndPaint, &fixture)
-        ->Unit(benchmark::kMicrosecond)
-        ->ComputeStatistics("min", benchfigures::fastest);
-    benchmark::RegisterBenchmark("pictor_decode/720x576", decodeAlone, &fixture)
-        ->Unit(benchmark::kMicrosecond)
-        ->ComputeStatistics("min", benchfigures::fastest);
+    const auto add = [&fixture](const char* name, void (*run)(benchmark::State&, Fixture*)) {
+        benchmark::RegisterBenchmark(name, run, &fixture)
+            ->Unit(benchmark::kMicrosecond)
+            ->ComputeStatistics("min", benchfigures::fastest);
+    };
+    add("position_to_screen/720x576", changePosition);
+    add("pictor_decode/720x576", decodePictures);
+    add("row_click_to_screen/720x576", clickRows);
+    add("pictor_decode_first/720x576", decodeFirstPictures);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchfigures::FigureReporter reporter("min", benchfigures::cpuTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double ours = reporter["fetch_decode_paint/720x576"];
-    const double reference = reporter["pictor_decode/720x576"];
-    std::printf("\n%-24s %16s %16s %14s\n", "picture", "to screen us", "decode us", "screen/decode");
-    std::printf("%-24s %16.1f %16.1f %14.3f\n", "720x576 quad", ours, reference,
-                reference > 0 ? ours / reference : 0.0);
+    std::printf("\n%s\n", fixture.photographs ? "pictures: photographs" : "pictures: made-up (no photographs)");
+    std::printf("%-24s %16s %16s %14s\n", "720x576", "to screen us", "decode us", "screen/decode");
+    report(reporter, "position change", "position_to_screen/720x576", "pictor_decode/720x576");
+    report(reporter, "row click", "row_click_to_screen/720x576", "pictor_decode_first/720x576");
     benchmark::Shutdown();
     fixture.forms = {};
     return 0;

@@ -145,10 +145,7 @@ int main(int argc, char** argv) {
     // A short run (scripts/bench --short) asks for a minimum time: one repetition then.
     const bool shortRun =
         std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strstr(a, "--benchmark_min_time") == a; });
-    std::vector<char*> args = benchfigures::withDefaultFlags(argc, argv, shortRun ? 1 : 3);
-    int count = int(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    if (!benchfigures::initialize(argc, argv, shortRun ? 1 : 3)) return 1;
     benchfigures::FigureReporter reporter("median", benchfigures::framesPerSecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

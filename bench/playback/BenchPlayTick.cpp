@@ -1,266 +1,318 @@
-// The play tick at 1x and 32x, forward and backward, on 720 x 576 JPEG and
-// MPEG-4 recordings of disk images: the time one tick takes, with the
-// picture fetch that each move of the position runs, against the interval
-// the timer has at that speed. Headroom = interval / tick time; at 2 or more
-// playback keeps up on a two-core machine.
+// The play tick as the viewer runs it: the main form (offscreen) plays
+// 720 x 576 recordings made of photographs, a JPEG one and an MPEG-4 one, on
+// a disk image. One tick is the timer's handler (the position move, the
+// picture fetch with its decode and the draw into the form's back buffer)
+// and the paint it queues that puts the picture on the canvas. Between ticks
+// the benchmark waits out the timer's interval, so that the ticks play the
+// time a running timer gives them.
 //
-// PositionFetch does for each position what the live picture fetch does on
-// the way to the screen: the block header, the picture record and its
-// decode (PICTOR for JPEG; Tessel from the last decoded frame up to the
-// wanted one for MPEG-4). It reads through NoxTool, as the fetch does.
+// headroom = the play timer's interval at that speed / the time of one tick
+// with its paint; at 2 or more the GUI thread is busy at most half the time.
+// After the runs, 10 s of 32x play on the form's own timer: the process's
+// CPU share (goal below half a core), the interval the timer really ran at and
+// how long it stayed at 32x: the end of the recording may come first.
+//
+// The photographs are the Debian wallpapers of mate-backgrounds (scripts/bench
+// installs them), each scaled to fill 800 x 640 and panned across, so that
+// successive pictures differ as a moving camera's do.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
-#include <type_traits>
+#include <thread>
 #include <vector>
 
-#include "decoders/pictor/pictor.h"
-#include "decoders/tessel/Tessel.h"
-#include "shell/playback/Transport.h"
-#include "storage/MemoryStream.h"
-#include "storage/TNoxTool.h"
-#include "storage/records/Le.h"
-#include "tests/playback/FakeTransport.h"
+#include "BenchForms.h"
+#include "BenchPhotographs.h"
+#include "shell/QuillonApplication.h"
+#include "shell/StartForms.h"
+#include "shell/common/SkinImage.h"
+#include "shell/source/ListRows.h"
+#include "storage/records/BlockRecords.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/RecTimeMath.h"
 #include "tools/mpeg4fixtures/Mpeg4BlockPacker.h"
 #include "tools/mpeg4fixtures/Mpeg4GroupEncoder.h"
 
 namespace {
 
-constexpr int kJpegDrive = 0;
-constexpr int kMpeg4Drive = 1;
+using Clock = std::chrono::steady_clock;
+
 constexpr int kWidth = 720;
 constexpr int kHeight = 576;
-constexpr uint32_t kPositionsPerBlock = 300;
-constexpr uint32_t kBlockSectors = 4096;
-constexpr int kMpeg4Blocks = 4;
-constexpr int kFramesPerGroup = 30;
-constexpr int kJpegPictures = 150;
-
-struct Media {
-    std::filesystem::path folder;
-    uint32_t jpegFirstSector = 0;
-    int32_t jpegMaximum = 0;
-    uint32_t jpegDurationMs = 0;
-};
-
-// The two images, written once: a default-format disk with one 720 x 576
-// JPEG recording, and a plain image whose blocks each hold one MPEG-4 group.
-const Media& media() {
-    static const Media built = [] {
-        Media m;
-        m.folder = std::filesystem::temp_directory_path() / ("quillon-bench-play-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m.folder);
-        const std::string jpeg = (m.folder / "jpeg.img").string();
-        const std::string mpeg4 = (m.folder / "mpeg4.img").string();
-        {
-            mediawriter::DefaultDiskWriter disk(jpeg);
-            mediawriter::Recording r;
-            r.width = kWidth;
-            r.height = kHeight;
-            r.pictures = kJpegPictures;
-            r.audio = true;
-            const mediawriter::WrittenRecording written = disk.area1().addRecording(r);
-            disk.finish();
-            m.jpegFirstSector = written.firstSector();
-            m.jpegMaximum = int32_t(written.blocks.size() * kPositionsPerBlock) - 2;
-            m.jpegDurationMs = kJpegPictures * 1000 / r.fps;
-        }
-        std::ofstream out(mpeg4, std::ios::binary);
-        for (int block = 0; block < kMpeg4Blocks; ++block) {
-            mpeg4fixtures::MovingPictures request;
-            request.frameCount = kFramesPerGroup;
-            request.firstPicture = block * kFramesPerGroup;
-            mpeg4fixtures::Mpeg4BlockFields fields;
-            fields.framesPerSecond = kFramesPerGroup;
-            const std::vector<uint8_t> record =
-                mpeg4fixtures::packMpeg4Block(mpeg4fixtures::encodeMovingPictures(request), fields);
-            out.seekp(std::streamoff(block) * kBlockSectors * TNoxTool::kSectorBytes);
-            out.write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
-        }
-        out.seekp(std::streamoff(kMpeg4Blocks) * kBlockSectors * TNoxTool::kSectorBytes);
-        out.put(0);
-        out.close();
-        setenv("QUILLON_DRIVES", (jpeg + ":" + mpeg4).c_str(), 1);
-        return m;
-    }();
-    return built;
+constexpr int kPhotoWidth = 800;
+constexpr int kPhotoHeight = 640;
+constexpr int kPanStep = 4;             // pixels the camera moves from one picture to the next
+constexpr int kPicturesPerPhoto = 20;   // then the next photograph
+constexpr uint32_t kShortSeconds = 8;   // the recordings the ticks are timed on
+constexpr uint32_t kLongSeconds = 340;  // the recordings of the 10 s at 32x
+constexpr uint32_t kJpegFps = 25;
+constexpr uint32_t kLongJpegFps = 5;  // 32x plays one picture a tick at any rate: fewer to write
+constexpr int kGroupFrames = 25;
+constexpr int kDistinctGroups = 8;  // the long MPEG-4 recording repeats them
+constexpr int kCpuSeconds = 10;
+// Picture `index` of the moving camera: a 720 x 576 window of a photograph.
+QImage cameraPicture(const std::vector<QImage>& photos, uint32_t index) {
+    const QImage& photo = photos[(index / kPicturesPerPhoto) % photos.size()];
+    const int step = int(index % kPicturesPerPhoto) * kPanStep;
+    return photo.copy(step % (kPhotoWidth - kWidth), step % (kPhotoHeight - kHeight), kWidth, kHeight);
 }
 
-// The fetch's work for a position of a JPEG recording.
-class JpegFetch : public playbacktest::FakeBar {
-public:
-    void setPosition(int32_t p) override {
-        const int32_t before = value;
-        FakeBar::setPosition(p);
-        if (value != before) fetch();
+// BT.601 studio range, chroma averaged over each 2 x 2 square.
+mpeg4fixtures::PlanarPicture planarOf(const QImage& picture) {
+    mpeg4fixtures::PlanarPicture planar{kWidth, kHeight, std::vector<uint8_t>(size_t(kWidth) * kHeight),
+                                        std::vector<uint8_t>(size_t(kWidth) * kHeight / 4),
+                                        std::vector<uint8_t>(size_t(kWidth) * kHeight / 4)};
+    for (int y = 0; y < kHeight; ++y) {
+        const uint8_t* row = picture.constScanLine(y);
+        for (int x = 0; x < kWidth; ++x) {
+            const int r = row[3 * x], g = row[3 * x + 1], b = row[3 * x + 2];
+            planar.y[size_t(y) * kWidth + x] = uint8_t(16 + (66 * r + 129 * g + 25 * b + 128) / 256);
+        }
     }
-
-private:
-    void fetch() {
-        const uint32_t block = uint32_t(value) / kPositionsPerBlock;
-        const uint32_t base = media().jpegFirstSector + block * kBlockSectors;
-        if (!NoxTool.ReadBlockHeader(header_, kJpegDrive, base)) return;
-        const uint32_t items = records::le32(header_.data() + 20);
-        if (items == 0 || items > kPositionsPerBlock) return;
-        uint32_t item = (uint32_t(value) % kPositionsPerBlock) * items / kPositionsPerBlock;
-        if (header_[24] == 1 && item == 0) item = 1;
-        const uint32_t offset = records::le16(header_.data() + 34 + 6 * item);
-        if (NoxTool.ReadPicture(kJpegDrive, base + offset, stream_) < 0) return;
-        PictorBitmap* bitmap = LoadJPG(nullptr, stream_.data(), int(stream_.size()));
-        benchmark::DoNotOptimize(bitmap);
-        if (bitmap) PictorReleaseBitmap(bitmap);
+    for (int y = 0; y < kHeight / 2; ++y) {
+        for (int x = 0; x < kWidth / 2; ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                const uint8_t* p = picture.constScanLine(2 * y + dy) + 6 * x;
+                r += p[0] + p[3];
+                g += p[1] + p[4];
+                b += p[2] + p[5];
+            }
+            r /= 4, g /= 4, b /= 4;
+            planar.u[size_t(y) * kWidth / 2 + x] = uint8_t(128 + (-38 * r - 74 * g + 112 * b + 128) / 256);
+            planar.v[size_t(y) * kWidth / 2 + x] = uint8_t(128 + (112 * r - 94 * g - 18 * b + 128) / 256);
+        }
     }
+    return planar;
+}
 
-    std::vector<uint8_t> header_ = std::vector<uint8_t>(2060);
-    MemoryStream stream_;
+mediawriter::Recording jpegRecording(const std::vector<QImage>& photos, uint8_t hour, uint32_t seconds, uint32_t fps) {
+    mediawriter::Recording r;
+    r.start = {2011, 9, 5, 0, hour, 0, 0};
+    r.width = kWidth;
+    r.height = kHeight;
+    r.fps = fps;
+    // A 720 x 576 picture is drawn whole only from a recorder of the layout
+    // format; format 0 would leave the ticks with nothing to draw.
+    r.recordFormat = 4;
+    r.pictures = seconds * fps;
+    r.audio = true;
+    r.pixels = [&photos](uint32_t frame) { return benchphotographs::packedRgb(cameraPicture(photos, frame)); };
+    return r;
+}
+
+// Groups of one second; the distinct ones are encoded once and repeat.
+mediawriter::Recording mpeg4Recording(const std::vector<mpeg4fixtures::EncodedGroup>& groups, uint8_t hour,
+                                      uint32_t seconds) {
+    mediawriter::Recording r;
+    r.start = {2011, 9, 5, 0, hour, 0, 0};
+    r.recordFormat = uint8_t(records::kMpeg4RecordFormat);
+    r.width = kWidth;
+    r.height = kHeight;
+    r.fps = kGroupFrames;
+    for (uint32_t g = 0; g < seconds; ++g) {
+        mpeg4fixtures::Mpeg4BlockFields fields;
+        fields.time = mediawriter::addSeconds(r.start, g);
+        fields.framesPerSecond = kGroupFrames;
+        r.mpeg4Groups.push_back(mpeg4fixtures::packMpeg4Block(groups[g % groups.size()], fields));
+    }
+    r.pictures = uint32_t(r.mpeg4Groups.size());
+    return r;
+}
+
+enum Row { kJpeg, kMpeg4, kLongJpeg, kLongMpeg4, kRows };
+constexpr const char* kRowNames[kRows] = {"JPEG", "MPEG-4", "JPEG", "MPEG-4"};
+
+struct Fixture {
+    QTemporaryDir folder;
+    shell::StartForms forms;
+    uint32_t firstSectors[kRows] = {};
+    bool ready = false;
 };
 
-// The fetch's work for a position of an MPEG-4 recording: a new block is
-// read and decoded from its start, within a block the frames up to the
-// wanted one.
-class Mpeg4Fetch : public playbacktest::FakeBar {
-public:
-    int32_t wantedFrame = 1;
-    // Entering a block restarts its decoding at frame 1, which the tick then reads.
-    int32_t* shownWantedFrame = nullptr;
-
-    void setPosition(int32_t p) override {
-        const int32_t before = value;
-        FakeBar::setPosition(p);
-        if (value != before) fetch();
+void setUp(Fixture& f) {
+    const std::vector<QImage> photos = benchphotographs::everyCovering(kPhotoWidth, kPhotoHeight);
+    if (photos.empty()) {
+        std::fprintf(stderr, "no photographs in %s: scripts/bench installs mate-backgrounds\n",
+                     benchphotographs::folder().c_str());
+        return;
     }
-
-private:
-    void fetch() {
-        const int block = value / int32_t(kPositionsPerBlock);
-        if (block != block_) {
-            if (NoxTool.ReadRecord(kMpeg4Drive, uint32_t(block) * kBlockSectors, stream_) < 0) return;
-            record_.assign(stream_.data(), stream_.data() + stream_.size());
-            block_ = block;
-            last_ = -1;
-            wantedFrame = 1;
-            if (shownWantedFrame) *shownWantedFrame = 1;
-        }
-        const int target = std::clamp(wantedFrame, 1, kFramesPerGroup);
-        if (target <= last_) {
-            last_ = target;
-            return;
-        }
-        for (int entry = last_ + 1; entry <= target; ++entry) {
-            const uint32_t from = records::le32(record_.data() + 32 + 4 * entry);
-            const uint32_t to = records::le32(record_.data() + 32 + 4 * (entry + 1));
-            if (to <= from || to > record_.size()) break;
-            DecodeMpeg4Ex(decoder_, record_.data() + from, bitmap_.data(), to - from, false, kHeight, kWidth);
-        }
-        last_ = target;
+    std::vector<mpeg4fixtures::EncodedGroup> groups;
+    for (int g = 0; g < kDistinctGroups; ++g) {
+        groups.push_back(mpeg4fixtures::encodeMovingPictures(
+            {.frameCount = kGroupFrames,
+             .firstPicture = g * kGroupFrames,
+             .quantizer = 6,
+             .scene = [&photos](int index) { return planarOf(cameraPicture(photos, uint32_t(index))); }}));
     }
-
-    int decoder_ = GetXvidDecoder();
-    int block_ = -1;
-    int last_ = -1;
-    MemoryStream stream_;
-    std::vector<uint8_t> record_;
-    std::vector<uint8_t> bitmap_ = std::vector<uint8_t>(TESSEL_BITMAP_HEADER_BYTES + size_t(kWidth) * kHeight * 3);
-};
-
-struct PlayCase {
-    bool mpeg4 = false;
-    int32_t speed = 1;
-    int32_t direction = 1;
-};
-
-// A transport that plays the recording over and over at the case's speed:
-// when a row ends (the next row starts at 1x) or backward play stops at the
-// start, playback begins again, outside the timing.
-template <class Fetch>
-void playTicks(benchmark::State& state, const PlayCase& c) {
-    const Media& m = media();
-    MarletPlayback playback;
-    playbacktest::FakeView view;
-    Fetch bar;
-    playbacktest::FakeSite site;
-    site.bar = &bar;
-    site.recording.rowCount = 1 << 30;
-    site.recording.rate.VideoStandard = 2;
-    site.recording.rate.PictureRateIndex = 1;  // 25 pictures a second
-    if (c.mpeg4) {
-        site.recording.rate.RecordFormat = 8;
-        site.recording.mpeg4FramesPerSecond = kFramesPerGroup;
-        site.recording.mpeg4FrameCount = kFramesPerGroup;
-        site.recording.itemCount = 1;
-        bar.high = kMpeg4Blocks * int32_t(kPositionsPerBlock) - 1;
-        if constexpr (std::is_same_v<Fetch, Mpeg4Fetch>) bar.shownWantedFrame = &site.recording.Mpeg4WantedFrame;
-    } else {
-        site.recording.EntryDuration = m.jpegDurationMs;
-        bar.high = m.jpegMaximum;
+    const QString image = f.folder.filePath(QStringLiteral("photographs.img"));
+    {
+        mediawriter::DefaultDiskWriter disk(image.toStdString(), {.sizeBytes = 8ull << 30});
+        const mediawriter::Recording rows[kRows] = {
+            jpegRecording(photos, 10, kShortSeconds, kJpegFps), mpeg4Recording(groups, 11, kShortSeconds),
+            jpegRecording(photos, 12, kLongSeconds, kLongJpegFps), mpeg4Recording(groups, 13, kLongSeconds)};
+        for (int row = 0; row < kRows; ++row) f.firstSectors[row] = disk.area1().addRecording(rows[row]).firstSector();
+        disk.finish();
     }
-    uint32_t now = 1000;
-    shell::Transport transport(playback, view, bar, site, [&now] { return now; });
-    QObject::connect(&transport, &shell::Transport::mpeg4FrameWanted, [&](int32_t frame) {
-        site.recording.Mpeg4WantedFrame = frame;
-        if constexpr (std::is_same_v<Fetch, Mpeg4Fetch>) bar.wantedFrame = frame;
-    });
-    const auto begin = [&] {
-        bar.setPosition(c.direction < 0 ? bar.high - 1 : 0);
-        playback.PlaySpeed = c.speed;
-        playback.PlayDirection = c.direction;
-        transport.startPlayback();
-    };
-    begin();
-    const int interval = view.interval;
-    std::chrono::steady_clock::duration ticking{};
+    f.forms = benchforms::showOnDiskImage(image, f.folder.path());
+    f.ready = true;
+}
+
+// The list row of the recording, as the operator clicks it.
+bool selectRecording(Fixture& f, Row row) {
+    TMarlet& m = *f.forms.marlet;
+    for (int listRow = 0; listRow < shell::rowCountOf(m.DisklstvwRec); ++listRow) {
+        shell::selectRow(m.DisklstvwRec, listRow);
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        if (m.Position.EntryStart == f.firstSectors[row]) return true;
+    }
+    return false;
+}
+
+// Play from the start (forward) or from near the end (backward), then the
+// speed buttons up to the speed.
+void startPlaying(Fixture& f, Row row, int32_t speed, int32_t direction) {
+    TMarlet& m = *f.forms.marlet;
+    selectRecording(f, row);
+    if (direction < 0) m.tbPicSel->setValue(m.tbPicSel->maximum() - 1);
+    m.btnPlayMouseUp(m.btnPlay);
+    if (direction < 0) {
+        m.btnSlowMouseDown(m.btnSlow);
+        m.btnSlowMouseUp(m.btnSlow);
+    }
+    while (m.Playback.PlaySpeed < speed) {
+        if (direction < 0) {
+            m.btnSlowMouseDown(m.btnSlow);
+            m.btnSlowMouseUp(m.btnSlow);
+        } else {
+            m.btnFastMouseDown(m.btnFast);
+            m.btnFastMouseUp(m.btnFast);
+        }
+    }
+    QCoreApplication::sendPostedEvents();
+}
+
+bool stillPlaying(const TMarlet& m, int32_t speed, int32_t direction) {
+    return m.tmrPlay->isActive() && m.Playback.PlaySpeed == speed && m.Playback.PlayDirection == direction;
+}
+
+// The timer never fires here: the loop ticks by hand, one interval apart,
+// and times the tick with the paint it queued.
+void tickWithPaint(benchmark::State& state, Fixture* f) {
+    const Row row = state.range(0) == 0 ? kJpeg : kMpeg4;
+    const int32_t speed = int32_t(state.range(1));
+    const int32_t direction = int32_t(state.range(2));
+    TMarlet& m = *f->forms.marlet;
+    startPlaying(*f, row, speed, direction);
+    const int interval = m.tmrPlay->interval();
+    Clock::time_point mark = Clock::now();
     for (auto _ : state) {
-        now += uint32_t(view.interval);
-        const auto started = std::chrono::steady_clock::now();
-        transport.tick();
-        ticking += std::chrono::steady_clock::now() - started;
-        if (!view.timerOn || playback.PlaySpeed != c.speed || playback.PlayDirection != c.direction) {
-            state.PauseTiming();
-            begin();
-            state.ResumeTiming();
+        mark += std::chrono::milliseconds(interval);
+        std::this_thread::sleep_until(mark);
+        const Clock::time_point started = Clock::now();
+        m.tmrPlayTimer(m.tmrPlay);
+        QCoreApplication::sendPostedEvents();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
+        if (!stillPlaying(m, speed, direction)) {
+            startPlaying(*f, row, speed, direction);
+            mark = Clock::now();
         }
     }
-    const double tickMs = std::chrono::duration<double, std::milli>(ticking).count() / double(state.iterations());
-    state.counters["tick_ms"] = tickMs;
+    m.btnStopMouseUp(m.btnStop);
     state.counters["interval_ms"] = interval;
-    state.counters["headroom"] = tickMs > 0 ? interval / tickMs : 0;
+    state.SetLabel(kRowNames[row]);
 }
 
-void BM_PlayTick(benchmark::State& state) {
-    const PlayCase c{
-        .mpeg4 = state.range(0) == 1, .speed = int32_t(state.range(1)), .direction = int32_t(state.range(2))};
-    if (c.mpeg4) {
-        playTicks<Mpeg4Fetch>(state, c);
-    } else {
-        playTicks<JpegFetch>(state, c);
-    }
+struct CpuShare {
+    double share = 0;       // of one core
+    double intervalMs = 0;  // between the timer's ticks, as it ran
+    double seconds = 0;     // at 32x: the end of the recording may come first
+};
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-BENCHMARK(BM_PlayTick)
-    ->ArgNames({"mpeg4", "speed", "direction"})
-    ->ArgsProduct({{0, 1}, {1, 32}, {1, -1}})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
+CpuShare playOnTheTimer(Fixture& f, Row row) {
+    TMarlet& m = *f.forms.marlet;
+    startPlaying(f, row, 32, 1);
+    int ticks = 0;
+    const QMetaObject::Connection counting = QObject::connect(m.tmrPlay, &QTimer::timeout, [&ticks] { ++ticks; });
+    QEventLoop loop;
+    QTimer::singleShot(kCpuSeconds * 1000, &loop, &QEventLoop::quit);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!stillPlaying(m, 32, 1)) loop.quit();
+    });
+    watch.start(10);
+    const double cpuBefore = cpuSeconds();
+    const Clock::time_point wallBefore = Clock::now();
+    loop.exec();
+    const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
+    CpuShare result{.share = (cpuSeconds() - cpuBefore) / wall,
+                    .intervalMs = ticks > 0 ? wall * 1000 / ticks : 0,
+                    .seconds = wall};
+    QObject::disconnect(counting);
+    m.btnStopMouseUp(m.btnStop);
+    return result;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QUILLON_AUDIO")) qputenv("QUILLON_AUDIO", "null");
+    shell::QuillonApplication application(argc, argv);
+    Fixture fixture;
+    setUp(fixture);
+    if (!fixture.ready) return 1;
+    benchmark::RegisterBenchmark("play_tick", tickWithPaint, &fixture)
+        ->ArgNames({"mpeg4", "speed", "direction"})
+        ->ArgsProduct({{0, 1}, {1, 2, 4, 8, 16, 32}, {1, -1}})
+        ->UseManualTime()
+        ->Iterations(120)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+
+    struct HeadroomReporter : benchmark::ConsoleReporter {
+        void ReportRuns(const std::vector<Run>& runs) override {
+            for (const Run& run : runs) {
+                const double tickMs = run.GetAdjustedRealTime();
+                const auto interval = run.counters.find("interval_ms");
+                if (interval != run.counters.end() && tickMs > 0) {
+                    const_cast<Run&>(run).counters["headroom"] = double(interval->second) / tickMs;
+                }
+            }
+            ConsoleReporter::ReportRuns(runs);
+        }
+    } reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf(
-        "\nheadroom = the timer's interval at that speed / the time of one tick with its fetch "
-        "(goal at least 2)\n");
-    std::filesystem::remove_all(media().folder);
+
+    std::printf("\nheadroom = the timer's interval at that speed / one tick with its paint (goal at least 2)\n\n");
+    std::printf("%-8s %22s %20s %14s\n", "32x", "CPU share of a core", "timer ran every ms", "seconds at 32x");
+    for (Row row : {kLongJpeg, kLongMpeg4}) {
+        const CpuShare cpu = playOnTheTimer(fixture, row);
+        std::printf("%-8s %22.2f %20.1f %14.1f\n", kRowNames[row], cpu.share, cpu.intervalMs, cpu.seconds);
+    }
+    std::printf("(goal: a CPU share below 0.5)\n");
+    fixture.forms = {};
     return 0;
 }

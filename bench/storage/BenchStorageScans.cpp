@@ -274,10 +274,7 @@ void printComparison(const benchfigures::FigureReporter& figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = benchfigures::withDefaultFlags(argc, argv, 5);
-    int count = int(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    if (!benchfigures::initialize(argc, argv, 5)) return 1;
     fixture();
     benchfigures::FigureReporter reporter("median", benchfigures::realTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -221,10 +221,7 @@ void printComparison(const benchfigures::FigureReporter& figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = benchfigures::withDefaultFlags(argc, argv, 10);
-    int count = int(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    if (!benchfigures::initialize(argc, argv, 10)) return 1;
     benchfigures::FigureReporter reporter("median", benchfigures::framesPerSecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -11,9 +11,9 @@
 
 #include "display/Mpeg4DecodeContext.h"
 #include "display/Mpeg4FrameView.h"
+#include "storage/MemoryDrives.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/Mpeg4Block.h"
-#include "tests/storage/MemoryDrives.h"
 
 namespace {
 

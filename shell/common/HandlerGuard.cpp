@@ -1,6 +1,6 @@
 #include "shell/common/HandlerGuard.h"
 
-#include "shell/common/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 namespace shell {
 

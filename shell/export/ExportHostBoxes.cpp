@@ -1,7 +1,7 @@
 #include "shell/export/ExportHostBoxes.h"
 
-#include "shell/common/MessageBoxes.h"
 #include "shell/common/MessageTexts.h"
+#include "ui/MessageBoxes.h"
 
 namespace shell {
 

@@ -23,6 +23,7 @@
 #include "shell/common/SkinImage.h"
 #include "shell/export/ExportDialogLayout.h"
 #include "shell/export/ExportNaming.h"
+#include "shell/source/SelectionRules.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 
@@ -30,10 +31,6 @@ using shell::guarded;
 
 namespace {
 
-constexpr int kPositionsPerBlock = 300;
-constexpr int kWidePositionsPerBlock = 250;
-constexpr int kBlockShift = 12;          // sectors to blocks
-constexpr int kFileBlockShift = 21;      // bytes to blocks
 constexpr size_t kHeaderSearchBytes = 8192 * 512;
 constexpr int kQualityStart = 3;
 
@@ -59,7 +56,9 @@ TExport::TExport(TMarlet& Owner, const exporting::TExportRequest& request)
     wideDisk_ = !fileMode_ && NoxTool.isWideDisk(request_.Disk);
     disk5802_ = !fileMode_ && NoxTool.isDisk5802(request_.Disk);
     nvrFile_ = fileMode_ && request_.FileEntry && request_.FileEntry->NvrFlag == 1;
-    mpeg4_ = NoxTool.RecordFormat == records::kMpeg4RecordFormat;
+    previewFacts_ = Owner.Position.Recording;
+    RecordFormat = previewFacts_.RecordFormat;
+    mpeg4_ = RecordFormat == records::kMpeg4RecordFormat;
     for (QImage& bitmap : WorkBitmaps) {
         bitmap = QImage(352, 288, QImage::Format_RGB32);
         bitmap.fill(Qt::black);
@@ -310,10 +309,10 @@ void TExport::setScrollRanges() {
     int64_t maximum = 0;
     if (fileMode_) {
         const uint64_t size = request_.FileEntry ? request_.FileEntry->FileSize : 0;
-        maximum = int64_t(size >> kFileBlockShift) * kPositionsPerBlock - 1;
+        maximum = shell::filePositionMaximum(size).value_or(0);
     } else if (wideDisk_) {
-        const uint32_t d = request_.WideEntry ? request_.WideEntry->LastSector - request_.WideEntry->FirstSector : 0;
-        maximum = (int64_t(d >> kBlockShift) + 1) * kWidePositionsPerBlock - 1;
+        const TEntryRowWide row = request_.WideEntry.value_or(TEntryRowWide{});
+        maximum = shell::widePositionMaximum(row.FirstSector, row.LastSector);
     } else if (disk5802_) {
         FirstEndPreview5802 = 1;
         Shape1->show();
@@ -322,8 +321,9 @@ void TExport::setScrollRanges() {
             maximum = int32_t(request_.Entry5802->LastPosition - request_.Entry5802->FirstPosition);
         }
     } else {
-        const uint32_t d = request_.Entry ? request_.Entry->LastSector - request_.Entry->FirstSector : 0;
-        maximum = d < 4096 ? 299 : int64_t(d >> kBlockShift) * kPositionsPerBlock;
+        // The main form's bar and the dialog's reach the same pictures.
+        maximum = request_.Entry ? shell::defaultPositionMaximum(request_.Entry->FirstSector, request_.Entry->LastSector)
+                                 : 0;
     }
     tbStart->setRange(0, clampedMaximum(maximum));
     tbEnd->setRange(0, clampedMaximum(maximum));

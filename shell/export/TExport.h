@@ -23,6 +23,7 @@
 #include "export/ExportWorker.h"
 #include "shell/export/ExportHostBoxes.h"
 #include "storage/PictureReadState.h"
+#include "storage/RecordingFacts.h"
 
 class MemoryStream;
 class QCheckBox;
@@ -215,7 +216,13 @@ private:
     int decodeMpeg4At(uint32_t address);
 
     // TExportSearch.cpp
+    struct GroupPlace {
+        int32_t block;
+        int32_t item;
+        uint32_t address;
+    };
     void searchBySide(Side which);
+    void keepGroupFound(Side which, const GroupPlace& group);
     void resetSide(Side which);
 
     TMarlet& form_;
@@ -225,13 +232,18 @@ private:
     bool wideDisk_ = false;
     bool disk5802_ = false;
     bool nvrFile_ = false;
+    // The record format of the recording on show when the dialog opened,
+    // which the searches and the job go by whatever the previews read.
+    int32_t RecordFormat = 0;
     bool mpeg4_ = false;
     bool closed_ = false;
     std::unique_ptr<exporting::ExportWorker> SaveThread;
     shell::ExportHostBoxes host_;
-    // The previews read with a position, headers and an MPEG-4 decoding of
-    // the dialog's own; the channel-code reader samples their pictures.
+    // The previews read with a position, headers, facts and an MPEG-4
+    // decoding of the dialog's own (the facts start as the form's); the
+    // channel-code reader samples their pictures.
     PictureReadState read_;
+    TRecordingFacts previewFacts_;
     display::Mpeg4DecodeContext mpeg4Decoding_;
     exporting::ExportMuxReader muxReader_;
     std::vector<uint8_t> HeaderSearchBuffer;

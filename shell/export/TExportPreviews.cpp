@@ -99,9 +99,10 @@ bool TExport::readBlockHeader(int32_t block) {
     if (fileMode_) {
         if (!request_.FileEntry) return false;
         return NoxTool.ReadFileBlockHeader(read_.BlockHeader, request_.FileEntry->FilePath, kFileHeaderBytes,
-                                           uint64_t(block) * kBlockBytes);
+                                           uint64_t(block) * kBlockBytes, previewFacts_);
     }
-    return NoxTool.ReadBlockHeader(read_.BlockHeader, request_.Disk, entryBase() + uint32_t(block) * kBlockSectors);
+    return NoxTool.ReadBlockHeader(read_.BlockHeader, request_.Disk, entryBase() + uint32_t(block) * kBlockSectors,
+                                   previewFacts_);
 }
 
 uint32_t TExport::itemAddressOf(int32_t block, uint32_t item) const {
@@ -370,10 +371,11 @@ void TExport::showPictureTime(Side which, std::span<const uint8_t> record, bool 
 bool TExport::readPreviewRecord(int disk, uint32_t sector, MemoryStream& stream, int& sizeCode) {
     if (fileMode_) {
         sizeCode = request_.FileEntry
-                       ? NoxTool.ReadFilePicture(stream, request_.FileEntry->FilePath, uint64_t(sector) * 512)
+                       ? NoxTool.ReadFilePicture(stream, request_.FileEntry->FilePath, uint64_t(sector) * 512,
+                                                  previewFacts_)
                        : -1;
     } else {
-        sizeCode = NoxTool.ReadPicture(disk, sector, stream);
+        sizeCode = NoxTool.ReadPicture(disk, sector, stream, previewFacts_);
     }
     return sizeCode != -1 && !stream.bytes().empty();
 }
@@ -394,8 +396,8 @@ int32_t TExport::PreviewPicture(QImage& image, int disk, int channel, uint32_t s
          .disk5802 = disk5802_,
          .startPreview = &image == &startPicture,
          .sizeCode = sizeCode,
-         .recordFormat = NoxTool.RecordFormat,
-         .pictureModeFlag = NoxTool.PictureModeFlag,
+         .recordFormat = previewFacts_.RecordFormat,
+         .pictureModeFlag = previewFacts_.PictureModeFlag,
          .muxType = request_.MuxType,
          .muxChannel = MuxChannel(),
          .selChannel = form_.View.SelChannel,
@@ -427,7 +429,7 @@ int32_t TExport::PreviewPicture(QImage& image, int disk, int channel, uint32_t s
 }
 
 int32_t TExport::PreviewPictureGop(QImage& image, int, std::span<const uint8_t> stream, uint32_t) {
-    if (mpeg4Decoding_.PictureSizeCode() == -1 || NoxTool.RecordFormat != records::kMpeg4RecordFormat) return 0;
+    if (mpeg4Decoding_.PictureSizeCode() == -1 || previewFacts_.RecordFormat != records::kMpeg4RecordFormat) return 0;
     const std::optional<shell::GopPreview> plan =
         shell::planGopPreview(mpeg4Decoding_.PictureSizeCode(), form_.View.SelChannel);
     if (!plan) return 0;

@@ -11,33 +11,48 @@
 #include <QScrollBar>
 #include <QSlider>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/FolderEntries.h"
 #include "shell/TMarlet.h"
 #include "shell/common/HandlerGuard.h"
-#include "shell/common/MessageBoxes.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/export/ExportNaming.h"
 #include "shell/export/SnapshotComposer.h"
 #include "shell/export/TExport.h"
 #include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
+#include "ui/MessageBoxes.h"
 
 namespace {
 
 constexpr int32_t kLastResultWithText = 13;
+
+// A recording file of the NVR kind has no previews to set a range: it is
+// exported whole, every item of every whole block.
+exporting::ExportRange wholeFileRange(uint64_t fileBytes) {
+    const uint64_t sectors = fileBytes / TNoxTool::kSectorBytes;
+    exporting::ExportRange range;
+    range.EndBlock = int32_t(std::min<uint64_t>(sectors / records::kBlockSectors, INT32_MAX)) - 1;
+    range.EndPicture = int32_t(records::kMaxWideBlockItems) - 1;
+    range.EndAddress = uint32_t(std::min<uint64_t>(sectors, UINT32_MAX)) - 1;
+    return range;
+}
 
 }  // namespace
 
 exporting::ExportJob TExport::exportJob() const {
     exporting::ExportJob job;
     job.request = request_;
-    job.range = range_;
+    job.range = nvrFile_ ? wholeFileRange(request_.FileEntry->FileSize) : range_;
     job.range.StartPosition = tbStart->value();
     job.range.EndPosition = tbEnd->value();
     job.kind = rbAVI->isChecked()    ? exporting::ExportKind::Avi
                : rbJPEG->isChecked() ? exporting::ExportKind::Jpg
                                      : exporting::ExportKind::Raw;
     job.fileMode = fileMode_;
-    job.RecordFormat = NoxTool.RecordFormat;
+    job.RecordFormat = RecordFormat;
     const int disk = request_.Disk;
     job.wideDiskFlag = disk >= 0 && disk <= TNoxTool::kMaxDrive ? NoxTool.WideDiskFlags[disk] : 0;
     job.disk5802Flag = disk >= 0 && disk <= TNoxTool::kMaxDrive ? NoxTool.Disk5802Flags[disk] : 0;

@@ -10,13 +10,15 @@
 
 #include "shell/PicturePosition.h"
 #include "shell/TMarlet.h"
-#include "shell/common/MessageBoxes.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/export/TExport.h"
 #include "shell/export/TimeSearch.h"
+#include "storage/RecorderMoments.h"
 #include "storage/TNoxTool.h"
+#include "storage/TimeTexts.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/Mpeg4Block.h"
+#include "ui/MessageBoxes.h"
 
 namespace {
 
@@ -29,25 +31,25 @@ void TExport::ExportStartSearch(QObject*) { searchBySide(Side::Start); }
 void TExport::ExportEndSearch(QObject*) { searchBySide(Side::End); }
 
 void TExport::searchBySide(Side which) {
-    if (NoxTool.RecordFormat != records::kMpeg4RecordFormat) return;
+    if (RecordFormat != records::kMpeg4RecordFormat) return;
     SideState s = side(which);
     read_.BlockHeader.fill(0);
-    const std::optional<QDateTime> target = shell::parseSearchTime(s.searchText->text(), request_.VideoStandard);
+    const std::optional<MomentSeconds> target = shell::parseSearchTime(s.searchText->text(), request_.VideoStandard);
     if (!target) {
         shell::showQuillonBox(shell::messageText(shell::MessageText::FormatIncorrect), shell::MessageIcon::Information);
         resetSide(which);
         return;
     }
-    std::optional<QDateTime> first;
-    std::optional<QDateTime> last;
+    std::optional<MomentSeconds> first;
+    std::optional<MomentSeconds> last;
     int64_t upper = 0;
     if (fileMode_ && request_.FileEntry) {
-        first = shell::recorderDateTime(request_.FileEntry->StartTime);
-        last = shell::recorderDateTime(request_.FileEntry->EndTime);
+        first = recorderMoment(request_.FileEntry->StartTime);
+        last = recorderMoment(request_.FileEntry->EndTime);
         upper = int64_t(request_.FileEntry->FileSize >> 21) * kPositionsPerBlock + 299;
     } else if (!fileMode_ && request_.Entry) {
-        first = shell::recorderDateTime(request_.Entry->StartTime);
-        last = shell::recorderDateTime(request_.Entry->EndTime);
+        first = recorderMoment(request_.Entry->StartTime);
+        last = recorderMoment(request_.Entry->EndTime);
         upper = int64_t((request_.Entry->LastSector - request_.Entry->FirstSector) >> 12) * kPositionsPerBlock + 299;
     }
     if (!first || !last || *target < *first || *target > *last) {
@@ -57,7 +59,12 @@ void TExport::searchBySide(Side which) {
         resetSide(which);
         return;
     }
-    const auto probe = [&](int position) -> std::optional<QDateTime> {
+    // Only the positions the bar can hold are searched: a position beyond
+    // its maximum would be moved to another group than the one found.
+    upper = std::min<int64_t>(upper, s.bar->maximum());
+    std::optional<TRecTime> probedTime;
+    const auto probe = [&](int position) -> std::optional<MomentSeconds> {
+        probedTime.reset();
         s.block = position / kPositionsPerBlock;
         readBlockHeader(s.block);
         const uint32_t count = shell::itemCountOf(shell::kDefaultBlocks, read_.BlockHeader);
@@ -69,18 +76,36 @@ void TExport::searchBySide(Side which) {
             s.address = itemAddressOf(s.block, item);
             if (decodeMpeg4At(s.address) != -1) {
                 const std::optional<TMpeg4Block> group = TMpeg4Block::read(mpeg4Decoding_.Mpeg4BlockHeader());
-                return group ? shell::recorderDateTime(group->BlockTime) : std::nullopt;
+                if (!group) return std::nullopt;
+                probedTime = group->BlockTime;
+                return recorderMoment(group->BlockTime);
             }
         }
         return std::nullopt;
     };
     const shell::TimeSearchResult found =
-        shell::searchPositionByTime(int(std::min<int64_t>(upper, INT32_MAX)), *target, probe);
+        shell::searchPositionByTime(int(std::clamp<int64_t>(upper, 0, INT32_MAX)), *target, probe);
+    // The last probe left the side at the group found. The bar's own preview
+    // may take another group of the same position (at a block's first
+    // positions it shows the block's first group, where the probe looks at
+    // the second), so the side is put back on the group found.
+    const GroupPlace groupFound{s.block, s.item, s.address};
     s.bar->setValue(found.position);
-    if (!found.time) return;
+    if (!found.time || !probedTime) return;
+    if (s.bar->value() == found.position) keepGroupFound(which, groupFound);
     greyWhileOverlayOn(s.searchText);
-    s.searchText->setText(found.time->toString(request_.VideoStandard == 1 ? QStringLiteral("MM/dd/yyyy  HH:mm:ss")
-                                                                             : QStringLiteral("dd/MM/yyyy  HH:mm:ss")));
+    s.searchText->setText(QString::fromStdString(
+        FormatPictureTime(request_.VideoStandard, probedTime->dateHalf(), probedTime->timeHalf())));
+}
+
+void TExport::keepGroupFound(Side which, const GroupPlace& group) {
+    SideState s = side(which);
+    s.block = group.block;
+    s.item = group.item;
+    s.address = group.address;
+    if (decodeMpeg4At(s.address) == -1) return;
+    PreviewPictureGop(s.picture, request_.Disk, mpeg4Decoding_.BmpStream(), s.address);
+    drawPreview(which);
 }
 
 // Back to the opening position, so that its preview is drawn again.

@@ -19,7 +19,6 @@
 #include "shell/SaveFileDialog.h"
 #include "shell/TMarlet.h"
 #include "shell/common/HandlerGuard.h"
-#include "shell/common/MessageBoxes.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
@@ -30,6 +29,7 @@
 #include "shell/source/ListRows.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
+#include "ui/MessageBoxes.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ TMarlet::ExportLaunch TMarlet::currentExportRequest() {
     exporting::TExportRequest request;
     request.Disk = disk;
     request.VideoStandard = Position.VideoStandard;
-    request.MuxType = View.MuxType;
+    request.MuxType = View.shownMuxType();
     if (disk >= 0 && disk < int32_t(Source.DiskReadFlag.size())) {
         request.DiskReadFlag = Source.DiskReadFlag[size_t(disk)] != 0 ? 1 : 0;
     }
@@ -158,7 +158,7 @@ void TMarlet::ExportAll1Click(QObject*) {
         request.Entry = row;
         request.Disk = disk;
         request.VideoStandard = Position.VideoStandard;
-        request.MuxType = View.MuxType;
+        request.MuxType = View.shownMuxType();
         request.DiskReadFlag = Source.DiskReadFlag[size_t(disk)] != 0 ? 1 : 0;
         openExportDialog(request);
     }

@@ -14,8 +14,6 @@
 #include "platform/FolderEntries.h"
 #include "shell/SaveFileDialog.h"
 #include "shell/TMarlet.h"
-#include "shell/common/ClassLibraryError.h"
-#include "shell/common/MessageBoxes.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
@@ -23,6 +21,8 @@
 #include "storage/MemoryStream.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
+#include "ui/ClassLibraryError.h"
+#include "ui/MessageBoxes.h"
 
 namespace {
 
@@ -97,17 +97,17 @@ void TMarlet::btnShotMouseUp(QObject*) {
 
 std::optional<int> TMarlet::readShownRecord(MemoryStream& stream) {
     const uint32_t address = Fetch.readState().CurPicAddr;
-    const bool mpeg4 = NoxTool.RecordFormat == records::kMpeg4RecordFormat;
+    const bool mpeg4 = Position.Recording.RecordFormat == records::kMpeg4RecordFormat;
     int result = -1;
     if (FileMode->isChecked()) {
         const TVodFileRow* file = Source.selectedFile();
         if (!file) return std::nullopt;
         const uint64_t offset = uint64_t(address) * 512;
         result = mpeg4 ? NoxTool.ReadFileRecord(stream, file->FilePath, offset)
-                       : NoxTool.ReadFilePicture(stream, file->FilePath, offset);
+                       : NoxTool.ReadFilePicture(stream, file->FilePath, offset, Position.Recording);
     } else {
         result = mpeg4 ? NoxTool.ReadRecord(Source.CurDisk, address, stream)
-                       : NoxTool.ReadPicture(Source.CurDisk, address, stream);
+                       : NoxTool.ReadPicture(Source.CurDisk, address, stream, Position.Recording);
     }
     if (result == -1 || stream.bytes().empty()) return std::nullopt;
     return mpeg4 ? -1 : result;
@@ -118,10 +118,10 @@ std::optional<std::vector<uint8_t>> TMarlet::snapshotFile(std::span<const uint8_
     const shell::ShotChoice choice{
         .wideDisk = NoxTool.isWideDisk(Source.CurDisk) && !FileMode->isChecked(),
         .disk5802 = NoxTool.isDisk5802(Source.CurDisk) && !FileMode->isChecked(),
-        .muxType = View.MuxType,
+        .muxType = View.shownMuxType(),
         .selChannel = View.SelChannel,
-        .recordFormat = NoxTool.RecordFormat,
-        .pictureModeFlag = NoxTool.PictureModeFlag,
+        .recordFormat = Position.Recording.RecordFormat,
+        .pictureModeFlag = Position.Recording.PictureModeFlag,
         .sizeCode = sizeCode,
         .splitLayout = record.size() > kSplitLayoutByte ? record[kSplitLayoutByte] : uint8_t(0),
         .mpeg4Frame = QSize(header.u16le(kMpeg4WidthByte).value_or(0), header.u16le(kMpeg4HeightByte).value_or(0))};

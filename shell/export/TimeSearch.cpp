@@ -1,6 +1,6 @@
 #include "shell/export/TimeSearch.h"
 
-#include "shell/common/ClassLibraryError.h"
+#include "ui/ClassLibraryError.h"
 
 namespace shell {
 namespace {
@@ -22,7 +22,7 @@ int toInteger(const QString& field) {
 
 }  // namespace
 
-std::optional<QDateTime> parseSearchTime(const QString& text, int videoStandard) {
+std::optional<MomentSeconds> parseSearchTime(const QString& text, int videoStandard) {
     if (text.size() != kTextLength) return std::nullopt;
     const int first = toInteger(text.mid(0, 2));
     const int second = toInteger(text.mid(3, 2));
@@ -32,21 +32,13 @@ std::optional<QDateTime> parseSearchTime(const QString& text, int videoStandard)
     const int secondOfMinute = toInteger(text.mid(18, 2));
     const int month = videoStandard == 1 ? first : second;
     const int day = videoStandard == 1 ? second : first;
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, secondOfMinute);
-    if (year < 1 || !date.isValid() || !time.isValid()) return std::nullopt;
-    return QDateTime(date, time);
+    const std::optional<TDateTime> moment = encodeMoment(year, month, day, hour, minute, secondOfMinute);
+    if (!moment) return std::nullopt;
+    return MomentSeconds::of(*moment);
 }
 
-std::optional<QDateTime> recorderDateTime(const TRecTime& t) {
-    if (t.Month > 12 || t.Day > 31 || t.Hour > 23 || t.Minute > 59 || t.Second > 59) return std::nullopt;
-    const QDate date(t.Year, t.Month, t.Day);
-    if (!date.isValid()) return std::nullopt;
-    return QDateTime(date, QTime(t.Hour, t.Minute, t.Second));
-}
-
-TimeSearchResult searchPositionByTime(int upper, const QDateTime& target,
-                                      const std::function<std::optional<QDateTime>(int)>& probe) {
+TimeSearchResult searchPositionByTime(int upper, MomentSeconds target,
+                                      const std::function<std::optional<MomentSeconds>(int)>& probe) {
     int lo = 0;
     int hi = upper;
     TimeSearchResult result;

@@ -6,34 +6,13 @@
 
 #include <QByteArray>
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "platform/audio/AudioOut.h"
 #include "shell/state/MarletAudio.h"
+#include "storage/AudioFormats.h"
 
 namespace shell {
-
-// Where the block comes from, as far as its sound format depends on it.
-struct AudioSource {
-    bool diskMode = false;
-    bool disk5802 = false;
-    bool wideDisk = false;
-    int32_t RecordFormat = 0;
-    int32_t AudioChannelCode = 0;  // of the last picture header read
-    int32_t AudioRateCode = 0;
-    uint8_t streamHeaderByte1 = 0;  // byte 1 of the 5802 stream header: channels in the high four bits
-};
-
-struct AudioFormat {
-    int channels = 0;
-    int samplesPerSecond = 0;
-};
-
-// The format a block plays in; nothing for a 5802 header whose channel
-// count is not 1 or 2, which no output plays.
-std::optional<AudioFormat> audioFormatFor(const AudioSource& source);
 
 class AudioPlayer {
 public:

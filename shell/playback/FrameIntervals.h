@@ -15,7 +15,7 @@ inline constexpr int kPictureRateCount = 11;  // PictureRateIndex 0..10
 // rows 4 and 5 for pictures of the picture mode or recording format 1.
 extern const std::array<std::array<int32_t, kPictureRateCount>, 6> FrameIntervalTables;
 
-// What the last picture read says of its rate (the disk tool's fields) and
+// What the last picture read says of its rate (the reader's recording facts) and
 // the recording's video standard.
 struct PictureRate {
     int32_t VideoStandard = 0;  // 1 NTSC, anything else PAL

@@ -2,6 +2,7 @@
 
 #include <Qt>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "shell/playback/PlayTicks.h"
@@ -18,6 +19,25 @@ constexpr int32_t kMuxWarmUpEnd = 20;
 constexpr int32_t kMuxWarmUpMinimumMaximum = 22;
 // A wrap of the clock shows as a start mark more than half the clock's range ahead.
 constexpr uint32_t kClockHalfRange = 0x80000000u;
+// A display shows a new picture about every 16 ms: a timer that ticks faster
+// fetches, decodes and paints pictures nobody sees, and at 16x or 32x keeps
+// the GUI thread busy all the time. The timed ticks measure the time played,
+// so a slower timer keeps their pace; the 5802 tick moves by the speed per
+// tick and keeps its own interval.
+constexpr int kDisplayFrameMs = 16;
+
+// InTick is set while a tick runs and cleared however the tick ends, an
+// error included, so that the next tick runs.
+class TickGuard {
+public:
+    explicit TickGuard(uint8_t& inTick) : inTick_(inTick) { inTick_ = 1; }
+    ~TickGuard() { inTick_ = 0; }
+    TickGuard(const TickGuard&) = delete;
+    TickGuard& operator=(const TickGuard&) = delete;
+
+private:
+    uint8_t& inTick_;
+};
 
 constexpr std::initializer_list<PC> kSixAfterPause = {PC::Play, PC::Stop, PC::Slow, PC::Fast, PC::Previous, PC::Next};
 constexpr std::initializer_list<PC> kRecordButtons = {PC::Stop,     PC::Slow,     PC::Fast, PC::StepForward,
@@ -158,9 +178,14 @@ void Transport::startPlayback() {
     state_.advanceCarry = 0;
     if (bar_.position() == bar_.maximum()) bar_.setPosition(0);
     view_.setStatus(QStringLiteral("PLAY"));
-    const std::optional<int> interval = startInterval(facts.rate, facts.diskFamily(DiskFamily::Format5802),
-                                                      facts.diskFamily(DiskFamily::Wide), state_.PlaySpeed);
-    if (interval) view_.setTimerInterval(*interval);
+    const bool disk5802 = facts.diskFamily(DiskFamily::Format5802);
+    const std::optional<int> interval =
+        startInterval(facts.rate, disk5802, facts.diskFamily(DiskFamily::Wide), state_.PlaySpeed);
+    if (disk5802) {
+        if (interval) view_.setTimerInterval(*interval);
+    } else {
+        setTimedInterval(interval.value_or(view_.timerInterval()));
+    }
     view_.setTimerActive(true);
     enablePlayButtons();
     view_.setEnabled(PC::Fast, true);
@@ -168,7 +193,11 @@ void Transport::startPlayback() {
     view_.setEnabled(PC::FolderDriveBox, false);
 }
 
-void Transport::applyWideInterval() { view_.setTimerInterval(state_.PlaySpeed * 10); }
+void Transport::applyWideInterval() { setTimedInterval(state_.PlaySpeed * 10); }
+
+void Transport::setTimedInterval(int milliseconds) {
+    view_.setTimerInterval(std::max(milliseconds, kDisplayFrameMs));
+}
 
 void Transport::rowSelected(bool withPause) {
     state_.PlaySpeed = 1;
@@ -178,7 +207,7 @@ void Transport::rowSelected(bool withPause) {
 
 void Transport::applyFrameInterval() {
     const std::optional<int> interval = frameInterval(site_.facts().rate, state_.PlaySpeed);
-    if (interval) view_.setTimerInterval(*interval);
+    if (interval) setTimedInterval(*interval);
 }
 
 // The pause of the steps, the slow factor's return to 1 and the Space key:
@@ -473,7 +502,7 @@ bool Transport::listKey(int key) {
         case Qt::Key_Space:
             if (playing()) {
                 pauseControls(false);
-            } else {
+            } else if (site_.facts().rowCount > 0) {
                 view_.setFace(PC::Play, SkinFace::Pause);
                 state_.PlaySpeed = 1;
                 state_.SlowFactor = 1;
@@ -524,35 +553,44 @@ void Transport::showPlayingControls() {
 
 void Transport::tick() {
     const RecordingFacts facts = site_.facts();
-    if (facts.diskFamily(DiskFamily::Format5802)) {
-        tick5802(facts);
-    } else {
-        timedTick(facts);
+    try {
+        if (facts.diskFamily(DiskFamily::Format5802)) {
+            tick5802(facts);
+        } else {
+            timedTick(facts);
+        }
+    } catch (...) {
+        // The error is reported once; a timer left running would raise it
+        // again at every tick. Play goes on from here.
+        if (playing()) pauseControls(true);
+        throw;
     }
 }
+
+// Slow motion backward plays forward speeds in the slow direction: the
+// direction played is the product of the two.
+int32_t Transport::playedDirection() const { return state_.PlayDirection * state_.SlowDirection; }
 
 // A stop ends the tick: the row it shows again stays at its start.
 void Transport::tick5802(const RecordingFacts& facts) {
     if (state_.InTick == 1) return;
     view_.setTimerInterval(state_.SlowFactor * 500 / (state_.PlaySpeed * 2));
-    state_.InTick = 1;
-    if (facts.EntryDuration == 0 || (bar_.position() <= 1 && state_.PlayDirection == -1)) {
+    const TickGuard guard(state_.InTick);
+    if (facts.EntryDuration == 0 || (bar_.position() <= 1 && playedDirection() < 0)) {
         endOfPlayback();
     } else {
-        moveBy(state_.PlayDirection * state_.SlowDirection * state_.PlaySpeed);
+        moveBy(playedDirection() * state_.PlaySpeed);
         endOfEntry(facts, false);
     }
-    state_.InTick = 0;
 }
 
 void Transport::timedTick(const RecordingFacts& facts) {
     const uint32_t now = clock_();
     if (state_.InTick == 1) return;
-    state_.InTick = 1;
+    const TickGuard guard(state_.InTick);
     if (now < state_.PlayStartTick) {
         // After a wrap of the clock the next tick measures from here.
         if (state_.PlayStartTick - now >= kClockHalfRange) state_.PlayStartTick = now;
-        state_.InTick = 0;
         return;
     }
     if (facts.widePictureGap) state_.LastPictureGap = *facts.widePictureGap;
@@ -561,12 +599,11 @@ void Transport::timedTick(const RecordingFacts& facts) {
     } else {
         jpegTick(facts, now);
     }
-    state_.InTick = 0;
 }
 
 // Backward play stops at the first position, as it does on JPEG recordings.
 void Transport::mpeg4Tick(const RecordingFacts& facts, uint32_t now) {
-    if (bar_.position() <= bar_.minimum() && state_.PlayDirection == -1) {
+    if (bar_.position() <= bar_.minimum() && playedDirection() < 0) {
         endOfPlayback();
         return;
     }
@@ -574,7 +611,7 @@ void Transport::mpeg4Tick(const RecordingFacts& facts, uint32_t now) {
                                               .playStartTick = state_.PlayStartTick,
                                               .framesPerSecond = facts.mpeg4FramesPerSecond,
                                               .slowFactor = state_.SlowFactor,
-                                              .step = state_.PlayDirection * state_.SlowDirection * state_.PlaySpeed,
+                                              .step = playedDirection() * state_.PlaySpeed,
                                               .wantedFrame = facts.Mpeg4WantedFrame,
                                               .frameCount = facts.mpeg4FrameCount,
                                               .groupCount = facts.itemCount});
@@ -587,7 +624,7 @@ void Transport::mpeg4Tick(const RecordingFacts& facts, uint32_t now) {
 }
 
 void Transport::jpegTick(const RecordingFacts& facts, uint32_t now) {
-    if (facts.EntryDuration == 0 || (bar_.position() == 0 && state_.PlayDirection == -1)) {
+    if (facts.EntryDuration == 0 || (bar_.position() == 0 && playedDirection() < 0)) {
         endOfPlayback();
         return;
     }
@@ -602,7 +639,7 @@ void Transport::jpegTick(const RecordingFacts& facts, uint32_t now) {
                                             .entryDurationMs = facts.EntryDuration,
                                             .carry = state_.advanceCarry});
     state_.advanceCarry = move.carry;
-    moveBy(state_.PlayDirection * state_.SlowDirection * move.positions);
+    moveBy(playedDirection() * move.positions);
     state_.PlayStartTick = move.nextStartTick;
     endOfEntry(facts, false);
 }

@@ -103,6 +103,9 @@ private:
     void mpeg4Tick(const RecordingFacts& facts, uint32_t now);
     void jpegTick(const RecordingFacts& facts, uint32_t now);
     void wantFrame(int32_t frame, const RecordingFacts& facts);
+    // The play timer's interval for the timed ticks, no shorter than a display's picture.
+    void setTimedInterval(int milliseconds);
+    int32_t playedDirection() const;
 
     MarletPlayback& state_;
     TransportView& view_;

@@ -49,6 +49,7 @@ public:
     // tmrPlay: on means playing.
     virtual bool timerActive() const = 0;
     virtual void setTimerActive(bool active) = 0;
+    virtual int timerInterval() const = 0;
     virtual void setTimerInterval(int milliseconds) = 0;
 };
 

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "shell/playback/FrameIntervals.h"
-#include "shell/common/ClassLibraryError.h"
 #include "storage/RecorderMoments.h"
+#include "ui/ClassLibraryError.h"
 
 namespace shell {
 namespace {

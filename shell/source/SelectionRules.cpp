@@ -8,7 +8,9 @@ namespace shell {
 namespace {
 
 constexpr uint32_t kBlockSectors = 4096;
+constexpr uint32_t kHeaderSectors = 4;
 constexpr uint64_t kFileBlockBytes = 2'097'152;
+constexpr uint64_t kHeaderBytes = kHeaderSectors * 512;
 constexpr int64_t kPositionsPerBlock = 300;
 constexpr int64_t kWidePositionsPerBlock = 250;
 
@@ -34,11 +36,11 @@ bool listed(const std::array<int, 6>& codes, int sizeCode) {
 
 }  // namespace
 
-int32_t defaultPositionMaximum(uint32_t firstSector, uint32_t lastSector, bool mpeg4Blocks) {
+int32_t defaultPositionMaximum(uint32_t firstSector, uint32_t lastSector) {
     const uint32_t d = lastSector - firstSector;
-    const int64_t blocks = d >> 12;
-    if (d < kBlockSectors) return mpeg4Blocks ? 300 : 298;
-    return fitted(blocks * kPositionsPerBlock - (mpeg4Blocks ? 0 : 1));
+    const int64_t partBlock = (d % kBlockSectors) >= kHeaderSectors ? 1 : 0;
+    const int64_t blocks = std::max<int64_t>(int64_t(d / kBlockSectors) + partBlock, 1);
+    return fitted(blocks * kPositionsPerBlock - 1);
 }
 
 int32_t widePositionMaximum(uint32_t firstSector, uint32_t lastSector) {
@@ -47,7 +49,8 @@ int32_t widePositionMaximum(uint32_t firstSector, uint32_t lastSector) {
 }
 
 std::optional<int32_t> filePositionMaximum(uint64_t fileBytes) {
-    const uint64_t blocks = fileBytes / kFileBlockBytes;
+    const uint64_t partBlock = (fileBytes % kFileBlockBytes) > kHeaderBytes ? 1 : 0;
+    const uint64_t blocks = fileBytes / kFileBlockBytes + partBlock;
     if (blocks == 0) return std::nullopt;
     return fitted(int64_t(std::min<uint64_t>(blocks, INT_MAX)) * kPositionsPerBlock - 1);
 }

@@ -8,14 +8,16 @@
 
 namespace shell {
 
-// Default disks, 300 positions to a block: with d = last - first sectors
-// and B = d / 4096 whole blocks, MPEG-4 blocks 300 within one block else
-// B x 300; JPEG pictures 298 within one block else B x 300 - 1.
-int32_t defaultPositionMaximum(uint32_t firstSector, uint32_t lastSector, bool mpeg4Blocks);
-// Wide disks, 250 positions to a block: B x 250 + 249.
+// Default disks, 300 positions to each block of the entry: every block from
+// the first to the one that holds the last sector (d = last - first sectors,
+// unsigned), whatever the blocks hold; a last sector within a block's four
+// header sectors lists no picture there and adds no block.
+int32_t defaultPositionMaximum(uint32_t firstSector, uint32_t lastSector);
+// Wide disks, 250 positions to a block: B x 250 + 249 with B = d / 4096.
 int32_t widePositionMaximum(uint32_t firstSector, uint32_t lastSector);
-// Recording files, 300 positions to each whole 2 MB block; none for a file
-// of less than one block, whose range end the scroll bar would refuse.
+// Recording files, 300 positions to each block, a trailing part-block
+// counted as the disk's last block is; none for a file without a block
+// past its header, whose range end the scroll bar would refuse.
 std::optional<int32_t> filePositionMaximum(uint64_t fileBytes);
 
 // The size-code sets of one row of the standard table.

@@ -11,11 +11,11 @@
 
 #include "shell/QuillonApplication.h"
 #include "shell/TMarlet.h"
-#include "shell/common/MessageBoxes.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/source/RecordingListModel.h"
 #include "storage/DiskScan.h"
+#include "ui/MessageBoxes.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <QTreeView>
 
 #include "shell/TMarlet.h"
-#include "shell/common/MessageBoxes.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
 #include "storage/TNoxTool.h"
+#include "ui/MessageBoxes.h"
 
 namespace {
 
@@ -86,6 +86,6 @@ void TMarlet::rgRecTypeClick(QObject*) {
 // line changes neither the disk shown nor its lists.
 void TMarlet::cboDriveChange(QObject*) {
     showAllChannels();
-    if (DiskMode->isChecked() || (NoxTool.PictureRateTable != 0 && View.MuxType != 0)) OffClick(nullptr);
+    if (DiskMode->isChecked() || (Position.Recording.PictureRateTable != 0 && View.MuxType != 0)) OffClick(nullptr);
     if (!shownFolder_.isEmpty()) Source.FileDir = shownFolder_;
 }

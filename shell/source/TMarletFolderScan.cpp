@@ -15,12 +15,12 @@
 #include <span>
 
 #include "shell/TMarlet.h"
-#include "shell/common/ClassLibraryError.h"
-#include "shell/common/MessageBoxes.h"
 #include "shell/common/MessageTexts.h"
 #include "storage/TNoxTool.h"
 #include "storage/TypeIndex.h"
 #include "storage/VodFolderScan.h"
+#include "ui/ClassLibraryError.h"
+#include "ui/MessageBoxes.h"
 
 namespace {
 

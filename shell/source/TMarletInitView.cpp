@@ -75,7 +75,8 @@ void TMarlet::InitView() {
     const bool wide = diskShown && NoxTool.isWideDisk(Source.CurDisk);
     const bool disk5802 = diskShown && currentDiskIs5802();
     if (diskShown && !disk5802) FillDiskList(0);
-    ExportAll1->setEnabled(diskShown && !wide && !disk5802 && NoxTool.RecordFormat != records::kMpeg4RecordFormat);
+    ExportAll1->setEnabled(diskShown && !wide && !disk5802 &&
+                           Position.Recording.RecordFormat != records::kMpeg4RecordFormat);
 
     SetupFileList();
     // A saved folder that is gone or cannot be read gives way to the start folder.

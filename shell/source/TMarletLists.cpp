@@ -18,13 +18,13 @@
 #include "shell/source/RecordingListModel.h"
 #include "shell/TMarlet.h"
 #include "shell/common/HandlerGuard.h"
-#include "shell/common/MessageBoxes.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/IndexRecords.h"
+#include "ui/MessageBoxes.h"
 
 using shell::guarded;
 using shell::ListedRecording;
@@ -71,22 +71,30 @@ void setColumnWidths(QTreeView* list, int startWidth, int endWidth) {
     list->setColumnWidth(RecordingListModel::EndColumn, std::max(endWidth, 0));
 }
 
+// An entry row of the disk's table as listed; nothing for a row the table does not hold.
 template <class Row>
-bool tableHolds(const std::vector<uint8_t>& table, int32_t row) {
-    return row >= 0 && size_t(row) < table.size() / sizeof(Row);
+std::optional<ListedRecording> listedEntry(const std::vector<uint8_t>& table, int32_t row) {
+    if (row < 0 || size_t(row) >= table.size() / sizeof(Row)) return std::nullopt;
+    const std::optional<Row> entry = Row::read(std::span(table).subspan(size_t(row) * Row::kBytes));
+    if (!entry) return ListedRecording{};
+    return ListedRecording{.start = entry->StartTime, .end = entry->EndTime};
 }
 
-ListedRecording defaultRow(const std::vector<uint8_t>& table, int32_t row) {
-    const std::optional<TEntryRow> entry = TEntryRow::read(std::span(table).subspan(size_t(row) * TEntryRow::kBytes));
-    if (!entry) return {};
-    return {.start = entry->StartTime, .end = entry->EndTime};
-}
-
-ListedRecording wideRow(const std::vector<uint8_t>& table, int32_t row) {
-    const std::optional<TEntryRowWide> entry =
-        TEntryRowWide::read(std::span(table).subspan(size_t(row) * TEntryRowWide::kBytes));
-    if (!entry) return {};
-    return {.start = entry->StartTime, .end = entry->EndTime};
+// The rows the index list of the chosen recording type names, in list order, as
+// `listed` makes them; rows it cannot make (outside its table) are left out.
+// Nothing for a type outside the lists.
+template <class Listed>
+std::optional<std::vector<ListedRecording>> rowsOfType(const TIndexListArrays& lists, const TIndexCounts& counts,
+                                                       int recType, Listed listed) {
+    if (recType < 0 || recType >= kRecTypeCount) return std::nullopt;
+    const int32_t* list = lists[size_t(recType)].get();
+    const int32_t count = list ? std::clamp(counts[size_t(recType)], 0, kIndexListCapacity) : 0;
+    std::vector<ListedRecording> rows;
+    rows.reserve(size_t(count));
+    for (int32_t k = 0; k < count; ++k) {
+        if (std::optional<ListedRecording> row = listed(list[k])) rows.push_back(*row);
+    }
+    return rows;
 }
 
 }  // namespace
@@ -164,26 +172,23 @@ void TMarlet::SetupFileList() {
 }
 
 void TMarlet::FillDiskList(int entry) {
-    if (FileMode->isChecked() || Source.CurDisk < 0 || Source.CurDisk > TNoxTool::kMaxDrive) return;
-    if (currentDiskIs5802()) return;
-    if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return;
-    const bool wide = NoxTool.isWideDisk(Source.CurDisk);
-    const int32_t* list = Source.DiskIndexLists[size_t(Source.CurRecType)].get();
-    const int32_t count =
-        list ? std::clamp(Source.DiskIndexCounts[size_t(Source.CurRecType)], 0, kIndexListCapacity) : 0;
-    std::vector<ListedRecording> rows;
-    rows.reserve(size_t(count));
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t row = list[k];
-        if (wide ? !tableHolds<TEntryRowWide>(Source.EntryTableWide, row)
-                 : !tableHolds<TEntryRow>(Source.EntryTable, row)) {
-            continue;
-        }
-        rows.push_back(wide ? wideRow(Source.EntryTableWide, row) : defaultRow(Source.EntryTable, row));
-    }
-    diskRows_->setRows(std::move(rows), Position.VideoStandard);
+    if (!refillDiskRows()) return;
     if (entry != -1) Source.CurEntry = entry;
     NVRlstvwRecClick(DisklstvwRec);
+}
+
+bool TMarlet::refillDiskRows() {
+    if (FileMode->isChecked() || Source.CurDisk < 0 || Source.CurDisk > TNoxTool::kMaxDrive) return false;
+    if (currentDiskIs5802()) return false;
+    const bool wide = NoxTool.isWideDisk(Source.CurDisk);
+    std::optional<std::vector<ListedRecording>> rows =
+        rowsOfType(Source.DiskIndexLists, Source.DiskIndexCounts, Source.CurRecType, [&](int32_t row) {
+            return wide ? listedEntry<TEntryRowWide>(Source.EntryTableWide, row)
+                        : listedEntry<TEntryRow>(Source.EntryTable, row);
+        });
+    if (!rows) return false;
+    diskRows_->setRows(std::move(*rows), Position.VideoStandard);
+    return true;
 }
 
 void TMarlet::Fill5802List(QTreeView* list, int kind) {
@@ -228,24 +233,24 @@ void TMarlet::Fill5802List(QTreeView* list, int kind) {
 }
 
 void TMarlet::FillFileList(int entry) {
-    if (!FileMode->isChecked()) return;
-    if (FileListBox1->count() == 0) return;
-    if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return;
-    const int32_t* list = Source.FileIndexLists[size_t(Source.CurRecType)].get();
-    const int32_t count =
-        list ? std::clamp(Source.FileIndexCounts[size_t(Source.CurRecType)], 0, kIndexListCapacity) : 0;
-    std::vector<ListedRecording> rows;
-    rows.reserve(size_t(count));
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t row = list[k];
-        if (row < 0 || size_t(row) >= Source.FileEntryTable.size()) continue;
-        const TVodFileRow& file = Source.FileEntryTable[size_t(row)];
-        rows.push_back({.start = file.StartTime, .fileBytes = file.FileSize});
-    }
-    fileRows_->setRows(std::move(rows), Position.VideoStandard);
+    if (!refillFileRows()) return;
     ProgressBar1->hide();
     if (entry != -1) Source.CurEntry = entry;
     lstvwRecFileClick(lstvwRec);
+}
+
+bool TMarlet::refillFileRows() {
+    if (!FileMode->isChecked()) return false;
+    if (FileListBox1->count() == 0) return false;
+    std::optional<std::vector<ListedRecording>> rows = rowsOfType(
+        Source.FileIndexLists, Source.FileIndexCounts, Source.CurRecType, [&](int32_t row) {
+            if (row < 0 || size_t(row) >= Source.FileEntryTable.size()) return std::optional<ListedRecording>();
+            const TVodFileRow& file = Source.FileEntryTable[size_t(row)];
+            return std::optional(ListedRecording{.start = file.StartTime, .fileBytes = file.FileSize});
+        });
+    if (!rows) return false;
+    fileRows_->setRows(std::move(*rows), Position.VideoStandard);
+    return true;
 }
 
 QString TMarlet::EventLabel(const TAlarmRecord5802& record) const {

@@ -1,11 +1,15 @@
 // The row selections of the recording lists: the chosen row becomes the
 // current recording. Playback stops at normal speed; the entry's bounds,
-// duration and position range are set and its first picture read; with a
-// sender the view is set up for the recording, its video standard taken and
-// the position moved so that the picture is drawn.
+// duration and position range are set and its first header and picture read
+// once, through the picture fetch; with a sender the view is set up for the
+// recording, its video standard taken from that picture (the list refilled
+// in the new order, the row kept selected) and the picture drawn at the
+// entry's first position without being read again. Without a sender nothing
+// is drawn, and the next fetch is the entry's first.
 #include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimeEdit>
@@ -13,9 +17,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "shell/TMarlet.h"
-#include "shell/common/ClassLibraryError.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
 #include "shell/playback/Transport.h"
@@ -23,11 +27,11 @@
 #include "shell/source/EntryRowFields.h"
 #include "shell/source/ListRows.h"
 #include "shell/source/SelectionRules.h"
-#include "storage/MemoryStream.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/Le.h"
+#include "ui/ClassLibraryError.h"
 
 using shell::ChannelGroup;
 using shell::StandardCase;
@@ -49,9 +53,8 @@ QDateTime momentOf(const TRecTime& time) {
     return QDateTime(QDate(time.Year, time.Month, time.Day), QTime(time.Hour, time.Minute, time.Second));
 }
 
-QDateTime momentOf(const TRecTime2000& time) {
-    const TRecTime full{uint16_t(2000 + time.Year), time.Day, time.Month, time.Minute, time.Hour, 0, time.Second};
-    return momentOf(full);
+TRecTime fullTime(const TRecTime2000& time) {
+    return {uint16_t(2000 + time.Year), time.Day, time.Month, time.Minute, time.Hour, 0, time.Second};
 }
 
 // The list's selected row becomes CurEntry; when none is, or the play timer
@@ -73,12 +76,7 @@ void chooseRow(MarletSource& source, QTreeView* list) {
 void TMarlet::NVRlstvwRecClick(QObject* Sender) {
     if (Audio.WaveOut != 0) ResetAudioDevice();
     transport().rowSelected(true);
-    for (QWidget* label : {static_cast<QWidget*>(speed), static_cast<QWidget*>(Latitude),
-                           static_cast<QWidget*>(Longitude), static_cast<QWidget*>(iconStop),
-                           static_cast<QWidget*>(iconLeft), static_cast<QWidget*>(iconRight)}) {
-        label->hide();
-    }
-    Telemetry.forgetFix();
+    clearPictureTelemetry();
     if (Source.CurDisk < 0 || Source.CurDisk > TNoxTool::kMaxDrive) return;
     if (NoxTool.isWideDisk(Source.CurDisk)) {
         selectWideEntry(Sender);
@@ -89,13 +87,16 @@ void TMarlet::NVRlstvwRecClick(QObject* Sender) {
     }
 }
 
-void TMarlet::takeVideoStandard(std::optional<int> standard, Refill refill, const std::optional<QDateTime>& start) {
+// The entry's start is made a date only here, where the pickers take it: a
+// picture that names no standard leaves the pickers, and a time that is no
+// date, alone. A new standard reorders the list's dates; the row stays
+// selected, and the selection is not run again.
+void TMarlet::takeVideoStandard(std::optional<int> standard, Refill refill, const std::optional<TRecTime>& start) {
     if (!standard) return;
     if (Position.VideoStandard != *standard) {
         Position.VideoStandard = *standard;
-        // The refill runs this selection once more for the same row, which finds the standard set.
-        if (refill == Refill::DiskList) FillDiskList(-1);
-        if (refill == Refill::FileList) FillFileList(-1);
+        if (refill == Refill::DiskList && refillDiskRows()) shell::selectRow(DisklstvwRec, Source.CurEntry);
+        if (refill == Refill::FileList && refillFileRows()) shell::selectRow(lstvwRec, Source.CurEntry);
     }
     const bool ntsc = *standard == shell::kNtsc;
     ntsc_or_pal->setText(ntsc ? QStringLiteral("NTSC") : QStringLiteral("PAL"));
@@ -103,13 +104,32 @@ void TMarlet::takeVideoStandard(std::optional<int> standard, Refill refill, cons
     if (Source.InTimeSearch != 0) return;
     dtpDate->setDisplayFormat(ntsc ? QStringLiteral(" MM / dd / yyyy") : QStringLiteral(" dd / MM / yyyy"));
     if (!start) return;
-    dtpDate->setDate(start->date());
-    dtpTime->setTime(start->time());
+    const QDateTime moment = momentOf(*start);
+    dtpDate->setDate(moment.date());
+    dtpTime->setTime(moment.time());
 }
 
-void TMarlet::stepMultiplexedPositions(int first) {
-    if (tbPicSel->maximum() <= kMultiplexStepsFrom || View.MuxType == 0) return;
-    for (int position = first; position <= kLastMultiplexStep; ++position) tbPicSel->setValue(position);
+// The new entry's range; the position goes to its first one (with a sender)
+// or keeps its place inside the range, without a fetch: the entry's first
+// picture is drawn by showEntry, or by the next fetch.
+void TMarlet::setEntryRange(int minimum, int maximum, QObject* Sender) {
+    const QSignalBlocker quiet(tbPicSel);
+    tbPicSel->setRange(minimum, maximum);
+    if (Sender) tbPicSel->setValue(minimum);
+}
+
+// The one road that shows an entry: the picture its selection read, drawn
+// at the first position; a recording taken apart by a multiplexer then
+// steps through its first pictures, one camera each, so that every cell
+// is filled.
+void TMarlet::showEntry(QObject* Sender) {
+    if (!Sender) {
+        Fetch.startEntry();
+        return;
+    }
+    Fetch.showEntryStart();
+    if (tbPicSel->maximum() <= kMultiplexStepsFrom || View.shownMuxType() == 0) return;
+    for (int position = 1; position <= kLastMultiplexStep; ++position) tbPicSel->setValue(position);
     tbPicSel->setValue(0);
 }
 
@@ -123,25 +143,22 @@ uint32_t TMarlet::restoreEntryStart(std::span<uint8_t> row) {
 // --- Wide disks -----------------------------------------------------------------------------
 
 void TMarlet::selectWideEntry(QObject* Sender) {
-    Muxtiplexer->menuAction()->setVisible(false);
+    offerMultiplexer(false, true);
     BitBtn0Click(nullptr);
     chooseRow(Source, DisklstvwRec);
-    Position.LastScrollPos = -1;
+    Fetch.startEntry();
     lblStatus->setText(QStringLiteral("STOP"));
     ShowStoppedState();
 
     const std::span<uint8_t> row = Source.diskRow(Source.EntryTableWide, sizeof(TEntryRowWide));
     const std::optional<shell::EntryFields> entry = shell::entryFields(row);
     if (!entry) return;
-    tbPicSel->setMaximum(shell::widePositionMaximum(entry->firstSector, entry->lastSector));
+    setEntryRange(0, shell::widePositionMaximum(entry->firstSector, entry->lastSector), Sender);
     Position.EntryStart = entry->firstSector;
     Position.EntryEnd = entry->lastSector;
     Position.EntryDuration = shell::wideEntryDuration(entry->start, entry->end);
     // The first picture is the first of block 0 that is no audio record.
-    Fetch.readWideHeader(Source.CurDisk, Position.EntryStart);
-    Fetch.takeWidePicture(Position.EntryStart);
-    MemoryStream picture;
-    Position.PictureSizeCode = NoxTool.ReadPicture(Source.CurDisk, Fetch.readState().CurPicAddr, picture);
+    const shell::EntryStart first = Fetch.readWideEntry(Source.CurDisk, Position.EntryStart);
 
     if (Sender) {
         HideChannelButtons();
@@ -150,11 +167,10 @@ void TMarlet::selectWideEntry(QObject* Sender) {
         Mux_Up_Dn->hide();
         offerExport(false);
         BitBtn0->loadFace(shell::SkinFace::Grid9Selected);
-        takeVideoStandard(shell::standardForSizeCode(StandardCase::Wide, Position.PictureSizeCode), Refill::DiskList,
-                          momentOf(entry->start));
-        if (tbPicSel->value() == 0) tbPicSel->setValue(1);
-        tbPicSel->setValue(0);
+        takeVideoStandard(shell::standardForSizeCode(StandardCase::Wide, first.sizeCode), Refill::DiskList,
+                          entry->start);
     }
+    showEntry(Sender);
     blankMissingChannels(shell::wideChannelMask(row).value_or(0));
     updateExportHint();
 }
@@ -177,7 +193,7 @@ void TMarlet::select5802Entry(QObject* Sender) {
         shell::selectRow(list, 0);
         return;
     }
-    Muxtiplexer->menuAction()->setVisible(false);
+    offerMultiplexer(false, true);
     BitBtn0Click(nullptr);
 
     std::optional<shell::StreamEntryFields> entry;
@@ -185,7 +201,7 @@ void TMarlet::select5802Entry(QObject* Sender) {
         chooseRow(Source, list);
         lblStatus->setText(QStringLiteral("STOP"));
         ShowStoppedState();
-        Position.LastScrollPos = -1;
+        Fetch.startEntry();
         const size_t at = size_t(std::max(Source.CurEntry, 0)) * sizeof(TAlarmRecord5802);
         if (Source.CurEntry < 0 || Source.CurEntry >= NoxTool.Alarm5802Count ||
             at + sizeof(TAlarmRecord5802) > NoxTool.Alarm5802Records.size()) {
@@ -196,9 +212,9 @@ void TMarlet::select5802Entry(QObject* Sender) {
         Source.AlarmChannels5802 = shell::alarmChannels(record).value_or(0);
         entry = shell::alarm5802Fields(record);
         if (!entry) return;
-        tbPicSel->setMaximum(int(std::min<uint32_t>(entry->positions != 0 ? entry->positions : kPositionsOfEmptyAlarm,
-                                                   INT_MAX)));
-        tbPicSel->setMinimum(1);
+        setEntryRange(1, int(std::min<uint32_t>(entry->positions != 0 ? entry->positions : kPositionsOfEmptyAlarm,
+                                                INT_MAX)),
+                      Sender);
         // An alarm plays its own stretch of the stream, one millisecond long.
         Position.EntryStart = entry->firstSector;
         Position.EntryEnd = entry->lastSector;
@@ -211,7 +227,7 @@ void TMarlet::select5802Entry(QObject* Sender) {
         lblStatus->setText(QStringLiteral("STOP"));
         ShowStoppedState();
         Source.CurEntry = std::max(shell::selectedRow(list), 0);
-        Position.LastScrollPos = -1;
+        Fetch.startEntry();
         const std::span<uint8_t> row = Source.diskRow(Source.EntryTable5802, sizeof(TEntryRow5802));
         entry = shell::entry5802Fields(row);
         if (!entry) return;
@@ -219,26 +235,22 @@ void TMarlet::select5802Entry(QObject* Sender) {
             entry->positions = kPositionsOfEmpty5802Entry;
             records::putLe32(row.data() + k5802PositionsField, entry->positions);
         }
-        tbPicSel->setMaximum(int(std::min<uint32_t>(entry->positions, INT_MAX)));
-        tbPicSel->setMinimum(1);
+        setEntryRange(1, int(std::min<uint32_t>(entry->positions, INT_MAX)), Sender);
         Position.EntryStart = entry->firstSector;
         Position.EntryEnd = entry->lastSector;
         Position.EntryDuration = entry->durationMs;
     }
-    const uint32_t firstPicture = Fetch.readStreamHeader(Source.CurDisk, entry->firstSector);
-    MemoryStream picture;
-    const int sizeCode = NoxTool.ReadPicture(Source.CurDisk, firstPicture, picture);
+    const shell::EntryStart first = Fetch.readStreamEntry(Source.CurDisk, entry->firstSector);
 
     if (Sender) {
         blank5802Compositions();
         showAllChannels();
         showChannelGroup(ChannelGroup::Sixteen);
         offerExport(false);
-        takeVideoStandard(shell::standardForSizeCode(StandardCase::Disk5802, sizeCode), Refill::None,
-                          momentOf(entry->start));
-        if (tbPicSel->value() == 0) tbPicSel->setValue(1);
-        tbPicSel->setValue(0);
+        takeVideoStandard(shell::standardForSizeCode(StandardCase::Disk5802, first.sizeCode), Refill::None,
+                          fullTime(entry->start));
     }
+    showEntry(Sender);
     updateExportHint();
 }
 
@@ -246,86 +258,67 @@ void TMarlet::select5802Entry(QObject* Sender) {
 
 void TMarlet::selectDefaultEntry(QObject* Sender) {
     BitBtn0Click(nullptr);
-    tbPicSel->setValue(1);
-    Position.LastScrollPos = -1;
     chooseRow(Source, DisklstvwRec);
+    Fetch.startEntry();
     const std::span<uint8_t> row = Source.diskRow(Source.EntryTable, sizeof(TEntryRow));
     const std::optional<shell::EntryFields> entry = shell::entryFields(row);
     if (!entry) return;
     lblStatus->setText(QStringLiteral("STOP"));
     ShowStoppedState();
 
-    const bool mpeg4Before = NoxTool.RecordFormat == records::kMpeg4RecordFormat;
-    tbPicSel->setMaximum(shell::defaultPositionMaximum(entry->firstSector, entry->lastSector, mpeg4Before));
-    Position.EntryStart = entry->firstSector;
     Position.EntryEnd = entry->lastSector;
     const shell::TimedDuration timed = shell::defaultEntryDuration(entry->start, entry->end);
     Position.EntryDuration = timed.ms;
-    // A first block that cannot be read gives way to the next one, once: only
-    // when that block lies in the entry and its header is valid, so selecting
-    // the row again finds it as it was left.
-    if (!Fetch.readDiskHeader(Source.CurDisk, Position.EntryStart)) {
-        const uint64_t next = uint64_t(Position.EntryStart) + records::kBlockSectors;
-        if (next < Position.EntryEnd && Fetch.readDiskHeader(Source.CurDisk, uint32_t(next))) {
-            Position.EntryStart = uint32_t(next);
-            restoreEntryStart(row);
-        } else {
-            Fetch.readDiskHeader(Source.CurDisk, Position.EntryStart);
-        }
-    }
-    Fetch.takeFirstPicture(Position.EntryStart);
-    const uint32_t address = Fetch.readState().CurPicAddr;
-    if (NoxTool.RecordFormat == records::kMpeg4RecordFormat) {
-        Position.PictureSizeCode = DecodeDiskMpeg4(Source.CurDisk, address, 0);
-    } else {
-        MemoryStream picture;
-        Position.PictureSizeCode = NoxTool.ReadPicture(Source.CurDisk, address, picture);
-        if (Position.PictureSizeCode != -1) {
-            const uint32_t items = shell::itemCountOf(shell::kDefaultBlocks, Fetch.readState().BlockHeader);
-            Position.EntryDuration = shell::checkedDuration(
-                timed, shell::estimatedDuration(Position.EntryStart, Position.EntryEnd, items, Position.VideoStandard,
-                                                NoxTool.PictureRateIndex));
-        }
-    }
+    const shell::EntryStart first = Fetch.readDiskEntry(Source.CurDisk, entry->firstSector, entry->lastSector);
+    Position.EntryStart = first.firstSector;
+    if (first.firstSector != entry->firstSector) restoreEntryStart(row);
+    // The range runs over the blocks from the first that could be read.
+    setEntryRange(0, shell::defaultPositionMaximum(Position.EntryStart, Position.EntryEnd), Sender);
 
+    // Field pictures alone may come from an outside multiplexer.
+    const int format = Position.Recording.RecordFormat;
+    const bool mpeg4 = format == records::kMpeg4RecordFormat;
+    const bool layoutBlocks = Position.Recording.PictureModeFlag == 1 && format == kLayoutFormat;
+    const bool framePictures = Position.Recording.PictureModeFlag == 1 || format == 1 || format == 3 || mpeg4;
+    offerMultiplexer(!layoutBlocks && !framePictures, Sender != nullptr);
     if (Sender) {
         blankSplitView(false);
-        const int format = NoxTool.RecordFormat;
         const uint32_t layout = Fetch.blockChannelLayout();
         StandardCase standardCase = StandardCase::FieldPictures;
-        if (NoxTool.PictureModeFlag == 1 && format == kLayoutFormat) {
-            Muxtiplexer->menuAction()->setVisible(false);
+        if (layoutBlocks) {
             HideChannelButtons();
             ShowChannelButtons(6, layout);
             offerExport(true);
             SetAllChannelsGlyph(layout);
             standardCase = StandardCase::LayoutBlocks;
-        } else if (NoxTool.PictureModeFlag == 1 || format == 1 || format == 3 ||
-                   format == records::kMpeg4RecordFormat) {
-            Muxtiplexer->menuAction()->setVisible(false);
+        } else if (framePictures) {
             HideChannelButtons();
-            if (NoxTool.WideMode != records::kWideBlockFormat) {
+            if (Position.Recording.WideMode != records::kWideBlockFormat) {
                 ShowChannelButtons(4, 0);
                 BitBtn0->loadFace(shell::SkinFace::Grid4Selected);
             }
             offerExport(true);
             standardCase = StandardCase::FramePictures;
         } else {
-            Muxtiplexer->menuAction()->setVisible(true);
-            if (View.MuxType != 0) {
+            if (View.shownMuxType() != 0) {
                 blankSplitView(true);
-                showChannelGroup(shell::channelGroupOf(View.MuxType));
+                showChannelGroup(shell::channelGroupOf(View.shownMuxType()));
                 offerExport(false);
             } else {
                 HideChannelButtons();
                 offerExport(true);
             }
         }
-        takeVideoStandard(shell::standardForSizeCode(standardCase, Position.PictureSizeCode), Refill::DiskList,
-                          momentOf(entry->start));
-        if (tbPicSel->value() == 0) tbPicSel->setValue(1);
-        stepMultiplexedPositions(2);
+        takeVideoStandard(shell::standardForSizeCode(standardCase, first.sizeCode), Refill::DiskList, entry->start);
     }
+    // A JPEG entry's duration is checked against its picture count, at the picture rate of its standard.
+    if (!mpeg4 && first.sizeCode != -1) {
+        const uint32_t items = shell::itemCountOf(shell::kDefaultBlocks, Fetch.readState().BlockHeader);
+        Position.EntryDuration = shell::checkedDuration(
+            timed, shell::estimatedDuration(Position.EntryStart, Position.EntryEnd, items, Position.VideoStandard,
+                                            Position.Recording.PictureRateIndex));
+    }
+    showEntry(Sender);
     updateExportHint();
 }
 
@@ -333,20 +326,14 @@ void TMarlet::selectDefaultEntry(QObject* Sender) {
 
 void TMarlet::lstvwRecFileClick(QObject* Sender) {
     transport().rowSelected(false);
-    for (QWidget* label : {static_cast<QWidget*>(speed), static_cast<QWidget*>(Latitude),
-                           static_cast<QWidget*>(Longitude), static_cast<QWidget*>(iconStop),
-                           static_cast<QWidget*>(iconLeft), static_cast<QWidget*>(iconRight)}) {
-        label->hide();
-    }
-    Telemetry.forgetFix();
-    if (Sender) tbPicSel->setValue(0);
-    if (shell::selectedRow(lstvwRec) < 0) shell::selectRow(lstvwRec, Source.CurEntry);
+    clearPictureTelemetry();
     if (shell::rowCountOf(lstvwRec) == 0) {
         updateExportHint();
         return;
     }
+    chooseRow(Source, lstvwRec);
     Source.CurEntry = std::max(shell::selectedRow(lstvwRec), 0);
-    Position.LastScrollPos = -1;
+    Fetch.startEntry();
     lblStatus->setText(QStringLiteral("STOP"));
     ShowStoppedState();
     const TVodFileRow* file = Source.selectedFile();
@@ -354,46 +341,33 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
 
     const std::optional<int32_t> maximum = shell::filePositionMaximum(file->FileSize);
     if (!maximum) throw shell::ClassLibraryError("Scrollbar property out of range");
-    tbPicSel->setMaximum(*maximum);
+    setEntryRange(0, *maximum, Sender);
     Position.EntryDuration = shell::wideEntryDuration(file->StartTime, file->EndTime);
-    Fetch.readFileHeader(file->FilePath);
-    Fetch.takeFirstPicture(0);
-    // An NVR file's blocks are wide blocks: its first picture is their first picture item.
-    const bool nvr = file->NvrFlag == 1;
-    if (nvr) Fetch.takeNvrFilePicture(file->FilePath);
-    const uint32_t address = Fetch.readState().CurPicAddr;
-    if (NoxTool.RecordFormat == records::kMpeg4RecordFormat) {
-        MemoryStream group;
-        NoxTool.ReadFileRecord(group, file->FilePath, uint64_t(address) * 512);
-        Mpeg4.setMpeg4WantedFrame(0);
-        Position.PictureSizeCode = DecodeFileMpeg4(Source.CurEntry, address, 0);
-    } else {
-        MemoryStream picture;
-        Position.PictureSizeCode = NoxTool.ReadFilePicture(picture, file->FilePath, uint64_t(address) * 512);
-    }
-    if (Position.PictureSizeCode == -1) Shape1->show();
+    Mpeg4.setMpeg4WantedFrame(0);
+    const shell::EntryStart first = Fetch.readFileEntry(*file, Source.CurEntry);
+    if (first.sizeCode == -1) Shape1->show();
+    const int format = Position.Recording.RecordFormat;
+    offerMultiplexer(format == 0 || format == 2, Sender != nullptr);
     if (!Sender) {
+        showEntry(Sender);
         updateExportHint();
         return;
     }
 
     Shape1->hide();
-    const int format = NoxTool.RecordFormat;
     const uint32_t layout = Fetch.blockChannelLayout();
     std::optional<StandardCase> standardCase = StandardCase::LayoutBlocks;
-    if (format == 0 || format == 2) {
-        Muxtiplexer->menuAction()->setVisible(true);
-        if (View.MuxType == 0) {
+    if (View.MuxOffered) {
+        if (View.shownMuxType() == 0) {
             HideChannelButtons();
             offerExport(true);
             standardCase = StandardCase::FieldPictures;
         } else {
             blankSplitView(true);
-            showChannelGroup(shell::channelGroupOf(View.MuxType));
+            showChannelGroup(shell::channelGroupOf(View.shownMuxType()));
             standardCase.reset();
         }
     } else {
-        Muxtiplexer->menuAction()->setVisible(false);
         HideChannelButtons();
         if (format == kLayoutFormat) {
             ShowChannelButtons(6, layout);
@@ -409,15 +383,13 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
             }
         }
     }
-    if (standardCase && nvr) standardCase = StandardCase::Wide;
+    if (standardCase && file->NvrFlag == 1) standardCase = StandardCase::Wide;
     if (standardCase) {
         const TRecTime& start = file->StartTime;
         const bool datable = start.Year > kEarliestPickerYear && start.Year < kLatestPickerYear;
-        takeVideoStandard(shell::standardForSizeCode(*standardCase, Position.PictureSizeCode), Refill::FileList,
-                          datable ? std::optional<QDateTime>(momentOf(start)) : std::nullopt);
+        takeVideoStandard(shell::standardForSizeCode(*standardCase, first.sizeCode), Refill::FileList,
+                          datable ? std::optional<TRecTime>(start) : std::nullopt);
     }
-    tbPicSel->setValue(1);
-    tbPicSel->setValue(0);
-    stepMultiplexedPositions(1);
+    showEntry(Sender);
     updateExportHint();
 }

@@ -2,9 +2,9 @@
 // pickers take the focus for it, and the automation object says whether it
 // may report that nothing was found.
 #include "shell/TMarlet.h"
-#include "shell/common/ClassLibraryError.h"
 #include "shell/common/HandlerGuard.h"
 #include "shell/common/SkinImage.h"
+#include "ui/ClassLibraryError.h"
 
 void TMarlet::bindTimeSearchHandlers() {
     connect(go_pic, &shell::SkinImage::clicked, this, shell::guarded([this] { go_picClick(go_pic); }));

@@ -9,9 +9,9 @@
 #include "platform/FileIo.h"
 #include "shell/FolderDialog.h"
 #include "shell/TMarlet.h"
-#include "shell/common/MessageBoxes.h"
 #include "storage/NewEntryPlacement.h"
 #include "storage/TNoxTool.h"
+#include "ui/MessageBoxes.h"
 
 namespace {
 

@@ -11,13 +11,12 @@
 #include <cstring>
 
 #include "shell/TMarlet.h"
-#include "shell/common/ClassLibraryError.h"
-#include "shell/common/MessageBoxes.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/common/SkinImage.h"
 #include "shell/playback/Transport.h"
 #include "shell/source/EntryRowFields.h"
 #include "shell/source/ListRows.h"
+#include "shell/source/SelectionRules.h"
 #include "storage/DriveSectorReader.h"
 #include "storage/EntryTimeSearch.h"
 #include "storage/StreamSeek.h"
@@ -25,13 +24,12 @@
 #include "storage/WideEntryTimeSearch.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
+#include "ui/ClassLibraryError.h"
+#include "ui/MessageBoxes.h"
 
 namespace shell {
 namespace {
 
-constexpr uint64_t kPositionsPerBlock = 300;
-constexpr uint32_t kFileBlockShift = 21;  // 2 MB blocks in a recording file
-constexpr uint32_t kDiskBlockShift = 12;  // 4096 sectors a block on a disk
 constexpr size_t kHeaderSearchBytes = 4194304;
 constexpr size_t kStartTimeField = 0;  // default and wide rows
 constexpr size_t kEndTimeField = 8;
@@ -51,19 +49,6 @@ private:
 };
 
 [[noreturn]] void raiseDateError() { throw ClassLibraryError(kDateEncodeErrorText); }
-
-std::optional<MomentSeconds> secondsOf(std::optional<TDateTime> moment) {
-    if (!moment) return std::nullopt;
-    return MomentSeconds::of(*moment);
-}
-
-std::optional<MomentSeconds> momentOf(const TRecTime& time) {
-    return secondsOf(PackedToDateTime2(time.dateHalf(), time.timeHalf()));
-}
-
-std::optional<MomentSeconds> momentOf(const TRecTime2000& time) {
-    return secondsOf(PackedToDateTime(time.firstHalf(), time.secondHalf()));
-}
 
 // Row `row` of an entry table of rowBytes rows; empty when the table has no such row.
 template <class Byte>
@@ -117,7 +102,7 @@ TimeSearch::Branch TimeSearch::branch() const {
     if (NoxTool.isWideDisk(disk)) return Branch::Wide;
     if (NoxTool.isDisk5802(disk)) return Branch::Stream5802;
     // The format of the block read last, before any row click of this search.
-    if (NoxTool.RecordFormat == records::kMpeg4RecordFormat) return Branch::Mpeg4Default;
+    if (form_.Position.Recording.RecordFormat == records::kMpeg4RecordFormat) return Branch::Mpeg4Default;
     return Branch::JpegDefault;
 }
 
@@ -163,13 +148,15 @@ std::vector<ScanRow> TimeSearch::scanRows(Branch source, std::span<const int32_t
             if (row >= 0 && size_t(row) < s.FileEntryTable.size()) {
                 const TVodFileRow& file = s.FileEntryTable[size_t(row)];
                 scan = {.passedOver = file.StartTime.Year == 0 || file.EndTime.Year == 0,
-                        .start = momentOf(file.StartTime),
-                        .end = momentOf(file.EndTime)};
+                        .start = recorderMoment(file.StartTime),
+                        .end = recorderMoment(file.EndTime)};
             }
         } else if (source == Branch::Stream5802) {
             const auto bytes = tableRow(std::span<const uint8_t>(s.EntryTable5802), sizeof(TEntryRow5802), row);
             if (const std::optional<TEntryRow5802> entry = TEntryRow5802::read(bytes)) {
-                scan = {.passedOver = false, .start = momentOf(entry->StartTime), .end = momentOf(entry->EndTime)};
+                scan = {.passedOver = false,
+                        .start = recorderMoment(entry->StartTime),
+                        .end = recorderMoment(entry->EndTime)};
             }
         } else {
             const bool wide = source == Branch::Wide;
@@ -179,8 +166,8 @@ std::vector<ScanRow> TimeSearch::scanRows(Branch source, std::span<const int32_t
                 // A JPEG recording without an end time ends where it starts.
                 const bool noEnd = source == Branch::JpegDefault && fields->end.Year == 0;
                 scan = {.passedOver = false,
-                        .start = momentOf(fields->start),
-                        .end = momentOf(noEnd ? fields->start : fields->end)};
+                        .start = recorderMoment(fields->start),
+                        .end = recorderMoment(noEnd ? fields->start : fields->end)};
             }
         }
         scanned.push_back(scan);
@@ -244,32 +231,32 @@ void TimeSearch::select(Branch source, int32_t listPosition) {
             form_.NVRlstvwRecClick(list);
         }
     }
-    form_.Position.LastScrollPos = 0;
+    form_.Fetch.continueEntry();
 }
 
 void TimeSearch::place(Branch source, const FoundRow& row, TDateTime t) {
     const int drive = form_.Source.CurDisk;
     // The placement decodes through the live view's context, whose picture
     // the search then shows.
-    const EntrySearchContext context{NoxTool, read_.BlockHeader, &form_.Mpeg4};
+    TRecordingFacts& facts = form_.Position.Recording;
+    const EntrySearchContext context{NoxTool, read_.BlockHeader, &form_.Mpeg4, facts};
     EntrySearchResult entryResult;
     switch (source) {
         case Branch::RecordingFiles: {
-            const uint64_t positions = ((row.fileBytes >> kFileBlockShift) + 1) * kPositionsPerBlock - 1;
-            const uint32_t maxpos = uint32_t(std::min<uint64_t>(positions, UINT32_MAX));
-            const bool isJpeg = NoxTool.RecordFormat != records::kMpeg4RecordFormat;
+            // The positions the bar holds for the file, and no more.
+            const uint32_t maxpos = uint32_t(filePositionMaximum(row.fileBytes).value_or(0));
+            const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
             entryResult =
                 SearchFileEntryTime(context, form_.Source.CurEntry, isJpeg, maxpos, row.path, row.start, row.end, t);
             break;
         }
         case Branch::Mpeg4Default:
         case Branch::JpegDefault: {
-            const uint32_t blocks = ((row.lastSector - row.firstSector) >> kDiskBlockShift) + 1;
-            const uint32_t maxpos = blocks * uint32_t(kPositionsPerBlock) - 1;
+            const uint32_t maxpos = uint32_t(defaultPositionMaximum(row.firstSector, row.lastSector));
             // The recording's own format decides how its pictures are read,
             // whatever block the disk tool read before.
-            NoxTool.ReadBlockHeader(read_.BlockHeader, drive, row.firstSector);
-            const bool isJpeg = NoxTool.RecordFormat != records::kMpeg4RecordFormat;
+            NoxTool.ReadBlockHeader(read_.BlockHeader, drive, row.firstSector, facts);
+            const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
             entryResult = SearchDiskEntryTime(context, drive, isJpeg, maxpos, row.firstSector, row.start, row.end, t);
             break;
         }
@@ -284,7 +271,7 @@ void TimeSearch::place(Branch source, const FoundRow& row, TDateTime t) {
         }
         case Branch::Wide: {
             const WideSearchResult found =
-                SearchWideEntryTime(NoxTool, read_.WideBlockHeader, drive, row.firstSector, row.lastSector, t);
+                SearchWideEntryTime(NoxTool, facts, read_.WideBlockHeader, drive, row.firstSector, row.lastSector, t);
             if (found.DateError) raiseDateError();
             if (found.Position) moveTo(*found.Position);
             return;

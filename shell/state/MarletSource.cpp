@@ -1,6 +1,7 @@
 #include "shell/state/MarletSource.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "storage/records/IndexRecords.h"
 
@@ -35,12 +36,18 @@ void MarletSource::releaseTables() {
 }
 
 std::span<uint8_t> MarletSource::diskRow(std::vector<uint8_t>& table, size_t rowBytes) {
+    const std::span<const uint8_t> row = std::as_const(*this).diskRow(std::as_const(table), rowBytes);
+    if (row.empty()) return {};
+    return std::span<uint8_t>(table).subspan(size_t(row.data() - table.data()), row.size());
+}
+
+std::span<const uint8_t> MarletSource::diskRow(const std::vector<uint8_t>& table, size_t rowBytes) const {
     if (CurRecType < 0 || CurRecType >= kRecTypeCount || CurEntry < 0) return {};
     const int32_t* list = DiskIndexLists[size_t(CurRecType)].get();
     if (!list || CurEntry >= std::min(DiskIndexCounts[size_t(CurRecType)], kIndexListCapacity)) return {};
     const int32_t row = list[CurEntry];
     if (row < 0 || rowBytes == 0 || size_t(row) >= table.size() / rowBytes) return {};
-    return std::span<uint8_t>(table).subspan(size_t(row) * rowBytes, rowBytes);
+    return std::span<const uint8_t>(table).subspan(size_t(row) * rowBytes, rowBytes);
 }
 
 const TVodFileRow* MarletSource::fileAt(int32_t listPosition) const {

@@ -57,6 +57,7 @@ struct MarletSource {
     // list in a table of rowBytes rows; empty when the list has no such
     // position or names a row the table does not hold.
     std::span<uint8_t> diskRow(std::vector<uint8_t>& table, size_t rowBytes);
+    std::span<const uint8_t> diskRow(const std::vector<uint8_t>& table, size_t rowBytes) const;
     // The File Mode row of a list position (its file number through the current
     // type's index list); null when there is none.
     const TVodFileRow* fileAt(int32_t listPosition) const;

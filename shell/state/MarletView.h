@@ -14,7 +14,10 @@ inline constexpr int kChannelCount = 16;
 
 struct MarletView {
     int32_t SelChannel = 0;  // 0 all channels (split view), 1..16 one channel
-    uint32_t MuxType = 0;    // multiplexer type, 0 off
+    uint32_t MuxType = 0;    // multiplexer type the operator chose, 0 off
+    // The recording on show is one the multiplexer submenu is offered for:
+    // only then is it taken apart with the chosen type.
+    bool MuxOffered = false;
     int32_t MuxChannel = 0;  // channel read from the last multiplexed picture
     uint8_t OsdOn = 0;       // 1 = time stamp and GPS text over the picture (setting "Time_Stamp")
     uint8_t ChannelPage = 1;  // which page of channel buttons is shown
@@ -27,4 +30,8 @@ struct MarletView {
     // The back buffer of the form, in form coordinates, that the views draw
     // into; the picture area shows it.
     QImage FormCanvas;
+
+    // The type the recording on show is taken apart with: the chosen one
+    // where the recording offers the multiplexer, 0 elsewhere.
+    uint32_t shownMuxType() const { return MuxOffered ? MuxType : 0; }
 };

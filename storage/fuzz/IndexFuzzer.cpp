@@ -57,11 +57,12 @@ void readRecords(TNoxTool& tool, const Setup& s) {
     tool.WideDiskFlags[0] = s.flags & 1;
     tool.Disk5802Flags[0] = (s.flags >> 1) & 1;
     std::vector<uint8_t> header(2060);
-    tool.ReadBlockHeader(header, 0, lba);
+    TRecordingFacts facts;
+    tool.ReadBlockHeader(header, 0, lba, facts);
     tool.ReadBlockHeaderNvr(header, 0, lba);
     MemoryStream stream;
     const uint32_t firstItem = records::le16(header.data() + 34);
-    tool.ReadPicture(0, lba + firstItem, stream);
+    tool.ReadPicture(0, lba + firstItem, stream, facts);
     tool.ReadRecord(0, lba, stream);
     tool.ReadRecordPartToStream(0, lba, stream, s.parts, s.part);
     uint32_t stamp = 0;
@@ -74,10 +75,11 @@ TDateTime momentOr(std::optional<TDateTime> moment, TDateTime fallback) { return
 void searchEntry(TNoxTool& tool, const Setup& s) {
     std::vector<uint8_t> header(2060);
     const uint32_t first = s.readSector % fuzz::kDriveSectors;
-    tool.ReadBlockHeader(header, 0, first);
+    TRecordingFacts facts;
+    tool.ReadBlockHeader(header, 0, first, facts);
     const TDateTime start = momentOr(PackedToDateTime2(records::le32(header.data() + 4), records::le32(header.data() + 8)), 38000);
     const TDateTime end = momentOr(PackedToDateTime2(records::le32(header.data() + 12), records::le32(header.data() + 16)), 38001);
-    const EntrySearchContext context{tool, header, nullptr};
+    const EntrySearchContext context{tool, header, nullptr, facts};
     SearchDiskEntryTime(context, 0, true, s.maxpos, first, start, end, start + s.searchSeconds / 86400.0);
 }
 

@@ -1,6 +1,6 @@
 // The drive a storage fuzz input describes: a set-up block followed by
 // records of a sector number and that sector's 512 bytes; every other sector
-// of the drive reads as zeros. The drive is the in-memory drive of the tests.
+// of the drive reads as zeros. The drive is an in-memory one (MemoryDrives).
 // Also turns a disk image into such records, for the seed corpus.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "tests/storage/MemoryDrives.h"
+#include "storage/MemoryDrives.h"
 
 namespace fuzz {
 

@@ -8,11 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 
 #include "storage/records/ByteReader.h"
+#include "storage/records/FieldList.h"
 #include "storage/records/Le.h"
 
 namespace records {
@@ -36,18 +36,19 @@ struct TStreamItem5802 {
 
     static constexpr size_t kBytes = 4;
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TStreamItem5802::Kind, 0);
+        f(&TStreamItem5802::Channel, 1);
+        f(&TStreamItem5802::SectorOffset, 2);
+    }
     static std::optional<TStreamItem5802> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, kBytes)) return std::nullopt;
-        return TStreamItem5802{*r.u8(0), *r.u8(1), *r.s16le(2)};
+        return records::ByteReader(bytes).record<TStreamItem5802>(0);
     }
-    void write(uint8_t* p) const {
-        p[0] = Kind;
-        p[1] = Channel;
-        records::putLe16(p + 2, static_cast<uint16_t>(SectorOffset));
-    }
+    void write(uint8_t* p) const { records::encodeFields(p, *this); }
 };
 static_assert(sizeof(TStreamItem5802) == TStreamItem5802::kBytes);
+static_assert(records::fieldsTile<TStreamItem5802>(TStreamItem5802::kBytes));
 
 struct TBlockHeader5802 {
     TStreamItem5802 Items[32];
@@ -73,48 +74,33 @@ struct TBlockHeader5802 {
         return Hour | (uint32_t(Minute) << 8) | (uint32_t(Second) << 16) | (uint32_t(TimeSpare) << 24);
     }
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TBlockHeader5802::Items, 0);
+        f(&TBlockHeader5802::Hour, 128);
+        f(&TBlockHeader5802::Minute, 129);
+        f(&TBlockHeader5802::Second, 130);
+        f(&TBlockHeader5802::TimeSpare, 131);
+        f(&TBlockHeader5802::Year, 132);
+        f(&TBlockHeader5802::Month, 133);
+        f(&TBlockHeader5802::Day, 134);
+        f(&TBlockHeader5802::DateSpare, 135);
+        f(&TBlockHeader5802::AlarmEvent, 136);
+        f(&TBlockHeader5802::AlarmChannel, 137);
+        f(&TBlockHeader5802::Reserved138, 138);
+        f(&TBlockHeader5802::Marker, records::kStreamHeaderMarkerOffset);
+        f(&TBlockHeader5802::Reserved148, 148);
+        f(&TBlockHeader5802::PositionNumber, 152);
+        f(&TBlockHeader5802::Reserved156, 156);
+        f(&TBlockHeader5802::NextHeaderSector, 168);
+        f(&TBlockHeader5802::Reserved172, 172);
+        f(&TBlockHeader5802::BaseSector, 184);
+        f(&TBlockHeader5802::Reserved188, 188);
+    }
     static std::optional<TBlockHeader5802> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, records::kStreamHeaderBytes)) return std::nullopt;
-        TBlockHeader5802 h;
-        for (size_t k = 0; k < 32; ++k) h.Items[k] = *TStreamItem5802::read(bytes.subspan(4 * k));
-        h.Hour = *r.u8(128); h.Minute = *r.u8(129); h.Second = *r.u8(130); h.TimeSpare = *r.u8(131);
-        h.Year = *r.u8(132); h.Month = *r.u8(133); h.Day = *r.u8(134); h.DateSpare = *r.u8(135);
-        h.AlarmEvent = *r.u8(136);
-        h.AlarmChannel = *r.u8(137);
-        r.copy(138, h.Reserved138);
-        h.Marker = *r.u32le(144);
-        r.copy(148, h.Reserved148);
-        h.PositionNumber = *r.u32le(152);
-        r.copy(156, h.Reserved156);
-        h.NextHeaderSector = *r.u32le(168);
-        r.copy(172, h.Reserved172);
-        h.BaseSector = *r.u32le(184);
-        r.copy(188, h.Reserved188);
-        return h;
+        return records::ByteReader(bytes).record<TBlockHeader5802>(0);
     }
-    void write(uint8_t* p) const {
-        for (size_t k = 0; k < 32; ++k) Items[k].write(p + 4 * k);
-        p[128] = Hour; p[129] = Minute; p[130] = Second; p[131] = TimeSpare;
-        p[132] = Year; p[133] = Month; p[134] = Day; p[135] = DateSpare;
-        p[136] = AlarmEvent;
-        p[137] = AlarmChannel;
-        std::memcpy(p + 138, Reserved138, sizeof Reserved138);
-        records::putLe32(p + 144, Marker);
-        std::memcpy(p + 148, Reserved148, sizeof Reserved148);
-        records::putLe32(p + 152, PositionNumber);
-        std::memcpy(p + 156, Reserved156, sizeof Reserved156);
-        records::putLe32(p + 168, NextHeaderSector);
-        std::memcpy(p + 172, Reserved172, sizeof Reserved172);
-        records::putLe32(p + 184, BaseSector);
-        std::memcpy(p + 188, Reserved188, sizeof Reserved188);
-    }
+    void write(uint8_t* p) const { records::encodeFields(p, *this); }
 };
 static_assert(sizeof(TBlockHeader5802) == records::kStreamHeaderBytes);
-static_assert(offsetof(TBlockHeader5802, Hour) == 128);
-static_assert(offsetof(TBlockHeader5802, Year) == 132);
-static_assert(offsetof(TBlockHeader5802, AlarmEvent) == 136);
-static_assert(offsetof(TBlockHeader5802, Marker) == 144);
-static_assert(offsetof(TBlockHeader5802, PositionNumber) == 152);
-static_assert(offsetof(TBlockHeader5802, NextHeaderSector) == 168);
-static_assert(offsetof(TBlockHeader5802, BaseSector) == 184);
+static_assert(records::fieldsTile<TBlockHeader5802>(records::kStreamHeaderBytes));

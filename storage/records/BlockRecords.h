@@ -11,7 +11,7 @@
 #include <span>
 
 #include "storage/records/ByteReader.h"
-#include "storage/records/Le.h"
+#include "storage/records/FieldList.h"
 #include "storage/records/RecTime.h"
 
 namespace records {
@@ -27,7 +27,7 @@ inline constexpr char kNvrMarker[3] = {'N', 'V', 'R'};
 // The recording format of blocks that hold MPEG-4 groups instead of JPEG pictures.
 inline constexpr int32_t kMpeg4RecordFormat = 8;
 // The format byte of the blocks of wide recorders: read as MPEG-4 blocks, with
-// the disk tool's WideMode set to it.
+// the reader's WideMode set to it.
 inline constexpr int32_t kWideBlockFormat = 9;
 
 // The first sector of the block that holds the sector. The blocks of a
@@ -48,20 +48,18 @@ struct TPictureItem {
 
     static constexpr size_t kBytes = 6;
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TPictureItem::SectorOffset, 0);
+        f(&TPictureItem::Reserved2, 2);
+    }
     static std::optional<TPictureItem> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, kBytes)) return std::nullopt;
-        TPictureItem i;
-        i.SectorOffset = *r.u16le(0);
-        r.copy(2, i.Reserved2);
-        return i;
+        return records::ByteReader(bytes).record<TPictureItem>(0);
     }
-    void write(uint8_t* p) const {
-        records::putLe16(p, SectorOffset);
-        std::memcpy(p + 2, Reserved2, sizeof Reserved2);
-    }
+    void write(uint8_t* p) const { records::encodeFields(p, *this); }
 };
 static_assert(sizeof(TPictureItem) == TPictureItem::kBytes);
+static_assert(records::fieldsTile<TPictureItem>(TPictureItem::kBytes));
 
 // The default format's block header. With AudioPartFlag set, item 0 is the
 // block's audio part and the pictures are items 1 to ItemCount - 1. The last
@@ -99,54 +97,30 @@ struct TBlockHeader {
         else if (i == 299) Item299SectorOffset = sectorOffset;
     }
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TBlockHeader::Reserved0, 0);
+        f(&TBlockHeader::NvrMarker, 1);
+        f(&TBlockHeader::StartTime, 4);
+        f(&TBlockHeader::EndTime, 12);
+        f(&TBlockHeader::ItemCount, 20);
+        f(&TBlockHeader::AudioPartFlag, 24);
+        f(&TBlockHeader::RecordFormat, 25);
+        f(&TBlockHeader::FirstPictureOffset, 26);
+        f(&TBlockHeader::Reserved28, 28);
+        f(&TBlockHeader::Items, 34);
+        f(&TBlockHeader::Item299SectorOffset, 34 + 6 * 299);
+        f(&TBlockHeader::Item299Reserved, 1830);
+        f(&TBlockHeader::BlockChannelLayout, 1832);
+        f(&TBlockHeader::Reserved1836, 1836);
+    }
     static std::optional<TBlockHeader> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, records::kBlockHeaderBytes)) return std::nullopt;
-        TBlockHeader h;
-        h.Reserved0 = *r.u8(0);
-        r.copy(1, h.NvrMarker);
-        h.StartTime = *TRecTime::read(bytes.subspan(4));
-        h.EndTime = *TRecTime::read(bytes.subspan(12));
-        h.ItemCount = *r.u32le(20);
-        h.AudioPartFlag = *r.u8(24);
-        h.RecordFormat = *r.u8(25);
-        h.FirstPictureOffset = *r.u16le(26);
-        r.copy(28, h.Reserved28);
-        for (size_t i = 0; i < 299; ++i) h.Items[i] = *TPictureItem::read(bytes.subspan(34 + 6 * i));
-        h.Item299SectorOffset = *r.u16le(1828);
-        r.copy(1830, h.Item299Reserved);
-        h.BlockChannelLayout = *r.u32le(1832);
-        r.copy(1836, h.Reserved1836);
-        return h;
+        return records::ByteReader(bytes).record<TBlockHeader>(0);
     }
-    void write(uint8_t* p) const {
-        p[0] = Reserved0;
-        std::memcpy(p + 1, NvrMarker, sizeof NvrMarker);
-        StartTime.write(p + 4);
-        EndTime.write(p + 12);
-        records::putLe32(p + 20, ItemCount);
-        p[24] = AudioPartFlag;
-        p[25] = RecordFormat;
-        records::putLe16(p + 26, FirstPictureOffset);
-        std::memcpy(p + 28, Reserved28, sizeof Reserved28);
-        for (size_t i = 0; i < 299; ++i) Items[i].write(p + 34 + 6 * i);
-        records::putLe16(p + 1828, Item299SectorOffset);
-        std::memcpy(p + 1830, Item299Reserved, sizeof Item299Reserved);
-        records::putLe32(p + 1832, BlockChannelLayout);
-        std::memcpy(p + 1836, Reserved1836, sizeof Reserved1836);
-    }
+    void write(uint8_t* p) const { records::encodeFields(p, *this); }
 };
 static_assert(sizeof(TBlockHeader) == records::kBlockHeaderBytes);
-static_assert(offsetof(TBlockHeader, NvrMarker) == 1);
-static_assert(offsetof(TBlockHeader, StartTime) == 4);
-static_assert(offsetof(TBlockHeader, EndTime) == 12);
-static_assert(offsetof(TBlockHeader, ItemCount) == 20);
-static_assert(offsetof(TBlockHeader, AudioPartFlag) == 24);
-static_assert(offsetof(TBlockHeader, RecordFormat) == 25);
-static_assert(offsetof(TBlockHeader, FirstPictureOffset) == 26);
-static_assert(offsetof(TBlockHeader, Items) == 34);
-static_assert(offsetof(TBlockHeader, Item299SectorOffset) == 34 + 6 * 299);
-static_assert(offsetof(TBlockHeader, BlockChannelLayout) == 1832);
+static_assert(records::fieldsTile<TBlockHeader>(records::kBlockHeaderBytes));
 
 // An item of a wide block: SkipFlag 0 is a picture, 1 an audio record (picture
 // walks pass over every item whose flag is not 0).
@@ -158,19 +132,20 @@ struct TWidePictureItem {
 
     static constexpr size_t kBytes = 8;
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TWidePictureItem::SkipFlag, 0);
+        f(&TWidePictureItem::Channel, 1);
+        f(&TWidePictureItem::SectorOffset, 2);
+        f(&TWidePictureItem::TimeMs, 4);
+    }
     static std::optional<TWidePictureItem> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, kBytes)) return std::nullopt;
-        return TWidePictureItem{*r.u8(0), *r.u8(1), *r.s16le(2), *r.s32le(4)};
+        return records::ByteReader(bytes).record<TWidePictureItem>(0);
     }
-    void write(uint8_t* p) const {
-        p[0] = SkipFlag;
-        p[1] = Channel;
-        records::putLe16(p + 2, static_cast<uint16_t>(SectorOffset));
-        records::putLe32(p + 4, static_cast<uint32_t>(TimeMs));
-    }
+    void write(uint8_t* p) const { records::encodeFields(p, *this); }
 };
 static_assert(sizeof(TWidePictureItem) == TWidePictureItem::kBytes);
+static_assert(records::fieldsTile<TWidePictureItem>(TWidePictureItem::kBytes));
 
 // The wide format's block header, also that of NVR recording files, whose
 // folder scan takes the block times at 4 and 12 as in the default header.
@@ -185,32 +160,20 @@ struct TWideBlockHeader {
 
     bool hasNvrMarker() const { return std::memcmp(NvrMarker, records::kNvrMarker, 3) == 0; }
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TWideBlockHeader::Reserved0, 0);
+        f(&TWideBlockHeader::NvrMarker, 1);
+        f(&TWideBlockHeader::StartTime, 4);
+        f(&TWideBlockHeader::EndTime, 12);
+        f(&TWideBlockHeader::ItemCount, 20);
+        f(&TWideBlockHeader::Reserved24, 24);
+        f(&TWideBlockHeader::Items, 48);
+    }
     static std::optional<TWideBlockHeader> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, records::kBlockHeaderBytes)) return std::nullopt;
-        TWideBlockHeader h;
-        h.Reserved0 = *r.u8(0);
-        r.copy(1, h.NvrMarker);
-        h.StartTime = *TRecTime::read(bytes.subspan(4));
-        h.EndTime = *TRecTime::read(bytes.subspan(12));
-        h.ItemCount = *r.u32le(20);
-        r.copy(24, h.Reserved24);
-        for (size_t i = 0; i < 250; ++i) h.Items[i] = *TWidePictureItem::read(bytes.subspan(48 + 8 * i));
-        return h;
+        return records::ByteReader(bytes).record<TWideBlockHeader>(0);
     }
-    void write(uint8_t* p) const {
-        p[0] = Reserved0;
-        std::memcpy(p + 1, NvrMarker, sizeof NvrMarker);
-        StartTime.write(p + 4);
-        EndTime.write(p + 12);
-        records::putLe32(p + 20, ItemCount);
-        std::memcpy(p + 24, Reserved24, sizeof Reserved24);
-        for (size_t i = 0; i < 250; ++i) Items[i].write(p + 48 + 8 * i);
-    }
+    void write(uint8_t* p) const { records::encodeFields(p, *this); }
 };
 static_assert(sizeof(TWideBlockHeader) == records::kBlockHeaderBytes);
-static_assert(offsetof(TWideBlockHeader, NvrMarker) == 1);
-static_assert(offsetof(TWideBlockHeader, StartTime) == 4);
-static_assert(offsetof(TWideBlockHeader, EndTime) == 12);
-static_assert(offsetof(TWideBlockHeader, ItemCount) == 20);
-static_assert(offsetof(TWideBlockHeader, Items) == 48);
+static_assert(records::fieldsTile<TWideBlockHeader>(records::kBlockHeaderBytes));

@@ -10,6 +10,7 @@
 #include <span>
 #include <type_traits>
 
+#include "storage/records/FieldList.h"
 #include "storage/records/Le.h"
 
 namespace records {
@@ -62,6 +63,16 @@ public:
         if (!has(offset, sizeof out)) return false;
         std::memcpy(&out, bytes_.data() + offset, sizeof out);
         return true;
+    }
+
+    // The record whose field list starts at offset; none when its bytes do
+    // not all lie inside the span.
+    template <class Record>
+    std::optional<Record> record(size_t offset) const {
+        if (!has(offset, diskBytes<Record>())) return std::nullopt;
+        Record out;
+        decodeFields(bytes_.data() + offset, out);
+        return out;
     }
 
 private:

@@ -6,12 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 
 #include "storage/records/ByteReader.h"
-#include "storage/records/Le.h"
+#include "storage/records/FieldList.h"
 #include "storage/records/RecTime.h"
 
 namespace records {
@@ -38,26 +37,20 @@ struct TIndexHeader {
 
     static constexpr size_t kBytes = 512;
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TIndexHeader::Reserved0, 0);
+        f(&TIndexHeader::RingHead, 4);
+        f(&TIndexHeader::RingTail, 8);
+        f(&TIndexHeader::Reserved12, 12);
+    }
     static std::optional<TIndexHeader> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, kBytes)) return std::nullopt;
-        TIndexHeader h;
-        r.copy(0, h.Reserved0);
-        h.RingHead = *r.u32le(4);
-        h.RingTail = *r.u32le(8);
-        r.copy(12, h.Reserved12);
-        return h;
+        return records::ByteReader(bytes).record<TIndexHeader>(0);
     }
-    void write(uint8_t* p) const {
-        std::memcpy(p, Reserved0, sizeof Reserved0);
-        records::putLe32(p + 4, RingHead);
-        records::putLe32(p + 8, RingTail);
-        std::memcpy(p + 12, Reserved12, sizeof Reserved12);
-    }
+    void write(uint8_t* p) const { records::encodeFields(p, *this); }
 };
 static_assert(sizeof(TIndexHeader) == TIndexHeader::kBytes);
-static_assert(offsetof(TIndexHeader, RingHead) == 4);
-static_assert(offsetof(TIndexHeader, RingTail) == 8);
+static_assert(records::fieldsTile<TIndexHeader>(TIndexHeader::kBytes));
 
 // A row of the default format's ring; the start time's type byte holds the
 // recording type minus one. SlotSequence and SlotTag matter in the slot-table
@@ -75,39 +68,25 @@ struct TEntryRow {
 
     static constexpr size_t kBytes = 128;
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TEntryRow::StartTime, 0);
+        f(&TEntryRow::EndTime, 8);
+        f(&TEntryRow::FirstSector, 16);
+        f(&TEntryRow::LastSector, 20);
+        f(&TEntryRow::Reserved24, 24);
+        f(&TEntryRow::SlotSequence, 28);
+        f(&TEntryRow::SlotTag, 32);
+        f(&TEntryRow::EntrySize, 36);
+        f(&TEntryRow::Reserved40, 40);
+    }
     static std::optional<TEntryRow> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, kBytes)) return std::nullopt;
-        TEntryRow row;
-        row.StartTime = *TRecTime::read(bytes);
-        row.EndTime = *TRecTime::read(bytes.subspan(8));
-        row.FirstSector = *r.u32le(16);
-        row.LastSector = *r.u32le(20);
-        r.copy(24, row.Reserved24);
-        row.SlotSequence = *r.u32le(28);
-        r.copy(32, row.SlotTag);
-        row.EntrySize = *r.u32le(36);
-        r.copy(40, row.Reserved40);
-        return row;
+        return records::ByteReader(bytes).record<TEntryRow>(0);
     }
-    void write(uint8_t* p) const {
-        StartTime.write(p);
-        EndTime.write(p + 8);
-        records::putLe32(p + 16, FirstSector);
-        records::putLe32(p + 20, LastSector);
-        std::memcpy(p + 24, Reserved24, sizeof Reserved24);
-        records::putLe32(p + 28, SlotSequence);
-        std::memcpy(p + 32, SlotTag, sizeof SlotTag);
-        records::putLe32(p + 36, EntrySize);
-        std::memcpy(p + 40, Reserved40, sizeof Reserved40);
-    }
+    void write(uint8_t* p) const { records::encodeFields(p, *this); }
 };
 static_assert(sizeof(TEntryRow) == TEntryRow::kBytes);
-static_assert(offsetof(TEntryRow, FirstSector) == 16);
-static_assert(offsetof(TEntryRow, LastSector) == 20);
-static_assert(offsetof(TEntryRow, SlotSequence) == 28);
-static_assert(offsetof(TEntryRow, SlotTag) == 32);
-static_assert(offsetof(TEntryRow, EntrySize) == 36);
+static_assert(records::fieldsTile<TEntryRow>(TEntryRow::kBytes));
 
 // A row of the wide format's ring: eight channels, each with a name padded
 // with blanks and the sector offset of its first picture from FirstSector.
@@ -129,51 +108,30 @@ struct TEntryRowWide {
 
     static constexpr size_t kBytes = 256;
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TEntryRowWide::StartTime, 0);
+        f(&TEntryRowWide::EndTime, 8);
+        f(&TEntryRowWide::FirstSector, 16);
+        f(&TEntryRowWide::LastSector, 20);
+        f(&TEntryRowWide::ChannelMask, 24);
+        f(&TEntryRowWide::Reserved25, 25);
+        f(&TEntryRowWide::ManualFlag, 32);
+        f(&TEntryRowWide::TimerFlag, 34);
+        f(&TEntryRowWide::AlarmFlag, 36);
+        f(&TEntryRowWide::Reserved38, 38);
+        f(&TEntryRowWide::ChannelNames, 76);
+        f(&TEntryRowWide::ChannelFirstPicture, 140);
+        f(&TEntryRowWide::EntrySize, 172);
+        f(&TEntryRowWide::Reserved176, 176);
+    }
     static std::optional<TEntryRowWide> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, kBytes)) return std::nullopt;
-        TEntryRowWide row;
-        row.StartTime = *TRecTime::read(bytes);
-        row.EndTime = *TRecTime::read(bytes.subspan(8));
-        row.FirstSector = *r.u32le(16);
-        row.LastSector = *r.u32le(20);
-        row.ChannelMask = *r.u8(24);
-        r.copy(25, row.Reserved25);
-        row.ManualFlag = *r.u16le(32);
-        row.TimerFlag = *r.u16le(34);
-        row.AlarmFlag = *r.u16le(36);
-        r.copy(38, row.Reserved38);
-        r.copy(76, row.ChannelNames);
-        for (int n = 0; n < 8; ++n) row.ChannelFirstPicture[n] = *r.u32le(140 + 4 * n);
-        row.EntrySize = *r.u32le(172);
-        r.copy(176, row.Reserved176);
-        return row;
+        return records::ByteReader(bytes).record<TEntryRowWide>(0);
     }
-    void write(uint8_t* p) const {
-        StartTime.write(p);
-        EndTime.write(p + 8);
-        records::putLe32(p + 16, FirstSector);
-        records::putLe32(p + 20, LastSector);
-        p[24] = ChannelMask;
-        std::memcpy(p + 25, Reserved25, sizeof Reserved25);
-        records::putLe16(p + 32, ManualFlag);
-        records::putLe16(p + 34, TimerFlag);
-        records::putLe16(p + 36, AlarmFlag);
-        std::memcpy(p + 38, Reserved38, sizeof Reserved38);
-        std::memcpy(p + 76, ChannelNames, sizeof ChannelNames);
-        for (int n = 0; n < 8; ++n) records::putLe32(p + 140 + 4 * n, ChannelFirstPicture[n]);
-        records::putLe32(p + 172, EntrySize);
-        std::memcpy(p + 176, Reserved176, sizeof Reserved176);
-    }
+    void write(uint8_t* p) const { records::encodeFields(p, *this); }
 };
 static_assert(sizeof(TEntryRowWide) == TEntryRowWide::kBytes);
-static_assert(offsetof(TEntryRowWide, ChannelMask) == 24);
-static_assert(offsetof(TEntryRowWide, ManualFlag) == 32);
-static_assert(offsetof(TEntryRowWide, TimerFlag) == 34);
-static_assert(offsetof(TEntryRowWide, AlarmFlag) == 36);
-static_assert(offsetof(TEntryRowWide, ChannelNames) == 76);
-static_assert(offsetof(TEntryRowWide, ChannelFirstPicture) == 140);
-static_assert(offsetof(TEntryRowWide, EntrySize) == 172);
+static_assert(records::fieldsTile<TEntryRowWide>(TEntryRowWide::kBytes));
 
 // A recording of a 5802 disk as the 5802 library delivers it. Positions are
 // the running numbers of the stream headers; TypeFlag 0 files the row under
@@ -197,53 +155,31 @@ struct TEntryRow5802 {
 
     static constexpr size_t kBytes = 184;
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TEntryRow5802::LastSector, 0);
+        f(&TEntryRow5802::FirstSector, 4);
+        f(&TEntryRow5802::LastPosition, 8);
+        f(&TEntryRow5802::FirstPosition, 12);
+        f(&TEntryRow5802::PositionCount, 16);
+        f(&TEntryRow5802::Reserved20, 20);
+        f(&TEntryRow5802::EndTime, 28);
+        f(&TEntryRow5802::StartTime, 36);
+        f(&TEntryRow5802::Reserved44, 44);
+        f(&TEntryRow5802::FirstPictureOffset, 50);
+        f(&TEntryRow5802::Reserved52, 52);
+        f(&TEntryRow5802::DurationMs, 172);
+        f(&TEntryRow5802::TypeFlag, 176);
+        f(&TEntryRow5802::ChannelMask, 180);
+        f(&TEntryRow5802::Reserved182, 182);
+    }
     static std::optional<TEntryRow5802> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, kBytes)) return std::nullopt;
-        TEntryRow5802 row;
-        row.LastSector = *r.u32le(0);
-        row.FirstSector = *r.u32le(4);
-        row.LastPosition = *r.u32le(8);
-        row.FirstPosition = *r.u32le(12);
-        row.PositionCount = *r.u32le(16);
-        r.copy(20, row.Reserved20);
-        row.EndTime = *TRecTime2000::read(bytes.subspan(28));
-        row.StartTime = *TRecTime2000::read(bytes.subspan(36));
-        r.copy(44, row.Reserved44);
-        row.FirstPictureOffset = *r.s16le(50);
-        r.copy(52, row.Reserved52);
-        row.DurationMs = *r.u32le(172);
-        row.TypeFlag = *r.u32le(176);
-        row.ChannelMask = *r.u16le(180);
-        r.copy(182, row.Reserved182);
-        return row;
+        return records::ByteReader(bytes).record<TEntryRow5802>(0);
     }
-    void write(uint8_t* p) const {
-        records::putLe32(p, LastSector);
-        records::putLe32(p + 4, FirstSector);
-        records::putLe32(p + 8, LastPosition);
-        records::putLe32(p + 12, FirstPosition);
-        records::putLe32(p + 16, PositionCount);
-        std::memcpy(p + 20, Reserved20, sizeof Reserved20);
-        EndTime.write(p + 28);
-        StartTime.write(p + 36);
-        std::memcpy(p + 44, Reserved44, sizeof Reserved44);
-        records::putLe16(p + 50, static_cast<uint16_t>(FirstPictureOffset));
-        std::memcpy(p + 52, Reserved52, sizeof Reserved52);
-        records::putLe32(p + 172, DurationMs);
-        records::putLe32(p + 176, TypeFlag);
-        records::putLe16(p + 180, ChannelMask);
-        std::memcpy(p + 182, Reserved182, sizeof Reserved182);
-    }
+    void write(uint8_t* p) const { records::encodeFields(p, *this); }
 };
 static_assert(sizeof(TEntryRow5802) == TEntryRow5802::kBytes);
-static_assert(offsetof(TEntryRow5802, PositionCount) == 16);
-static_assert(offsetof(TEntryRow5802, EndTime) == 28);
-static_assert(offsetof(TEntryRow5802, StartTime) == 36);
-static_assert(offsetof(TEntryRow5802, FirstPictureOffset) == 50);
-static_assert(offsetof(TEntryRow5802, DurationMs) == 172);
-static_assert(offsetof(TEntryRow5802, TypeFlag) == 176);
-static_assert(offsetof(TEntryRow5802, ChannelMask) == 180);
+static_assert(records::fieldsTile<TEntryRow5802>(TEntryRow5802::kBytes));
 
 // An alarm of a 5802 disk. Its first 20 bytes have the meaning of the first
 // 20 bytes of an entry row; Event is 1 "Sensor", 2 "V-Loss", 3 "Motion".
@@ -261,37 +197,23 @@ struct TAlarmRecord5802 {
 
     static constexpr size_t kBytes = 40;
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TAlarmRecord5802::LastSector, 0);
+        f(&TAlarmRecord5802::FirstSector, 4);
+        f(&TAlarmRecord5802::LastPosition, 8);
+        f(&TAlarmRecord5802::FirstPosition, 12);
+        f(&TAlarmRecord5802::PositionCount, 16);
+        f(&TAlarmRecord5802::EndTime, 20);
+        f(&TAlarmRecord5802::AlarmTime, 28);
+        f(&TAlarmRecord5802::ChannelMask, 36);
+        f(&TAlarmRecord5802::Channel, 38);
+        f(&TAlarmRecord5802::Event, 39);
+    }
     static std::optional<TAlarmRecord5802> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, kBytes)) return std::nullopt;
-        TAlarmRecord5802 record;
-        record.LastSector = *r.u32le(0);
-        record.FirstSector = *r.u32le(4);
-        record.LastPosition = *r.u32le(8);
-        record.FirstPosition = *r.u32le(12);
-        record.PositionCount = *r.u32le(16);
-        record.EndTime = *TRecTime2000::read(bytes.subspan(20));
-        record.AlarmTime = *TRecTime2000::read(bytes.subspan(28));
-        record.ChannelMask = *r.u16le(36);
-        record.Channel = *r.u8(38);
-        record.Event = *r.u8(39);
-        return record;
+        return records::ByteReader(bytes).record<TAlarmRecord5802>(0);
     }
-    void write(uint8_t* p) const {
-        records::putLe32(p, LastSector);
-        records::putLe32(p + 4, FirstSector);
-        records::putLe32(p + 8, LastPosition);
-        records::putLe32(p + 12, FirstPosition);
-        records::putLe32(p + 16, PositionCount);
-        EndTime.write(p + 20);
-        AlarmTime.write(p + 28);
-        records::putLe16(p + 36, ChannelMask);
-        p[38] = Channel;
-        p[39] = Event;
-    }
+    void write(uint8_t* p) const { records::encodeFields(p, *this); }
 };
 static_assert(sizeof(TAlarmRecord5802) == TAlarmRecord5802::kBytes);
-static_assert(offsetof(TAlarmRecord5802, EndTime) == 20);
-static_assert(offsetof(TAlarmRecord5802, AlarmTime) == 28);
-static_assert(offsetof(TAlarmRecord5802, ChannelMask) == 36);
-static_assert(offsetof(TAlarmRecord5802, Event) == 39);
+static_assert(records::fieldsTile<TAlarmRecord5802>(TAlarmRecord5802::kBytes));

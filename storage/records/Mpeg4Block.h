@@ -14,7 +14,7 @@
 #include <span>
 
 #include "storage/records/ByteReader.h"
-#include "storage/records/Le.h"
+#include "storage/records/FieldList.h"
 #include "storage/records/RecTime.h"
 
 namespace records {
@@ -56,44 +56,32 @@ struct TMpeg4Block {
         return AudioOffset != 0 ? AudioOffset : RecordSize;
     }
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TMpeg4Block::Tag, 0);
+        f(&TMpeg4Block::Reserved4, 4);
+        f(&TMpeg4Block::RecordSize, 8);
+        f(&TMpeg4Block::BlockTime, 12);
+        f(&TMpeg4Block::StandardCode, 20);
+        f(&TMpeg4Block::FrameRate, 21);
+        f(&TMpeg4Block::FrameCount, 22);
+        f(&TMpeg4Block::Reserved24, 24);
+        f(&TMpeg4Block::FrameOffsets, 32);
+        f(&TMpeg4Block::AudioOffset, 164);
+        f(&TMpeg4Block::AudioLength, 168);
+        f(&TMpeg4Block::Reserved172, 172);
+        f(&TMpeg4Block::Width, 180);
+        f(&TMpeg4Block::Height, 182);
+        f(&TMpeg4Block::Reserved184, 184);
+        f(&TMpeg4Block::GpsTextOffset, 192);
+        f(&TMpeg4Block::GpsTextLength, 196);
+        f(&TMpeg4Block::Reserved198, 198);
+        f(&TMpeg4Block::VehicleSignals, 204);
+        f(&TMpeg4Block::Reserved213, 213);
+    }
     static std::optional<TMpeg4Block> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, kBytes)) return std::nullopt;
-        TMpeg4Block b;
-        r.copy(0, b.Tag);
-        r.copy(4, b.Reserved4);
-        b.RecordSize = *r.u32le(8);
-        b.BlockTime = *TRecTime::read(bytes.subspan(12));
-        b.StandardCode = *r.u8(20);
-        b.FrameRate = *r.u8(21);
-        b.FrameCount = *r.u16le(22);
-        r.copy(24, b.Reserved24);
-        for (size_t i = 0; i < 33; ++i) b.FrameOffsets[i] = *r.u32le(32 + 4 * i);
-        b.AudioOffset = *r.u32le(164);
-        b.AudioLength = *r.u32le(168);
-        r.copy(172, b.Reserved172);
-        b.Width = *r.u16le(180);
-        b.Height = *r.u16le(182);
-        r.copy(184, b.Reserved184);
-        b.GpsTextOffset = *r.u32le(192);
-        b.GpsTextLength = *r.u16le(196);
-        r.copy(198, b.Reserved198);
-        r.copy(204, b.VehicleSignals);
-        r.copy(213, b.Reserved213);
-        return b;
+        return records::ByteReader(bytes).record<TMpeg4Block>(0);
     }
 };
 static_assert(sizeof(TMpeg4Block) == TMpeg4Block::kBytes);
-static_assert(offsetof(TMpeg4Block, RecordSize) == 8);
-static_assert(offsetof(TMpeg4Block, BlockTime) == 12);
-static_assert(offsetof(TMpeg4Block, StandardCode) == 20);
-static_assert(offsetof(TMpeg4Block, FrameRate) == 21);
-static_assert(offsetof(TMpeg4Block, FrameCount) == 22);
-static_assert(offsetof(TMpeg4Block, FrameOffsets) == 32);
-static_assert(offsetof(TMpeg4Block, AudioOffset) == 164);
-static_assert(offsetof(TMpeg4Block, AudioLength) == 168);
-static_assert(offsetof(TMpeg4Block, Width) == 180);
-static_assert(offsetof(TMpeg4Block, Height) == 182);
-static_assert(offsetof(TMpeg4Block, GpsTextOffset) == 192);
-static_assert(offsetof(TMpeg4Block, GpsTextLength) == 196);
-static_assert(offsetof(TMpeg4Block, VehicleSignals) == 204);
+static_assert(records::fieldsTile<TMpeg4Block>(TMpeg4Block::kBytes));

@@ -6,12 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 
 #include "storage/records/ByteReader.h"
-#include "storage/records/Le.h"
+#include "storage/records/FieldList.h"
 #include "storage/records/RecTime.h"
 
 namespace records {
@@ -48,64 +47,35 @@ struct TPictureRecord {
     uint8_t AudioChannelCode;  // 2 = stereo
     uint8_t Reserved46[18];
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TPictureRecord::Soi, 0);
+        f(&TPictureRecord::Reserved2, 2);
+        f(&TPictureRecord::CheckBytes, 6);
+        f(&TPictureRecord::Length, 8);
+        f(&TPictureRecord::Time, 12);
+        f(&TPictureRecord::Reserved20, 20);
+        f(&TPictureRecord::RecordingKey, 24);
+        f(&TPictureRecord::Reserved28, 28);
+        f(&TPictureRecord::PictureRateIndex, 31);
+        f(&TPictureRecord::Reserved32, 32);
+        f(&TPictureRecord::Flags, 34);
+        f(&TPictureRecord::Reserved35, 35);
+        f(&TPictureRecord::Width, 36);
+        f(&TPictureRecord::Height, 38);
+        f(&TPictureRecord::ChannelTitle, 40);
+        f(&TPictureRecord::AudioRateCode, 44);
+        f(&TPictureRecord::AudioChannelCode, 45);
+        f(&TPictureRecord::Reserved46, 46);
+    }
     // The fields only; the JPEG data behind them is not looked at.
     static std::optional<TPictureRecord> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, records::kPictureFieldBytes)) return std::nullopt;
-        TPictureRecord picture;
-        r.copy(0, picture.Soi);
-        r.copy(2, picture.Reserved2);
-        r.copy(6, picture.CheckBytes);
-        picture.Length = *r.u32le(8);
-        picture.Time = *TRecTime::read(bytes.subspan(12));
-        r.copy(20, picture.Reserved20);
-        picture.RecordingKey = *r.u32le(24);
-        r.copy(28, picture.Reserved28);
-        picture.PictureRateIndex = *r.u8(31);
-        r.copy(32, picture.Reserved32);
-        picture.Flags = *r.u8(34);
-        picture.Reserved35 = *r.u8(35);
-        picture.Width = *r.u16le(36);
-        picture.Height = *r.u16le(38);
-        r.copy(40, picture.ChannelTitle);
-        picture.AudioRateCode = *r.u8(44);
-        picture.AudioChannelCode = *r.u8(45);
-        r.copy(46, picture.Reserved46);
-        return picture;
+        return records::ByteReader(bytes).record<TPictureRecord>(0);
     }
-    void write(uint8_t* p) const {
-        std::memcpy(p, Soi, sizeof Soi);
-        std::memcpy(p + 2, Reserved2, sizeof Reserved2);
-        std::memcpy(p + 6, CheckBytes, sizeof CheckBytes);
-        records::putLe32(p + 8, Length);
-        Time.write(p + 12);
-        std::memcpy(p + 20, Reserved20, sizeof Reserved20);
-        records::putLe32(p + 24, RecordingKey);
-        std::memcpy(p + 28, Reserved28, sizeof Reserved28);
-        p[31] = PictureRateIndex;
-        std::memcpy(p + 32, Reserved32, sizeof Reserved32);
-        p[34] = Flags;
-        p[35] = Reserved35;
-        records::putLe16(p + 36, Width);
-        records::putLe16(p + 38, Height);
-        std::memcpy(p + 40, ChannelTitle, sizeof ChannelTitle);
-        p[44] = AudioRateCode;
-        p[45] = AudioChannelCode;
-        std::memcpy(p + 46, Reserved46, sizeof Reserved46);
-    }
+    void write(uint8_t* p) const { records::encodeFields(p, *this); }
 };
 static_assert(sizeof(TPictureRecord) == records::kPictureFieldBytes);
-static_assert(offsetof(TPictureRecord, CheckBytes) == 6);
-static_assert(offsetof(TPictureRecord, Length) == 8);
-static_assert(offsetof(TPictureRecord, Time) == 12);
-static_assert(offsetof(TPictureRecord, RecordingKey) == 24);
-static_assert(offsetof(TPictureRecord, PictureRateIndex) == 31);
-static_assert(offsetof(TPictureRecord, Flags) == 34);
-static_assert(offsetof(TPictureRecord, Width) == 36);
-static_assert(offsetof(TPictureRecord, Height) == 38);
-static_assert(offsetof(TPictureRecord, ChannelTitle) == 40);
-static_assert(offsetof(TPictureRecord, AudioRateCode) == 44);
-static_assert(offsetof(TPictureRecord, AudioChannelCode) == 45);
+static_assert(records::fieldsTile<TPictureRecord>(records::kPictureFieldBytes));
 
 // Bytes 64..91 of a record of RecordFormat 3. Copying entry k of
 // PictureSelectTable into PictureSelect makes the decoder deliver picture k.
@@ -120,25 +90,19 @@ struct TPictureSelectFields {
     uint8_t Reserved72[4];
     uint32_t PictureSelectTable[4];
 
+    // Offsets from kRecordOffset.
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TPictureSelectFields::Reserved64, 0);
+        f(&TPictureSelectFields::PictureSelect, 4);
+        f(&TPictureSelectFields::Reserved72, 8);
+        f(&TPictureSelectFields::PictureSelectTable, 12);
+    }
     // None when the record ends before these fields do.
     static std::optional<TPictureSelectFields> read(std::span<const uint8_t> record) {
-        const records::ByteReader r(record);
-        if (!r.has(kRecordOffset, kBytes)) return std::nullopt;
-        TPictureSelectFields f;
-        r.copy(kRecordOffset, f.Reserved64);
-        f.PictureSelect = *r.u32le(kRecordOffset + 4);
-        r.copy(kRecordOffset + 8, f.Reserved72);
-        for (size_t k = 0; k < 4; ++k) f.PictureSelectTable[k] = *r.u32le(kRecordOffset + 12 + 4 * k);
-        return f;
+        return records::ByteReader(record).record<TPictureSelectFields>(kRecordOffset);
     }
-    void write(uint8_t* record) const {
-        uint8_t* p = record + kRecordOffset;
-        std::memcpy(p, Reserved64, sizeof Reserved64);
-        records::putLe32(p + 4, PictureSelect);
-        std::memcpy(p + 8, Reserved72, sizeof Reserved72);
-        for (int k = 0; k < 4; ++k) records::putLe32(p + 12 + 4 * k, PictureSelectTable[k]);
-    }
+    void write(uint8_t* record) const { records::encodeFields(record + kRecordOffset, *this); }
 };
 static_assert(sizeof(TPictureSelectFields) == TPictureSelectFields::kBytes);
-static_assert(TPictureSelectFields::kRecordOffset + offsetof(TPictureSelectFields, PictureSelect) == 68);
-static_assert(TPictureSelectFields::kRecordOffset + offsetof(TPictureSelectFields, PictureSelectTable) == 76);
+static_assert(records::fieldsTile<TPictureSelectFields>(TPictureSelectFields::kBytes));

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "storage/records/ByteReader.h"
+#include "storage/records/FieldList.h"
 #include "storage/records/Le.h"
 
 struct TRecTime {
@@ -22,16 +23,21 @@ struct TRecTime {
 
     static constexpr size_t kBytes = 8;
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TRecTime::Year, 0);
+        f(&TRecTime::Day, 2);
+        f(&TRecTime::Month, 3);
+        f(&TRecTime::Minute, 4);
+        f(&TRecTime::Hour, 5);
+        f(&TRecTime::Type, 6);
+        f(&TRecTime::Second, 7);
+    }
     // None when the bytes are fewer than a time.
     static std::optional<TRecTime> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, kBytes)) return std::nullopt;
-        return TRecTime{*r.u16le(0), *r.u8(2), *r.u8(3), *r.u8(4), *r.u8(5), *r.u8(6), *r.u8(7)};
+        return records::ByteReader(bytes).record<TRecTime>(0);
     }
-    void write(uint8_t* p) const {
-        records::putLe16(p, Year);
-        p[2] = Day; p[3] = Month; p[4] = Minute; p[5] = Hour; p[6] = Type; p[7] = Second;
-    }
+    void write(uint8_t* p) const { records::encodeFields(p, *this); }
     // The two little-endian halves by which the formatting methods take a time.
     uint32_t dateHalf() const { return Year | (uint32_t(Day) << 16) | (uint32_t(Month) << 24); }
     uint32_t timeHalf() const {
@@ -45,7 +51,7 @@ struct TRecTime {
     }
 };
 static_assert(sizeof(TRecTime) == TRecTime::kBytes);
-static_assert(offsetof(TRecTime, Second) == 7);
+static_assert(records::fieldsTile<TRecTime>(TRecTime::kBytes));
 
 struct TRecTime2000 {
     uint8_t Year;  // minus 2000
@@ -59,15 +65,21 @@ struct TRecTime2000 {
 
     static constexpr size_t kBytes = 8;
 
+    template <class F>
+    static constexpr void fields(F&& f) {
+        f(&TRecTime2000::Year, 0);
+        f(&TRecTime2000::Month, 1);
+        f(&TRecTime2000::Day, 2);
+        f(&TRecTime2000::Unused3, 3);
+        f(&TRecTime2000::Hour, 4);
+        f(&TRecTime2000::Minute, 5);
+        f(&TRecTime2000::Second, 6);
+        f(&TRecTime2000::Unused7, 7);
+    }
     static std::optional<TRecTime2000> read(std::span<const uint8_t> bytes) {
-        const records::ByteReader r(bytes);
-        if (!r.has(0, kBytes)) return std::nullopt;
-        return TRecTime2000{*r.u8(0), *r.u8(1), *r.u8(2), *r.u8(3), *r.u8(4), *r.u8(5), *r.u8(6), *r.u8(7)};
+        return records::ByteReader(bytes).record<TRecTime2000>(0);
     }
-    void write(uint8_t* p) const {
-        p[0] = Year; p[1] = Month; p[2] = Day; p[3] = Unused3;
-        p[4] = Hour; p[5] = Minute; p[6] = Second; p[7] = Unused7;
-    }
+    void write(uint8_t* p) const { records::encodeFields(p, *this); }
     uint32_t firstHalf() const {
         return Year | (uint32_t(Month) << 8) | (uint32_t(Day) << 16) | (uint32_t(Unused3) << 24);
     }
@@ -82,3 +94,4 @@ struct TRecTime2000 {
     }
 };
 static_assert(sizeof(TRecTime2000) == TRecTime2000::kBytes);
+static_assert(records::fieldsTile<TRecTime2000>(TRecTime2000::kBytes));

@@ -4,14 +4,13 @@
 // that can be read; and the search of an entry for a header of another size.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "decoders/tessel/CXvidDecoder.h"
 #include "display/Mpeg4VideoObjectLayer.h"
+#include "tests/common/CaseNames.h"
 #include "tools/mpeg4fixtures/LayerHeaderWriter.h"
 #include "tools/mpeg4fixtures/Mpeg4GroupEncoder.h"
 
@@ -19,6 +18,7 @@ namespace {
 
 using display::Mpeg4PictureSize;
 using mpeg4fixtures::LayerHeaderFields;
+using test_names::PrintTo;
 
 std::span<const uint8_t> afterStartCode(const std::vector<uint8_t>& header) {
     return std::span<const uint8_t>(header).subspan(4);
@@ -28,8 +28,6 @@ struct LayerCase {
     const char* name;
     LayerHeaderFields fields;
     std::optional<Mpeg4PictureSize> size;  // none: no size can be read
-
-    friend void PrintTo(const LayerCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const LayerCase kLayerCases[] = {
@@ -70,17 +68,7 @@ TEST_P(LayerSize, IsTheSizeXvidTakesFromTheSameHeader) {
     EXPECT_EQ((Mpeg4PictureSize{xvid.width(), xvid.height()}), *c.size);
 }
 
-// "fixed rate at resolution 3" as FixedRateAtResolution3.
-INSTANTIATE_TEST_SUITE_P(Mpeg4, LayerSize, ::testing::ValuesIn(kLayerCases), [](const auto& info) {
-    std::string name;
-    bool wordStart = true;
-    for (const char* p = info.param.name; *p; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (std::isalnum(c)) name += char(wordStart ? std::toupper(c) : c);
-        wordStart = !std::isalnum(c);
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Mpeg4, LayerSize, ::testing::ValuesIn(kLayerCases), test_names::RowName());
 
 TEST(Mpeg4LayerSize, AHeaderCutBeforeItsHeightEndsAnnouncesNothing) {
     const std::vector<uint8_t> header = mpeg4fixtures::layerHeader({.width = 8191, .height = 8191});

@@ -61,7 +61,8 @@ TEST(Mpeg4Recording, TheEntryTimeSearchFindsEachGroupThroughARealDecodeContext) 
             return vod;
         });
         std::vector<uint8_t> header(2060);
-        const EntrySearchContext context{tool, header, &decoding};
+        TRecordingFacts facts;
+        const EntrySearchContext context{tool, header, &decoding, facts};
         for (int g = 0; g < kGroups; ++g) {
             const auto& block = written.blocks[size_t(g) / kGroupsPerBlock];
             const TDateTime t = momentOf(block.pictures[size_t(g) % kGroupsPerBlock].time);

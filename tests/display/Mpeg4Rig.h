@@ -10,8 +10,8 @@
 
 #include "display/Mpeg4Codec.h"
 #include "display/Mpeg4DecodeContext.h"
+#include "storage/MemoryDrives.h"
 #include "storage/TNoxTool.h"
-#include "tests/storage/MemoryDrives.h"
 #include "tools/mpeg4fixtures/Mpeg4BlockPacker.h"
 #include "tools/mpeg4fixtures/Mpeg4GroupEncoder.h"
 

@@ -90,8 +90,9 @@ struct EmptyRangeCase {
 
 class EmptyRange : public testing::TestWithParam<EmptyRangeCase> {};
 
-// An end block below the start block walks nothing: complete, no picture.
-TEST_P(EmptyRange, CompletesWithoutAPicture) {
+// An end block below the start block walks nothing: no picture, and an
+// export that wrote none is no success (text 5).
+TEST_P(EmptyRange, WritesNothingAndIsNoSuccess) {
     ScratchDir scratch;
     const DiskRecording recording = writeDiskRecording(scratch, fiveBlocks());
     exporting::ExportJob job = diskJob(recording, GetParam().kind, scratch.path() + "/out", "clip");
@@ -100,7 +101,7 @@ TEST_P(EmptyRange, CompletesWithoutAPicture) {
     job.range.StartPicture = 1;
     job.range.EndBlock = 1;
     const auto run = runJob(job);
-    EXPECT_EQ(run->result, exporting::kExportComplete);
+    EXPECT_EQ(run->result, exporting::kNoPictureExported);
     EXPECT_EQ(filesIn(job.path), std::vector<std::string>{GetParam().output});
     if (GetParam().kind == ExportKind::Avi)
         EXPECT_TRUE(exporttest::probePackets(job.path + "/clip.avi", "v").empty());
@@ -129,7 +130,7 @@ TEST_P(UnreadableStart, GivesCode5AndNoOutput) {
     EXPECT_TRUE(filesIn(job.path).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ExportFrame, UnreadableStart, testing::Values(ExportKind::Avi, ExportKind::Jpg));
+INSTANTIATE_TEST_SUITE_P(ExportFrame, UnreadableStart, testing::Values(ExportKind::Avi, ExportKind::Jpg), exportKindName);
 
 // The disk runs low after the second block: one message, the batch ends,
 // the export stops with 16 and what it wrote plays.

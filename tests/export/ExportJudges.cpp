@@ -3,7 +3,10 @@
 #include "tests/export/ExportJudges.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 namespace exporttest {
 
@@ -43,6 +46,30 @@ testing::AssertionResult decodesCleanly(const std::string& avi) {
 std::vector<uint8_t> aviSound(const std::string& avi) {
     const ToolRun copy = runTool("ffmpeg -v error -i " + quoted(avi) + " -map 0:a -c copy -f mulaw -");
     return {copy.out.begin(), copy.out.end()};
+}
+
+// The AVI demuxer gives a sound stream no duration of its own: its length in
+// samples (frames of one sample a channel) over its rate is how long it lasts.
+AviDurations aviDurations(const std::string& avi) {
+    const ToolRun run =
+        runTool("ffprobe -v error -show_entries stream=codec_type,duration,nb_frames,sample_rate -of csv=p=0:nk=0 " +
+                quoted(avi));
+    AviDurations durations;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::map<std::string, std::string> fields;
+        std::istringstream parts(line);
+        for (std::string part; std::getline(parts, part, ',');) {
+            const size_t eq = part.find('=');
+            if (eq != std::string::npos) fields[part.substr(0, eq)] = part.substr(eq + 1);
+        }
+        if (fields["codec_type"] == "video" && durations.video == 0)
+            durations.video = std::atof(fields["duration"].c_str());
+        const double rate = std::atof(fields["sample_rate"].c_str());
+        if (fields["codec_type"] == "audio" && durations.sound == 0 && rate > 0)
+            durations.sound = std::atof(fields["nb_frames"].c_str()) / rate;
+    }
+    return durations;
 }
 
 std::vector<std::string> aviParts(const std::string& base) {
@@ -110,15 +137,16 @@ DjpegResult expectExportedJpeg(const std::vector<uint8_t>& file, const std::stri
     return judged;
 }
 
+// One shell walks the folder, so that an export of hundreds of pictures
+// costs one start of a tool from the test rather than one a picture.
 void expectJpegFiles(const std::string& folder, const std::string& what) {
-    std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        names.push_back(entry.path().filename().string());
-    EXPECT_FALSE(names.empty()) << what;
-    const ScratchDir judge;
-    for (const std::string& name : names)
-        EXPECT_TRUE(decodeWithDjpeg(readWholeFile(folder + "/" + name), judge).clean) << what << " " << name;
+    EXPECT_FALSE(std::filesystem::is_empty(folder, error) || error) << what;
+    const ToolRun run =
+        runTool("cd " + quoted(folder) +
+                " && for f in *; do djpeg -pnm -outfile /dev/null \"$f\" 2>/dev/null || echo \"$f\"; done");
+    EXPECT_EQ(run.exitCode, 0) << what;
+    EXPECT_EQ(run.out, "") << what << ": djpeg did not decode these cleanly";
 }
 
 QImage decodedJpeg(const uint8_t* bytes, size_t size) {

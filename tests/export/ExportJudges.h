@@ -48,6 +48,14 @@ testing::AssertionResult decodesCleanly(const std::string& avi);
 // The sound stream's bytes as stored, copied out by ffmpeg.
 std::vector<uint8_t> aviSound(const std::string& avi);
 
+// How long the first video stream and the first sound stream last, in
+// seconds, as ffprobe gives them; 0 for a stream the file does not have.
+struct AviDurations {
+    double video = 0;
+    double sound = 0;
+};
+AviDurations aviDurations(const std::string& avi);
+
 // The parts an export split at its size cap: base_0.avi, base_1.avi, ... as
 // long as they follow one another.
 std::vector<std::string> aviParts(const std::string& base);

@@ -2,7 +2,11 @@
 // rate index, and the stream each group plays at.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "export/FrameStepTables.h"
+#include "shell/playback/FrameIntervals.h"
 
 namespace {
 
@@ -83,6 +87,31 @@ TEST_P(FrameSteps, ComeFromTheGroupsRow) {
 
 INSTANTIATE_TEST_SUITE_P(FrameStepTables, FrameSteps, testing::ValuesIn(kStepCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every step, at its group's stream rate, lasts the player's interval for
+// such a picture to the nearest frame, so an export plays as long as the
+// recording does.
+TEST(FrameStepTables, EveryStepLastsThePlayersIntervalToTheNearestFrame) {
+    constexpr int kNtsc = 1;
+    constexpr int kPal = 2;
+    for (const exporting::FrameStepRow& row : exporting::FrameStepTables) {
+        for (int32_t table = 0; table <= 1; ++table) {
+            for (int32_t index = 0; index < shell::kPictureRateCount; ++index) {
+                const shell::PictureRate rate{.VideoStandard = row.ntsc ? kNtsc : kPal,
+                                              .PictureModeFlag = row.frames ? 1 : 0,
+                                              .PictureRateTable = table,
+                                              .PictureRateIndex = index};
+                const std::optional<int> interval = shell::frameInterval(rate, 1);
+                ASSERT_TRUE(interval);
+                const int step = row.steps[size_t(table)][size_t(index)];
+                // |step - interval x rate / 1000| is at most half a frame.
+                EXPECT_LE(std::abs(step * 1000 - *interval * row.streamRate), 500)
+                    << "size codes " << row.sizeCodes[0] << "/" << row.sizeCodes[1] << ", table " << table << ", index "
+                    << index << ": " << step << " frames at " << row.streamRate << " for " << *interval << " ms";
+            }
+        }
+    }
+}
 
 TEST(FrameStepTables, EachGroupsStreamHasItsRateAndSize) {
     struct ShapeCase {

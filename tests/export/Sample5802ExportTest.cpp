@@ -40,8 +40,8 @@ exporting::ExportJob wholeRow(const std::string& image, const TEntryRow5802& row
 
 TEST(Sample5802Disk, EveryRecordingExportsAsAviAndJpegFiles) {
     const ScratchDir media;
-    mkdisk::writeSampleMedia(media.path());
     const std::string image = media.file("disk5802.img");
+    mkdisk::writeSample5802Disk(image);
     const DriveList drives(image);
     const std::vector<TEntryRow5802> rows = rowsOf5802Disk();
     ASSERT_EQ(rows.size(), 2u);

@@ -1,10 +1,14 @@
 // The sample media that scripts/run shows, exported as an operator would:
-// every recording of the disk, JPEG and MPEG-4 alike, as an AVI that ffprobe
+// the first blocks of every recording of the disk, JPEG and MPEG-4 alike, as an AVI that ffprobe
 // and ffmpeg accept and as JPEG files djpeg reads, one recording's blocks raw, and the recording
-// files of JPEG pictures in File Mode.
+// files of JPEG pictures in File Mode; and every recording with sound judged
+// by its own times: its AVI, from the disk and from a recording file alike,
+// lasts as long as its pictures and its sound as long as its video.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
@@ -21,11 +25,17 @@ using namespace workertest;
 using namespace exporttest;
 using records::kBlockSectors;
 
+// The blocks of each recording the exports judge: a few, so that every
+// recording is judged and the whole disk is not exported.
+constexpr uint32_t kJudgedBlocks = 3;
+
 class SampleMedia : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         scratch_ = new ScratchDir;
-        mkdisk::writeSampleMedia(scratch_->path());
+        mkdisk::writeSampleDisk(image());
+        std::filesystem::create_directories(vodFolder());
+        mkdisk::writeSampleRecordingFiles(vodFolder());
     }
     static void TearDownTestSuite() {
         delete scratch_;
@@ -35,12 +45,14 @@ protected:
     static std::string image() { return scratch_->file("disk0.img"); }
     static std::string vodFolder() { return scratch_->file("vod"); }
 
-    // What NoxTool holds from the row's first block header when Save is pressed.
+    // The record format of the row's first block header, which the export
+    // dialog takes from the row selection when it opens.
     static int32_t recordFormatOf(const TEntryRow& row) {
         TNoxTool nox;
         std::vector<uint8_t> header(records::kBlockHeaderBytes);
-        if (!nox.DetectDisk(0) || !nox.ReadBlockHeader(header, 0, row.FirstSector)) return -1;
-        return TBlockHeader::read(header)->RecordFormat;
+        TRecordingFacts facts;
+        if (!nox.DetectDisk(0) || !nox.ReadBlockHeader(header, 0, row.FirstSector, facts)) return -1;
+        return facts.RecordFormat;
     }
 
     static std::vector<TEntryRow> diskRows() {
@@ -51,14 +63,24 @@ protected:
 
     // The whole recording, as the dialog's range would cover it.
     static exporting::ExportJob wholeRow(const TEntryRow& row, ExportKind kind, const std::string& folder) {
+        return firstBlocksOf(row, blocksOf(row), kind, folder);
+    }
+
+    // The recording's first blocks, up to its last picture: a range the
+    // operator could choose, and the blocks after it still on the disk.
+    static exporting::ExportJob firstBlocksOf(const TEntryRow& row, uint32_t blocks, ExportKind kind,
+                                              const std::string& folder) {
         exporting::ExportJob job = sampletest::operatorJob(kind, folder);
         job.request.Entry = row;
-        job.range.EndBlock = int32_t((row.LastSector - row.FirstSector) / kBlockSectors);
+        job.range.EndBlock = int32_t(blocks) - 1;
+        job.range.EndPicture = int32_t(records::kMaxBlockItems) - 1;
         job.range.StartAddress = row.FirstSector;
-        job.range.EndAddress = row.LastSector;
+        job.range.EndAddress = std::min(row.LastSector, row.FirstSector + blocks * kBlockSectors - 1);
         job.overlay.GpsState = 1;
         return job;
     }
+
+    static uint32_t blocksOf(const TEntryRow& row) { return (row.LastSector - row.FirstSector) / kBlockSectors + 1; }
 
     static ScratchDir* scratch_;
 };
@@ -77,7 +99,8 @@ TEST_F(SampleMedia, EveryDiskRecordingExportsAsAviAndJpegFiles) {
         std::filesystem::create_directories(folder);
         const int32_t recordFormat = recordFormatOf(rows[i]);
         for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg}) {
-            exporting::ExportJob job = wholeRow(rows[i], kind, folder);
+            exporting::ExportJob job =
+                firstBlocksOf(rows[i], std::min(blocksOf(rows[i]), kJudgedBlocks), kind, folder);
             job.RecordFormat = recordFormat;
             ASSERT_EQ(runJob(job)->result, exporting::kExportComplete) << what;
         }
@@ -85,13 +108,104 @@ TEST_F(SampleMedia, EveryDiskRecordingExportsAsAviAndJpegFiles) {
         expectJpegFiles(folder + "/out", what);
         if (recordFormat != records::kMpeg4RecordFormat) continue;
         ++mpeg4Rows;
-        // The groups' sound, 8000 samples a second.
+        // The groups' sound, at the player's 7300 samples a second.
         const auto streams = probeStreams(folder + "/out.avi");
         ASSERT_EQ(streams.size(), 2u) << what;
         EXPECT_EQ(streams[1].codecName, "pcm_mulaw") << what;
-        EXPECT_EQ(streams[1].sampleRate, 8000) << what;
+        EXPECT_EQ(streams[1].sampleRate, 7300) << what;
     }
     EXPECT_EQ(mpeg4Rows, 1u);
+}
+
+// How long an AVI of a recording lasts, judged against the recording's own
+// times: its video as long as the recording's pictures span, within one
+// picture's time; its sound as long as its video, within one picture's
+// share of a block's sound and the whole sectors each block stores its
+// sound in.
+void expectLastsAsItsPictures(const std::string& avi, const sampletest::RecordedBlocks& recorded, uint32_t blocks,
+                              const std::string& what) {
+    const std::optional<sampletest::RecordingPace> pace = sampletest::paceOf(recorded);
+    ASSERT_TRUE(pace) << what << ": its times change second fewer than twice";
+    const AviDurations durations = aviDurations(avi);
+    const auto streams = probeStreams(avi);
+    ASSERT_EQ(streams.size(), 2u) << what;
+    const double sectorSeconds = 512.0 / streams[1].sampleRate;
+    EXPECT_NEAR(durations.video, pace->span, pace->pictureSeconds) << what;
+    EXPECT_NEAR(durations.sound, durations.video, pace->pictureSeconds + blocks * sectorSeconds) << what;
+}
+
+uint32_t fileBlocks(const std::string& path) {
+    return uint32_t(std::filesystem::file_size(path) / (kBlockSectors * 512));
+}
+
+// The blocks of a disk recording as a recording file holds them.
+void copyBlocks(const std::string& image, const TEntryRow& row, uint32_t blocks, const std::string& file) {
+    const std::vector<uint8_t> bytes =
+        readImage(image, uint64_t(row.FirstSector) * 512, size_t(blocks) * kBlockSectors * 512);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The file's first blocks, its last picture included when they are all it holds.
+exporting::ExportJob fileModeJob(const std::string& file, uint32_t blocks, int32_t recordFormat,
+                                 const std::string& folder) {
+    exporting::ExportJob job = sampletest::operatorJob(ExportKind::Avi, folder);
+    TVodFileRow row;
+    row.FilePath = file;
+    row.FileName = std::filesystem::path(file).filename().string();
+    job.request.FileEntry = row;
+    job.fileMode = true;
+    job.RecordFormat = recordFormat;
+    job.range.EndBlock = int32_t(blocks) - 1;
+    job.range.EndPicture = int32_t(records::kMaxBlockItems) - 1;
+    job.range.EndAddress = UINT32_MAX;
+    job.size720 = false;  // the size does not change how long the file lasts
+    return job;
+}
+
+TEST_F(SampleMedia, EveryRecordingWithSoundLastsAsItsPicturesFromTheDiskAndFromAFile) {
+    const DriveList drives(image());
+    const ScratchDir out;
+    size_t judged = 0;
+    for (const TEntryRow& row : diskRows()) {
+        const uint32_t blocks = std::min(blocksOf(row), kJudgedBlocks);
+        const sampletest::RecordedBlocks recorded = sampletest::readRecordedBlocks(image(), row.FirstSector, blocks);
+        if (!recorded.sound) continue;
+        const std::string what = "recording at sector " + std::to_string(row.FirstSector);
+        const std::string folder = out.file(std::to_string(judged++));
+        std::filesystem::create_directories(folder + "/disk");
+        std::filesystem::create_directories(folder + "/file");
+        const int32_t recordFormat = recordFormatOf(row);
+        exporting::ExportJob disk = firstBlocksOf(row, blocks, ExportKind::Avi, folder + "/disk");
+        disk.RecordFormat = recordFormat;
+        disk.size720 = false;  // the size does not change how long the file lasts
+        ASSERT_EQ(runJob(disk)->result, exporting::kExportComplete) << what;
+        const std::string file = folder + "/blocks.VOD";
+        copyBlocks(image(), row, blocks, file);
+        ASSERT_EQ(runJob(fileModeJob(file, blocks, recordFormat, folder + "/file"))->result, exporting::kExportComplete)
+            << what;
+
+        const std::string fromDisk = folder + "/disk/out.avi";
+        const std::string fromFile = folder + "/file/out.avi";
+        expectLastsAsItsPictures(fromDisk, recorded, blocks, what + " from the disk");
+        expectLastsAsItsPictures(fromFile, recorded, blocks, what + " from a file");
+        const auto diskStreams = probeStreams(fromDisk);
+        const auto fileStreams = probeStreams(fromFile);
+        ASSERT_EQ(diskStreams.size(), 2u) << what;
+        ASSERT_EQ(fileStreams.size(), 2u) << what;
+        EXPECT_EQ(diskStreams[1].sampleRate, fileStreams[1].sampleRate) << what;
+        EXPECT_EQ(aviSound(fromDisk), aviSound(fromFile)) << what;
+    }
+    EXPECT_EQ(judged, 8u);
+
+    for (const char* name : {"20060307_140000.VOD", "20060307_151500.VOD"}) {
+        const std::string path = vodFolder() + "/" + name;
+        const std::string folder = out.file(name);
+        std::filesystem::create_directories(folder);
+        const uint32_t blocks = std::min(fileBlocks(path), kJudgedBlocks);
+        ASSERT_EQ(runJob(fileModeJob(path, blocks, 0, folder))->result, exporting::kExportComplete) << name;
+        expectLastsAsItsPictures(folder + "/out.avi", sampletest::readRecordedBlocks(path, 0, blocks), blocks, name);
+    }
 }
 
 TEST_F(SampleMedia, ARecordingsBlocksExportRaw) {
@@ -120,7 +234,8 @@ TEST_F(SampleMedia, TheJpegRecordingFilesExportInFileMode) {
         row.FileName = name;
         job.request.FileEntry = row;
         job.fileMode = true;
-        job.range.EndBlock = int32_t(std::filesystem::file_size(path) / (kBlockSectors * 512)) - 1;
+        job.range.EndBlock = int32_t(std::min(fileBlocks(path), kJudgedBlocks)) - 1;
+        job.range.EndPicture = int32_t(records::kMaxBlockItems) - 1;
         job.range.EndAddress = UINT32_MAX;
         job.OsdOn = 1;
         job.path = out.file(name);

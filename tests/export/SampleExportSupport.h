@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,5 +32,26 @@ std::vector<Row> entryRows(Load load) {
 
 // Of drive 0; the recording and range are the caller's.
 exporting::ExportJob operatorJob(exporting::ExportKind kind, const std::string& folder);
+
+// The recording whose blocks begin at a sector of a disk image or recording
+// file, as its own records tell it: whether its first block carries sound
+// (an audio part, or an MPEG-4 group with sound), and how it paces its
+// pictures. Its records (pictures, or MPEG-4 groups of frames) carry their
+// times in whole seconds: the records a second between the first and the
+// last change of second give each record's share of time.
+struct RecordedBlocks {
+    bool sound = false;
+    std::vector<int64_t> recordSeconds;  // of each record, in the blocks' order
+    uint32_t picturesPerRecord = 1;
+};
+RecordedBlocks readRecordedBlocks(const std::string& path, uint64_t firstSector, uint32_t blocks);
+
+struct RecordingPace {
+    double recordSeconds = 0;  // one record's share of time
+    double span = 0;           // of all the records
+    double pictureSeconds = 0;
+};
+// None when the times change second fewer than twice.
+std::optional<RecordingPace> paceOf(const RecordedBlocks& recorded);
 
 }  // namespace sampletest

@@ -102,7 +102,7 @@ TEST(SaveAvi5802, OneHeaderGivesAFrameAtThirteenWithItsSound) {
     ASSERT_EQ(run->result, exporting::kExportComplete);
 
     const std::string avi = scratch.file("clip.avi");
-    EXPECT_TRUE(carriesMuLawSound(avi, 42000, 1));
+    EXPECT_TRUE(carriesMuLawSound(avi, 41100, 1));
     EXPECT_EQ(probeStreams(avi).at(0).codecTag, "MSVC");
     EXPECT_EQ(framePositions(avi), std::vector<int64_t>{kFramesPerHeader});
     const size_t h = keptHeaderIndex(recording, 3);
@@ -143,7 +143,7 @@ TEST_P(AviSound5802, TakesItsChannelsFromTheFirstHeader) {
     ASSERT_EQ(streams.size(), c.channels == 0 ? 1u : 2u);
     EXPECT_EQ(framePositions(avi), everyThirteenth({1, 2, 3}));
     if (c.channels == 0) return;
-    EXPECT_EQ(streams[1].sampleRate, 42000);
+    EXPECT_EQ(streams[1].sampleRate, 41100);
     EXPECT_EQ(streams[1].channels, c.channels);
     EXPECT_EQ(aviSound(avi), soundOfAllHeaders(recording));
 }
@@ -197,13 +197,18 @@ TEST_P(AviFrames5802, FollowTheHeadersOfTheRange) {
     job.SelChannel = c.selChannel;
     setPositions(job, recording, c.first, c.last);
     const auto run = runJob(job);
+    const std::string avi = scratch.file("clip.avi");
+    // An export that wrote no frame is no success, and leaves no file.
+    if (c.positions.empty()) {
+        EXPECT_EQ(run->result, exporting::kNoPictureExported);
+        EXPECT_FALSE(workertest::fileExists(avi));
+        return;
+    }
     ASSERT_EQ(run->result, exporting::kExportComplete);
 
-    const std::string avi = scratch.file("clip.avi");
     EXPECT_EQ(framePositions(avi), c.positions);
     EXPECT_TRUE(everyFrameKey(avi));
     EXPECT_TRUE(decodesCleanly(avi));
-    if (c.positions.empty()) return;
     // The first frame is the chosen camera's picture, not another's.
     const size_t h = keptHeaderIndex(recording, c.first);
     const std::vector<uint8_t> shown = decodeFrames(avi, 704, 544).at(0);
@@ -345,14 +350,16 @@ TEST(SaveAvi5802, AStartPictureOfNoExportSizeMakesNoFile) {
     EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
 }
 
-TEST(SaveAvi5802, APictureThatDoesNotDecodeFailsTheExportAndDeletesTheFile) {
+// A picture that does not decode is left out: its header's thirteen frames
+// stay empty and the export goes on.
+TEST(SaveAvi5802, APictureThatDoesNotDecodeIsLeftOut) {
     ScratchDir scratch;
     const Disk5802Recording recording = write5802Recording(scratch, streamRecording(5, 1));
     // A marker no JPEG knows right after the picture header's APP0 segment.
     patchImage(recording.image, uint64_t(recording.written.headers[3].pictureSectors[0]) * 512 + 66, {0xFF, 0x02});
     const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"));
-    EXPECT_EQ(run->result, exporting::kExportFailed);
-    EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
+    EXPECT_EQ(run->result, exporting::kExportComplete);
+    EXPECT_EQ(framePositions(scratch.file("clip.avi")), everyThirteenth({1, 2, 3, 5}));
     EXPECT_EQ(run->reporter.controlsEnabled, std::vector<bool>{true});
 }
 

@@ -151,7 +151,7 @@ TEST_P(GopsAviSound, HoldsEachGroupsSoundOnce) {
     }
     const std::string avi = scratch.file("clip.avi");
     EXPECT_EQ(framePositions(avi), positionsEvery(2, decodedGroups * size_t(groups.framesPerGroup)));
-    EXPECT_TRUE(carriesMuLawSound(avi, 8000, 1));
+    EXPECT_TRUE(carriesMuLawSound(avi, 7300, 1));
     EXPECT_EQ(aviSound(avi), sound);
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "display/JpegPicture.h"
+#include "storage/records/PictureRecord.h"
 #include "tests/export/ExportJudges.h"
 #include "tests/export/WorkerTestSupport.h"
 #include "tools/mediawriter/MultiplexedPicture.h"
@@ -55,6 +56,7 @@ struct PositionCase {
     mediawriter::Recording recording;
     uint32_t muxType = 0;
     int32_t selChannel = 0;
+    bool fieldFlag = false;  // the records say field pictures, whatever their size
     StreamShape shape;
     int step;                                         // frames a picture stands for
     std::function<bool(uint32_t)> written = nullptr;  // pictures that become frames; all when null
@@ -70,6 +72,12 @@ mediawriter::Recording multiplexed() {
 mediawriter::Recording quadFrames(uint32_t fps) {
     mediawriter::Recording r = recordingOf(720, 480, fps, 12);
     r.recordFormat = 1;
+    return r;
+}
+
+mediawriter::Recording fourPictures() {
+    mediawriter::Recording r = recordingOf(720, 480, 10, 4);
+    r.recordFormat = 3;
     return r;
 }
 
@@ -98,7 +106,23 @@ const PositionCase kPositionCases[] = {
      .shape = {720, 576, "50/1"},
      .step = 2,
      .written = [](uint32_t k) { return k % 9 == 1; }},
+    {.name = "four_picture_records_of_field_pictures_take_the_frame_rate_and_steps",
+     .recording = fourPictures(),
+     .fieldFlag = true,
+     .shape = {720, 480, "30/1"},
+     .step = 3},
 };
+
+// Sets the field flag of every picture record the recording wrote.
+void markFieldPictures(const DiskRecording& recording) {
+    for (const auto& block : recording.written.blocks) {
+        for (const auto& picture : block.pictures) {
+            const uint64_t flags = uint64_t(picture.sector) * 512 + 34;
+            const uint8_t old = readImage(recording.image, flags, 1).at(0);
+            patchImage(recording.image, flags, {uint8_t(old | records::kFieldPictureFlag)});
+        }
+    }
+}
 
 class AviPositions : public testing::TestWithParam<PositionCase> {};
 
@@ -106,6 +130,7 @@ TEST_P(AviPositions, FollowThePictureRate) {
     const PositionCase& c = GetParam();
     ScratchDir scratch;
     const DiskRecording recording = writeDiskRecording(scratch, c.recording);
+    if (c.fieldFlag) markFieldPictures(recording);
     exporting::ExportJob job = diskJob(recording, ExportKind::Avi, scratch.path(), "clip");
     job.request.MuxType = c.muxType;
     job.SelChannel = c.selChannel;
@@ -139,12 +164,6 @@ struct FrameCase {
     std::function<QImage(const std::vector<uint8_t>& record, QSize frame)> wrong;
     friend void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
 };
-
-mediawriter::Recording fourPictures() {
-    mediawriter::Recording r = recordingOf(720, 480, 10, 4);
-    r.recordFormat = 3;
-    return r;
-}
 
 QImage mosaicOf(const std::vector<uint8_t>& record, QSize frame) {
     QImage mosaic(720, 480, QImage::Format_RGB888);
@@ -251,17 +270,21 @@ TEST(SaveAvi, TheOverlaySwitchDecidesTheTimeText) {
 // ---------------------------------------------------------------------------------------------
 // Sound.
 
-// The audio bytes of a block's part from picture `first` of `count` on, as the image holds them.
+// The audio bytes of a block's part from picture `first` of `count` on, as
+// the image (or recording file) holds them.
 std::vector<uint8_t> audioShare(const std::string& image, const mediawriter::WrittenBlock& block, uint32_t count,
                                 uint32_t first) {
     const uint64_t skipped = uint64_t(block.audioDataSectors) * first / count;
     return readImage(image, (uint64_t(*block.audioSector) + 1 + skipped) * 512,
                      (block.audioDataSectors - skipped) * 512);
 }
+std::vector<uint8_t> wholeSound(const std::string& image, const mediawriter::WrittenBlock& block) {
+    return audioShare(image, block, 1, 0);
+}
 
 // From the fourth picture of the first block to the sixth of the third: the
-// first block's sound from the fourth picture's share on, the others from
-// their first picture's, and the last block's whole, past the range's end.
+// first block's sound less the share of its first three pictures of eight,
+// the others whole, the last one past the range's end too.
 TEST(SaveAvi, EachBlocksSoundFollowsItsPicturesAndTheLastComesWhole) {
     ScratchDir scratch;
     const DiskRecording recording = writeDiskRecording(scratch, withSound(recordingOf(352, 288, 25, 32), 8));
@@ -270,22 +293,22 @@ TEST(SaveAvi, EachBlocksSoundFollowsItsPicturesAndTheLastComesWhole) {
     ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
 
     const std::string avi = scratch.file("clip.avi");
-    EXPECT_TRUE(carriesMuLawSound(avi, 8000, 1));
+    EXPECT_TRUE(carriesMuLawSound(avi, 7300, 1));
 
     const auto& blocks = recording.written.blocks;
-    std::vector<uint8_t> expected;
-    for (const auto& [block, first] : {std::pair{0, 4u}, std::pair{1, 1u}, std::pair{2, 1u}}) {
-        const auto share = audioShare(recording.image, blocks[size_t(block)], 9, first);
-        expected.insert(expected.end(), share.begin(), share.end());
+    std::vector<uint8_t> expected = audioShare(recording.image, blocks[0], 8, 3);
+    for (const size_t block : {1, 2}) {
+        const auto whole = wholeSound(recording.image, blocks[block]);
+        expected.insert(expected.end(), whole.begin(), whole.end());
     }
     EXPECT_EQ(aviSound(avi), expected);
     EXPECT_EQ(framePositions(avi).size(), 18u);
     EXPECT_TRUE(decodesCleanly(avi));
 }
 
-// A next block whose header lists no items cannot say how the sound is
-// shared: the block before it keeps its whole sound.
-TEST(SaveAvi, ANextHeaderListingNoItemsLeavesTheWholeSound) {
+// What lies after a block says nothing of its sound: a next header that
+// lists no items leaves the share of the block's own pictures.
+TEST(SaveAvi, ABlocksSoundDoesNotHangOnTheNextHeader) {
     ScratchDir scratch;
     const DiskRecording recording = writeDiskRecording(scratch, withSound(recordingOf(352, 288, 25, 16), 8));
     const auto& blocks = recording.written.blocks;
@@ -294,7 +317,38 @@ TEST(SaveAvi, ANextHeaderListingNoItemsLeavesTheWholeSound) {
     setRange(job, recording.written, 2, 7);
     job.size720 = false;
     ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
-    EXPECT_EQ(aviSound(scratch.file("clip.avi")), audioShare(recording.image, blocks[0], 1, 0));
+    EXPECT_EQ(aviSound(scratch.file("clip.avi")), audioShare(recording.image, blocks[0], 8, 2));
+}
+
+// A block of eight pictures followed by one of four: each keeps its whole
+// sound, the last one too, from a disk and from a recording file of the
+// same blocks alike, at the rate the player plays them.
+TEST(SaveAvi, TheSameBlocksGiveTheSameWholeSoundFromADiskAndAFile) {
+    ScratchDir scratch;
+    const mediawriter::Recording r = withSound(recordingOf(352, 288, 25, 12), 8);
+    const DiskRecording disk = writeDiskRecording(scratch, r);
+    const FileRecording file = writeFileRecording(scratch, r);
+    ASSERT_EQ(disk.written.blocks.size(), 2u);
+    ASSERT_EQ(disk.written.blocks[1].pictures.size(), 4u);
+    std::vector<uint8_t> expected;
+    for (const auto& block : disk.written.blocks) {
+        const auto whole = wholeSound(disk.image, block);
+        expected.insert(expected.end(), whole.begin(), whole.end());
+    }
+    std::vector<uint8_t> inFile;
+    for (const auto& block : file.written.blocks) {
+        const auto whole = wholeSound(file.path, block);
+        inFile.insert(inFile.end(), whole.begin(), whole.end());
+    }
+    ASSERT_EQ(inFile, expected);
+
+    ASSERT_EQ(runJob(diskJob(disk, ExportKind::Avi, scratch.path(), "disk"))->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(fileJob(file, ExportKind::Avi, scratch.path(), "file"))->result, exporting::kExportComplete);
+    for (const char* name : {"disk.avi", "file.avi"}) {
+        const std::string avi = scratch.file(name);
+        EXPECT_TRUE(carriesMuLawSound(avi, 7300, 1)) << name;
+        EXPECT_EQ(aviSound(avi), expected) << name;
+    }
 }
 
 TEST(SaveAvi, ARecordingWithoutSoundGivesVideoAlone) {
@@ -306,8 +360,8 @@ TEST(SaveAvi, ARecordingWithoutSoundGivesVideoAlone) {
     EXPECT_EQ(streams[0].codecTag, "MSVC");
 }
 
-// A recording file of quad pictures with sound: its twin's rate rule for
-// the sound, and its sound whole.
+// A recording file of quad pictures with sound: the player's rate for the
+// sound, and its sound whole.
 TEST(SaveAvi, ARecordingFileOfQuadPicturesWithSound) {
     ScratchDir scratch;
     mediawriter::Recording r = quadFrames(10);
@@ -318,7 +372,7 @@ TEST(SaveAvi, ARecordingFileOfQuadPicturesWithSound) {
     const auto run = runJob(job);
     ASSERT_EQ(run->result, exporting::kExportComplete);
     const std::string avi = scratch.file("clip.avi");
-    EXPECT_TRUE(carriesMuLawSound(avi, 10725, 1));
+    EXPECT_TRUE(carriesMuLawSound(avi, 7300, 1));
     std::vector<int64_t> expected;
     for (int64_t k = 0; k < 20; ++k) expected.push_back(3 * k);
     EXPECT_EQ(framePositions(avi), expected);

@@ -27,12 +27,17 @@ using workertest::runJob;
 // frame number at 8 pictures a second, in milliseconds.
 int64_t listedTime(size_t k, size_t cameras) { return int64_t(k / cameras) * 1000 / 8; }
 
+// The frame at 60 frames a second that a time this many milliseconds after
+// the first picture's falls in.
+int64_t frameAt60(int64_t milliseconds) { return milliseconds * 60 / 1000; }
+
 // ---------------------------------------------------------------------------------------------
 // The chosen camera.
 
 // Three blocks of nine pictures, each with the audio record of the camera
 // of its first picture (cameras 1, 2 and 3): camera 2 gives the frames of
-// its own pictures at their times and the sound of the second block only.
+// its own pictures at their times and the sound of the second block only;
+// camera 1 its frames and no sound.
 TEST(SaveAviWideDisk, KeepsOnlyTheChosenCamerasPicturesAndSound) {
     ScratchDir scratch;
     const mediawriter::Recording r = eightCameras(360, 240, 27, 9);
@@ -44,10 +49,10 @@ TEST(SaveAviWideDisk, KeepsOnlyTheChosenCamerasPicturesAndSound) {
 
     const std::string avi = scratch.file("clip.avi");
     std::vector<int64_t> expected;
-    for (const size_t k : picturesOf(recording.written, 2)) expected.push_back(listedTime(k, 8));
-    EXPECT_EQ(expected, (std::vector<int64_t>{0, 125, 250, 375}));
+    for (const size_t k : picturesOf(recording.written, 2)) expected.push_back(frameAt60(listedTime(k, 8)));
+    EXPECT_EQ(expected, (std::vector<int64_t>{0, 7, 15, 22}));
     EXPECT_EQ(framePositions(avi), expected);
-    EXPECT_TRUE(carriesMuLawSound(avi, 8000, 1));
+    EXPECT_TRUE(carriesMuLawSound(avi, 7000, 1));
     EXPECT_EQ(aviSound(avi), audioOf(recording, 1));
     EXPECT_TRUE(decodesCleanly(avi));
 
@@ -60,15 +65,25 @@ TEST(SaveAviWideDisk, KeepsOnlyTheChosenCamerasPicturesAndSound) {
     };
     EXPECT_GT(psnr(frames[0], framed(1)), 24.0);
     EXPECT_GT(psnr(frames[0], framed(1)), psnr(frames[0], framed(0)) + 3.0);
+
+    // Camera 1's only audio record is the first block's first item, before
+    // the range's first picture: the walk writes no sound, and the file
+    // declares none.
+    job.SelChannel = 1;
+    job.prefix = "camera1";
+    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
+    EXPECT_EQ(probeStreams(scratch.file("camera1.avi")).size(), 1u);
+    EXPECT_EQ(framePositions(scratch.file("camera1.avi")).size(), 4u);
 }
 
-// No camera is chosen: the file has its stream and no frame, and no sound.
+// No camera is chosen: the file has its stream and no frame, and no sound;
+// an export that wrote no picture is no success.
 TEST(SaveAviWideDisk, NoChosenCameraWritesNoFrame) {
     ScratchDir scratch;
     const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 18, 9));
     exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
     job.SelChannel = 0;
-    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(job)->result, exporting::kNoPictureExported);
     const std::string avi = scratch.file("clip.avi");
     EXPECT_EQ(probeStreams(avi).size(), 1u);
     EXPECT_TRUE(framePositions(avi).empty());
@@ -87,12 +102,13 @@ TEST(SaveAviWideDisk, ARangeFromItem37WalksLaterBlocksFromTheirFirstItem) {
     ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
     // Camera 3's pictures from 42 on, its first in the second block being 50.
     std::vector<int64_t> expected;
-    for (size_t k = 42; k < 96; k += 8) expected.push_back(listedTime(k, 8) - listedTime(42, 8));
+    for (size_t k = 42; k < 96; k += 8) expected.push_back(frameAt60(listedTime(k, 8) - listedTime(42, 8)));
     EXPECT_EQ(framePositions(scratch.file("clip.avi")), expected);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Frame positions from the chosen camera's time values, at 60 frames a second.
+// Frame positions from the chosen camera's time values in milliseconds, at
+// 60 frames a second.
 
 struct PositionCase {
     const char* name;
@@ -102,21 +118,24 @@ struct PositionCase {
 };
 
 const PositionCase kPositionCases[] = {
-    {.name = "the_first_lies_at_0_and_one_120_later_at_120",
-     .times = {5000, 5120, 5240, 5360, 5480},
+    {.name = "the_first_lies_at_0_and_one_2_seconds_later_at_120",
+     .times = {5000, 7000, 9000, 11000, 13000},
      .positions = {0, 120, 240, 360, 480}},
-    {.name = "a_time_not_after_the_last_written_takes_the_next_frame",
+    {.name = "pictures_125_ms_apart_lie_in_the_frames_their_times_fall_in",
+     .times = {0, 125, 250, 375, 500},
+     .positions = {0, 7, 15, 22, 30}},
+    {.name = "a_time_not_after_the_last_written_frame_takes_the_next_frame",
      .times = {0, 100, 100, 40, 300},
-     .positions = {0, 100, 101, 102, 300}},
-    {.name = "a_gap_over_ten_minutes_of_frames_shrinks_to_ten_minutes",
-     .times = {0, 10, 10 + 36000 + 777, 10 + 36000 + 777 + 20, 10 + 36000 + 777 + 40},
-     .positions = {0, 10, 36010, 36030, 36050}},
+     .positions = {0, 6, 7, 8, 18}},
+    {.name = "a_gap_over_ten_minutes_shrinks_to_ten_minutes_of_frames",
+     .times = {0, 1000, 1000 + 600000 + 7770, 1000 + 600000 + 7970, 1000 + 600000 + 8170},
+     .positions = {0, 60, 36060, 36072, 36084}},
     {.name = "negative_times_count_from_the_first",
-     .times = {-300, -180, -60, 60, 180},
+     .times = {-3000, -1000, 1000, 3000, 5000},
      .positions = {0, 120, 240, 360, 480}},
     {.name = "a_time_past_the_largest_value_takes_the_next_frame",
      .times = {2147483000, 2147483600, -2147483647 - 1, -2147483000, 2147483647},
-     .positions = {0, 600, 601, 602, 647}},
+     .positions = {0, 36, 37, 38, 39}},
 };
 
 class WideAviPositions : public testing::TestWithParam<PositionCase> {};
@@ -156,6 +175,7 @@ const StampCase kStampCases[] = {
     {.name = "stamps_up_to_30_before_the_first_picture_are_taken", .stamps = {970, 1030, 1000}, .taken = {1, 2, 3}},
     {.name = "a_stamp_31_before_is_left_out", .stamps = {969, 1000, 1031}, .taken = {2, 3}},
     {.name = "an_unstamped_record_follows_only_a_taken_one", .stamps = {0, 1000, 0}, .taken = {2, 3}},
+    {.name = "no_record_taken_gives_no_sound_stream", .stamps = {969, 900, 0}, .taken = {}},
 };
 
 class WideAviStamps : public testing::TestWithParam<StampCase> {};
@@ -173,7 +193,9 @@ TEST_P(WideAviStamps, DecideWhichSoundIsTaken) {
         const std::vector<uint8_t> sound = audioOf(recording, b);
         expected.insert(expected.end(), sound.begin(), sound.end());
     }
-    EXPECT_EQ(aviSound(scratch.file("clip.avi")), expected);
+    const std::string avi = scratch.file("clip.avi");
+    EXPECT_EQ(probeStreams(avi).size(), c.taken.empty() ? 1u : 2u);
+    EXPECT_EQ(aviSound(avi), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveAviWideDisk, WideAviStamps, testing::ValuesIn(kStampCases),
@@ -301,7 +323,7 @@ TEST(SaveAviWideDisk, ACancelKeepsTheFile) {
     EXPECT_EQ(run->result, exporting::kExportCancelled);
     EXPECT_FALSE(run->reporter.progressShown.back());
     const std::string avi = scratch.file("clip.avi");
-    EXPECT_EQ(framePositions(avi), (std::vector<int64_t>{0, 125, 250}));
+    EXPECT_EQ(framePositions(avi), (std::vector<int64_t>{0, 7, 15}));
     EXPECT_TRUE(decodesCleanly(avi));
 }
 

@@ -83,7 +83,8 @@ TEST_P(JpgNumbering5802, FilesComeFromTheRangesHeadersInTurn) {
     job.SelChannel = c.selChannel;
     setPositions(job, recording, c.first, c.last);
     const auto run = runJob(job);
-    ASSERT_EQ(run->result, exporting::kExportComplete);
+    // An export that wrote no file is no success.
+    ASSERT_EQ(run->result, c.sources.empty() ? exporting::kNoPictureExported : exporting::kExportComplete);
 
     const std::string folder = scratch.file("pictures");
     ASSERT_EQ(workertest::filesIn(folder), numberedNames(c.sources.size()));

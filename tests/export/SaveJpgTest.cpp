@@ -115,7 +115,8 @@ TEST_P(JpgNumbering, GivesTheFilesOfThePictures) {
     setRange(job, written, c.first, c.last.value_or(c.recording.pictures - 1));
     job.request.MuxType = c.muxType;
     job.SelChannel = c.selChannel;
-    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
+    // An export that wrote no file is no success.
+    ASSERT_EQ(runJob(job)->result, c.pictures.empty() ? exporting::kNoPictureExported : exporting::kExportComplete);
 
     const std::string folder = scratch.file("pictures");
     ASSERT_EQ(filesIn(folder), numberedNames(c.pictures.size(), 1));

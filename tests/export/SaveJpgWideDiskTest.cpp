@@ -91,7 +91,8 @@ TEST_P(WideJpgNumbering, GivesTheFilesOfThePictures) {
     if (c.startItem) job.range.StartPicture = *c.startItem;
     job.SelChannel = c.selChannel;
     const auto run = runJob(job);
-    ASSERT_EQ(run->result, exporting::kExportComplete);
+    // An export that wrote no file is no success.
+    ASSERT_EQ(run->result, c.pictures.empty() ? exporting::kNoPictureExported : exporting::kExportComplete);
 
     const std::string folder = scratch.file("pictures");
     ASSERT_EQ(workertest::filesIn(folder), numberedNames(c.pictures.size()));

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "export/ExportDispatch.h"
@@ -41,27 +42,6 @@ exporting::ExportJob jobFor(const mediawriter::WrittenRecording& written, export
     setRange(job, written, 0, written.pictureCount() - 1);
     return job;
 }
-
-// The machine's drives, with a cancel request as one sector is read.
-class CancellingDrives final : public DriveAccess {
-public:
-    CancellingDrives(std::atomic<bool>& terminated, uint32_t sector) : terminated_(terminated), sector_(sector) {}
-    int64_t read(int drive, uint64_t byteOffset, void* destination, size_t n) override {
-        if (byteOffset == sector_ * kSectorBytes) terminated_ = true;
-        return rawDriveAccess().read(drive, byteOffset, destination, n);
-    }
-    int64_t write(int drive, uint64_t byteOffset, const void* source, size_t n) override {
-        return rawDriveAccess().write(drive, byteOffset, source, n);
-    }
-    int64_t sizeBytes(int drive) override { return rawDriveAccess().sizeBytes(drive); }
-    bool geometry(int drive, platform::DriveGeometry& geometry) override {
-        return rawDriveAccess().geometry(drive, geometry);
-    }
-
-private:
-    std::atomic<bool>& terminated_;
-    uint64_t sector_;
-};
 
 }  // namespace
 
@@ -111,6 +91,21 @@ void patchLe32(const std::string& image, uint64_t offset, uint32_t value) {
     patchImage(image, offset, bytes);
 }
 
+int64_t WatchedDrives::read(int drive, uint64_t byteOffset, void* destination, size_t n) {
+    if (!check_(byteOffset, n)) return -1;
+    return rawDriveAccess().read(drive, byteOffset, destination, n);
+}
+
+int64_t WatchedDrives::write(int drive, uint64_t byteOffset, const void* source, size_t n) {
+    return rawDriveAccess().write(drive, byteOffset, source, n);
+}
+
+int64_t WatchedDrives::sizeBytes(int drive) { return rawDriveAccess().sizeBytes(drive); }
+
+bool WatchedDrives::geometry(int drive, platform::DriveGeometry& geometry) {
+    return rawDriveAccess().geometry(drive, geometry);
+}
+
 exporting::ExportJob jobInto(exporting::ExportKind kind, const std::string& folder, const std::string& prefix) {
     exporting::ExportJob job;
     job.kind = kind;
@@ -119,6 +114,12 @@ exporting::ExportJob jobInto(exporting::ExportKind kind, const std::string& fold
     job.quality = 10;
     job.size720 = true;
     return job;
+}
+
+std::string exportKindName(const testing::TestParamInfo<exporting::ExportKind>& info) {
+    std::ostringstream name;
+    exporting::PrintTo(info.param, &name);
+    return name.str();
 }
 
 exporting::ExportJob diskJob(const DiskRecording& recording, exporting::ExportKind kind, const std::string& folder,
@@ -170,9 +171,13 @@ std::unique_ptr<ExportRun> runJob(const exporting::ExportJob& job, const RunOpti
             if (percent >= at) terminated = true;
         };
     exporting::ExportServices services = options.services;
-    std::optional<CancellingDrives> drives;
+    // A cancel request as the sector is read.
+    std::optional<WatchedDrives> drives;
     if (options.cancelAtSector) {
-        drives.emplace(terminated, *options.cancelAtSector);
+        drives.emplace([&terminated, at = uint64_t(*options.cancelAtSector) * kSectorBytes](uint64_t offset, size_t) {
+            if (offset == at) terminated = true;
+            return true;
+        });
         services.drives = &*drives;
     }
     if (!services.freeSpace) services.freeSpace = plentyOfSpace().freeSpace;
@@ -197,3 +202,16 @@ bool fileExists(const std::string& path) {
 }
 
 }  // namespace workertest
+
+namespace exporting {
+
+void PrintTo(ExportKind kind, std::ostream* out) {
+    switch (kind) {
+    case ExportKind::Avi: *out << "Avi"; return;
+    case ExportKind::Jpg: *out << "Jpg"; return;
+    case ExportKind::Raw: *out << "Raw"; return;
+    }
+    *out << "Kind" << int(kind);
+}
+
+}  // namespace exporting

@@ -10,13 +10,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "export/ExportJob.h"
 #include "export/ExportReporter.h"
 #include "export/ExportServices.h"
 #include "export/ExportWorker.h"
+#include "storage/DriveAccess.h"
 #include "tests/storage/ScratchDir.h"
 #include "tools/mediawriter/Recording.h"
 
@@ -46,10 +50,28 @@ std::vector<uint8_t> readImage(const std::string& image, uint64_t offset, size_t
 void patchImage(const std::string& image, uint64_t offset, const std::vector<uint8_t>& bytes);
 void patchLe32(const std::string& image, uint64_t offset, uint32_t value);
 
+// The machine's drives, with a test's look at every read: a read the check
+// refuses fails as a drive's read error does.
+class WatchedDrives final : public DriveAccess {
+public:
+    using ReadCheck = std::function<bool(uint64_t byteOffset, size_t n)>;
+    explicit WatchedDrives(ReadCheck check) : check_(std::move(check)) {}
+    int64_t read(int drive, uint64_t byteOffset, void* destination, size_t n) override;
+    int64_t write(int drive, uint64_t byteOffset, const void* source, size_t n) override;
+    int64_t sizeBytes(int drive) override;
+    bool geometry(int drive, platform::DriveGeometry& geometry) override;
+
+private:
+    ReadCheck check_;
+};
+
 // A job of the kind into the folder under the prefix, with the dialog's
 // quality 10 and its 720 size checked; the recording and range are the
 // caller's.
 exporting::ExportJob jobInto(exporting::ExportKind kind, const std::string& folder, const std::string& prefix);
+
+// The cases of a suite over export kinds, named after their kind.
+std::string exportKindName(const testing::TestParamInfo<exporting::ExportKind>& info);
 
 // The whole recording as the range, into the folder under the prefix.
 exporting::ExportJob diskJob(const DiskRecording& recording, exporting::ExportKind kind, const std::string& folder,
@@ -138,3 +160,8 @@ std::vector<std::string> filesIn(const std::string& folder);  // names, sorted
 bool fileExists(const std::string& path);
 
 }  // namespace workertest
+
+namespace exporting {
+// A kind prints as its name, in failures and in ctest's list of the cases.
+void PrintTo(ExportKind kind, std::ostream* out);
+}  // namespace exporting

@@ -53,10 +53,10 @@ TEST(WideDisk, TagRowsAndBlockItems) {
     const auto block = readSectors(path, 16384, 4);
     EXPECT_EQ(textAt(block, 1, 3), "NVR");
     EXPECT_EQ(u32At(block, 20), 7u);  // audio record and six pictures
-    EXPECT_EQ(block[48], 1);           // item 0: the audio record
+    EXPECT_EQ(block[48], 1);          // item 0: the audio record
     EXPECT_EQ(u16At(block, 50), 4);
     const auto audio = readSectors(path, 16384 + 4);
-    EXPECT_EQ(u32At(audio, 8), 6u / 2 * 8000 / 5);  // three frame times of sound at 8000 bytes a second
+    EXPECT_EQ(u32At(audio, 8), 6u / 2 * 7000 / 5);  // three frame times of sound at the player's 7000 bytes a second
     EXPECT_GE(u32At(audio, 20), 1u);
     int32_t previousTime = -1;
     for (int i = 1; i <= 6; ++i) {

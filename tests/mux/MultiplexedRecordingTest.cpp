@@ -61,7 +61,8 @@ TEST(MultiplexedRecording, EveryPictureReadsBackAsItsCamera) {
                 for (const mediawriter::WrittenPicture& picture : block.pictures) {
                     const int camera = mediawriter::muxCameraOf(r, index++);
                     MemoryStream stream;
-                    EXPECT_NE(reader.ReadFilePicture(stream, path, uint64_t(picture.sector) * 512), -1);
+                    TRecordingFacts facts;
+                    EXPECT_NE(reader.ReadFilePicture(stream, path, uint64_t(picture.sector) * 512, facts), -1);
                     const QImage decoded = display::decodeWithPictor(stream.bytes());
                     ASSERT_EQ(decoded.size(), size);
                     for (const display::MuxReaderProfile& profile :

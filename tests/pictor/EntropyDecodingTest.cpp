@@ -5,9 +5,12 @@
 
 #include "DecoderHarness.h"
 #include "PictureMaker.h"
+#include "tests/common/CaseNames.h"
 
 namespace pictor_test {
 namespace {
+
+using test_names::PrintTo;
 
 struct CoefficientCase {
     const char* name;
@@ -73,7 +76,7 @@ TEST_P(EntropyDecoding, CoefficientBlocksEqualLibjpegs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, EntropyDecoding, ::testing::ValuesIn(kCoefficientCases),
-                         [](const ::testing::TestParamInfo<CoefficientCase>& info) { return std::string(info.param.name); });
+                         test_names::RowName());
 
 }  // namespace
 }  // namespace pictor_test

@@ -9,9 +9,12 @@
 
 #include "DecoderHarness.h"
 #include "PictureMaker.h"
+#include "tests/common/CaseNames.h"
 
 namespace pictor_test {
 namespace {
+
+using test_names::PrintTo;
 
 constexpr int kMaxSampleDifference = 0;
 

@@ -8,11 +8,13 @@
 
 #include "JpegStreamDecoder.h"
 #include "StreamBuilder.h"
+#include "tests/common/CaseNames.h"
 
 namespace pictor_test {
 namespace {
 
 using pictor::CJpegStreamDecoder;
+using test_names::PrintTo;
 
 struct Header {
     int32_t code = 0;
@@ -146,7 +148,7 @@ TEST_P(ResultCodes, HeaderPassReturnsTheCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, ResultCodes, ::testing::ValuesIn(kCodeCases),
-                         [](const ::testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
+                         test_names::RowName());
 
 TEST(ResultCodes, EveryOtherCodingProcessIsRefusedInTheHeaderPass)
 {

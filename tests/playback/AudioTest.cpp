@@ -39,7 +39,7 @@ const QByteArray kBlock("\x01\x7f\x80\xff\x10", 5);
 
 struct FormatCase {
     const char* name;
-    shell::AudioSource source{};
+    AudioSource source{};
     std::optional<int> channels{};  // nothing: no output is opened
     int rate = 0;
 };
@@ -178,7 +178,8 @@ protected:
 
     std::vector<uint8_t> header(int32_t block) {
         std::vector<uint8_t> bytes(2060);
-        EXPECT_TRUE(NoxTool.ReadFileBlockHeader(bytes, path_, 2060, uint64_t(block) * 2097152));
+        TRecordingFacts facts;
+        EXPECT_TRUE(NoxTool.ReadFileBlockHeader(bytes, path_, 2060, uint64_t(block) * 2097152, facts));
         return bytes;
     }
 

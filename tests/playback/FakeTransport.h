@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "shell/playback/Transport.h"
@@ -40,6 +41,7 @@ public:
     void setStatus(const QString& s) override { statusText = s; }
     bool timerActive() const override { return timerOn; }
     void setTimerActive(bool on) override { timerOn = on; }
+    int timerInterval() const override { return interval; }
     void setTimerInterval(int ms) override { interval = ms; }
 
     SkinFace face(PlayControl c) const {
@@ -80,12 +82,14 @@ public:
     int redraws = 0;
     int telemetryClears = 0;
     int windowToggles = 0;
+    bool raiseOnRowClick = false;  // as the selection of a row that cannot be shown does
 
     shell::RecordingFacts facts() const override { return recording; }
     // As the row selections do: the selected row becomes CurEntry, unless
     // playback moved on by itself, when row CurEntry becomes selected.
     void rowClick() override {
         ++rowClicks;
+        if (raiseOnRowClick) throw std::runtime_error("Scrollbar property out of range");
         if (ContinuousPlay == 1) selectedRows.push_back(recording.CurEntry);
         if (!selectedRows.empty()) recording.CurEntry = selectedRows.back();
         ContinuousPlay = 0;

@@ -3,6 +3,8 @@
 // by the speed; the ends of rows and of the list, and the clock's wrap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/playback/PlayTicks.h"
 #include "tests/playback/FakeTransport.h"
 
@@ -49,6 +51,32 @@ TEST(PlayTickTest, JpegPlaybackCountsEveryMillisecondOnceWhateverTheTimerDoes) {
     fast.transport->fastReleased();  // 2x
     run(fast, 3000, 20);
     EXPECT_NEAR(fast.bar.value, 60, 1);
+}
+
+// A 40 ms picture at 32x would ask for a tick every millisecond: the timer
+// ticks no faster than a display shows pictures, and the time-based tick
+// keeps real pace. A 5802 disk moves by the speed per tick and keeps its own.
+TEST(PlayTickTest, FastPlayTicksNoFasterThanADisplayShowsPicturesAndKeepsItsPace) {
+    for (int32_t speed : {2, 8, 32}) {
+        SCOPED_TRACE(speed);
+        Rig rig = playingJpeg(100000, 1000);  // 10 positions a second at 1x
+        rig.site.recording.rate.PictureRateIndex = 1;
+        while (rig.state.PlaySpeed < speed) {
+            rig.transport->fastPressed();
+            rig.transport->fastReleased();
+        }
+        EXPECT_EQ(rig.view.interval, std::max(40 / speed, 16));
+        run(rig, 3000, uint32_t(rig.view.interval));
+        EXPECT_NEAR(rig.bar.value, std::min(30 * speed, 1000), 2);
+    }
+    Rig disk5802;
+    disk5802.site.recording.family = DiskFamily::Format5802;
+    disk5802.transport->playReleased();
+    while (disk5802.state.PlaySpeed < 32) {
+        disk5802.transport->fastPressed();
+        disk5802.transport->fastReleased();
+    }
+    EXPECT_EQ(disk5802.view.interval, 250 / 32);
 }
 
 TEST(PlayTickTest, AnEntryWithoutDurationStopsAtTheFirstTick) {
@@ -211,6 +239,86 @@ TEST(PlayTickTest, A5802DiskPlayingBackwardStopsAtPositionOne) {
     run(rig, 1000, 125);
     EXPECT_FALSE(rig.view.timerOn);
     EXPECT_EQ(rig.bar.value, 1);
+}
+
+// The three kinds of tick, each on a recording of 300 positions: JPEG
+// pictures timed against the entry's duration, MPEG-4 groups of 30 frames
+// (one position a frame), a 5802 disk moved by the speed.
+enum class TickKind { Jpeg, Mpeg4, Disk5802 };
+
+struct TickKindCase {
+    const char* name;
+    TickKind kind;
+};
+
+const TickKindCase kTickKinds[] = {
+    {.name = "JPEG", .kind = TickKind::Jpeg},
+    {.name = "MPEG-4", .kind = TickKind::Mpeg4},
+    {.name = "5802", .kind = TickKind::Disk5802},
+};
+
+// Stopped at position `at` of such a recording.
+void showRecording(Rig& rig, TickKind kind, int32_t at) {
+    shell::RecordingFacts& r = rig.site.recording;
+    r.rate.VideoStandard = kPal;
+    r.EntryDuration = 10000;
+    if (kind == TickKind::Mpeg4) {
+        r.rate.RecordFormat = kMpeg4;
+        r.mpeg4FramesPerSecond = 30;
+        r.mpeg4FrameCount = 30;
+        r.itemCount = 10;
+        r.Mpeg4WantedFrame = 10;
+    }
+    if (kind == TickKind::Disk5802) {
+        r.family = DiskFamily::Format5802;
+        rig.bar.low = 1;
+    }
+    rig.bar.value = at;
+}
+
+// Slow motion backward (paused, then Slow) keeps PlayDirection forward.
+TEST(PlayTickTest, SlowBackwardPlayStopsAtTheFirstPosition) {
+    for (const TickKindCase& c : kTickKinds) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        showRecording(rig, c.kind, 6);
+        rig.transport->playReleased();
+        rig.transport->playReleased();
+        rig.transport->slowPressed();
+        rig.transport->slowReleased();
+        ASSERT_EQ(rig.state.SlowDirection, -1);
+        ASSERT_EQ(rig.state.PlayDirection, 1);
+        run(rig, 20000, 20);
+        EXPECT_FALSE(rig.view.timerOn);
+        EXPECT_EQ(rig.view.statusText, QStringLiteral("STOP"));
+        EXPECT_EQ(rig.bar.value, rig.bar.low);
+        EXPECT_EQ(rig.state.SlowDirection, 1);
+    }
+}
+
+// Continuing into a row whose selection raises an error (a recording file
+// shorter than a block): the error leaves the tick, playback pauses so that
+// it is reported once, and Play plays on.
+TEST(PlayTickTest, ATickThatRaisesLeavesPlaybackPausedAndPlayMovesThePositionAgain) {
+    for (const TickKindCase& c : kTickKinds) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        showRecording(rig, c.kind, 298);
+        rig.transport->playReleased();
+        rig.site.raiseOnRowClick = true;
+        EXPECT_THROW(run(rig, 2000, 20), std::runtime_error);
+        EXPECT_EQ(rig.state.InTick, 0);
+        EXPECT_FALSE(rig.view.timerOn);
+        EXPECT_EQ(rig.view.statusText, QStringLiteral("PAUSE"));
+        EXPECT_EQ(rig.view.face(shell::PlayControl::Play), shell::SkinFace::Play);
+
+        rig.site.raiseOnRowClick = false;
+        rig.bar.value = 100;
+        rig.transport->playReleased();
+        run(rig, 2000, 20);
+        EXPECT_GT(rig.bar.value, 100);
+        EXPECT_TRUE(rig.view.timerOn);
+    }
 }
 
 TEST(PlayTickTest, ATickWhileAnotherRunsDoesNothing) {

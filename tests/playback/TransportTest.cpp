@@ -158,6 +158,7 @@ TEST(TransportTest, WithoutARecordingNothingPlays) {
     rig.transport->playReleased();
     rig.transport->startPlayback();
     press(rig, 'Z');
+    rig.transport->listKey(Qt::Key_Space);
     EXPECT_FALSE(rig.view.timerOn);
     EXPECT_EQ(rig.view.statusText, QStringLiteral("STOP"));
     EXPECT_FALSE(rig.view.isEnabled(PlayControl::Play));

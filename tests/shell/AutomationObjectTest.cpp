@@ -10,7 +10,7 @@
 #include "automation/AutomationModule.h"
 #include "automation/AutomationViewer.h"
 #include "automation/TQRT_AIImpl.h"
-#include "shell/common/ClassLibraryError.h"
+#include "ui/ClassLibraryError.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "automation/AutomationModule.h"
 #include "automation/AutomationSwitches.h"
 #include "automation/ServiceRegistration.h"
-#include "shell/common/MessageBoxScript.h"
+#include "ui/MessageBoxScript.h"
 
 using automation::AutomationSwitches;
 using automation::parseSwitches;

@@ -13,10 +13,8 @@
 #include <string>
 
 #include "shell/QuillonApplication.h"
-#include "shell/common/MessageBoxScript.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
-#include "storage/MemoryStream.h"
 #include "storage/TNoxTool.h"
 #include "shell/source/ListRows.h"
 #include "tests/shell/FormOnMedia.h"
@@ -25,6 +23,7 @@
 #include "tools/mediawriter/Stream5802Writer.h"
 #include "tools/mediawriter/VodWriter.h"
 #include "tools/mediawriter/WideDiskWriter.h"
+#include "ui/MessageBoxScript.h"
 
 namespace {
 
@@ -67,16 +66,16 @@ struct DiskFixture {
 // The facts the group follows come from the picture read: its header and its
 // record.
 void readFirstPicture(TMarlet& m, const WrittenRecording& recording) {
-    m.Fetch.readDiskHeader(kDefaultDrive, recording.firstSector());
-    MemoryStream stream;
-    NoxTool.ReadPicture(kDefaultDrive, recording.blocks[0].pictures[0].sector, stream);
+    m.Fetch.readDiskEntry(kDefaultDrive, recording.firstSector(), recording.firstSector() + 4096);
 }
 
 std::function<void(TMarlet&)> onDefaultDisk(const WrittenRecording& recording, uint32_t muxType) {
     return [&recording, muxType](TMarlet& m) {
         m.Source.CurDisk = kDefaultDrive;
         readFirstPicture(m, recording);
+        // A plain recording of field pictures offers the multiplexer.
         m.View.MuxType = muxType;
+        m.View.MuxOffered = true;
     };
 }
 

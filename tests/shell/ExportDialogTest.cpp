@@ -24,16 +24,18 @@
 #include <functional>
 #include <memory>
 
+#include <time.h>
+
 #include "export/ExportWorker.h"
 #include "shell/MarletAutomationViewer.h"
 #include "shell/QuillonApplication.h"
 #include "shell/SaveFileDialog.h"
 #include "shell/common/HandlerGuard.h"
-#include "shell/common/MessageBoxScript.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
 #include "shell/export/TExport.h"
 #include "shell/source/ListRows.h"
+#include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
 #include "tests/shell/FormOnMedia.h"
 #include "tests/storage/DjpegJudge.h"
@@ -41,7 +43,9 @@
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
 #include "tools/mediawriter/VodWriter.h"
+#include "tools/mediawriter/WideDiskWriter.h"
 #include "tools/mpeg4fixtures/Mpeg4Recording.h"
+#include "ui/MessageBoxScript.h"
 
 namespace {
 
@@ -107,6 +111,28 @@ private:
     std::function<void(TExport&)> act_;
     QTimer timer_;
     QPointer<TExport> last_;
+};
+
+// The machine's time zone, as TZ names it, for the life of the object.
+class MachineZone {
+public:
+    explicit MachineZone(const char* zone) : previous_(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~MachineZone() {
+        if (previous_.isNull()) {
+            qunsetenv("TZ");
+        } else {
+            qputenv("TZ", previous_);
+        }
+        tzset();
+    }
+    MachineZone(const MachineZone&) = delete;
+    MachineZone& operator=(const MachineZone&) = delete;
+
+private:
+    QByteArray previous_;
 };
 
 // The request the export button would hand the dialog for the row on show.
@@ -227,6 +253,14 @@ private:
         m.rgDiskRecTypeClick(m.rgDiskRecType);
     }
 
+    // A default-format disk of its own holding one MPEG-4 recording.
+    WrittenRecording mpeg4Disk(const QString& name, const mpeg4fixtures::Mpeg4RecordingRequest& request) {
+        mediawriter::DefaultDiskWriter disk(media_.path(name).toStdString());
+        WrittenRecording written = disk.area1().addRecording(mpeg4fixtures::mpeg4Recording(request));
+        disk.finish();
+        return written;
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(media_.valid());
@@ -329,6 +363,69 @@ private slots:
         QCOMPARE(int(boxes.shown().size()), 1);
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("Data reads error !"));
         QVERIFY(QDir(media_.path(QStringLiteral("none"))).isEmpty());
+    }
+
+    // The snapshots composed from the display's bitmaps and from the decoded
+    // MPEG-4 frame save the picture on show, not a black one: a wide disk's
+    // split view and one of its cameras, a 5802 disk's sixteen cameras and
+    // one of them, an MPEG-4 group.
+    void snapshotsFromTheDisplaysPicturesShowThem() {
+        const QString wide = media_.path(QStringLiteral("shot-wide.img"));
+        {
+            mediawriter::WideDiskWriter disk(wide.toStdString());
+            Recording r = recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 16);
+            r.width = 720;
+            r.height = 288;
+            r.channelMask = 0xFF;
+            disk.addRecording(r);
+            disk.finish();
+        }
+        const QString disk5802 = media_.path(QStringLiteral("shot-5802.img"));
+        {
+            mediawriter::Disk5802Writer disk(disk5802.toStdString());
+            mediawriter::Stream5802Writer streams(disk.image());
+            disk.finish();
+            mediawriter::StreamRecording5802 recording;
+            recording.headers = 2;
+            recording.channels = 16;
+            recording.audio = false;
+            streams.addRecording(recording);
+            streams.finish();
+        }
+        mpeg4Disk(QStringLiteral("shot-mpeg4.img"),
+                  {.groups = 2, .framesPerGroup = 5, .framesPerSecond = 5, .audio = false, .quantizer = 10});
+        const QString mpeg4 = media_.path(QStringLiteral("shot-mpeg4.img"));
+        struct Shot {
+            const char* name;
+            QString image;
+            int selChannel;
+        };
+        const Shot shots[] = {{"wide split view", wide, 0},
+                              {"wide camera 2", wide, 2},
+                              {"5802 cameras", disk5802, 0},
+                              {"5802 camera 3", disk5802, 3},
+                              {"MPEG-4 group", mpeg4, 0}};
+        const QString folder = media_.newFolder(QStringLiteral("display-shots"));
+        for (const Shot& shot : shots) {
+            shell::StartForms forms = media_.start(shot.image);
+            TMarlet& m = *forms.marlet;
+            QCoreApplication::processEvents();
+            m.View.SelChannel = shot.selChannel;
+            m.WMPaint();
+            const QString path = folder + QLatin1Char('/') + QString::fromLatin1(shot.name).replace(' ', '_');
+            SaveAnswer answer(path);
+            m.btnShotMouseUp(m.btnShot);
+            const std::vector<uint8_t> file = fileBytes(path + QStringLiteral(".jpg"));
+            QVERIFY2(file.size() > 64, shot.name);
+            const QImage saved = QImage::fromData(file.data() + 64, int(file.size() - 64), "JPEG");
+            QVERIFY2(!saved.isNull(), shot.name);
+            int lit = 0;
+            for (int y = 0; y < saved.height(); y += 8) {
+                for (int x = 0; x < saved.width(); x += 8) lit += qGray(saved.pixel(x, y)) > 24 ? 1 : 0;
+            }
+            const int samples = ((saved.width() + 7) / 8) * ((saved.height() + 7) / 8);
+            QVERIFY2(lit * 2 > samples, shot.name);
+        }
     }
 
     // --- The list to the clipboard ----------------------------------------------------------
@@ -520,10 +617,12 @@ private slots:
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("end");
         QTest::newRow("a default entry within one block") << 0 << 4095u << 299 << 0 << 298;
-        QTest::newRow("a default entry of three blocks") << 0 << 3u * 4096 << 900 << 0 << 899;
+        QTest::newRow("a default entry of three blocks") << 0 << 3u * 4096 << 899 << 0 << 898;
+        QTest::newRow("a default entry into a fourth block") << 0 << 3u * 4096 + 100 << 1199 << 0 << 1198;
         QTest::newRow("a wide entry of two blocks") << 1 << 4096u << 499 << 0 << 498;
         QTest::newRow("a 5802 entry of positions 7 to 107") << 2 << 100u << 100 << 0 << 99;
-        QTest::newRow("a recording file under one block") << 3 << 1000000u << 0 << 0 << 0;
+        QTest::newRow("a recording file under one block") << 3 << 1000000u << 299 << 0 << 298;
+        QTest::newRow("a recording file of its first header only") << 3 << 2048u << 0 << 0 << 0;
         QTest::newRow("a recording file of two blocks") << 3 << 2u * 2097152 << 599 << 0 << 598;
     }
 
@@ -760,21 +859,15 @@ private slots:
     // typed time moves the end to its group, and a time one second after the
     // recording puts the end back where the dialog opened it.
     void anMpeg4RecordingIsSearchedByTime() {
-        const QString image = media_.path(QStringLiteral("mpeg4.img"));
-        WrittenRecording written;
-        {
-            mediawriter::DefaultDiskWriter disk(image.toStdString());
-            // Six groups a second apart from 11:30:05, two to a block.
-            written = disk.area1().addRecording(mpeg4fixtures::mpeg4Recording({.start = {2009, 14, 6, 30, 11, 0, 5},
-                                                                               .groups = 6,
-                                                                               .framesPerGroup = 5,
-                                                                               .framesPerSecond = 5,
-                                                                               .audio = true,
-                                                                               .quantizer = 10,
-                                                                               .groupsPerBlock = 2}));
-            disk.finish();
-        }
-        shell::StartForms forms = media_.start(image);
+        // Six groups a second apart from 11:30:05, two to a block.
+        const WrittenRecording written = mpeg4Disk(QStringLiteral("mpeg4.img"), {.start = {2009, 14, 6, 30, 11, 0, 5},
+                                                                                 .groups = 6,
+                                                                                 .framesPerGroup = 5,
+                                                                                 .framesPerSecond = 5,
+                                                                                 .audio = true,
+                                                                                 .quantizer = 10,
+                                                                                 .groupsPerBlock = 2});
+        shell::StartForms forms = media_.start(media_.path(QStringLiteral("mpeg4.img")));
         TMarlet& m = *forms.marlet;
         m.NVRlstvwRecClick(m.DisklstvwRec);
         const ExportLaunchProbe probe(m);
@@ -804,6 +897,105 @@ private slots:
         QCOMPARE(int(boxes.shown().size()), 2);
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("No match found !"));
         QCOMPARE(boxes.shown()[1].text, QStringLiteral("Format incorrect."));
+    }
+
+    // A time typed in the recording's last block: the end stands on the group
+    // the search shows, never on another group of a position the bar had to
+    // be moved to. Where the bar reaches the last block's later positions,
+    // that is the typed group itself.
+    void theEndSearchKeepsTheGroupItShows() {
+        // Twelve groups a second apart from 11:30:05, four to a block.
+        const WrittenRecording written =
+            mpeg4Disk(QStringLiteral("mpeg4-last.img"), {.start = {2009, 14, 6, 30, 11, 0, 5},
+                                                         .groups = 12,
+                                                         .framesPerGroup = 5,
+                                                         .framesPerSecond = 5,
+                                                         .audio = false,
+                                                         .quantizer = 10,
+                                                         .groupsPerBlock = 4});
+        QCOMPARE(int(written.blocks.size()), 3);
+        shell::StartForms forms = media_.start(media_.path(QStringLiteral("mpeg4-last.img")));
+        TMarlet& m = *forms.marlet;
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        const ExportLaunchProbe probe(m);
+        TExport dialog(m, *probe.request);
+        dialog.lblEnd2->setText(QStringLiteral("14/06/2009  11:30:16"));
+        dialog.ExportEndSearch(dialog.btnEnd);
+        const auto shownGroup = [&]() -> std::optional<mediawriter::WrittenPicture> {
+            for (const mediawriter::WrittenBlock& block : written.blocks) {
+                for (const mediawriter::WrittenPicture& group : block.pictures) {
+                    if (group.sector == dialog.range().EndAddress) return group;
+                }
+            }
+            return std::nullopt;
+        }();
+        QVERIFY(shownGroup);
+        const TRecTime& t = shownGroup->time;
+        QCOMPARE(dialog.lblEnd2->text(), QStringLiteral("%1/%2/%3  %4:%5:%6")
+                                             .arg(t.Day, 2, 10, QLatin1Char('0'))
+                                             .arg(t.Month, 2, 10, QLatin1Char('0'))
+                                             .arg(t.Year)
+                                             .arg(t.Hour, 2, 10, QLatin1Char('0'))
+                                             .arg(t.Minute, 2, 10, QLatin1Char('0'))
+                                             .arg(t.Second, 2, 10, QLatin1Char('0')));
+        if (dialog.tbEnd->maximum() >= 2 * 300 + 299) {
+            QCOMPARE(dialog.range().EndAddress, written.blocks[2].pictures[3].sector);
+        }
+    }
+
+    // Recorder times are compared free of any time zone: on the night the
+    // clocks go forward, a time of the hour they skip is found as any other.
+    void theSearchFindsATimeOfTheHourTheClocksSkip() {
+        const MachineZone berlin("Europe/Berlin");
+        // Six groups a second apart from 01:59:58 on 26 March 2006, two to a block.
+        const WrittenRecording written =
+            mpeg4Disk(QStringLiteral("mpeg4-spring.img"), {.start = {2006, 26, 3, 59, 1, 0, 58},
+                                                           .groups = 6,
+                                                           .framesPerGroup = 5,
+                                                           .framesPerSecond = 5,
+                                                           .audio = false,
+                                                           .quantizer = 10,
+                                                           .groupsPerBlock = 2});
+        {
+            shell::StartForms forms = media_.start(media_.path(QStringLiteral("mpeg4-spring.img")));
+            TMarlet& m = *forms.marlet;
+            m.NVRlstvwRecClick(m.DisklstvwRec);
+            const ExportLaunchProbe probe(m);
+            TExport dialog(m, *probe.request);
+            shell::MessageBoxScript boxes;
+            dialog.lblEnd2->setText(QStringLiteral("26/03/2006  02:00:01"));
+            dialog.ExportEndSearch(dialog.btnEnd);
+            QVERIFY(boxes.shown().empty());
+            QCOMPARE(dialog.range().EndAddress, written.blocks[1].pictures[1].sector);
+            QCOMPARE(dialog.lblEnd2->text(), QStringLiteral("26/03/2006  02:00:01"));
+        }
+    }
+
+    // A recording file of the NVR kind has no previews to set the range: the
+    // job covers the whole file, every item of its last block too.
+    void anNvrFileIsExportedWhole() {
+        const QString folder = media_.newFolder(QStringLiteral("nvr-export"));
+        Recording r;
+        r.pictures = 9;
+        r.width = 360;
+        r.height = 288;
+        r.channelMask = 0x0F;
+        r.picturesPerBlock = 3;
+        const WrittenRecording written =
+            mediawriter::writeVodFile((folder + QStringLiteral("/n.VOD")).toStdString(), r, {.nvr = true});
+        QCOMPARE(int(written.blocks.size()), 3);
+        shell::StartForms forms = media_.start(QString(), folder);
+        TMarlet& m = *forms.marlet;
+        shell::selectRow(m.lstvwRec, 0);
+        m.lstvwRecFileClick(m.lstvwRec);
+        const ExportLaunchProbe probe(m);
+        QVERIFY(probe.request && probe.request->FileEntry && probe.request->FileEntry->NvrFlag == 1);
+        TExport dialog(m, *probe.request);
+        const exporting::ExportRange range = dialog.exportJob().range;
+        QCOMPARE(range.StartBlock, 0);
+        QCOMPARE(range.StartPicture, 0);
+        QCOMPARE(range.EndBlock, 2);
+        QCOMPARE(range.EndPicture, int32_t(records::kMaxWideBlockItems) - 1);
     }
 
     // The start searches forward and the end backward for a picture of the
@@ -837,7 +1029,9 @@ private slots:
         const ExportLaunchProbe probe(m);
         TExport dialog(m, *probe.request);
         QCOMPARE(dialog.range().StartAddress, pictureAt(2));
-        QCOMPARE(dialog.tbEnd->value(), 1199);
+        QCOMPARE(dialog.tbEnd->value(), 1498);
+        QCOMPARE(dialog.range().EndAddress, pictureAt(29));  // the last block's last picture
+        dialog.tbEnd->setValue(1199);
         QCOMPARE(dialog.range().EndAddress, pictureAt(20));  // back from picture 23
         dialog.tbStart->setValue(1);
         QCOMPARE(dialog.range().StartAddress, pictureAt(2));

@@ -6,17 +6,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "display/JpegPicture.h"
+#include "display/TimeOverlay.h"
 #include "export/ClearJpgFolder.h"
+#include "export/Composition.h"
 #include "export/SnapshotJpeg.h"
-#include "shell/common/ClassLibraryError.h"
 #include "shell/export/ExportDialogLayout.h"
 #include "shell/export/ExportLaunchRules.h"
 #include "shell/export/ExportNaming.h"
@@ -24,7 +29,9 @@
 #include "shell/export/PreviewPlans.h"
 #include "shell/export/SnapshotComposer.h"
 #include "shell/export/TimeSearch.h"
+#include "storage/RecorderMoments.h"
 #include "tests/storage/DjpegJudge.h"
+#include "ui/ClassLibraryError.h"
 
 namespace {
 
@@ -33,52 +40,150 @@ using shell::RecordingListKind;
 
 // --- Snapshot ----------------------------------------------------------------------------------
 
+// The pictures a snapshot is composed from, each telling its parts apart by
+// colour: a picture's four quarters (a four-picture record's pictures 1 to
+// 4 take the quarters' colours in turn), a display channel bitmap's colour
+// below the twelve red rows at its top, the split view's own colour.
+const QColor kQuarterColours[4] = {QColor(200, 40, 40), QColor(40, 200, 40), QColor(40, 40, 200), QColor(200, 200, 40)};
+const QColor kChannelTop(255, 0, 0);
+const QColor kSplitColour(200, 40, 200);
+
+QColor channelColour(int index) { return QColor(20, 60 + 10 * index, 160); }
+
+QImage quarters(QSize size) {
+    QImage picture(size, QImage::Format_RGB32);
+    const int w = size.width() / 2;
+    const int h = size.height() / 2;
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, w, h, kQuarterColours[0]);
+    painter.fillRect(w, 0, size.width() - w, h, kQuarterColours[1]);
+    painter.fillRect(0, h, w, size.height() - h, kQuarterColours[2]);
+    painter.fillRect(w, h, size.width() - w, size.height() - h, kQuarterColours[3]);
+    return picture;
+}
+
+QImage filled(QSize size, QColor colour) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+// A point of the saved picture, as fractions of its width and height, and
+// the colour it must show.
+struct ShownAt {
+    QPointF at;
+    QColor colour;
+};
+
+// A whole four-way picture, or the mosaic of a four-picture record.
+const std::vector<ShownAt> kAllQuarters = {{{0.25, 0.25}, kQuarterColours[0]},
+                                           {{0.75, 0.25}, kQuarterColours[1]},
+                                           {{0.25, 0.75}, kQuarterColours[2]},
+                                           {{0.75, 0.75}, kQuarterColours[3]}};
+
+std::vector<ShownAt> oneColour(QColor colour) { return {{{0.5, 0.5}, colour}}; }
+
+// A display channel bitmap's camera: without its red top rows, or with them.
+std::vector<ShownAt> channelCut(int index) {
+    return {{{0.5, 0.5}, channelColour(index)}, {{0.5, 0.0}, channelColour(index)}};
+}
+std::vector<ShownAt> channelWhole(int index) { return {{{0.5, 0.5}, channelColour(index)}, {{0.5, 0.0}, kChannelTop}}; }
+
 struct ShotCase {
     const char* name;
     shell::ShotChoice choice;
     QSize saved;  // empty: the record is saved as read
     bool overlay;
+    std::vector<ShownAt> shown{};
 };
 
 const ShotCase kShotCases[] = {
     {.name = "a wide disk's camera 3 of a PAL field picture",
      .choice = {.wideDisk = true, .selChannel = 3, .sizeCode = 14},
      .saved = {352, 288},
-     .overlay = false},
+     .overlay = false,
+     .shown = channelCut(2)},
     {.name = "a multiplexed picture's camera 3 of size 6",
      .choice = {.muxType = 2, .selChannel = 3, .sizeCode = 6},
      .saved = {720, 576},
-     .overlay = false},
-    {.name = "a wide disk's split view", .choice = {.wideDisk = true, .sizeCode = 4}, .saved = {1080, 720}, .overlay = false},
-    {.name = "a 5802 disk with all cameras", .choice = {.disk5802 = true, .sizeCode = 17}, .saved = {1408, 1088}, .overlay = false},
-    {.name = "a 5802 camera of size 18", .choice = {.disk5802 = true, .selChannel = 2, .sizeCode = 18}, .saved = {704, 224}, .overlay = false},
-    {.name = "four-way split, all cameras, size 7", .choice = {.recordFormat = 1, .sizeCode = 7}, .saved = {720, 480}, .overlay = true},
-    {.name = "four-way split, camera 2, size 9", .choice = {.selChannel = 2, .recordFormat = 1, .sizeCode = 9}, .saved = {360, 240}, .overlay = true},
-    {.name = "four-way split, camera 4, size 8", .choice = {.selChannel = 4, .pictureModeFlag = 1, .sizeCode = 8}, .saved = {352, 288}, .overlay = true},
+     .overlay = false,
+     .shown = channelCut(2)},
+    {.name = "a wide disk's split view",
+     .choice = {.wideDisk = true, .sizeCode = 4},
+     .saved = {1080, 720},
+     .overlay = false,
+     .shown = oneColour(kSplitColour)},
+    {.name = "a 5802 disk with all cameras",
+     .choice = {.disk5802 = true, .sizeCode = 17},
+     .saved = {1408, 1088},
+     .overlay = false,
+     .shown = oneColour(kSplitColour)},
+    {.name = "a 5802 camera of size 18",
+     .choice = {.disk5802 = true, .selChannel = 2, .sizeCode = 18},
+     .saved = {704, 224},
+     .overlay = false,
+     .shown = channelWhole(1)},
+    {.name = "four-way split, all cameras, size 7",
+     .choice = {.recordFormat = 1, .sizeCode = 7},
+     .saved = {720, 480},
+     .overlay = true,
+     .shown = kAllQuarters},
+    {.name = "four-way split, camera 2, size 9",
+     .choice = {.selChannel = 2, .recordFormat = 1, .sizeCode = 9},
+     .saved = {360, 240},
+     .overlay = true,
+     .shown = oneColour(kQuarterColours[1])},
+    {.name = "four-way split, camera 3, size 9",
+     .choice = {.selChannel = 3, .recordFormat = 1, .sizeCode = 9},
+     .saved = {360, 240},
+     .overlay = true,
+     .shown = oneColour(kQuarterColours[2])},
+    {.name = "four-way split, camera 4, size 8",
+     .choice = {.selChannel = 4, .pictureModeFlag = 1, .sizeCode = 8},
+     .saved = {352, 288},
+     .overlay = true,
+     .shown = oneColour(kQuarterColours[3])},
     {.name = "a camera beyond the four quarters saves the whole picture",
      .choice = {.selChannel = 7, .recordFormat = 1, .sizeCode = 10},
      .saved = {720, 576},
-     .overlay = true},
+     .overlay = true,
+     .shown = kAllQuarters},
     {.name = "split layout 5, camera 1 is the wide upper half",
      .choice = {.selChannel = 1, .recordFormat = 4, .pictureModeFlag = 1, .sizeCode = 10, .splitLayout = 5},
      .saved = {720, 576},
-     .overlay = true},
+     .overlay = true,
+     .shown = {{{0.25, 0.5}, kQuarterColours[0]}, {{0.75, 0.5}, kQuarterColours[1]}}},
     {.name = "split layout 7 has no camera 3: the whole picture",
      .choice = {.selChannel = 3, .recordFormat = 4, .pictureModeFlag = 1, .sizeCode = 9, .splitLayout = 7},
      .saved = {720, 480},
-     .overlay = true},
-    {.name = "a default-format picture of size 4", .choice = {.sizeCode = 4}, .saved = {720, 480}, .overlay = true},
+     .overlay = true,
+     .shown = kAllQuarters},
+    {.name = "a default-format picture of size 4",
+     .choice = {.sizeCode = 4},
+     .saved = {720, 480},
+     .overlay = true,
+     .shown = kAllQuarters},
     {.name = "a size without a row saves the record as read", .choice = {.sizeCode = 9}, .saved = {}, .overlay = true},
-    {.name = "four pictures in a record, all cameras, size 7", .choice = {.recordFormat = 3, .sizeCode = 7}, .saved = {352, 240}, .overlay = true},
-    {.name = "four pictures in a record, camera 6 is picture 4", .choice = {.selChannel = 6, .recordFormat = 3, .sizeCode = 10}, .saved = {720, 576}, .overlay = true},
+    {.name = "four pictures in a record, all cameras, size 7",
+     .choice = {.recordFormat = 3, .sizeCode = 7},
+     .saved = {352, 240},
+     .overlay = true,
+     .shown = kAllQuarters},
+    {.name = "four pictures in a record, camera 6 is picture 4",
+     .choice = {.selChannel = 6, .recordFormat = 3, .sizeCode = 10},
+     .saved = {720, 576},
+     .overlay = true,
+     .shown = oneColour(kQuarterColours[3])},
     {.name = "an MPEG-4 group of 352 x 240, all cameras: height doubled",
      .choice = {.recordFormat = 8, .mpeg4Frame = {352, 240}},
      .saved = {352, 480},
-     .overlay = false},
+     .overlay = false,
+     .shown = kAllQuarters},
     {.name = "an MPEG-4 group of 720 x 576, camera 2: a quarter",
      .choice = {.selChannel = 2, .recordFormat = 8, .mpeg4Frame = {720, 576}},
      .saved = {360, 288},
-     .overlay = false},
+     .overlay = false,
+     .shown = oneColour(kQuarterColours[1])},
     {.name = "an MPEG-4 group claiming a huge frame composes nothing",
      .choice = {.recordFormat = 8, .mpeg4Frame = {65535, 65535}},
      .saved = {},
@@ -91,8 +196,47 @@ uint8_t xorOf(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
     return x;
 }
 
-// Each case's picture at its size, and the file made of it: djpeg opens it at
-// that size, and the check bytes are the XORs of the time and of the rest.
+bool near(QColor a, QColor b) {
+    constexpr int kTolerance = 12;
+    return std::abs(a.red() - b.red()) <= kTolerance && std::abs(a.green() - b.green()) <= kTolerance &&
+           std::abs(a.blue() - b.blue()) <= kTolerance;
+}
+
+// The sources of every kind at once, as the main form holds them: the
+// record's pictures at its size code's size, the display's bitmaps, the
+// MPEG-4 frame.
+struct ShotPictures {
+    explicit ShotPictures(const shell::ShotChoice& choice) {
+        for (int i = 0; i < 16; ++i) {
+            channels[size_t(i)] = filled({720, 576}, channelColour(i));
+            QPainter(&channels[size_t(i)]).fillRect(0, 0, 720, 12, kChannelTop);
+        }
+        split = filled({1080, 720}, kSplitColour);
+        // A code of another disk family draws from the display's bitmaps instead.
+        const QSize recorded = exporting::recordedSize(choice.sizeCode).isEmpty()
+                                   ? QSize(720, 576)
+                                   : exporting::recordedSize(choice.sizeCode);
+        const bool fourPictures = choice.recordFormat == 3;
+        // A four-picture record's pictures are taken as large as any crop of them reaches.
+        record = [recorded, fourPictures](int k) {
+            if (!fourPictures) return quarters(recorded);
+            return filled({352, recorded.height()}, kQuarterColours[std::clamp(k, 1, 4) - 1]);
+        };
+        mpeg4 = choice.mpeg4Frame.isEmpty() || choice.mpeg4Frame.width() > 720 ? QImage() : quarters(choice.mpeg4Frame);
+    }
+    shell::ShotSources sources() const {
+        return {.record = record, .channelBitmaps = &channels, .splitBitmap = &split, .mpeg4Frame = mpeg4};
+    }
+
+    std::array<QImage, 16> channels;
+    QImage split;
+    std::function<QImage(int)> record;
+    QImage mpeg4;
+};
+
+// Each case's picture at its size, made of the parts of its sources, and the
+// file made of it: djpeg opens it at that size, and the check bytes are the
+// XORs of the time and of the rest.
 TEST(Snapshot, EachCaseSavesItsSize) {
     const ScratchDir scratch;
     // A record whose first segment reaches over the new picture's start-of-image, as the recorders' do.
@@ -107,16 +251,21 @@ TEST(Snapshot, EachCaseSavesItsSize) {
         ASSERT_TRUE(plan);
         EXPECT_EQ(plan->output, c.saved);
         EXPECT_EQ(plan->overlay, c.overlay);
-        const QImage picture = shell::composeSnapshot(*plan, {.record = [](int) {
-            QImage d(720, 576, QImage::Format_RGB32);
-            d.fill(Qt::gray);
-            return d;
-        }}, {});
+        const ShotPictures pictures(c.choice);
+        const QImage picture = shell::composeSnapshot(*plan, pictures.sources(), {});
         if (c.saved.isEmpty()) {
             EXPECT_TRUE(picture.isNull());
             continue;
         }
         EXPECT_EQ(picture.size(), c.saved);
+        ASSERT_FALSE(c.shown.empty());
+        for (const ShownAt& shown : c.shown) {
+            const QPoint at(std::min(int(shown.at.x() * picture.width()), picture.width() - 1),
+                            std::min(int(shown.at.y() * picture.height()), picture.height() - 1));
+            EXPECT_TRUE(near(picture.pixelColor(at), shown.colour))
+                << "at " << at.x() << ", " << at.y() << ": " << picture.pixelColor(at).name().toStdString() << " for "
+                << shown.colour.name().toStdString();
+        }
         const std::vector<uint8_t> file =
             exporting::assembleSnapshotJpeg(record, display::JpegPicture::encode(picture), plan->lead);
         EXPECT_EQ(file[6], xorOf(file, 12, 20));
@@ -124,6 +273,59 @@ TEST(Snapshot, EachCaseSavesItsSize) {
         const DjpegResult judged = decodeWithDjpeg(file, scratch);
         EXPECT_TRUE(judged.clean);
         EXPECT_EQ(QSize(judged.width, judged.height), c.saved);
+    }
+}
+
+// The 5802 split view with the overlay on: each camera's title in the
+// light colour at its place left of and above its cell's corner, with its
+// black shadow one pixel right of it and one below (the offset at which the
+// light strokes, moved, fall most often on dark ones).
+TEST(Snapshot, The5802TitlesStandWithTheirShadowsBelowRight) {
+    const std::optional<shell::ShotPlan> plan = shell::planSnapshot({.disk5802 = true, .sizeCode = 17});
+    ASSERT_TRUE(plan);
+    const QImage split = filled({1408, 1088}, QColor(128, 128, 128));
+    std::array<QString, 16> titles;
+    for (size_t i = 0; i < titles.size(); ++i) titles[i] = QStringLiteral("CAM%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+    const QImage picture = shell::composeSnapshot(
+        *plan, {.splitBitmap = &split}, {.osdOn = true, .titles = &titles, .font = shell::savedPictureFont()});
+    ASSERT_EQ(picture.size(), QSize(1408, 1088));
+    const auto lightAt = [&](QPoint p) {
+        return std::min({qRed(picture.pixel(p)), qGreen(picture.pixel(p)), qBlue(picture.pixel(p))}) > 190;
+    };
+    const auto darkAt = [&](QPoint p) {
+        return std::max({qRed(picture.pixel(p)), qGreen(picture.pixel(p)), qBlue(picture.pixel(p))}) < 60;
+    };
+    for (const int i : {0, 5, 15}) {
+        SCOPED_TRACE(i);
+        const QPoint place((i % 4 + 1) * 1408 / 4 - 60, (i / 4 + 1) * 1088 / 4 - 13);
+        const QRect around(place - QPoint(10, 10), QSize(120, 50));
+        QRect lit;
+        std::vector<QPoint> strokes;
+        for (int y = around.top(); y <= around.bottom(); ++y) {
+            for (int x = around.left(); x <= around.right(); ++x) {
+                if (!lightAt({x, y})) continue;
+                lit |= QRect(x, y, 1, 1);
+                strokes.emplace_back(x, y);
+            }
+        }
+        ASSERT_GT(strokes.size(), 20u);
+        EXPECT_GE(lit.left(), place.x());
+        EXPECT_LT(lit.left(), place.x() + 6);
+        EXPECT_GE(lit.top(), place.y());
+        EXPECT_LT(lit.top(), place.y() + 16);
+        QPoint best;
+        size_t bestCount = 0;
+        for (int dy = -3; dy <= 3; ++dy) {
+            for (int dx = -3; dx <= 3; ++dx) {
+                const size_t count = size_t(std::count_if(strokes.begin(), strokes.end(),
+                                                          [&](QPoint p) { return darkAt(p + QPoint(dx, dy)); }));
+                if (count > bestCount) {
+                    bestCount = count;
+                    best = QPoint(dx, dy);
+                }
+            }
+        }
+        EXPECT_EQ(best, QPoint(1, 1));
     }
 }
 
@@ -378,6 +580,45 @@ TEST(PreviewPlans, TheRuleOfEachKindOfRecording) {
     EXPECT_EQ(all.copies[3].cell, QRect(352, 288, 368, 288));
 }
 
+// A preview drawn by its plan, as the dialog draws it: the copies into the
+// intermediate bitmap.
+QImage drawnPreview(const shell::PreviewPlan& plan, const std::function<QImage(int)>& picture) {
+    QImage bitmap(plan.bitmap, QImage::Format_RGB32);
+    bitmap.fill(Qt::black);
+    QPainter painter(&bitmap);
+    for (const display::PictureCopy& copy : plan.copies)
+        painter.drawImage(copy.cell, picture(copy.picture), copy.source);
+    return bitmap;
+}
+
+// Each camera of a four-way picture of every frame size shows its own
+// quarter over the whole preview; a four-picture record's mosaic shows each
+// picture in its quarter.
+TEST(PreviewPlans, EachCameraShowsItsQuarter) {
+    for (const int sizeCode : {9, 10, 7, 8}) {
+        const QImage picture = quarters(exporting::recordedSize(sizeCode));
+        for (int camera = 1; camera <= 4; ++camera) {
+            SCOPED_TRACE(testing::Message() << "size code " << sizeCode << ", camera " << camera);
+            const shell::PreviewPlan plan =
+                shell::planPreview({.sizeCode = sizeCode, .recordFormat = 1, .selChannel = camera});
+            ASSERT_EQ(plan.rule, shell::PreviewRule::Drawn);
+            const QImage preview = drawnPreview(plan, [&](int) { return picture; });
+            for (const QPoint at : {QPoint(preview.width() / 4, preview.height() / 4),
+                                    QPoint(preview.width() * 3 / 4, preview.height() * 3 / 4)}) {
+                EXPECT_TRUE(near(preview.pixelColor(at), kQuarterColours[camera - 1])) << at.x() << ", " << at.y();
+            }
+        }
+    }
+    const shell::PreviewPlan mosaic = shell::planPreview({.sizeCode = 10, .recordFormat = 3, .pictureModeFlag = 1});
+    const QImage preview = drawnPreview(mosaic, [](int k) {
+        return filled({352, 288}, kQuarterColours[std::clamp(k, 1, 4) - 1]);
+    });
+    for (const ShownAt& shown : kAllQuarters) {
+        const QPoint at(int(shown.at.x() * preview.width()), int(shown.at.y() * preview.height()));
+        EXPECT_TRUE(near(preview.pixelColor(at), shown.colour)) << at.x() << ", " << at.y();
+    }
+}
+
 TEST(PreviewPlans, TheMpeg4FramesPart) {
     EXPECT_EQ(shell::planGopPreview(10, 0)->source, QRect(0, 2, 712, 574));
     EXPECT_EQ(shell::planGopPreview(9, 4)->source, QRect(360, 240, 352, 238));
@@ -386,7 +627,11 @@ TEST(PreviewPlans, TheMpeg4FramesPart) {
 
 // --- Search by date and time ---------------------------------------------------------------------
 
-QDateTime at(int second) { return QDateTime(QDate(2009, 6, 14), QTime(11, 30, 0)).addSecs(second); }
+MomentSeconds momentAt(int year, int month, int day, int hour, int minute, int second) {
+    return MomentSeconds::of(*encodeMoment(year, month, day, hour, minute, second));
+}
+
+MomentSeconds at(int second) { return MomentSeconds{momentAt(2009, 6, 14, 11, 30, 0).value + second}; }
 
 // A recording of groups one second apart, a group every 30 positions: the
 // probe at a position sees its group's time; bad groups give no time.
@@ -396,7 +641,7 @@ struct GroupSource {
     std::vector<int> badPositions;
     int probes = 0;
 
-    std::optional<QDateTime> operator()(int position) {
+    std::optional<MomentSeconds> operator()(int position) {
         ++probes;
         for (int bad : badPositions) {
             if (bad == position) return std::nullopt;
@@ -437,29 +682,27 @@ TEST(TimeSearch, FindsAGroupByItsTime) {
     const shell::TimeSearchResult between =
         shell::searchPositionByTime(20 * 30 - 1, at(9), [&](int p) { return sparse(p); });
     ASSERT_TRUE(between.time);
-    EXPECT_LE(std::abs(between.time->secsTo(at(9))), 1);
+    EXPECT_LE(std::abs(between.time->value - at(9).value), 1);
     EXPECT_LE(sparse.probes, 64);
 
     // Every probe unusable: the search steps over them and ends.
     int probes = 0;
     const shell::TimeSearchResult none = shell::searchPositionByTime(
-        1 << 30, at(0), [&](int) -> std::optional<QDateTime> { return ++probes, std::nullopt; });
+        1 << 30, at(0), [&](int) -> std::optional<MomentSeconds> { return ++probes, std::nullopt; });
     EXPECT_FALSE(none.time);
     EXPECT_LE(probes, 64);
 }
 
 TEST(TimeSearch, TheTypedTextFollowsTheVideoStandard) {
-    EXPECT_EQ(*shell::parseSearchTime(QStringLiteral("05/04/2006  10:20:30"), 2),
-              QDateTime(QDate(2006, 4, 5), QTime(10, 20, 30)));
-    EXPECT_EQ(*shell::parseSearchTime(QStringLiteral("05/04/2006  10:20:30"), 1),
-              QDateTime(QDate(2006, 5, 4), QTime(10, 20, 30)));
+    EXPECT_EQ(*shell::parseSearchTime(QStringLiteral("05/04/2006  10:20:30"), 2), momentAt(2006, 4, 5, 10, 20, 30));
+    EXPECT_EQ(*shell::parseSearchTime(QStringLiteral("05/04/2006  10:20:30"), 1), momentAt(2006, 5, 4, 10, 20, 30));
     EXPECT_FALSE(shell::parseSearchTime(QStringLiteral("05/04/2006 10:20:30"), 2));   // 19 characters
     EXPECT_FALSE(shell::parseSearchTime(QStringLiteral("31/02/2006  10:20:30"), 2));  // no such day
     EXPECT_FALSE(shell::parseSearchTime(QStringLiteral("05/04/2006  24:20:30"), 2));
     EXPECT_THROW(shell::parseSearchTime(QStringLiteral("ab/04/2006  10:20:30"), 2), shell::ClassLibraryError);
-    EXPECT_FALSE(shell::recorderDateTime({2006, 31, 2, 0, 0, 0, 0}));
-    EXPECT_FALSE(shell::recorderDateTime({2006, 1, 13, 0, 0, 0, 0}));
-    EXPECT_FALSE(shell::recorderDateTime({2006, 1, 1, 60, 0, 0, 0}));
+    EXPECT_FALSE(recorderMoment(TRecTime{2006, 31, 2, 0, 0, 0, 0}));
+    EXPECT_FALSE(recorderMoment(TRecTime{2006, 1, 13, 0, 0, 0, 0}));
+    EXPECT_FALSE(recorderMoment(TRecTime{2006, 1, 1, 60, 0, 0, 0}));
 }
 
 // --- The dialog's layout -------------------------------------------------------------------------

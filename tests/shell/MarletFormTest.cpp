@@ -20,13 +20,13 @@
 
 #include "shell/QuillonApplication.h"
 #include "shell/StartForms.h"
-#include "shell/common/ClassLibraryError.h"
-#include "shell/common/MessageBoxScript.h"
 #include "shell/common/SkinFaces.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinLabel.h"
 #include "shell/skin/SkinArtwork.h"
+#include "ui/ClassLibraryError.h"
+#include "ui/MessageBoxScript.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include <thread>
 
-#include "shell/common/ClassLibraryError.h"
 #include "shell/common/HandlerGuard.h"
-#include "shell/common/MessageBoxScript.h"
 #include "shell/common/MessageTexts.h"
+#include "ui/ClassLibraryError.h"
+#include "ui/MessageBoxScript.h"
 
 TEST(MessageBoxes, BoxesFromAnyThreadReachTheHandler) {
     shell::MessageBoxScript boxes;

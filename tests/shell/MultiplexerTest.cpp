@@ -4,6 +4,9 @@
 // and a right press opens it; and the sample's nine-camera recording taken
 // apart, on a disk in a composed split and in a recording file cell by cell.
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +22,8 @@
 #include "shell/SaveFileDialog.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
+#include "shell/export/TExport.h"
+#include "storage/TimeTexts.h"
 #include "shell/source/ListRows.h"
 #include "tests/shell/FormOnMedia.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
@@ -151,6 +156,21 @@ QAction* entryAction(const TMarlet& m, const char* name) {
 
 bool submenuShown(const TMarlet& m) { return m.Muxtiplexer->menuAction()->isVisible(); }
 
+// The multiplexer type the export button hands the dialog for the row on show.
+std::optional<uint32_t> requestedMuxType(TMarlet& m) {
+    std::optional<uint32_t> type;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TExport*>(QApplication::activeModalWidget());
+        if (!dialog || type) return;
+        type = dialog->request().MuxType;
+        dialog->btnExitClick(dialog->btnExit);
+    });
+    watch.start(5);
+    m.btnExportMouseUp(m.btnExport);
+    return type;
+}
+
 }  // namespace
 
 class MultiplexerTest : public QObject {
@@ -209,8 +229,9 @@ private slots:
 
     void cleanup() { qunsetenv("QUILLON_DRIVES"); }
 
-    // A row selection with a sender moves the position to 1 and, with a
-    // multiplexer, steps it from 2 to 20 and back to 0: 21 changes from 0.
+    // A row selection with a sender shows its entry at position 0 without
+    // moving the bar through a fetch; with a multiplexer it then steps from 1
+    // to 20 and back to 0: 21 changes from 0.
     void everyEntrySetsItsTypeAndShowsTheRowAgain() {
         shell::StartForms forms = start();
         TMarlet& m = *forms.marlet;
@@ -230,7 +251,7 @@ private slots:
             action->trigger();
             QCOMPARE(m.View.MuxType, entry.muxType);
             for (QAction* other : actions) QCOMPARE(other->isChecked(), other == action);
-            QCOMPARE(int(moves.count()), entry.muxType != 0 ? 21 : 1);
+            QCOMPARE(int(moves.count()), entry.muxType != 0 ? 21 : 0);
             QVERIFY2(submenuShown(m), entry.handler);
             QCOMPARE(m.Source.CurEntry, 0);
         }
@@ -241,7 +262,7 @@ private slots:
         QCOMPARE(m.View.MuxType, 4u);
     }
 
-    // In File Mode the selection moves to 1 and 0, then with a multiplexer steps 1 to 20 and back to 0.
+    // In File Mode too, only a multiplexer steps the bar: 1 to 20 and back to 0.
     void inFileModeAnEntryShowsTheFileAgain() {
         shell::StartForms forms = start();
         TMarlet& m = *forms.marlet;
@@ -253,7 +274,7 @@ private slots:
             moves.clear();
             action->trigger();
             QVERIFY(action->isChecked());
-            QCOMPARE(int(moves.count()), m.View.MuxType != 0 ? 23 : 2);
+            QCOMPARE(int(moves.count()), m.View.MuxType != 0 ? 21 : 0);
         }
         QCOMPARE(m.View.MuxType, 0u);
     }
@@ -320,6 +341,33 @@ private slots:
             }
             QCOMPARE(submenuShown(m), shown.value_or(before));
         }
+    }
+
+    // The operator's choice stays, but a row that does not offer the
+    // multiplexer is shown and exported as itself: its own picture and time,
+    // and no multiplexer in the export request.
+    void aChosenMultiplexerAppliesOnlyToTheRowsThatOfferIt() {
+        shell::StartForms forms = start();
+        TMarlet& m = *forms.marlet;
+        entryAction(m, "Zumra8835")->trigger();
+        QCOMPARE(requestedMuxType(m), std::optional<uint32_t>(2));
+
+        const Recording quad = recordingOf(11, 1, true);
+        shell::selectRow(m.DisklstvwRec, QuadFrames);
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        QCoreApplication::processEvents();
+        QCOMPARE(m.View.MuxType, 2u);
+        QCOMPARE(m.Position.PictureSizeCode, 10);
+        QCOMPARE(m.lblPicTime->text(),
+                 QString::fromStdString(FormatPictureTime(2, quad.start.dateHalf(), quad.start.timeHalf())));
+        const QColor centre = m.View.FormCanvas.pixelColor(centreOf(pictureAreaOf(m)));
+        QVERIFY(centre.alpha() == 255 && centre != QColor(Qt::black));
+        QCOMPARE(requestedMuxType(m), std::optional<uint32_t>(0));
+
+        shell::selectRow(m.DisklstvwRec, FieldFormat0);
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        QCOMPARE(requestedMuxType(m), std::optional<uint32_t>(2));
+        QVERIFY(entryAction(m, "Zumra8835")->isChecked());
     }
 
     void aRightPressOpensTheMenuOnlyWhenItHasAnEntryToShow() {

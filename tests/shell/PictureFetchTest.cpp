@@ -6,10 +6,14 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTreeView>
 #include <QTest>
 
+#include <algorithm>
+#include <map>
+
 #include "shell/QuillonApplication.h"
-#include "shell/common/MessageBoxScript.h"
+#include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "storage/TimeTexts.h"
 #include "storage/records/IndexRecords.h"
@@ -18,6 +22,8 @@
 #include "tools/mediawriter/SparseImage.h"
 #include "tools/mediawriter/VodWriter.h"
 #include "tools/mediawriter/WideDiskWriter.h"
+#include "tools/mpeg4fixtures/Mpeg4Recording.h"
+#include "ui/MessageBoxScript.h"
 
 namespace {
 
@@ -37,6 +43,8 @@ Recording fourBlocks() {
     r.audio = true;
     return r;
 }
+
+void click(shell::SkinImage* image) { QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(4, 4)); }
 
 QString timeTextOf(const WrittenPicture& picture) {
     return QString::fromStdString(FormatPictureTime(2, picture.time.dateHalf(), picture.time.timeHalf()));
@@ -96,8 +104,8 @@ private slots:
         }
         TMarlet& m = *forms.marlet;
         QCOMPARE(m.FileMode->isChecked(), !onDisk);
-        // A disk entry's range counts the whole blocks between its first and last sector.
-        QCOMPARE(m.tbPicSel->maximum(), onDisk ? 3 * 300 - 1 : 4 * 300 - 1);
+        // Every block is reached, the last one included.
+        QCOMPARE(m.tbPicSel->maximum(), 4 * 300 - 1);
 
         struct Step {
             const char* name;
@@ -108,8 +116,9 @@ private slots:
             uint32_t audioPart;
         };
         const Step steps[] = {
-            {.name = "forward in block 0", .position = 100, .block = 0, .picture = 0, .audioBlock = 0, .audioPart = 0},
-            {.name = "its last item", .position = 250, .block = 0, .picture = 2, .audioBlock = 0, .audioPart = 0},
+            {.name = "forward in block 0: its audio from the picture's item on", .position = 100, .block = 0,
+             .picture = 0, .audioBlock = 0, .audioPart = 1},
+            {.name = "its last item", .position = 250, .block = 0, .picture = 2, .audioBlock = 0, .audioPart = 1},
             {.name = "into block 1: its audio from the start, item 0 taken as 1", .position = 330, .block = 1,
              .picture = 0, .audioBlock = 1, .audioPart = 0},
             {.name = "into block 2 at its last item: the audio from part 3", .position = 899, .block = 2,
@@ -128,6 +137,108 @@ private slots:
             QVERIFY2(bufferOf(m) == audioPart(file, written.blocks[size_t(step.audioBlock)], 4, step.audioPart),
                      step.name);
         }
+    }
+
+    void steppingForwardAndBackShowsOnePictureAtEachPosition_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("plain, with sound") << QStringLiteral("plain");
+        QTest::newRow("multiplexed, with sound") << QStringLiteral("multiplexed");
+        QTest::newRow("MPEG-4 with sound") << QStringLiteral("mpeg4 sound");
+        QTest::newRow("MPEG-4 without sound") << QStringLiteral("mpeg4");
+    }
+
+    // After a row click, twelve steps forward and twelve back: each position
+    // shows one picture (or group) whichever way it is reached, the one the
+    // redraw shows there too; on the JPEG rows (an audio part and 99
+    // pictures a second apart to a block, three positions to an item) it is
+    // the picture the position names, judged by the time it carries. The
+    // first drag and the first play tick after a click show the picture at
+    // their position too.
+    void steppingForwardAndBackShowsOnePictureAtEachPosition() {
+        QFETCH(QString, kind);
+        const bool mpeg4 = kind.startsWith(QStringLiteral("mpeg4"));
+        const QString image = media_.path(QStringLiteral("steps-%1.img").arg(QTest::currentDataTag()));
+        WrittenRecording written;
+        {
+            mediawriter::DefaultDiskWriter disk(image.toStdString(), {.sizeBytes = 64ull << 20});
+            Recording r;
+            if (mpeg4) {
+                r = mpeg4fixtures::mpeg4Recording({.groups = 6,
+                                                  .framesPerGroup = 5,
+                                                  .framesPerSecond = 5,
+                                                  .audio = kind == QStringLiteral("mpeg4 sound"),
+                                                  .quantizer = 10,
+                                                  .groupsPerBlock = 3});
+            } else {
+                r.pictures = 198;
+                r.picturesPerBlock = 99;
+                r.fps = 1;
+                r.audio = true;
+                if (kind == QStringLiteral("multiplexed")) {
+                    r.muxType = 2;
+                    r.width = 720;
+                }
+            }
+            written = disk.area1().addRecording(r);
+            disk.finish();
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        if (kind == QStringLiteral("multiplexed")) QVERIFY(m.runMuxHandler("Zumra8835Click", nullptr));
+        const auto clickRow = [&m] {
+            m.NVRlstvwRecClick(m.DisklstvwRec);
+            QCoreApplication::processEvents();
+        };
+        // Item 0 of a block is its audio part; its positions show the block's first picture.
+        const auto timeAt = [&written](int position) {
+            const mediawriter::WrittenBlock& block = written.blocks[size_t(position / 300)];
+            const uint32_t item = uint32_t(position % 300) * uint32_t(block.pictures.size() + 1) / 300;
+            return timeTextOf(block.pictures[std::max(item, 1u) - 1]);
+        };
+        clickRow();
+
+        struct Shown {
+            uint32_t picture;
+            QString time;
+        };
+        const auto shown = [&] {
+            return Shown{mpeg4 ? m.Mpeg4.Mpeg4Block() : m.Fetch.readState().CurPicAddr, m.lblPicTime->text()};
+        };
+        std::map<int, Shown> seen;
+        const auto check = [&](const char* how) {
+            const int position = m.tbPicSel->value();
+            const Shown fetched = shown();
+            const QString where = QStringLiteral("%1 at %2").arg(QLatin1String(how)).arg(position);
+            if (!mpeg4) QCOMPARE(fetched.time, timeAt(position));
+            m.WMPaint();
+            QVERIFY2(shown().picture == fetched.picture, qPrintable(where + QStringLiteral(": the redraw differs")));
+            const auto [before, first] = seen.try_emplace(position, fetched);
+            QVERIFY2(before->second.picture == fetched.picture && before->second.time == fetched.time,
+                     qPrintable(where));
+        };
+        check("the click");
+        const int clicked = m.tbPicSel->value();
+        for (int step = 0; step < 12; ++step) {
+            click(m.right_pic);
+            check("forward");
+        }
+        QVERIFY(m.tbPicSel->value() > clicked);
+        for (int step = 0; step < 12; ++step) {
+            click(m.left_pic);
+            check("back");
+        }
+        QCOMPARE(m.tbPicSel->value(), clicked);
+        if (mpeg4) return;
+
+        clickRow();
+        m.tbPicSel->setValue(250);
+        QCOMPARE(m.lblPicTime->text(), timeAt(250));
+
+        clickRow();
+        m.btnPlayMouseUp(m.btnPlay);
+        QTRY_VERIFY(m.tbPicSel->value() > 0);
+        QCOMPARE(m.lblPicTime->text(), timeAt(m.tbPicSel->value()));
+        m.btnStopMouseUp(m.btnStop);
     }
 
     // Block 2048 of a recording file lies at byte 4 GiB; every header before it is zeros.
@@ -151,7 +262,7 @@ private slots:
         m.lstvwRecFileClick(nullptr);
         m.tbPicSel->setValue(7);
         QCOMPARE(m.tbPicSel->value(), 2049 * 300 - 1);
-        QCOMPARE(m.Position.LastScrollPos, 2049 * 300 - 1);
+        QCOMPARE(m.Fetch.lastScrollPos(), 2049 * 300 - 1);
 
         {
             mediawriter::SparseImage large((folder + "/LARGE.VOD").toStdString(), 2049 * kBlockBytes);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -16,9 +17,11 @@
 #include "platform/audio/NullAudioOut.h"
 #include "shell/QuillonApplication.h"
 #include "shell/StartForms.h"
-#include "shell/common/MessageBoxScript.h"
 #include "shell/common/SkinImage.h"
+#include "shell/common/SkinLabel.h"
+#include "telemetry/TGPS_setting.h"
 #include "tools/mediawriter/VodWriter.h"
+#include "ui/MessageBoxScript.h"
 
 namespace {
 
@@ -46,12 +49,15 @@ class PlaybackFormTest : public QObject {
 private:
     QTemporaryDir folder_;
     QString files_;
+    QString journeys_;  // two recordings of a few seconds each
     int forms_ = 0;
 
-    shell::StartForms start() {
+    shell::StartForms start() { return startOn(files_); }
+
+    shell::StartForms startOn(const QString& files) {
         const QString settings = folder_.filePath(QStringLiteral("settings-%1.ini").arg(++forms_));
         QFile file(settings);
-        if (file.open(QIODevice::WriteOnly)) file.write(("[Settings]\nFile_Dir=" + files_ + "\n").toUtf8());
+        if (file.open(QIODevice::WriteOnly)) file.write(("[Settings]\nFile_Dir=" + files + "\n").toUtf8());
         file.close();
         shell::StartForms forms = shell::createStartForms(shell::SettingsLocation{settings, settings});
         forms.marlet->show();
@@ -73,6 +79,43 @@ private slots:
         mediawriter::Recording second = first;
         second.start.Hour = 10;
         mediawriter::writeVodFile((files_ + "/B.VOD").toStdString(), second);
+
+        journeys_ = folder_.filePath(QStringLiteral("journeys"));
+        QVERIFY(QDir().mkpath(journeys_));
+        mediawriter::Recording journey;
+        journey.pictures = 4;
+        journey.fps = 1;
+        mediawriter::writeVodFile((journeys_ + "/A.VOD").toStdString(), journey);
+        journey.start.Hour = 10;
+        mediawriter::writeVodFile((journeys_ + "/B.VOD").toStdString(), journey);
+    }
+
+    // The end of A.VOD plays on with B.VOD, and the end of B.VOD, the last
+    // file, stops there.
+    void continuousPlayGoesOnWithTheNextFileAndStopsAfterTheLast() {
+        shell::StartForms forms = startOn(journeys_);
+        TMarlet& m = *forms.marlet;
+        QCOMPARE(m.lstvwRec->model()->rowCount(), 2);
+        QVERIFY(m.lblPicTime->text().contains(QStringLiteral("09:05:03")));
+        click(m.btnPlay);
+        m.tbPicSel->setValue(m.tbPicSel->maximum());
+        m.tmrPlayTimer(m.tmrPlay);
+        QCOMPARE(m.Source.CurEntry, 1);
+        QCOMPARE(selectedRow(m.lstvwRec), 1);
+        QCOMPARE(m.Source.ContinuousPlay, 0);
+        QVERIFY2(m.lblPicTime->text().contains(QStringLiteral("10:05:03")), qPrintable(m.lblPicTime->text()));
+        QVERIFY(m.tmrPlay->isActive());
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("PLAY"));
+
+        m.tbPicSel->setValue(m.tbPicSel->maximum());
+        m.tmrPlayTimer(m.tmrPlay);
+        QVERIFY(!m.tmrPlay->isActive());
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("STOP"));
+        QCOMPARE(m.Source.ContinuousPlay, 0);
+        QCOMPARE(m.Source.CurEntry, 1);
+        QCOMPARE(selectedRow(m.lstvwRec), 1);
+        QCOMPARE(m.tbPicSel->value(), 0);
+        QVERIFY(m.lblPicTime->text().contains(QStringLiteral("10:05:03")));
     }
 
     void theFormStartsInFileModeOnTheFirstRecording() {
@@ -166,6 +209,29 @@ private slots:
         QCOMPARE(m.lblStatus->text(), QStringLiteral("PLAY"));
         QCOMPARE(m.btnPlay->faceNumber(), int(SkinFace::Pause));
         QVERIFY(m.tmrPlay->isActive());
+    }
+
+    // Playback and the NMEA output stand still behind the modal form.
+    void theGpsSettingsButtonPausesPlayback() {
+        shell::StartForms forms = start();
+        TMarlet& m = *forms.marlet;
+        click(m.btnPlay);
+        QVERIFY(m.tmrPlay->isActive());
+        QString status;
+        bool playing = true;
+        bool formOpen = false;
+        QTimer::singleShot(0, &m, [&] {
+            auto* form = m.findChild<TGPS_setting*>();
+            formOpen = form && form->isVisible();
+            status = m.lblStatus->text();
+            playing = m.tmrPlay->isActive();
+            if (form) form->setting_Cannel->click();
+        });
+        m.btnGPSClick(m.btnGPS);
+        QVERIFY(formOpen);
+        QCOMPARE(status, QStringLiteral("PAUSE"));
+        QVERIFY(!playing);
+        QCOMPARE(m.btnPlay->faceNumber(), int(SkinFace::Play));
     }
 
     void onlyNormalForwardPlaybackSounds_data() {

@@ -25,7 +25,6 @@
 #include "shell/QuillonApplication.h"
 #include "shell/source/RecordingListModel.h"
 #include "shell/StartForms.h"
-#include "shell/common/MessageBoxScript.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
@@ -36,6 +35,7 @@
 #include "tools/mediawriter/VodWriter.h"
 #include "tools/mediawriter/WideDiskWriter.h"
 #include "tools/mkdisk/SampleMedia.h"
+#include "ui/MessageBoxScript.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/common/ClassLibraryError.h"
 #include "shell/source/EntryDurations.h"
 #include "shell/source/EntryRowFields.h"
 #include "shell/source/SelectionRules.h"
+#include "ui/ClassLibraryError.h"
 
 namespace {
 
@@ -20,17 +20,22 @@ struct RangeCase {
     const char* name;
     uint32_t first;
     uint32_t last;
-    bool mpeg4 = false;
     bool wide = false;
     int32_t maximum;
 };
 
+// Every block from the first to the one holding the last sector is reached;
+// a last sector inside a block's four header sectors adds no block.
 TEST(SelectionRules, EachFamilyGetsItsPositionRange) {
     const RangeCase cases[] = {
-        {.name = "three JPEG blocks", .first = 1000, .last = 1000 + 3 * 4096, .maximum = 899},
-        {.name = "three MPEG-4 blocks", .first = 1000, .last = 1000 + 3 * 4096, .mpeg4 = true, .maximum = 900},
-        {.name = "JPEG within one block", .first = 1000, .last = 1000 + 4095, .maximum = 298},
-        {.name = "MPEG-4 within one block", .first = 1000, .last = 1000 + 4095, .mpeg4 = true, .maximum = 300},
+        {.name = "last sector at the start of the fourth block", .first = 1000, .last = 1000 + 3 * 4096, .maximum = 899},
+        {.name = "last sector in the fourth block's header", .first = 1000, .last = 1000 + 3 * 4096 + 3, .maximum = 899},
+        {.name = "last sector past the fourth block's header", .first = 1000, .last = 1000 + 3 * 4096 + 4,
+         .maximum = 1199},
+        {.name = "last sector at the end of the third block", .first = 1000, .last = 1000 + 3 * 4096 - 1,
+         .maximum = 899},
+        {.name = "within one block", .first = 1000, .last = 1000 + 4095, .maximum = 299},
+        {.name = "inside the first block's header", .first = 1000, .last = 1002, .maximum = 299},
         {.name = "three wide blocks", .first = 8192, .last = 8192 + 3 * 4096, .wide = true, .maximum = 999},
         {.name = "wide within one block", .first = 8192, .last = 8192 + 10, .wide = true, .maximum = 249},
         // A last sector below the first wraps, as unsigned sectors do.
@@ -38,18 +43,21 @@ TEST(SelectionRules, EachFamilyGetsItsPositionRange) {
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const int32_t maximum = c.wide ? shell::widePositionMaximum(c.first, c.last)
-                                       : shell::defaultPositionMaximum(c.first, c.last, c.mpeg4);
+        const int32_t maximum =
+            c.wide ? shell::widePositionMaximum(c.first, c.last) : shell::defaultPositionMaximum(c.first, c.last);
         EXPECT_EQ(maximum, c.maximum);
     }
 }
 
-TEST(SelectionRules, RecordingFilesCountWholeBlocksOnly) {
+TEST(SelectionRules, RecordingFilesCountTheirTrailingPartBlock) {
     constexpr uint64_t kBlock = 2'097'152;
     EXPECT_EQ(shell::filePositionMaximum(5 * kBlock), 1499);
-    EXPECT_EQ(shell::filePositionMaximum(2 * kBlock + kBlock / 2 + kBlock / 4), 599);  // 5.5 MB
+    EXPECT_EQ(shell::filePositionMaximum(2 * kBlock + kBlock / 2 + kBlock / 4), 899);  // 2.75 blocks
+    EXPECT_EQ(shell::filePositionMaximum(2 * kBlock + 2048), 599);  // a part-block of its header alone
+    EXPECT_EQ(shell::filePositionMaximum(2 * kBlock + 2049), 899);
     EXPECT_EQ(shell::filePositionMaximum(kBlock), 299);
-    EXPECT_FALSE(shell::filePositionMaximum(kBlock - 1).has_value());
+    EXPECT_EQ(shell::filePositionMaximum(kBlock - 1), 299);
+    EXPECT_FALSE(shell::filePositionMaximum(2048).has_value());
     EXPECT_FALSE(shell::filePositionMaximum(0).has_value());
     EXPECT_EQ(shell::filePositionMaximum(UINT64_MAX), INT_MAX);
 }

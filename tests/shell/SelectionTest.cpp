@@ -13,7 +13,6 @@
 #include <QTreeView>
 
 #include "shell/QuillonApplication.h"
-#include "shell/common/MessageBoxScript.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinLabel.h"
 #include "storage/TimeTexts.h"
@@ -23,6 +22,8 @@
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
 #include "tools/mediawriter/VodWriter.h"
+#include "tools/mediawriter/WideDiskWriter.h"
+#include "ui/MessageBoxScript.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ private slots:
             QCOMPARE(m.Position.EntryStart, passed.blocks[1].sector);
             QCOMPARE(FormOnMedia::rowFirstSector(m, 0), passed.blocks[1].sector);
             QCOMPARE(m.Fetch.readState().CurPicAddr, passed.blocks[1].pictures[0].sector);
-            // The range counts the whole blocks from the row's first sector on.
-            QCOMPARE(m.tbPicSel->maximum(), 2 * 300 - 1);
+            // The range counts the blocks from the row's first sector on, to the last one.
+            QCOMPARE(m.tbPicSel->maximum(), 3 * 300 - 1);
         }
         for (int click = 0; click < 2; ++click) {
             clickRow(m.DisklstvwRec, 1);
@@ -193,7 +194,64 @@ private slots:
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("Scrollbar property out of range"));
         QCOMPARE(m.tbPicSel->maximum(), 99);
         QCOMPARE(m.Source.CurEntry, 0);
-        QCOMPARE(m.Position.LastScrollPos, -1);
+        QCOMPARE(m.Fetch.lastScrollPos(), -1);
+    }
+
+    // A wide recording whose start is no date (year 0), over pictures of a
+    // size that names no standard: its row is shown without a conversion
+    // error, since only a standard takes the date into the pickers. After a
+    // 5802 disk's rows, whose minimum is 1, File Mode's rows take their own
+    // minimum, so that position 0 is reached again.
+    void aStartThatIsNoDateIsLeftAloneAndEachFamilyTakesItsMinimum() {
+        const QString wide = media_.path(QStringLiteral("undated.img"));
+        {
+            mediawriter::WideDiskWriter disk(wide.toStdString());
+            Recording r = recording(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 4);
+            r.channelMask = 0x01;
+            r.width = 320;
+            r.height = 200;
+            disk.addRecording(r);
+            disk.finish();
+            const std::vector<uint8_t> yearZero(2, 0);
+            disk.image().writeBytes(uint64_t(8202) * 512, yearZero);  // the first row's start year
+        }
+        {
+            shell::MessageBoxScript boxes;
+            shell::StartForms forms = media_.start(wide);
+            TMarlet& m = *forms.marlet;
+            QVERIFY(NoxTool.isWideDisk(m.Source.CurDisk));
+            m.NVRlstvwRecClick(m.DisklstvwRec);
+            QVERIFY(boxes.shown().empty());
+            QCOMPARE(m.Position.EntryDuration, 1u);
+        }
+
+        const QString image = media_.path(QStringLiteral("plain5802.img"));
+        {
+            mediawriter::Disk5802Writer disk(image.toStdString());
+            mediawriter::Stream5802Writer streams(disk.image());
+            disk.finish();
+            streams.addRecording(mediawriter::StreamRecording5802{});
+            streams.finish();
+        }
+        const QString folder = media_.newFolder(QStringLiteral("after5802"));
+        Recording two = recording(RecordingType::Manual, {2006, 7, 3, 0, 14, 0, 0}, 6);
+        two.picturesPerBlock = 3;
+        const WrittenRecording written = mediawriter::writeVodFile((folder + "/TWO.VOD").toStdString(), two);
+        shell::MessageBoxScript boxes;
+        shell::StartForms forms = media_.start(image, folder);
+        TMarlet& m = *forms.marlet;
+        QVERIFY(m.currentDiskIs5802());
+        QCOMPARE(m.tbPicSel->minimum(), 1);
+
+        m.FileMode->setChecked(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(m.tbPicSel->minimum(), 0);
+        m.tbPicSel->setValue(300);
+        m.tbPicSel->setValue(0);
+        QCOMPARE(m.tbPicSel->value(), 0);
+        QCOMPARE(m.Fetch.readState().CurPicAddr, written.blocks[0].pictures[0].sector);
+        QCOMPARE(m.lblPicTime->text(), timeTextOf(written.blocks[0].pictures[0], 2));
+        QVERIFY(boxes.shown().empty());
     }
 
     // A 5802 recording's first picture lies where its header's first picture

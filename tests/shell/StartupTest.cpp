@@ -4,7 +4,9 @@
 // program by its name from that file, drives that are no disk, a
 // termination signal while a box of the start-up scan is open, and clients
 // of the automation object (Qt's D-Bus and gdbus) driving the viewer, with
-// the ends their leaving brings to each kind of start.
+// the ends their leaving brings to each kind of start. Playback of the
+// program on an X server of its own (Xvfb), driven through the automation
+// object: its pace, and its run from one recording file into the next.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -22,11 +24,13 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 
+#include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
 #include "tools/mediawriter/VodWriter.h"
@@ -509,6 +513,168 @@ TEST(Automation, GdbusDrivesAnEmbeddedStartWhichStaysWhenItsClientsLeave) {
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(kPatienceMs));
     EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
+}
+
+// --- Playback on a display of its own ---------------------------------------------------
+
+namespace {
+
+// An X server for the program alone: Xvfb names the display it took once it
+// is ready to take clients.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        server_.start(QStringLiteral(XVFB_PROGRAM),
+                      {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (!server_.waitForStarted()) return;
+        QString said;
+        waitFor([&] {
+            server_.waitForReadyRead(50);
+            said += QString::fromLocal8Bit(server_.readAllStandardOutput());
+            return said.contains(QLatin1Char('\n')) || server_.state() == QProcess::NotRunning;
+        });
+        bool number = false;
+        said.trimmed().toInt(&number);
+        if (number) name_ = ':' + said.trimmed();
+    }
+    ~PrivateDisplay() {
+        server_.terminate();
+        server_.waitForFinished(kPatienceMs);
+    }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    const QString& name() const { return name_; }
+
+private:
+    QProcess server_;
+    QString name_;
+};
+
+// The program under the display with the drives given, until its automation
+// object is on the bus; ended by SIGTERM when the test is done with it.
+class ProgramOnDisplay {
+public:
+    ProgramOnDisplay(const QString& folderName, const PrivateDisplay& display, const QString& drives) {
+        const QString program = installProgram(folderName);
+        QProcessEnvironment environment = withDrives(drives);
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", display.name());
+        process_.setProcessEnvironment(environment);
+        process_.setWorkingDirectory(QFileInfo(program).path());
+        process_.start(program, {});
+        started_ = process_.waitForStarted() && waitFor([&] {
+                       process_.waitForFinished(0);
+                       return process_.state() == QProcess::NotRunning || nameOnBus();
+                   }) && process_.state() == QProcess::Running;
+    }
+    ~ProgramOnDisplay() {
+        process_.terminate();
+        if (!process_.waitForFinished(kPatienceMs)) process_.kill();
+        waitFor([] { return !nameOnBus(); });
+    }
+    ProgramOnDisplay(const ProgramOnDisplay&) = delete;
+    ProgramOnDisplay& operator=(const ProgramOnDisplay&) = delete;
+
+    bool started() const { return started_; }
+
+private:
+    QProcess process_;
+    bool started_ = false;
+};
+
+// The time label as GetPlayTime reads it, on PAL recordings (day first).
+QDateTime shownMoment(AutomationClient& client) {
+    return QDateTime::fromString(client.call("GetPlayTime").value, QStringLiteral("dd/MM/yyyy  HH:mm:ss"));
+}
+
+// A recording of `seconds` pictures one second apart from 7 March 2006 at the hour given.
+mediawriter::Recording secondsFrom(uint8_t hour, uint32_t seconds) {
+    mediawriter::Recording recording;
+    recording.start = {2006, 7, 3, 0, hour, 0, 0};  // Year, Day, Month, Minute, Hour, type, Second
+    recording.pictures = seconds;
+    recording.fps = 1;
+    return recording;
+}
+
+}  // namespace
+
+// Two recordings of two blocks each, 60 pictures one second apart: playing
+// at normal speed for ten seconds moves the picture shown on by ten seconds
+// of the recording.
+TEST(RealPlayback, TenSecondsAtNormalSpeedShowTenSecondsOfTheRecording) {
+    const PrivateDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display";
+    const QString folder = startupDir() + QStringLiteral("/two-block-disk");
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString image = folder + QStringLiteral("/disk.img");
+    {
+        mediawriter::DefaultDiskWriter disk(QFile::encodeName(image).toStdString());
+        for (uint8_t hour : {14, 15}) {
+            mediawriter::Recording recording = secondsFrom(hour, 60);
+            recording.picturesPerBlock = 30;
+            ASSERT_EQ(disk.area1().addRecording(recording).blocks.size(), 2u);
+        }
+        disk.finish();
+    }
+    const ProgramOnDisplay program(QStringLiteral("real-pace"), display, image);
+    ASSERT_TRUE(program.started());
+    QtClient client;
+    ASSERT_TRUE(client.call("Attach").ok);
+    const QDateTime first = shownMoment(client);
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(client.call("GetState").value, "0");
+
+    // Play starts somewhere within the Play call and the time is read
+    // somewhere within the GetPlayTime call; on a loaded machine each call
+    // can take long, so the played time is bracketed by the calls. The label
+    // shows whole seconds of the picture at the position, which trails the
+    // time played by up to one picture.
+    QElapsedTimer sincePlayAsked;
+    sincePlayAsked.start();
+    ASSERT_TRUE(client.call("SetBtnPlay", {1}).ok);
+    const qint64 playAnswered = sincePlayAsked.elapsed();
+    EXPECT_EQ(client.call("GetState").value, "1");
+    QThread::msleep(10000);
+    const double atLeast = double(sincePlayAsked.elapsed() - playAnswered) / 1000.0;
+    const QDateTime later = shownMoment(client);
+    const double atMost = double(sincePlayAsked.elapsed()) / 1000.0;
+    ASSERT_TRUE(later.isValid());
+    const double shown = double(first.secsTo(later));
+    const std::string what = "from " + first.toString().toStdString() + " to " + later.toString().toStdString();
+    EXPECT_GE(shown, std::floor(atLeast) - 1.0) << what << " in at least " << atLeast << " s";
+    EXPECT_LE(shown, atMost + 0.5) << what << " in at most " << atMost << " s";
+    EXPECT_TRUE(client.call("Detach").ok);
+}
+
+// Two files of four seconds: playback from the third second of the first
+// goes on with the second file and stops at the end of it, showing its
+// first picture.
+TEST(RealPlayback, FileModePlaysOnIntoTheNextFileAndStopsAfterTheLast) {
+    const PrivateDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display";
+    const QString folder = startupDir() + QStringLiteral("/two-files");
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    mediawriter::writeVodFile(QFile::encodeName(folder + "/A.VOD").toStdString(), secondsFrom(9, 4));
+    mediawriter::writeVodFile(QFile::encodeName(folder + "/B.VOD").toStdString(), secondsFrom(10, 4));
+    const ProgramOnDisplay program(QStringLiteral("real-files"), display, QString());
+    ASSERT_TRUE(program.started());
+    QtClient client;
+    ASSERT_TRUE(client.call("Attach").ok);
+    ASSERT_TRUE(client.call("PlayTimeFromDir", {folder, QStringLiteral("03/07/2006 09:00:02")}).ok);
+    EXPECT_EQ(client.call("GetState").value, "1");
+
+    const QDateTime secondFile(QDate(2006, 3, 7), QTime(10, 0, 0));
+    QDateTime shown;
+    EXPECT_TRUE(waitFor([&] {
+        shown = shownMoment(client);
+        return shown > secondFile;
+    })) << "still at " << shown.toString().toStdString();
+    EXPECT_TRUE(waitFor([&] { return client.call("GetState").value == "0"; }));
+    EXPECT_EQ(shownMoment(client), secondFile);
+    EXPECT_TRUE(client.call("Detach").ok);
 }
 
 int main(int argc, char** argv) {

@@ -14,8 +14,6 @@
 #include <QTreeView>
 
 #include "shell/QuillonApplication.h"
-#include "shell/common/ClassLibraryError.h"
-#include "shell/common/MessageBoxScript.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
@@ -28,6 +26,8 @@
 #include "tools/mediawriter/VodWriter.h"
 #include "tools/mediawriter/WideDiskWriter.h"
 #include "tools/mpeg4fixtures/Mpeg4Recording.h"
+#include "ui/ClassLibraryError.h"
+#include "ui/MessageBoxScript.h"
 
 namespace {
 
@@ -130,8 +130,9 @@ private slots:
 
     // Ten minutes before a recording finds its first picture; a second more
     // finds nothing, which is reported only while the flag allows it.
-    // Six one-second groups, two to a block: the search decodes its way to the
-    // group of the moment, which the view then holds and dates.
+    // Six one-second groups with their sound, two to a block: the search
+    // decodes its way to the group of each moment, a block's first group
+    // included, which the view then holds and dates.
     void anMpeg4RecordingIsSearchedByItsGroups() {
         const QString image = media_.path(QStringLiteral("mpeg4.img"));
         WrittenRecording written;
@@ -148,10 +149,17 @@ private slots:
         shell::MessageBoxScript boxes;
         shell::StartForms forms = media_.start(image);
         TMarlet& m = *forms.marlet;
-        const WrittenPicture& group = written.blocks[1].pictures[1];
-        searchFor(m, momentOf(group.time));
-        QCOMPARE(m.Mpeg4.Mpeg4Block(), group.sector);
-        QCOMPARE(m.lblPicTime->text(), timeTextOf(group));
+        // The last group starts at the entry's end, which an MPEG-4 entry does not hold.
+        std::vector<WrittenPicture> groups;
+        for (const mediawriter::WrittenBlock& block : written.blocks) {
+            groups.insert(groups.end(), block.pictures.begin(), block.pictures.end());
+        }
+        groups.pop_back();
+        for (const WrittenPicture& group : groups) {
+            searchFor(m, momentOf(group.time));
+            QCOMPARE(m.Mpeg4.Mpeg4Block(), group.sector);
+            QCOMPARE(m.lblPicTime->text(), timeTextOf(group));
+        }
         QVERIFY(boxes.shown().empty());
     }
 

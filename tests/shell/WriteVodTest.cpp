@@ -9,7 +9,6 @@
 
 #include "shell/FolderDialog.h"
 #include "shell/QuillonApplication.h"
-#include "shell/common/MessageBoxScript.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/IndexRecords.h"
 #include "tests/shell/FormOnMedia.h"
@@ -17,6 +16,7 @@
 #include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/VodWriter.h"
 #include "tools/mediawriter/WideDiskWriter.h"
+#include "ui/MessageBoxScript.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "storage/MemoryDrives.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
-#include "tests/storage/MemoryDrives.h"
 #include "tests/storage/ScratchDir.h"
 #include "tests/storage/TraceLines.h"
 
@@ -41,65 +41,66 @@ protected:
     }
     MemoryDrives drives;
     TNoxTool tool;
+    TRecordingFacts facts;
     std::vector<uint8_t> header = std::vector<uint8_t>(2060);
 };
 
 TEST_F(BlockReads, TheSameHeaderIsReadOnceAndAnotherSectorAgain) {
-    EXPECT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA));
-    EXPECT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA));
+    EXPECT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA, facts));
+    EXPECT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA, facts));
     EXPECT_EQ(readsOf(drives), 1u);
     EXPECT_EQ(tool.HeaderCacheDrive, 1);
     EXPECT_EQ(tool.HeaderCacheLba, int32_t(kBlockA));
-    EXPECT_TRUE(tool.ReadBlockHeader(header, 1, kBlockB));
+    EXPECT_TRUE(tool.ReadBlockHeader(header, 1, kBlockB, facts));
     EXPECT_EQ(readsOf(drives), 2u);
     // Another buffer does not hold the cached header.
     std::vector<uint8_t> other(2048);
-    EXPECT_TRUE(tool.ReadBlockHeader(other, 1, kBlockB));
+    EXPECT_TRUE(tool.ReadBlockHeader(other, 1, kBlockB, facts));
     EXPECT_EQ(readsOf(drives), 3u);
 }
 
 TEST_F(BlockReads, FormatNineIsKeptAsEightWithWideModeAlsoFromTheCache) {
-    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA));
-    EXPECT_EQ(tool.RecordFormat, 8);
-    EXPECT_EQ(tool.WideMode, 9);
+    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA, facts));
+    EXPECT_EQ(facts.RecordFormat, 8);
+    EXPECT_EQ(facts.WideMode, 9);
     std::vector<uint8_t> other(2048);
-    ASSERT_TRUE(tool.ReadBlockHeader(other, 1, kBlockB));
-    EXPECT_EQ(tool.RecordFormat, 2);
-    EXPECT_EQ(tool.WideMode, 0);
-    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA));  // served from the cache
-    EXPECT_EQ(tool.RecordFormat, 8);
-    EXPECT_EQ(tool.WideMode, 9);
+    ASSERT_TRUE(tool.ReadBlockHeader(other, 1, kBlockB, facts));
+    EXPECT_EQ(facts.RecordFormat, 2);
+    EXPECT_EQ(facts.WideMode, 0);
+    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA, facts));  // served from the cache
+    EXPECT_EQ(facts.RecordFormat, 8);
+    EXPECT_EQ(facts.WideMode, 9);
 }
 
 TEST_F(BlockReads, ACountAbove300IsInvalidAndClearedSoTheCacheNeverServesIt) {
     putHeader(drives.drive(1), kBlockA, 301, 0);
-    EXPECT_FALSE(tool.ReadBlockHeader(header, 1, kBlockA));
+    EXPECT_FALSE(tool.ReadBlockHeader(header, 1, kBlockA, facts));
     EXPECT_EQ(records::le32(header.data() + 20), 0u);
-    EXPECT_FALSE(tool.ReadBlockHeader(header, 1, kBlockA));
+    EXPECT_FALSE(tool.ReadBlockHeader(header, 1, kBlockA, facts));
     EXPECT_EQ(readsOf(drives), 2u);
 }
 
 TEST_F(BlockReads, AFailedReadLeavesNothingStale) {
-    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA));
-    EXPECT_FALSE(tool.ReadBlockHeader(header, 5, kBlockA));  // no drive 5
+    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA, facts));
+    EXPECT_FALSE(tool.ReadBlockHeader(header, 5, kBlockA, facts));  // no drive 5
     EXPECT_TRUE(std::all_of(header.begin(), header.begin() + 2048, [](uint8_t b) { return b == 0; }));
     EXPECT_EQ(tool.HeaderCacheDrive, -1);
 }
 
 TEST_F(BlockReads, TheCacheIsDroppedAfterAWriteAndWhenTheDiskIsProbed) {
-    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA));
+    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA, facts));
     std::vector<uint8_t> changed(2048);
     std::copy_n(drives.drive(1).begin() + kBlockA * 512, 2048, changed.begin());
     records::putLe32(changed.data() + 20, 33);
     ASSERT_TRUE(tool.WriteSectors(changed.data(), 1, 2048, kBlockA));
-    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA));
+    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA, facts));
     EXPECT_EQ(records::le32(header.data() + 20), 33u);
 
     // The disk in the drive changes between two probes.
     putHeader(drives.drive(1), kBlockA, 44, 0);
     tool.DetectDisk(1);
     drives.clearTransfers();
-    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA));
+    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA, facts));
     EXPECT_EQ(readsOf(drives), 1u);
     EXPECT_EQ(records::le32(header.data() + 20), 44u);
 }
@@ -110,18 +111,18 @@ TEST_F(BlockReads, AFileHeaderReadIntoTheCachedBufferEndsTheCache) {
     records::putLe32(file.data() + 20, 5);
     file[25] = 3;
     ASSERT_TRUE(tool.WriteFileAt(file.data(), dir.file("a.VOD"), file.size(), 0));
-    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA));
-    EXPECT_TRUE(tool.ReadFileBlockHeader(header, dir.file("a.VOD"), 2060, 0));
-    EXPECT_EQ(tool.RecordFormat, 3);
-    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA));
+    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA, facts));
+    EXPECT_TRUE(tool.ReadFileBlockHeader(header, dir.file("a.VOD"), 2060, 0, facts));
+    EXPECT_EQ(facts.RecordFormat, 3);
+    ASSERT_TRUE(tool.ReadBlockHeader(header, 1, kBlockA, facts));
     EXPECT_EQ(records::le32(header.data() + 20), 12u);
     // A file header with 301 items is invalid but stays as read.
     records::putLe32(file.data() + 20, 301);
     ASSERT_TRUE(tool.WriteFileAt(file.data(), dir.file("a.VOD"), file.size(), 0));
-    EXPECT_FALSE(tool.ReadFileBlockHeader(header, dir.file("a.VOD"), 2060, 0));
+    EXPECT_FALSE(tool.ReadFileBlockHeader(header, dir.file("a.VOD"), 2060, 0, facts));
     EXPECT_EQ(records::le32(header.data() + 20), 301u);
     // A missing file leaves no stale header behind.
-    EXPECT_FALSE(tool.ReadFileBlockHeader(header, dir.file("missing.VOD"), 2060, 0));
+    EXPECT_FALSE(tool.ReadFileBlockHeader(header, dir.file("missing.VOD"), 2060, 0, facts));
     EXPECT_EQ(records::le32(header.data() + 20), 0u);
 }
 

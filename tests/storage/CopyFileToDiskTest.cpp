@@ -14,6 +14,7 @@
 #include "storage/NewEntryPlacement.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/IndexRecords.h"
+#include "tests/common/CaseNames.h"
 #include "tests/storage/ImageFiles.h"
 #include "tests/storage/ScratchDir.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using mediawriter::IndexForm;
+using test_names::PrintTo;
 
 constexpr uint64_t kImageBytes = 64ull << 20;
 constexpr uint32_t kIndexSector = 8201;
@@ -131,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"PastTheAreaEnd", {}, 0, 128520 - 4096, false},
         RefusalCase{"PastTheEndOf32BitSectors", {}, 0, 0xFFFFF000u, false},
         RefusalCase{"MissingFile", {}, 0, kFreeBlock, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::RowName());
 
 // Where a file written back goes: the next whole block after the last
 // listed recording, the area's start on a disk without recordings, and no
@@ -194,6 +196,6 @@ INSTANTIATE_TEST_SUITE_P(
                       .expected = NewEntryRefusal::Overlaps},
         PlacementCase{.name = "BeyondWhatASectorNumberReaches", .rows = {{16384, 0xFFFFF800u}},
                       .expected = NewEntryRefusal::NoRoom}),
-    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+    test_names::RowName());
 
 }  // namespace

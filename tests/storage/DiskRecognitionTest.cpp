@@ -5,13 +5,16 @@
 #include <functional>
 #include <string>
 
+#include "storage/MemoryDrives.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/AreaLabel.h"
 #include "storage/records/Le.h"
-#include "tests/storage/MemoryDrives.h"
+#include "tests/common/CaseNames.h"
 #include "tests/storage/TraceLines.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 constexpr uint64_t kCylinderBytes = 8225280;
 constexpr uint32_t kSectorsPerCylinder = 16065;
@@ -99,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                         [](auto& d) { signature5802(d); putTag(d, 8192, 0, "ZUMRA2.1"); }, true, kFormat5802, {}},
         RecognitionCase{"DefaultTag", [](auto& d) { putTag(d, 8192, 0, "ZUMRA2.1"); }, true, kDefaultFormat,
                         tagArea()},
+        RecognitionCase{"TagWinsOverALabelAndKeepsItsAreas",
+                        [](auto& d) { areaLabel(d, "ZUMRA4.0", 0x0C, true); putTag(d, 8192, 0, "ZUMRA3.3"); },
+                        true, kWideFormat, tagArea()},
         RecognitionCase{"TagWithoutTerminator", [](auto& d) { putTag(d, 8192, 0, "ZUMRA2.1X"); }, false,
                         kNoRecorderDisk, {}},
         RecognitionCase{"WideTag", [](auto& d) { putTag(d, 8192, 0, "ZUMRA3.3"); }, true, kWideFormat, tagArea()},
@@ -111,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecognitionCase{"UnknownLabel", [](auto& d) { areaLabel(d, "ZUMRA2.5", 0x0C, true); }, false,
                         kNoRecorderDisk, {}},
         RecognitionCase{"EmptyDisk", [](auto&) {}, false, kNoRecorderDisk, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::RowName());
 
 // The probe lines of each family, written out in full: the area-label line
 // carries area 1's base (63 on these disks) in hexadecimal.
@@ -153,8 +159,27 @@ INSTANTIATE_TEST_SUITE_P(
                   .trace = k5802Probe + "NG \n" + kTagProbe + "NG \n" + kLabelProbe + "OK, 6411/6413\n"},
         TraceCase{.name = "UnknownLabel",
                   .build = [](auto& d) { areaLabel(d, "ZUMRA2.5", 0x83, false); },
-                  .trace = k5802Probe + "NG \n" + kTagProbe + "NG \n" + kLabelProbe + "NG \n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                  .trace = k5802Probe + "NG \n" + kTagProbe + "NG \n" + kLabelProbe + "NG \n"},
+        // A disk with the marks of several families keeps the first and names each later one it also matches.
+        TraceCase{.name = "SignatureTagAndLabel",
+                  .build =
+                      [](auto& d) {
+                          areaLabel(d, "ZUMRA2.7", 0x83, false);
+                          signature5802(d);
+                          putTag(d, 8192, 0, "ZUMRA2.1");
+                      },
+                  .trace = k5802Probe + "OK \n" +
+                           "disk( 0) both 5802/5805/5808 and 6203/6205 matched, 5802/5805/5808 taken \n" +
+                           "disk( 0) both 5802/5805/5808 and 6411/6413 matched, 5802/5805/5808 taken \n"},
+        TraceCase{.name = "WideTagAndLabel",
+                  .build =
+                      [](auto& d) {
+                          areaLabel(d, "ZUMRA2.9", 0x83, false);
+                          putTag(d, 8192, 0, "ZUMRA3.3");
+                      },
+                  .trace = k5802Probe + "NG \n" + kTagProbe + "OK, 4706/4708 \n" +
+                           "disk( 0) both 4706/4708 and 6411/6413 matched, 4706/4708 taken \n"}),
+    test_names::RowName());
 
 TEST(Recognition, TracesADriveThatCannotBeRead) {
     MemoryDrives drives;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "storage/DiskScan.h"
+#include "storage/MemoryDrives.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/Le.h"
-#include "tests/storage/MemoryDrives.h"
 #include "tests/storage/ScratchDir.h"
 #include "tests/storage/TraceLines.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"

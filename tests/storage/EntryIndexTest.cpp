@@ -10,6 +10,7 @@
 
 #include "storage/TNoxTool.h"
 #include "storage/records/IndexRecords.h"
+#include "tests/common/CaseNames.h"
 #include "tests/storage/ScratchDir.h"
 #include "tests/storage/TraceLines.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
@@ -19,6 +20,7 @@ namespace {
 
 using mediawriter::IndexForm;
 using mediawriter::IndexLayout;
+using test_names::PrintTo;
 
 constexpr uint64_t kImageBytes = 64ull << 20;
 constexpr uint32_t kFirstRowSector = 20000;
@@ -120,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .firstSequence = 0xFFFFFFFD, .expected = 6},
         IndexCase{.name = "SlotTableAllSlotsValid", .form = IndexForm::SlotTable, .rows = 3001, .firstSlot = 7,
                   .firstSequence = 50, .expected = 3001}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::RowName());
 
 // A row's last sector is the last sector of the recording; one that names
 // nothing past its first sector is given its first block, whose header the
@@ -191,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SlotScanCase{.name = "MiddleEndsBefore1900", .damagedSlot = 13, .endYear = 1899, .result = -1,
                                    .trace = "Error Entry #3\n"},
                       SlotScanCase{.name = "NewestIsNotChecked", .damagedSlot = 14}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::RowName());
 
 void writeTwoAreas(const std::string& image, uint32_t area1Rows, uint32_t area2Rows) {
     mediawriter::DefaultDiskOptions options;
@@ -304,6 +306,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, WideIndex,
                          ::testing::Values(WideCase{"Unwrapped", 0, true, true, {20000, 40000}},
                                            WideCase{"Wrapped", 2999, true, true, {20000, 40000}},
                                            WideCase{"Empty", 0, false, false, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_names::RowName());
 
 }  // namespace

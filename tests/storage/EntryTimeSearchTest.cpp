@@ -13,6 +13,7 @@
 #include "storage/Mpeg4FrameDecoder.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
+#include "tests/common/CaseNames.h"
 #include "tests/storage/ImageFiles.h"
 #include "tests/storage/ScratchDir.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
@@ -22,6 +23,7 @@ namespace {
 
 using mediawriter::Recording;
 using mediawriter::WrittenRecording;
+using test_names::PrintTo;
 
 constexpr uint64_t kImageBytes = 64ull << 20;
 constexpr uint32_t kPerBlock = 10;
@@ -96,13 +98,14 @@ struct Searcher {
     TNoxTool tool;
     FakeMpeg4 mpeg4{tool};
     std::vector<uint8_t> blockHeader = std::vector<uint8_t>(2060);
+    TRecordingFacts facts;
 
     EntrySearchResult run(const SearchDisk& disk, Source source, TDateTime t, uint32_t maxpos = 899) {
         return run(disk, source, disk.s(), disk.e(), t, maxpos);
     }
     EntrySearchResult run(const SearchDisk& disk, Source source, TDateTime s, TDateTime e, TDateTime t,
                           uint32_t maxpos = 899) {
-        const EntrySearchContext context{tool, blockHeader, &mpeg4};
+        const EntrySearchContext context{tool, blockHeader, &mpeg4, facts};
         switch (source) {
         case Source::DiskJpeg: return SearchDiskEntryTime(context, 0, true, maxpos, disk.written.firstSector(), s, e, t);
         case Source::DiskMpeg4:
@@ -115,6 +118,7 @@ struct Searcher {
 };
 
 struct SourceCase {
+    const char* name;
     Source source;
     bool audio;
 };
@@ -143,9 +147,12 @@ TEST_P(EntrySearchSources, FindEveryPictureAndLandBetweenAndOutside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EntrySearchSources,
-                         ::testing::Values(SourceCase{Source::DiskJpeg, false}, SourceCase{Source::DiskJpeg, true},
-                                           SourceCase{Source::DiskMpeg4, false}, SourceCase{Source::FileJpeg, true},
-                                           SourceCase{Source::FileMpeg4, false}));
+                         ::testing::Values(SourceCase{"DiskJpeg", Source::DiskJpeg, false},
+                                           SourceCase{"DiskJpegWithAudio", Source::DiskJpeg, true},
+                                           SourceCase{"DiskMpeg4", Source::DiskMpeg4, false},
+                                           SourceCase{"FileJpegWithAudio", Source::FileJpeg, true},
+                                           SourceCase{"FileMpeg4", Source::FileMpeg4, false}),
+                         test_names::RowName());
 
 // A moment between the last picture of a block and the first of the next gives
 // the later picture whichever block the first guess lands in: a start moment
@@ -241,6 +248,6 @@ INSTANTIATE_TEST_SUITE_P(
                          for (size_t b = 0; b < w.blocks.size(); ++b) headerOf(image, w, b)[7] = 13;  // month 13
                      },
                      true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::RowName());
 
 }  // namespace

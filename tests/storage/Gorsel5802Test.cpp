@@ -15,6 +15,7 @@
 #include "storage/gorsel/StreamWalk.h"
 #include "storage/records/BlockHeader5802.h"
 #include "storage/records/IndexRecords.h"
+#include "tests/common/CaseNames.h"
 #include "tests/storage/ImageFiles.h"
 #include "tests/storage/ScratchDir.h"
 #include "tools/mediawriter/Disk5802Writer.h"
@@ -25,6 +26,7 @@ namespace {
 using mediawriter::Alarm5802;
 using mediawriter::StreamRecording5802;
 using mediawriter::WrittenStream5802;
+using test_names::PrintTo;
 
 constexpr uint64_t kImageBytes = 64ull << 20;
 
@@ -449,6 +451,6 @@ INSTANTIATE_TEST_SUITE_P(
                       for (const auto& header : h) putU32(image, header.sector, 144, 0);
                   },
                   0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::RowName());
 
 }  // namespace

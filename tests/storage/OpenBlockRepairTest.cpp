@@ -12,6 +12,7 @@
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/PictureRecord.h"
+#include "tests/common/CaseNames.h"
 #include "tests/storage/ImageFiles.h"
 #include "tests/storage/ScratchDir.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
@@ -20,6 +21,7 @@ namespace {
 
 using mediawriter::Recording;
 using mediawriter::WrittenRecording;
+using test_names::PrintTo;
 
 constexpr uint64_t kImageBytes = 64ull << 20;
 
@@ -243,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                            putU32(image, d.written.blocks[0].sector, 20, 0);  // lists no picture
                        },
                    .writes = false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::RowName());
 
 }  // namespace
 
@@ -304,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LastBlockCase{.name = "AnOlderRecordingWithTheSameKey", .keyAfter = kKey, .hourAfter = 8},
                       LastBlockCase{.name = "UnalignedBlocksOfAnAreaLabelDisk", .areaLabel = true,
                                     .keyAfter = 0x5678}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::RowName());
 
 // Area 2 of an area-label disk keeps its own recordings: the repair of its
 // newest one searches and writes inside area 2.

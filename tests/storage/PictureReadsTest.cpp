@@ -6,13 +6,16 @@
 #include <cstring>
 #include <vector>
 
+#include "storage/MemoryDrives.h"
 #include "storage/MemoryStream.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/PictureRecord.h"
-#include "tests/storage/MemoryDrives.h"
+#include "tests/common/CaseNames.h"
 #include "tests/storage/ScratchDir.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 constexpr int kDrive = 2;
 constexpr uint32_t kAt = 100;
@@ -58,13 +61,14 @@ TEST_P(SizeCodes, FirstMatchingRuleWins) {
     const SizeCase c = GetParam();
     MemoryDrives drives;
     TNoxTool tool(drives);
+    TRecordingFacts facts;
     tool.WideDiskFlags[kDrive] = c.family == Family::Wide;
     tool.Disk5802Flags[kDrive] = c.family == Family::F5802;
-    tool.RecordFormat = c.recordFormat;
-    tool.PictureModeFlag = 1;  // what a 5802 read leaves alone
+    facts.RecordFormat = c.recordFormat;
+    facts.PictureModeFlag = 1;  // what a 5802 read leaves alone
     place(drives, kAt, pictureRecord(1000, c.width, c.height, c.pictureFlags));
     MemoryStream stream;
-    EXPECT_EQ(tool.ReadPicture(kDrive, kAt, stream), c.code) << c.name;
+    EXPECT_EQ(tool.ReadPicture(kDrive, kAt, stream, facts), c.code) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,38 +92,42 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"720x288 on 5802", 720, 288, Family::F5802, 0, 2, 6},
         SizeCase{"704x288 elsewhere", 704, 288, Family::Default, 0, 0, -1},
         SizeCase{"640x480 always", 640, 480, Family::Default, 1, 2, 19},
-        SizeCase{"unknown size", 800, 600, Family::Wide, 0, 0, -1}));
+        SizeCase{"unknown size", 800, 600, Family::Wide, 0, 0, -1}),
+    test_names::RowName());
 
-TEST(ReadPicture, TakesTheRecordInWholeSectorsAndCapturesItsFields) {
+TEST(ReadPicture, TakesTheRecordInWholeSectorsAndGivesItsFields) {
     MemoryDrives drives;
     TNoxTool tool(drives);
+    TRecordingFacts facts;
     place(drives, kAt, pictureRecord(1000, 352, 288, 0x11));
     MemoryStream stream;
-    EXPECT_EQ(tool.ReadPicture(kDrive, kAt, stream), 5);
+    EXPECT_EQ(tool.ReadPicture(kDrive, kAt, stream, facts), 5);
     EXPECT_EQ(stream.size(), 1024u);
     EXPECT_EQ(std::memcmp(stream.data(), drives.drive(kDrive).data() + kAt * 512, 1024), 0);
     EXPECT_EQ(std::memcmp(tool.GetPictureBuffer(), stream.data(), 1024), 0);
-    EXPECT_EQ(tool.PictureRateIndex, 4);
-    EXPECT_EQ(tool.PictureRateTable, 1);
-    EXPECT_EQ(tool.PictureModeFlag, 0);
-    EXPECT_EQ(tool.AudioRateCode, 6);
-    EXPECT_EQ(tool.AudioChannelCode, 2);
+    EXPECT_EQ(facts.PictureRateIndex, 4);
+    EXPECT_EQ(facts.PictureRateTable, 1);
+    EXPECT_EQ(facts.PictureModeFlag, 0);
+    EXPECT_EQ(facts.AudioRateCode, 6);
+    EXPECT_EQ(facts.AudioChannelCode, 2);
 }
 
-TEST(ReadPicture, A5802DriveLeavesThePictureMembersAsTheyWere) {
+TEST(ReadPicture, A5802DriveLeavesThePictureFactsAsTheyWere) {
     MemoryDrives drives;
     TNoxTool tool(drives);
+    TRecordingFacts facts;
     tool.Disk5802Flags[kDrive] = 1;
-    tool.PictureModeFlag = 1;
-    tool.PictureRateIndex = 9;
+    facts.PictureModeFlag = 1;
+    facts.PictureRateIndex = 9;
     place(drives, kAt, pictureRecord(1000, 704, 288, 0x01));
     MemoryStream stream;
-    EXPECT_EQ(tool.ReadPicture(kDrive, kAt, stream), 17);
-    EXPECT_EQ(tool.PictureModeFlag, 1);
-    EXPECT_EQ(tool.PictureRateIndex, 9);
+    EXPECT_EQ(tool.ReadPicture(kDrive, kAt, stream, facts), 17);
+    EXPECT_EQ(facts.PictureModeFlag, 1);
+    EXPECT_EQ(facts.PictureRateIndex, 9);
 }
 
 struct LengthCase {
+    const char* name;
     uint32_t length;
     bool soi;
     bool accepted;
@@ -131,6 +139,7 @@ TEST_P(PictureLengths, LimitsOfTheRecordLength) {
     const LengthCase c = GetParam();
     MemoryDrives drives;
     TNoxTool tool(drives);
+    TRecordingFacts facts;
     std::vector<uint8_t> record = pictureRecord(std::max<uint32_t>(c.length, 1), 640, 480);
     records::putLe32(record.data() + 8, c.length);
     if (!c.soi) record[1] = 0xD9;
@@ -138,7 +147,7 @@ TEST_P(PictureLengths, LimitsOfTheRecordLength) {
     MemoryStream stream;
     const uint8_t before[3] = {1, 2, 3};
     stream.replaceContent(before, 3);
-    const int code = tool.ReadPicture(kDrive, kAt, stream);
+    const int code = tool.ReadPicture(kDrive, kAt, stream, facts);
     if (c.accepted) {
         EXPECT_EQ(code, 19);
         EXPECT_EQ(stream.size(), (c.length + 511) / 512 * 512);
@@ -149,34 +158,38 @@ TEST_P(PictureLengths, LimitsOfTheRecordLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PictureLengths,
-                         ::testing::Values(LengthCase{82944, true, true}, LengthCase{82945, true, false},
-                                           LengthCase{0, true, false}, LengthCase{1, true, true},
-                                           LengthCase{2000, false, false}));
+                         ::testing::Values(LengthCase{"LongestRecord", 82944, true, true},
+                                           LengthCase{"OneByteTooLong", 82945, true, false},
+                                           LengthCase{"Empty", 0, true, false}, LengthCase{"OneByte", 1, true, true},
+                                           LengthCase{"NoStartOfImage", 2000, false, false}),
+                         test_names::RowName());
 
 TEST(ReadPicture, ARecordCutShortByTheEndOfTheDiskFails) {
     MemoryDrives drives;
     TNoxTool tool(drives);
+    TRecordingFacts facts;
     place(drives, kAt, pictureRecord(1000, 640, 480));
     drives.drive(kDrive).resize(size_t(kAt + 1) * 512);
     MemoryStream stream;
-    EXPECT_EQ(tool.ReadPicture(kDrive, kAt, stream), -1);
+    EXPECT_EQ(tool.ReadPicture(kDrive, kAt, stream, facts), -1);
 }
 
 TEST(ReadFilePicture, TakesTheWideKindFromTheNvrFlagAndAlwaysCaptures) {
     ScratchDir dir;
     MemoryDrives drives;
     TNoxTool tool(drives);
+    TRecordingFacts facts;
     const std::vector<uint8_t> record = pictureRecord(700, 360, 240, 0x01);
     const std::string path = dir.file("x.VOD");
     ASSERT_TRUE(tool.WriteFileAt(record.data(), path, record.size(), 4096));
     MemoryStream stream;
     tool.WideDiskFlags[TNoxTool::kNvrFlag] = 0;
-    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096), -1);
+    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096, facts), -1);
     tool.WideDiskFlags[TNoxTool::kNvrFlag] = 1;
-    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096), 3);
-    EXPECT_EQ(tool.PictureModeFlag, 0);
+    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096, facts), 3);
+    EXPECT_EQ(facts.PictureModeFlag, 0);
     EXPECT_EQ(stream.size(), 1024u);
-    EXPECT_EQ(tool.ReadFilePicture(stream, dir.file("none.VOD"), 0), -1);
+    EXPECT_EQ(tool.ReadFilePicture(stream, dir.file("none.VOD"), 0, facts), -1);
 }
 
 // A record whose first sector counts the sectors (audio part) or bytes that follow.

@@ -5,12 +5,15 @@
 #include <cstring>
 
 #include "storage/EntryTimeSearch.h"
+#include "storage/MemoryDrives.h"
 #include "storage/RecorderMoments.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/RecTime.h"
-#include "tests/storage/MemoryDrives.h"
+#include "tests/common/CaseNames.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 TEST(RecorderMoments, PackTheTwoRecorderLayoutsToTheSameMoment) {
     // 7 March 2006, 09:05:03 in both packings.
@@ -26,6 +29,7 @@ TEST(RecorderMoments, PackTheTwoRecorderLayoutsToTheSameMoment) {
 }
 
 struct BadMoment {
+    const char* name;
     int year, month, day, hour, minute, second;
 };
 
@@ -37,13 +41,19 @@ TEST_P(InvalidMoments, GiveNoMoment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InvalidMoments,
-                         ::testing::Values(BadMoment{0, 1, 1, 0, 0, 0}, BadMoment{2006, 0, 1, 0, 0, 0},
-                                           BadMoment{2006, 13, 1, 0, 0, 0}, BadMoment{2006, 2, 29, 0, 0, 0},
-                                           BadMoment{2006, 4, 31, 0, 0, 0}, BadMoment{2006, 1, 0, 0, 0, 0},
-                                           BadMoment{2006, 1, 1, 24, 0, 0}, BadMoment{2006, 1, 1, 0, 60, 0},
-                                           BadMoment{2006, 1, 1, 0, 0, 60}));
+                         ::testing::Values(BadMoment{"Year0", 0, 1, 1, 0, 0, 0},
+                                           BadMoment{"Month0", 2006, 0, 1, 0, 0, 0},
+                                           BadMoment{"Month13", 2006, 13, 1, 0, 0, 0},
+                                           BadMoment{"February29OfACommonYear", 2006, 2, 29, 0, 0, 0},
+                                           BadMoment{"April31", 2006, 4, 31, 0, 0, 0},
+                                           BadMoment{"Day0", 2006, 1, 0, 0, 0, 0},
+                                           BadMoment{"Hour24", 2006, 1, 1, 24, 0, 0},
+                                           BadMoment{"Minute60", 2006, 1, 1, 0, 60, 0},
+                                           BadMoment{"Second60", 2006, 1, 1, 0, 0, 60}),
+                         test_names::RowName());
 
 struct SecondsCase {
+    const char* name;
     TRecTime time;
     int result;
     int64_t seconds;
@@ -63,17 +73,19 @@ TEST_P(TimeToSecondsCases, CountOrLimits) {
 // TRecTime fields: year, day, month, minute, hour, type, second.
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimeToSecondsCases,
-    ::testing::Values(SecondsCase{{2005, 32, 13, 59, 23, 0, 59}, 0,
+    ::testing::Values(SecondsCase{"EveryFieldAtItsLargest", {2005, 32, 13, 59, 23, 0, 59}, 0,
                                   5 * 32140800LL + 13 * 2678400 + 32 * 86400 + 23 * 3600 + 59 * 60 + 59},
-                      SecondsCase{{2000, 0, 0, 0, 0, 0, 0}, 0, 0},
-                      SecondsCase{{1999, 1, 1, 0, 0, 0, 0}, -1, 0},
-                      SecondsCase{{2005, 33, 1, 0, 0, 0, 0}, -1, 0},
-                      SecondsCase{{2005, 1, 14, 0, 0, 0, 0}, -1, 0},
-                      SecondsCase{{2005, 1, 1, 0, 24, 0, 0}, -1, 0},
-                      SecondsCase{{2005, 1, 1, 60, 0, 0, 0}, -1, 0},
-                      SecondsCase{{2005, 1, 1, 0, 0, 0, 60}, -1, 0},
+                      SecondsCase{"Year2000IsSecond0", {2000, 0, 0, 0, 0, 0, 0}, 0, 0},
+                      SecondsCase{"Year1999", {1999, 1, 1, 0, 0, 0, 0}, -1, 0},
+                      SecondsCase{"Day33", {2005, 33, 1, 0, 0, 0, 0}, -1, 0},
+                      SecondsCase{"Month14", {2005, 1, 14, 0, 0, 0, 0}, -1, 0},
+                      SecondsCase{"Hour24", {2005, 1, 1, 0, 24, 0, 0}, -1, 0},
+                      SecondsCase{"Minute60", {2005, 1, 1, 60, 0, 0, 0}, -1, 0},
+                      SecondsCase{"Second60", {2005, 1, 1, 0, 0, 0, 60}, -1, 0},
                       // From 2067 on the count passes 2^31; it must not wrap.
-                      SecondsCase{{2070, 1, 1, 0, 0, 0, 0}, 0, 70 * 32140800LL + 2678400 + 86400}));
+                      SecondsCase{"Year2070PastTwoToThe31", {2070, 1, 1, 0, 0, 0, 0}, 0,
+                                  70 * 32140800LL + 2678400 + 86400}),
+    test_names::RowName());
 
 TEST(GetPictureDate, ReadsThePictureOrTheMpeg4BlockAndKeepsByteTwoOfTheTime) {
     MemoryDrives drives;

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "storage/MemoryDrives.h"
 #include "storage/TNoxTool.h"
-#include "tests/storage/MemoryDrives.h"
+#include "tests/common/CaseNames.h"
 #include "tests/storage/ScratchDir.h"
 #include "tests/storage/TraceLines.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 std::vector<uint8_t> patternBytes(size_t n, uint8_t seed) {
     std::vector<uint8_t> bytes(n);
@@ -35,6 +38,7 @@ void writeSparseImage(const std::string& path, uint64_t size, uint64_t at, const
 }
 
 struct RoundingCase {
+    const char* name;
     uint32_t byteCount;
     size_t sectorsMoved;
 };
@@ -58,8 +62,12 @@ TEST_P(SectorRounding, MovesWholeSectorsButFillsOnlyTheCallersBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByteCounts, SectorRounding,
-                         ::testing::Values(RoundingCase{0, 1}, RoundingCase{1, 1}, RoundingCase{512, 1},
-                                           RoundingCase{513, 2}, RoundingCase{1024, 2}, RoundingCase{1500, 3}));
+                         ::testing::Values(RoundingCase{"NoBytes", 0, 1}, RoundingCase{"OneByte", 1, 1},
+                                           RoundingCase{"OneSector", 512, 1},
+                                           RoundingCase{"OneSectorAndAByte", 513, 2},
+                                           RoundingCase{"TwoSectors", 1024, 2},
+                                           RoundingCase{"ThreeSectorsPartly", 1500, 3}),
+                         test_names::RowName());
 
 TEST(SectorIo, ReadsBeyondFourGibibytesOfASparseImage) {
     ScratchDir dir;

@@ -12,6 +12,7 @@
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockHeader5802.h"
+#include "tests/common/CaseNames.h"
 #include "tests/storage/ImageFiles.h"
 #include "tests/storage/ScratchDir.h"
 #include "tests/storage/TraceLines.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using mediawriter::WrittenHeader5802;
+using test_names::PrintTo;
 
 constexpr uint64_t kImageBytes = 32ull << 20;
 constexpr uint32_t kHeaders = 40;
@@ -124,7 +126,8 @@ TEST_P(StreamTimeSearch, FindsEveryHeaderByItsTime) {
 // The main form's 4 MB window holds the whole stream; a 64-sector window makes
 // every search a run of probes (two windows still span more than the gap
 // between two headers).
-INSTANTIATE_TEST_SUITE_P(Windows, StreamTimeSearch, ::testing::Values(8192, 64));
+INSTANTIATE_TEST_SUITE_P(Windows, StreamTimeSearch, ::testing::Values(8192, 64),
+                         [](const auto& info) { return "Of" + std::to_string(info.param) + "Sectors"; });
 
 TEST(StreamTimeSearch, AnEmptyRangeGivesTheSectorAtItsStart) {
     StreamDisk disk;
@@ -200,6 +203,6 @@ INSTANTIATE_TEST_SUITE_P(
                        for (const auto& h : headers) image[size_t(h.sector) * 512 + 133] = 13;
                    },
                    false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::RowName());
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include "storage/TypeIndex.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/Le.h"
+#include "tests/common/CaseNames.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 struct Lists {
     TIndexListArrays lists;
@@ -60,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilingCase{"WideAlarm", kWideFormat, 256, 36, 1, {2}},
                       FilingCase{"Row5802Flag0", kFormat5802, 184, 176, 0, {1}},
                       FilingCase{"Row5802FlagSet", kFormat5802, 184, 176, 5, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::RowName());
 
 TEST(Filing, AWideRowCanCarrySeveralTypes) {
     std::vector<uint8_t> row(256, 0);

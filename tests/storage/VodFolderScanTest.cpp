@@ -10,9 +10,12 @@
 
 #include "storage/VodFolderScan.h"
 #include "storage/records/RecTime.h"
+#include "tests/common/CaseNames.h"
 #include "tests/storage/ScratchDir.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 constexpr uint64_t kBlock = 2097152;
 
@@ -88,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .nvr = true, .endYear = 2011, .endSecond = 1},
         TimesCase{.name = "ImplausibleStartGivesNoTimes", .size = 2 * kBlock, .blocks = {{0, {3001, 3001}}}},
         TimesCase{.name = "TooShortForAHeader", .size = 1000, .blocks = {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_names::RowName());
 
 TEST(VodFolder, ListsRegularVodFilesSortedWithoutRegardToCase) {
     ScratchDir dir;

@@ -52,10 +52,11 @@ struct WideImage {
 struct Searcher {
     TNoxTool tool;
     std::vector<uint8_t> header = std::vector<uint8_t>(records::kBlockHeaderBytes);
+    TRecordingFacts facts;
 
     Searcher() { tool.WideDiskFlags[0] = 1; }  // as the probe of a wide disk leaves it
     WideSearchResult run(const WideImage& wide, TDateTime t) {
-        return SearchWideEntryTime(tool, header, 0, wide.written.firstSector(), wide.written.lastSector(), t);
+        return SearchWideEntryTime(tool, facts, header, 0, wide.written.firstSector(), wide.written.lastSector(), t);
     }
 };
 

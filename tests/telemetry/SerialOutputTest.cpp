@@ -196,7 +196,8 @@ private slots:
         QVERIFY(reader.open(QIODevice::ReadOnly));
         shell::StartForms forms = startedWith("[Settings]\nGPS_State=1\nGPS_Comport=2\nGPS_Rate=2\n");
         MemoryStream stream;
-        QVERIFY(NoxTool.ReadPicture(0, journeySectors_.front(), stream) >= 0);
+        TRecordingFacts facts;
+        QVERIFY(NoxTool.ReadPicture(0, journeySectors_.front(), stream, facts) >= 0);
         std::thread worker([&] { forms.marlet->ReadPictureGps(std::span(stream.data(), stream.size()), false); });
         worker.join();
         const QByteArray received = linesFrom(reader, 1);

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include "telemetry/TTVehicleStatusForm.h"
 #include "telemetry/VehicleRecord.h"
 #include "tests/telemetry/PictureBytes.h"
+#include "tools/mediawriter/VodWriter.h"
 
 namespace {
 
@@ -58,6 +61,15 @@ mediawriter::GpsFix journeyFix() {
     fix.vehicleId = "QL-7781";
     fix.driverId = "D-0042";
     return fix;
+}
+
+// The picture record with the recorder time of the journey's fix (bytes 12 to 19).
+Bytes atJourneyTime(Bytes picture) {
+    const TRecTime time = journeyFix().time;
+    const uint8_t stamp[8] = {uint8_t(time.Year), uint8_t(time.Year >> 8), time.Day, time.Month,
+                              time.Minute,         time.Hour,              0,        time.Second};
+    std::copy(std::begin(stamp), std::end(stamp), picture.begin() + 12);
+    return picture;
 }
 
 // The number of pixels in a rectangle that are not black.
@@ -241,8 +253,10 @@ private slots:
         shell::StartForms forms = startedWith("[Settings]\nGPS_State=0\n[State]\nTime_Stamp=1\n");
         TMarlet& m = *forms.marlet;
         m.Telemetry.GpsState = 1;
-        m.lblPicTime->setText(QStringLiteral("12/31/2005  08:30:15"));
-        QVERIFY(m.ReadPictureGps(gpsPicture(mediawriter::recordPayload(journeyFix()), 9), true));
+        m.Position.VideoStandard = 1;
+        // The label still shows the picture before: the window takes the time of the record's own picture.
+        m.lblPicTime->setText(QStringLiteral("12/31/2005  08:30:14"));
+        QVERIFY(m.ReadPictureGps(atJourneyTime(gpsPicture(mediawriter::recordPayload(journeyFix()), 9)), true));
         m.ShowGpsInfo();
         QCOMPARE(m.speed->text(), QStringLiteral("36.5 Km/H"));
         QCOMPARE(m.Latitude->text(), QStringLiteral("Lat  25.03.0412 N"));
@@ -265,8 +279,43 @@ private slots:
 
         m.ShowStoppedState();
         QVERIFY(!m.Telemetry.gpsValid());
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.labDatetime->text().isEmpty() && window.labVehicleId->text().isEmpty());
+        QVERIFY(!window.car_brake_off->isHidden() && window.car_brake->isHidden());
         m.ShowGpsInfo();
         QVERIFY(!m.speed->isVisible());
+    }
+
+    // In File Mode on a journey and a plain recording: the window shows the
+    // time of the picture shown, and goes when another recording is chosen.
+    void theVehicleWindowFollowsTheRecordingShown() {
+        const QString files = folder_.filePath(QStringLiteral("journeys"));
+        QVERIFY(QDir().mkpath(files));
+        mediawriter::Recording journey;
+        journey.pictures = 5;
+        journey.fps = 1;
+        journey.gps = mediawriter::GpsTrack{.kind = mediawriter::GpsPayloadKind::Record, .start = journeyFix()};
+        mediawriter::writeVodFile((files + "/A.VOD").toStdString(), journey);
+        mediawriter::Recording plain = journey;
+        plain.gps.reset();
+        plain.start.Hour = 10;
+        mediawriter::writeVodFile((files + "/B.VOD").toStdString(), plain);
+
+        shell::StartForms forms = startedWith(("[Settings]\nGPS_State=0\nFile_Dir=" + files + "\n").toUtf8());
+        TMarlet& m = *forms.marlet;
+        TTVehicleStatusForm& window = *forms.vehicleStatus;
+        QCOMPARE(m.Source.CurEntry, 0);
+        m.right_picMouseUp(m.right_pic);
+        QVERIFY(m.tbPicSel->value() > 0);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.labVehicleId->text(), QStringLiteral("QL-7781"));
+        QCOMPARE(window.labDatetime->text(), m.lblPicTime->text());
+        QVERIFY2(window.labDatetime->text().endsWith(QStringLiteral(":04")), qPrintable(window.labDatetime->text()));
+
+        m.lstvwRecKeyDown(m.lstvwRec, Qt::Key_Down);
+        QCOMPARE(m.Source.CurEntry, 1);
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.labVehicleId->text().isEmpty() && window.labDatetime->text().isEmpty());
     }
 
     void nothingShowsWhileTheOutputOrTheOverlayIsOff() {

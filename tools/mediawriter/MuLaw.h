@@ -17,7 +17,7 @@ std::vector<uint8_t> muLawTone(uint64_t firstSample, size_t count, uint32_t samp
 // format; the writer makes its tone at that rate so it sounds as meant.
 uint32_t audioSampleRateFor(uint8_t recordFormat);
 
-// Wide-format audio records play at this rate.
-inline constexpr uint32_t kWideAudioSampleRate = 8000;
+// Wide-format audio records play at this rate, the player's.
+inline constexpr uint32_t kWideAudioSampleRate = 7000;
 
 }  // namespace mediawriter

@@ -84,6 +84,7 @@ std::vector<uint8_t> gpsSegmentOf(const GpsTrack& track, const GpsFix& fix) {
 }
 
 std::vector<uint8_t> pixelsOf(const Recording& r, uint32_t frame, uint8_t channel) {
+    if (r.pixels && r.muxType == 0 && r.recordFormat != kQuadFormat) return r.pixels(frame);
     if (r.muxType != 0) return multiplexedPicture(r.width, r.height, r.muxType, muxCameraOf(r, frame));
     if (r.recordFormat == kQuadFormat) return quadPicture(r.width, r.height, frame);
     return movingPicture(r.width, r.height, frame, channel);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ struct Recording {
     // 0: derived from the start time.
     uint32_t recordingKey = 0;
     std::optional<GpsTrack> gps;
+    // When set, the pictures of a plain recording (no multiplexer, formats 0
+    // and 2): 24-bit RGB of width x height, rows top to bottom, for each
+    // frame in turn, such as photographs for benchmarks.
+    std::function<std::vector<uint8_t>(uint32_t frame)> pixels;
     // A recording of an MPEG-4 recorder (recordFormat 8): its group records,
     // each stored as one item of a default-format block in place of a picture
     // and carrying its own time (tools/mpeg4fixtures makes them). pictures,

@@ -1,6 +1,8 @@
 // Recordings spread over three days, each type twice, full-size (720 x 576
 // and 720 x 480: four cameras in the quarters, as quad recorders record them)
-// and quarter-size (352 x 288) pictures at several rates, most with sound, one
+// and quarter-size (352 x 288) pictures at several rates, most with sound
+// (each of those at a rate the recorders' interval tables hold and long
+// enough for its times to show its pace), one
 // running past midnight, one from an in-vehicle recorder whose pictures
 // carry the journey's GPS fixes and vehicle signals, one made through an
 // outside multiplexer of nine cameras, and one of MPEG-4 groups. Beside it a
@@ -91,16 +93,14 @@ Recording sampleMpeg4Recording() {
                                           .quantizer = 5});
 }
 
-namespace {
-
-void writeDisk(const std::string& path) {
+void writeSampleDisk(const std::string& path) {
     mediawriter::DefaultDiskWriter disk(path);
     const Recording recordings[] = {
         recording(RecordingType::Manual, at(7, 9, 5, 3), 90, 720, 576, 25, true, 1),
-        recording(RecordingType::AlarmMotion, at(7, 9, 12, 40), 60, 352, 288, 12, true, 2),
+        recording(RecordingType::AlarmMotion, at(7, 9, 12, 40), 60, 352, 288, 10, true, 2),
         recording(RecordingType::RecIn, at(7, 10, 1, 15), 75, 720, 576, 25, false, 3),
         recording(RecordingType::Timer, at(7, 11, 30, 0), 120, 352, 288, 25, true, 4),
-        recording(RecordingType::Manual, at(8, 8, 0, 0), 40, 720, 480, 30, true, 1),
+        recording(RecordingType::Manual, at(8, 8, 0, 0), 90, 720, 480, 30, true, 1),
         recording(RecordingType::AlarmMotion, at(8, 8, 45, 30), 80, 720, 576, 12, false, 2),
         recording(RecordingType::RecIn, at(8, 13, 20, 10), 100, 352, 288, 25, true, 3),
         recording(RecordingType::Timer, at(8, 23, 59, 50), 150, 720, 576, 5, true, 4),
@@ -112,18 +112,18 @@ void writeDisk(const std::string& path) {
     disk.finish();
 }
 
-void writeRecordingFiles(const std::string& folder) {
+void writeSampleRecordingFiles(const std::string& folder) {
     mediawriter::writeVodFile(folder + "/20060307_140000.VOD",
                               recording(RecordingType::Manual, at(7, 14, 0, 0), 100, 720, 576, 25, true, 1));
     mediawriter::writeVodFile(folder + "/20060307_151500.VOD",
-                              recording(RecordingType::AlarmMotion, at(7, 15, 15, 0), 60, 352, 288, 12, true, 2));
+                              recording(RecordingType::AlarmMotion, at(7, 15, 15, 0), 60, 352, 288, 10, true, 2));
     Recording wide = recording(RecordingType::Timer, at(8, 17, 0, 0), 96, 360, 288, 6, true, 1);
     wide.channelMask = 0x0F;
     mediawriter::writeVodFile(folder + "/20060308_170000.VOD", wide, {.nvr = true});
 }
 
 // Two recordings of sixteen cameras, the second with a motion alarm.
-void writeDisk5802(const std::string& path) {
+void writeSample5802Disk(const std::string& path) {
     mediawriter::Disk5802Writer disk(path);
     mediawriter::Stream5802Writer streams(disk.image());
     disk.finish();
@@ -131,8 +131,8 @@ void writeDisk5802(const std::string& path) {
     recording.start = {6, 3, 9, 0, 14, 20, 0, 0};
     recording.headers = 12;
     recording.channels = 16;
-    recording.titles = {"LOBBY", "ENTRANCE", "GATE 1", "GATE 2", "PARKING", "STAIRS", "HALL", "OFFICE",
-                        "STORE",  "LOADING",  "YARD",   "ROOF",   "LIFT",    "CORRIDOR", "DESK", "BACK DOOR"};
+    recording.titles = {"LOBBY", "ENTRANCE", "GATE 1", "GATE 2", "PARKING", "STAIRS",   "HALL", "OFFICE",
+                        "STORE", "LOADING",  "YARD",   "ROOF",   "LIFT",    "CORRIDOR", "DESK", "BACK DOOR"};
     streams.addRecording(recording);
     recording.start = {6, 3, 9, 0, 15, 0, 0, 0};
     recording.alarms = {{.firstHeader = 3, .headers = 4, .event = 3, .channel = 5}};
@@ -142,7 +142,7 @@ void writeDisk5802(const std::string& path) {
 }
 
 // Eight cameras in turn, two with names shorter than their eight bytes.
-void writeWideDisk(const std::string& path) {
+void writeSampleWideDisk(const std::string& path) {
     mediawriter::WideDiskWriter disk(path);
     Recording r = recording(RecordingType::Manual, at(9, 16, 40, 0), 480, 720, 288, 8, true, 1);
     r.recordFormat = 0;  // each picture one camera's
@@ -152,15 +152,13 @@ void writeWideDisk(const std::string& path) {
     disk.finish();
 }
 
-}  // namespace
-
 void writeSampleMedia(const std::string& folder) {
-    writeDisk(folder + "/disk0.img");
-    writeDisk5802(folder + "/disk5802.img");
-    writeWideDisk(folder + "/diskwide.img");
+    writeSampleDisk(folder + "/disk0.img");
+    writeSample5802Disk(folder + "/disk5802.img");
+    writeSampleWideDisk(folder + "/diskwide.img");
     const std::string vod = folder + "/vod";
     std::filesystem::create_directories(vod);
-    writeRecordingFiles(vod);
+    writeSampleRecordingFiles(vod);
 }
 
 }  // namespace mkdisk

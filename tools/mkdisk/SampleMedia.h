@@ -27,4 +27,11 @@ mediawriter::Recording sampleMpeg4Recording();
 // folder/vod/*.VOD; the folder must exist.
 void writeSampleMedia(const std::string& folder);
 
+// The parts of it alone: each disk image, and the recording files into a
+// folder that must exist.
+void writeSampleDisk(const std::string& path);
+void writeSample5802Disk(const std::string& path);
+void writeSampleWideDisk(const std::string& path);
+void writeSampleRecordingFiles(const std::string& folder);
+
 }  // namespace mkdisk

@@ -109,7 +109,9 @@ EncodedGroup encodeMovingPictures(const MovingPictures& request) {
     group.width = request.width;
     group.height = request.height;
     for (int i = 0; i < request.frameCount; ++i) {
-        PlanarPicture picture = syntheticPicture(request.width, request.height, request.firstPicture + i);
+        const int index = request.firstPicture + i;
+        PlanarPicture picture =
+            request.scene ? request.scene(index) : syntheticPicture(request.width, request.height, index);
         std::vector<uint8_t> coded = encoder.encode(picture, i == 0, request.quantizer);
         if (i == 0) {
             std::vector<uint8_t> intraPicture;

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+#include "tools/mpeg4fixtures/SyntheticPicture.h"
 
 namespace mpeg4fixtures {
 
@@ -25,6 +28,9 @@ struct MovingPictures {
     int frameCount = 30;
     int firstPicture = 0;  // index of the group's first picture in the moving scene
     int quantizer = 4;     // fixed quantiser, 1 (finest) to 31
+    // When set, picture `index` of the scene in place of the synthetic one,
+    // at the request's size (photographs for benchmarks).
+    std::function<PlanarPicture(int index)> scene;
 };
 
 // Encodes the pictures firstPicture .. firstPicture + frameCount - 1 of the

@@ -11,7 +11,6 @@
 namespace mpeg4fixtures {
 namespace {
 
-constexpr uint32_t kAudioRate = 8000;
 constexpr double kToneHz = 440.0;
 constexpr uint8_t kPalStandard = 2;
 constexpr uint8_t kNtscStandard = 1;
@@ -28,20 +27,23 @@ mediawriter::Recording mpeg4Recording(const Mpeg4RecordingRequest& request) {
     recording.height = uint16_t(request.height);
     recording.fps = request.framesPerSecond;
     recording.picturesPerBlock = request.groupsPerBlock;
-    const uint64_t samplesPerGroup = uint64_t(request.framesPerGroup) * kAudioRate / request.framesPerSecond;
+    // The sound is recorded at the rate the player plays it at.
+    const uint32_t audioRate = mediawriter::audioSampleRateFor(uint8_t(records::kMpeg4RecordFormat));
+    const uint64_t samplesPerGroup = uint64_t(request.framesPerGroup) * audioRate / request.framesPerSecond;
     for (int g = 0; g < request.groups; ++g) {
         const int groupStart = g * request.framesPerGroup;
         const EncodedGroup group = encodeMovingPictures({.width = request.width,
                                                          .height = request.height,
                                                          .frameCount = request.framesPerGroup,
                                                          .firstPicture = request.firstPicture + groupStart,
-                                                         .quantizer = request.quantizer});
+                                                         .quantizer = request.quantizer,
+                                                         .scene = request.scene});
         Mpeg4BlockFields fields;
         fields.time = mediawriter::addSeconds(request.start, groupStart / request.framesPerSecond);
         fields.standardCode = request.height % 288 == 0 ? kPalStandard : kNtscStandard;
         fields.framesPerSecond = request.framesPerSecond;
         if (request.audio) {
-            fields.audio = mediawriter::muLawTone(uint64_t(g) * samplesPerGroup, samplesPerGroup, kAudioRate, kToneHz);
+            fields.audio = mediawriter::muLawTone(uint64_t(g) * samplesPerGroup, samplesPerGroup, audioRate, kToneHz);
         }
         recording.mpeg4Groups.push_back(packMpeg4Block(group, fields));
     }

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "tools/mediawriter/Recording.h"
+#include "tools/mpeg4fixtures/SyntheticPicture.h"
 
 namespace mpeg4fixtures {
 
@@ -18,11 +20,13 @@ struct Mpeg4RecordingRequest {
     uint8_t framesPerSecond = 25;
     int width = 720;
     int height = 576;
-    bool audio = true;  // a mu-law tone for the time each group covers, 8000 samples a second
+    bool audio = true;  // a mu-law tone for the time each group covers, at the player's rate
     int quantizer = 6;
     // Groups to a block; 0: as many as fit.
     uint32_t groupsPerBlock = 0;
     int firstPicture = 0;  // the picture of the moving scene the recording starts with
+    // When set, the scene's pictures in place of the synthetic ones (see MovingPictures).
+    std::function<PlanarPicture(int index)> scene;
 };
 
 // Group g holds pictures firstPicture + g x framesPerGroup onwards of the moving scene and

@@ -123,7 +123,8 @@ void showNvrFile(TMarlet& m) {
 // The sample disk's MPEG-4 recording, a second and a half in.
 void showMpeg4Recording(TMarlet& m) {
     chooseRow(
-        m, m.DisklstvwRec, [](TMarlet&) { return NoxTool.RecordFormat == records::kMpeg4RecordFormat; },
+        m, m.DisklstvwRec,
+        [](TMarlet& form) { return form.Position.Recording.RecordFormat == records::kMpeg4RecordFormat; },
         [](TMarlet& form) { form.NVRlstvwRecClick(form.DisklstvwRec); });
     m.tbPicSel->setValue(70);
     m.Mpeg4.setMpeg4WantedFrame(12);

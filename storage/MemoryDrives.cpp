@@ -1,4 +1,4 @@
-#include "tests/storage/MemoryDrives.h"
+#include "storage/MemoryDrives.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-// Writes the fuzzer's seed inputs: the first sector of pictures from the
+// Writes the GPS fuzzer's seed inputs: the first sector of pictures from the
 // media writer whose GPS segments carry each payload kind, and the text GPS
 // part of an MPEG-4 block.
 #include <cstdio>

@@ -1,4 +1,4 @@
-// Writes the fuzzer's seed inputs from disks of the media writer: a default
+// Writes the storage index fuzzer's seed inputs from disks of the media writer: a default
 // disk with a ring, one with a slot table and an open block to repair, a wide
 // disk and a 5802 disk, each as the set-up block and its non-zero sectors.
 #include <cstdio>

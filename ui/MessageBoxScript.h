@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "shell/common/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-// The in-memory DriveAccess that the tests and the storage fuzz target share:
+// The in-memory DriveAccess of the tests, the fuzz targets and the benchmarks:
 // drives are byte vectors, every transfer is logged, and faults can be
 // injected (a missing drive, short reads). A drive keeps its size: a write
 // past its end fails, as on a real drive, so hostile input cannot make it grow.

@@ -1,7 +1,7 @@
 // The real boxes are QMessageBox dialogs; the GUI thread shows them and other
 // threads wait for the answer through a blocking queued call. The boxes on
 // the screen are kept in a list, so that an end of the program can close them.
-#include "shell/common/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,0 +1,125 @@
+#include "shell/MarletFetchSite.h"
+
+#include <QByteArray>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "shell/TMarlet.h"
+#include "shell/common/SkinImage.h"
+#include "shell/playback/Transport.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/IndexRecords.h"
+
+namespace shell {
+
+FetchPath MarletFetchSite::path() const {
+    if (form_.FileMode->isChecked()) {
+        const TVodFileRow* file = form_.Source.selectedFile();
+        return file && file->NvrFlag == 1 ? FetchPath::NvrFile : FetchPath::File;
+    }
+    const int disk = form_.Source.CurDisk;
+    if (disk < 0 || disk > TNoxTool::kMaxDrive) return FetchPath::None;
+    if (NoxTool.isWideDisk(disk)) return FetchPath::Wide;
+    if (NoxTool.isDisk5802(disk)) return FetchPath::Stream5802;
+    return FetchPath::Default;
+}
+
+const MarletSource& MarletFetchSite::source() const { return form_.Source; }
+const MarletPosition& MarletFetchSite::positionState() const { return form_.Position; }
+const MarletPlayback& MarletFetchSite::playback() const { return form_.Playback; }
+uint32_t MarletFetchSite::muxType() const { return form_.View.shownMuxType(); }
+
+uint32_t MarletFetchSite::restoreEntryStart() {
+    const bool wide = path() == FetchPath::Wide;
+    std::span<uint8_t> row = wide ? form_.Source.diskRow(form_.Source.EntryTableWide, sizeof(TEntryRowWide))
+                                  : form_.Source.diskRow(form_.Source.EntryTable, sizeof(TEntryRow));
+    return form_.restoreEntryStart(row);
+}
+
+void MarletFetchSite::applyFrameInterval() { form_.transport().applyFrameInterval(); }
+void MarletFetchSite::applyWideInterval() { form_.transport().applyWideInterval(); }
+
+void MarletFetchSite::passPictureTelemetry(std::span<const uint8_t> firstSector) {
+    form_.ReadPictureGps(firstSector, true);
+    if (form_.Telemetry.GpsState == 1) form_.ShowGpsInfo();
+}
+
+void MarletFetchSite::passMpeg4GpsText(std::span<const uint8_t> gpsPart) { form_.passMpeg4GpsText(gpsPart); }
+void MarletFetchSite::ShowSignalIcons(uint8_t bits) { form_.ShowSignalIcons(bits); }
+std::span<const uint8_t> MarletFetchSite::mpeg4BlockHeader() const { return form_.Mpeg4.Mpeg4BlockHeader(); }
+
+void MarletFetchSite::PlayAudioBlock(std::span<const uint8_t> part) {
+    form_.PlayAudioBlock(int(part.size()), QByteArray(reinterpret_cast<const char*>(part.data()), qsizetype(part.size())));
+}
+
+void MarletFetchSite::showNextStreamHeader() {
+    form_.btnPlay->loadFace(SkinFace::Pause);
+    form_.requestRedraw();
+}
+
+int32_t MarletFetchSite::position() const { return form_.tbPicSel->value(); }
+int32_t MarletFetchSite::maximum() const { return form_.tbPicSel->maximum(); }
+
+void MarletFetchSite::placeQuietly(int32_t position) {
+    const QSignalBlocker quiet(form_.tbPicSel);
+    form_.tbPicSel->setValue(position);
+}
+
+uint8_t MarletFetchSite::readFlag() const {
+    const int disk = form_.Source.CurDisk;
+    if (disk < 0 || size_t(disk) >= form_.Source.DiskReadFlag.size()) return 0;
+    return uint8_t(form_.Source.DiskReadFlag[size_t(disk)]);
+}
+
+void MarletFetchSite::clearPictureArea() { form_.clearPictureArea(); }
+
+int MarletFetchSite::ShowDiskJpegChannel(int drive, uint32_t sector) {
+    return form_.ShowDiskJpegChannel(drive, sector, readFlag());
+}
+
+int MarletFetchSite::ShowFileJpeg(int entry, uint32_t sector, int channel) {
+    return form_.ShowFileJpeg(entry, sector, channel);
+}
+
+int MarletFetchSite::ShowMuxPicture(int source, uint32_t sector) {
+    return form_.ShowMuxPicture(source, sector, form_.View.shownMuxType(), form_.View.MuxChannel, readFlag());
+}
+
+int MarletFetchSite::ShowDiskEightChannel(int drive, uint32_t sector, int channel) {
+    return form_.ShowDiskEightChannel(drive, sector, channel);
+}
+
+int MarletFetchSite::ShowDiskJpegLayout(int drive, uint32_t sector, int channel) {
+    return form_.ShowDiskJpegLayout(drive, sector, channel);
+}
+
+int MarletFetchSite::showJpegRecord(std::span<const uint8_t> record, int sizeCode, bool recordingFile) {
+    return form_.showPictureRecord(record, sizeCode, recordingFile);
+}
+
+int MarletFetchSite::showMuxRecord(std::span<const uint8_t> record, int sizeCode) {
+    return form_.showMuxRecord(record, sizeCode);
+}
+
+void MarletFetchSite::takePictureSizeCode(int sizeCode) { form_.takePictureSizeCode(sizeCode); }
+
+int MarletFetchSite::DecodeDiskMpeg4(int drive, uint32_t sector, int mode) {
+    return form_.DecodeDiskMpeg4(drive, sector, mode);
+}
+
+int MarletFetchSite::DecodeFileMpeg4(int entry, uint32_t sector, int mode) {
+    return form_.DecodeFileMpeg4(entry, sector, mode);
+}
+
+void MarletFetchSite::DrawMpeg4Channel(int drive, uint32_t sector) {
+    form_.DrawMpeg4Channel(drive, sector, form_.Mpeg4.BmpStream(), readFlag());
+}
+
+void MarletFetchSite::DrawMpeg4Picture(int entry, uint32_t sector) {
+    form_.DrawMpeg4Picture(entry, sector, form_.Mpeg4.BmpStream());
+}
+
+void MarletFetchSite::pictureDrawn() { form_.pictureDrawn(); }
+
+}  // namespace shell

@@ -1,0 +1,57 @@
+// The main form as the picture fetch sees it: its position bar, its picture
+// views, and the recording on show with the operations of the concerns that
+// own it (the row's first sector, the play timer's interval, the telemetry,
+// the sound, the Play button's face).
+#pragma once
+
+#include "shell/PictureFetchPorts.h"
+
+class TMarlet;
+
+namespace shell {
+
+class MarletFetchSite : public FetchSite, public FetchBar, public FetchViews {
+public:
+    explicit MarletFetchSite(TMarlet& form) : form_(form) {}
+
+    FetchPath path() const override;
+    const MarletSource& source() const override;
+    const MarletPosition& positionState() const override;
+    const MarletPlayback& playback() const override;
+    uint32_t muxType() const override;
+    uint32_t restoreEntryStart() override;
+    void applyFrameInterval() override;
+    void applyWideInterval() override;
+    void passPictureTelemetry(std::span<const uint8_t> firstSector) override;
+    void passMpeg4GpsText(std::span<const uint8_t> gpsPart) override;
+    void ShowSignalIcons(uint8_t bits) override;
+    std::span<const uint8_t> mpeg4BlockHeader() const override;
+    void PlayAudioBlock(std::span<const uint8_t> part) override;
+    void showNextStreamHeader() override;
+
+    int32_t position() const override;
+    int32_t maximum() const override;
+    void placeQuietly(int32_t position) override;
+
+    void clearPictureArea() override;
+    int ShowDiskJpegChannel(int drive, uint32_t sector) override;
+    int ShowFileJpeg(int entry, uint32_t sector, int channel) override;
+    int ShowMuxPicture(int source, uint32_t sector) override;
+    int ShowDiskEightChannel(int drive, uint32_t sector, int channel) override;
+    int ShowDiskJpegLayout(int drive, uint32_t sector, int channel) override;
+    int showJpegRecord(std::span<const uint8_t> record, int sizeCode, bool recordingFile) override;
+    int showMuxRecord(std::span<const uint8_t> record, int sizeCode) override;
+    void takePictureSizeCode(int sizeCode) override;
+    int DecodeDiskMpeg4(int drive, uint32_t sector, int mode) override;
+    int DecodeFileMpeg4(int entry, uint32_t sector, int mode) override;
+    void DrawMpeg4Channel(int drive, uint32_t sector) override;
+    void DrawMpeg4Picture(int entry, uint32_t sector) override;
+    void pictureDrawn() override;
+
+private:
+    uint8_t readFlag() const;
+
+    TMarlet& form_;
+};
+
+}  // namespace shell

@@ -1,0 +1,93 @@
+// What the picture fetch reads and drives without knowing the form: the
+// position bar, the views that draw into the picture area, and the rest of
+// the viewer (the recording on show, read through the state of the concerns
+// that own it, and where a picture's telemetry, its block's sound and its
+// picture interval go). The main form implements them over its widgets
+// (MarletFetchSite); tests over plain values.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "shell/state/MarletPlayback.h"
+#include "shell/state/MarletPosition.h"
+#include "shell/state/MarletSource.h"
+
+namespace shell {
+
+// Where the pictures of the recording on show come from.
+enum class FetchPath { None, File, NvrFile, Default, Wide, Stream5802 };
+
+// tbPicSel. The fetch runs inside the bar's position changes; it moves the
+// bar itself only past blocks it cannot read, and then without fetching again.
+class FetchBar {
+public:
+    virtual ~FetchBar() = default;
+    virtual int32_t position() const = 0;
+    virtual int32_t maximum() const = 0;
+    virtual void placeQuietly(int32_t position) = 0;
+};
+
+// The picture views of the main form. Each leaves the size code of what it
+// drew as the form's PictureSizeCode and returns it (-1: nothing drawn);
+// those given a sector read the picture themselves.
+class FetchViews {
+public:
+    virtual ~FetchViews() = default;
+    // The standard painting: nothing drawn in the picture area.
+    virtual void clearPictureArea() = 0;
+    virtual int ShowDiskJpegChannel(int drive, uint32_t sector) = 0;
+    // entry: the File Mode list position; channel 1..8 names an NVR picture's cell.
+    virtual int ShowFileJpeg(int entry, uint32_t sector, int channel) = 0;
+    // source: the File Mode list position in File Mode, the drive in Disk Mode.
+    virtual int ShowMuxPicture(int source, uint32_t sector) = 0;
+    virtual int ShowDiskEightChannel(int drive, uint32_t sector, int channel) = 0;
+    virtual int ShowDiskJpegLayout(int drive, uint32_t sector, int channel) = 0;
+    // A picture record read already, with its size code: plain, or taken
+    // apart by the multiplexer shown.
+    virtual int showJpegRecord(std::span<const uint8_t> record, int sizeCode, bool recordingFile) = 0;
+    virtual int showMuxRecord(std::span<const uint8_t> record, int sizeCode) = 0;
+    // The size code of a picture read that no view draws.
+    virtual void takePictureSizeCode(int sizeCode) = 0;
+    // mode 0 plays the group's sound when the group is read anew.
+    virtual int DecodeDiskMpeg4(int drive, uint32_t sector, int mode) = 0;
+    virtual int DecodeFileMpeg4(int entry, uint32_t sector, int mode) = 0;
+    // The frame the last decode left, drawn.
+    virtual void DrawMpeg4Channel(int drive, uint32_t sector) = 0;
+    virtual void DrawMpeg4Picture(int entry, uint32_t sector) = 0;
+    // The picture at the bar's position has been drawn whole: a redraw asked
+    // for before it would draw the same.
+    virtual void pictureDrawn() = 0;
+};
+
+class FetchSite {
+public:
+    virtual ~FetchSite() = default;
+    virtual FetchPath path() const = 0;
+    virtual const MarletSource& source() const = 0;
+    virtual const MarletPosition& positionState() const = 0;
+    virtual const MarletPlayback& playback() const = 0;
+    // The multiplexer type the recording on show is taken apart with, 0 none.
+    virtual uint32_t muxType() const = 0;
+    // Position 0 reads from EntryStart again: the row's first sector (default
+    // or wide row) takes it. Returns it.
+    virtual uint32_t restoreEntryStart() = 0;
+    // The play timer's interval for the pictures of the block read last;
+    // on wide disks for the gap to the next picture.
+    virtual void applyFrameInterval() = 0;
+    virtual void applyWideInterval() = 0;
+    // A picture's GPS and vehicle data, from its first sector.
+    virtual void passPictureTelemetry(std::span<const uint8_t> firstSector) = 0;
+    // An MPEG-4 block's text GPS part from its first byte, and its signal bits.
+    virtual void passMpeg4GpsText(std::span<const uint8_t> gpsPart) = 0;
+    virtual void ShowSignalIcons(uint8_t bits) = 0;
+    // The group record the live view's MPEG-4 decoding read last.
+    virtual std::span<const uint8_t> mpeg4BlockHeader() const = 0;
+    // A block's audio part, played while playback runs forward at normal speed.
+    virtual void PlayAudioBlock(std::span<const uint8_t> part) = 0;
+    // 5802 playback at normal speed: the Play button's pause face, and a
+    // redraw that draws the pictures of the next stream header.
+    virtual void showNextStreamHeader() = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,73 @@
+// Recording files of the NVR kind in File Mode: their blocks are wide
+// blocks, exported by their items as a wide-format disk's are, the chosen
+// camera's pictures as frames or files and its audio records as the sound.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "storage/records/BlockRecords.h"
+#include "storage/records/Le.h"
+#include "tests/export/ExportJudges.h"
+#include "tests/export/WideTestSupport.h"
+#include "tools/mediawriter/PictureSource.h"
+#include "tools/mediawriter/VodWriter.h"
+
+namespace {
+
+using exporting::ExportKind;
+using namespace widetest;
+using namespace exporttest;
+
+constexpr uint64_t kSectorBytes = 512;
+
+// The whole file, as the dialog hands over the range of a file of this
+// kind, which has no previews.
+exporting::ExportJob nvrFileJob(const std::string& path, ExportKind kind, const std::string& folder) {
+    exporting::ExportJob job = workertest::jobInto(kind, folder, "clip");
+    TVodFileRow row;
+    row.FilePath = path;
+    row.FileName = std::filesystem::path(path).filename().string();
+    row.FileSize = std::filesystem::file_size(path);
+    row.NvrFlag = 1;
+    job.request.FileEntry = row;
+    job.fileMode = true;
+    job.SelChannel = 2;
+    job.range.EndBlock = int32_t(row.FileSize / (records::kBlockSectors * kSectorBytes)) - 1;
+    job.range.EndPicture = int32_t(records::kMaxWideBlockItems) - 1;
+    job.range.EndAddress = uint32_t(row.FileSize / kSectorBytes) - 1;
+    return job;
+}
+
+// Three blocks of nine pictures of eight cameras, each block with the audio
+// record of its first picture's camera: camera 2 took pictures 1, 9, 17 and
+// 25 and the second block's sound.
+TEST(NvrFile, ExportsTheChosenCamerasPicturesAndSound) {
+    ScratchDir scratch;
+    const mediawriter::Recording r = eightCameras(360, 240, 27, 9);
+    const std::string path = scratch.file("nvr.VOD");
+    const mediawriter::WrittenRecording written = mediawriter::writeVodFile(path, r, {.nvr = true});
+    ASSERT_EQ(written.blocks.size(), 3u);
+    ASSERT_EQ(picturesOf(written, 2), (std::vector<size_t>{1, 9, 17, 25}));
+    for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
+        ASSERT_EQ(workertest::runJob(nvrFileJob(path, kind, scratch.path()))->result, exporting::kExportComplete);
+
+    const std::string avi = scratch.file("clip.avi");
+    EXPECT_EQ(framePositions(avi).size(), 4u);
+    EXPECT_TRUE(decodesCleanly(avi));
+    const uint64_t audio = uint64_t(*written.blocks[1].audioSector) * kSectorBytes;
+    const std::vector<uint8_t> head = workertest::readImage(path, audio, kSectorBytes);
+    EXPECT_EQ(aviSound(avi), workertest::readImage(path, audio + kSectorBytes, records::le32(head.data() + 8)));
+
+    // Picture 9 is the second block's first, left out as every later unit's is.
+    const std::string folder = scratch.file("clip");
+    ASSERT_EQ(workertest::filesIn(folder), numberedNames(3));
+    const mediawriter::PictureSource source(r);
+    const size_t pictures[] = {1, 17, 25};
+    for (size_t n = 0; n < 3; ++n) {
+        const std::vector<uint8_t> file = readWholeFile(folder + "/" + numberedName(n));
+        EXPECT_TRUE(carriesHeaderOf(file, source.make(uint32_t(pictures[n])).record)) << numberedName(n);
+        expectExportedJpeg(file, numberedName(n));
+    }
+}
+
+}  // namespace
