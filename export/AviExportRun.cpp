@@ -45,10 +45,28 @@ void writeExportFrame(ExporterFrame& frame, AviPartWriter& writer, int32_t posit
     writeExportFrame(frame, writer, position, view);
 }
 
-void endAviRun(ExporterFrame& frame) {
-    frame.setProgress(0);
-    frame.report().showProcessing(false);
-    frame.report().enableControls(true);
+namespace {
+
+bool removesFiles(UnfinishedAvi unfinished, int32_t result) {
+    switch (unfinished) {
+        case UnfinishedAvi::Kept: return false;
+        case UnfinishedAvi::RemovedWhenFailed: return result == kAviSetupFailed || result == kExportFailed;
+        case UnfinishedAvi::RemovedUnlessEnded:
+            return result != kExportComplete && result != kExportCancelled && result != kExportDeclined;
+    }
+    return false;
+}
+
+}  // namespace
+
+void runAviExport(ExporterFrame& frame, const std::function<bool()>& claimOutput,
+                  const std::function<void()>& work, std::optional<AviPartWriter>& writer,
+                  UnfinishedAvi unfinished) {
+    frame.run(claimOutput, work, [&] {
+        if (writer && removesFiles(unfinished, frame.result())) writer->removeFiles();
+        writer.reset();
+        frame.report().enableControls(true);
+    });
 }
 
 }  // namespace exporting

@@ -1,10 +1,12 @@
 // The steps every AVI exporter takes around its AVI writer: claiming the
 // output name, turning a write the writer could not make into the export's
-// result, and ending the run.
+// result, and the run itself from the claim to its end.
 #pragma once
 
 #include <QImage>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "export/AviPartWriter.h"
@@ -32,8 +34,20 @@ void stopOnAviWrite(AviWriteResult written);
 void writeExportFrame(ExporterFrame& frame, AviPartWriter& writer, int32_t position, const PixelView& picture);
 void writeExportFrame(ExporterFrame& frame, AviPartWriter& writer, int32_t position, const QImage& picture);
 
-// The progress back at 0, the processing hidden, the dialog's controls
-// enabled again.
-void endAviRun(ExporterFrame& frame);
+// What a run that did not complete leaves of the files it wrote.
+enum class UnfinishedAvi {
+    Kept,                // every part stays, as far as it was written
+    RemovedWhenFailed,   // a failed export leaves no file; a cancelled one keeps what it wrote
+    RemovedUnlessEnded,  // only a completed, cancelled or declined export leaves its files
+};
+
+// The run of one AVI export: the output claimed (false: the operator keeps
+// the existing file, and the export is declined), the progress shown, the
+// work run with its stops taken as the result, the writer's files treated as
+// `unfinished` says, the writer closed, and the progress, processing and
+// controls given back to the dialog.
+void runAviExport(ExporterFrame& frame, const std::function<bool()>& claimOutput,
+                  const std::function<void()>& work, std::optional<AviPartWriter>& writer,
+                  UnfinishedAvi unfinished);
 
 }  // namespace exporting

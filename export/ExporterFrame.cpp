@@ -96,6 +96,19 @@ void ExporterFrame::guarded(const std::function<void()>& work) {
     }
 }
 
+void ExporterFrame::run(const std::function<bool()>& claimOutput, const std::function<void()>& work,
+                        const std::function<void()>& settle) {
+    if (!claimOutput()) {
+        decline();
+        return;
+    }
+    reporter_.showProgressControls(true);
+    guarded(work);
+    settle();
+    setProgress(0);
+    reporter_.showProcessing(false);
+}
+
 bool ExporterFrame::walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& visitor) {
     return walk(firstUnit, firstItem, visitor, ReaderItems(reader_));
 }

@@ -86,6 +86,12 @@ public:
     // Runs the exporter's work: a raised code becomes the result as it is,
     // any other exception gives 12.
     void guarded(const std::function<void()>& work);
+    // The run of one export, the same for every output: the output claimed
+    // (false: the operator keeps what is there, and the export is declined),
+    // the progress shown, the work guarded, then `settle` with the result
+    // known, and the progress and processing given back to the dialog.
+    void run(const std::function<bool()>& claimOutput, const std::function<void()>& work,
+             const std::function<void()>& settle);
 
     // Walks the units from firstUnit while EndBlock x 4096 is not below
     // them, the first unit from firstItem, each item up to walkEnd. False

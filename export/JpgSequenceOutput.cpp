@@ -32,18 +32,15 @@ JpgSequenceOutput::JpgSequenceOutput(ExporterFrame& frame)
     : frame_(frame), folder_(ExporterFrame::outputBase(frame.job().path, frame.job().prefix)) {}
 
 void JpgSequenceOutput::run(bool disableSaveWhileAsking, const std::function<void()>& work) {
-    if (isFolder(folder_)) {
-        if (!frame_.askOverwrite(kFolderExistsText, disableSaveWhileAsking)) {
-            frame_.decline();
-            return;
-        }
+    const auto claimFolder = [&] {
+        if (!isFolder(folder_)) return true;
+        if (!frame_.askOverwrite(kFolderExistsText, disableSaveWhileAsking)) return false;
         ClearJpgFolder(folder_, kJpgPicturePattern);
-    }
-    frame_.report().showProgressControls(true);
-    frame_.guarded(work);
-    if (frame_.result() == kExportCancelled) removeWritten();
-    frame_.setProgress(0);
-    frame_.report().showProcessing(false);
+        return true;
+    };
+    frame_.run(claimFolder, work, [this] {
+        if (frame_.result() == kExportCancelled) removeWritten();
+    });
 }
 
 void JpgSequenceOutput::createFolder() const { std::filesystem::create_directories(folder_); }

@@ -104,23 +104,15 @@ private:
 
 void Avi5802Export::run() {
     base_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
-    if (!claimAviOutput(frame_, base_, true)) {
-        frame_.decline();
-        return;
-    }
-    frame_.report().showProgressControls(true);
     const std::optional<TEntryRow5802>& entry = frame_.job().request.Entry5802;
-    frame_.guarded([&] {
-        if (!entry) throw ExportStop{kStartHeaderUnreadable};
-        work(*entry);
-    });
-    // A file the export could not finish is no video; one it completed, or
-    // was cancelled or told to keep a part in, stays.
-    const int32_t result = frame_.result();
-    const bool unfinished = result != kExportComplete && result != kExportCancelled && result != kExportDeclined;
-    if (writer_ && unfinished) writer_->removeFiles();
-    writer_.reset();
-    endAviRun(frame_);
+    // A file the export could not finish is no video.
+    runAviExport(
+        frame_, [this] { return claimAviOutput(frame_, base_, true); },
+        [&] {
+            if (!entry) throw ExportStop{kStartHeaderUnreadable};
+            work(*entry);
+        },
+        writer_, UnfinishedAvi::RemovedUnlessEnded);
 }
 
 void Avi5802Export::work(const TEntryRow5802& entry) {

@@ -91,14 +91,9 @@ GopsAviExport::GopsAviExport(ExporterFrame& frame, int fileMode)
 void GopsAviExport::run() {
     folder_ = frame_.job().path;
     base_ = ExporterFrame::outputBase(folder_, frame_.job().prefix);
-    if (!claimAviOutput(frame_, base_, true)) {
-        frame_.decline();
-        return;
-    }
-    frame_.report().showProgressControls(true);
-    frame_.guarded([this] { work(); });
-    writer_.reset();
-    endAviRun(frame_);
+    runAviExport(
+        frame_, [this] { return claimAviOutput(frame_, base_, true); }, [this] { work(); }, writer_,
+        UnfinishedAvi::Kept);
 }
 
 void GopsAviExport::work() {

@@ -110,14 +110,7 @@ private:
 
 void AviExport::run() {
     frame_.clearTelemetry();
-    if (!nameOutput()) {
-        frame_.decline();
-        return;
-    }
-    frame_.report().showProgressControls(true);
-    frame_.guarded([this] { work(); });
-    writer_.reset();
-    endAviRun(frame_);
+    runAviExport(frame_, [this] { return nameOutput(); }, [this] { work(); }, writer_, UnfinishedAvi::Kept);
 }
 
 // The output's name, and the question before an existing file is replaced;

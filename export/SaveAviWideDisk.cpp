@@ -130,17 +130,9 @@ private:
 
 void WideAviExport::run() {
     base_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
-    if (!claimAviOutput(frame_, base_, false)) {
-        frame_.decline();
-        return;
-    }
-    frame_.report().showProgressControls(true);
-    frame_.guarded([this] { work(); });
-    // A failed export leaves no file; a cancelled one keeps what it wrote.
-    const bool failed = frame_.result() == kAviSetupFailed || frame_.result() == kExportFailed;
-    if (writer_ && failed) writer_->removeFiles();
-    writer_.reset();
-    endAviRun(frame_);
+    runAviExport(
+        frame_, [this] { return claimAviOutput(frame_, base_, false); }, [this] { work(); }, writer_,
+        UnfinishedAvi::RemovedWhenFailed);
     platform::trace("WavTotal = %lld \n", static_cast<long long>(audioTotal_));
 }
 

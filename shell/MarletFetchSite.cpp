@@ -20,9 +20,7 @@ FetchPath MarletFetchSite::path() const {
     }
     const int disk = form_.Source.CurDisk;
     if (disk < 0 || disk > TNoxTool::kMaxDrive) return FetchPath::None;
-    if (NoxTool.isWideDisk(disk)) return FetchPath::Wide;
-    if (NoxTool.isDisk5802(disk)) return FetchPath::Stream5802;
-    return FetchPath::Default;
+    return form_.diskFamily().fetchPath;
 }
 
 const MarletSource& MarletFetchSite::source() const { return form_.Source; }

@@ -130,9 +130,7 @@ RecordingFacts MarletPlaySite::facts() const {
     RecordingFacts facts;
     facts.fileMode = form_.FileMode->isChecked();
     const int disk = source.CurDisk;
-    facts.family = NoxTool.isDisk5802(disk)   ? DiskFamily::Format5802
-                   : NoxTool.isWideDisk(disk) ? DiskFamily::Wide
-                                              : DiskFamily::Default;
+    facts.family = form_.diskFamily().played;
     const size_t type = size_t(std::clamp<int32_t>(source.CurRecType, 0, int32_t(source.DiskIndexCounts.size()) - 1));
     if (facts.fileMode) {
         facts.rowCount = source.FileIndexCounts[type];

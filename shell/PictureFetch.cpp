@@ -250,6 +250,23 @@ void PictureFetch::drawEntryPicture() {
     }
 }
 
+// --- The roads ----------------------------------------------------------------------------
+
+const std::array<PictureFetch::Road, 6> PictureFetch::kRoads = {{
+    {FetchPath::None, nullptr, nullptr},
+    {FetchPath::File, &PictureFetch::fetchFile, &PictureFetch::repaintFile},
+    {FetchPath::NvrFile, &PictureFetch::fetchNvrFile, &PictureFetch::repaintNvrFile},
+    {FetchPath::Default, &PictureFetch::fetchDefault, &PictureFetch::repaintDefault},
+    {FetchPath::Wide, &PictureFetch::fetchWide, &PictureFetch::repaintWide},
+    {FetchPath::Stream5802, &PictureFetch::fetch5802, &PictureFetch::repaint5802},
+}};
+
+const PictureFetch::Road& PictureFetch::roadOf(FetchPath path) {
+    for (const Road& road : kRoads)
+        if (road.path == path) return road;
+    return kRoads.front();
+}
+
 void PictureFetch::startEntry() { LastScrollPos = -1; }
 
 void PictureFetch::continueEntry() { LastScrollPos = bar_.position(); }
@@ -258,15 +275,8 @@ void PictureFetch::continueEntry() { LastScrollPos = bar_.position(); }
 
 void PictureFetch::fetch() {
     const BusyFlag busy(PictureFetchBusy);
-    const int position = bar_.position();
-    switch (site_.path()) {
-        case FetchPath::File: fetchFile(position); break;
-        case FetchPath::NvrFile: fetchNvrFile(position); break;
-        case FetchPath::Default: fetchDefault(position); break;
-        case FetchPath::Wide: fetchWide(position); break;
-        case FetchPath::Stream5802: fetch5802(position); break;
-        case FetchPath::None: break;
-    }
+    const Road& road = roadOf(site_.path());
+    if (road.fetch) (this->*road.fetch)(bar_.position());
 }
 
 // The picture at the position, from its block when that can be read; past
@@ -567,18 +577,8 @@ bool PictureFetch::repaint() {
     }
     const BusyFlag busy(WMPaintBusy);
     standardPainted_ = false;
-    const int position = bar_.position();
-    switch (site_.path()) {
-        case FetchPath::File: repaintFile(position); break;
-        case FetchPath::NvrFile: repaintNvrFile(position); break;
-        case FetchPath::Default: repaintDefault(position); break;
-        case FetchPath::Wide: repaintWide(position); break;
-        case FetchPath::Stream5802:
-            standardPainting();
-            drawStreamPictures();
-            break;
-        case FetchPath::None: break;
-    }
+    const Road& road = roadOf(site_.path());
+    if (road.repaint) (this->*road.repaint)(bar_.position());
     standardPainting();
     return true;
 }
@@ -634,6 +634,12 @@ void PictureFetch::repaintNvrFile(int position) {
     readNvrFileHeader(file->FilePath, read_.CurBlock);
     standardPainting();
     drawNvrFilePicture();
+}
+
+// The stream header the last fetch found stays; its pictures are drawn again.
+void PictureFetch::repaint5802(int) {
+    standardPainting();
+    drawStreamPictures();
 }
 
 void PictureFetch::repaintWide(int position) {

@@ -9,6 +9,7 @@
 // each other's block, picture or headers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -73,6 +74,16 @@ public:
     void continueEntry();
 
 private:
+    // How the pictures of one path are fetched and drawn again; nothing for
+    // a path with no recording on show.
+    struct Road {
+        FetchPath path;
+        void (PictureFetch::*fetch)(int position);
+        void (PictureFetch::*repaint)(int position);
+    };
+    static const std::array<Road, 6> kRoads;
+    static const Road& roadOf(FetchPath path);
+
     // Where the entry's blocks are read from.
     struct EntrySource {
         bool file = false;
@@ -109,6 +120,7 @@ private:
     void repaintDefault(int position);
     void repaintWide(int position);
     void repaintNvrFile(int position);
+    void repaint5802(int position);
     void readWideHeader(int drive, uint32_t sector);
     void takeWidePicture(uint32_t base);
 

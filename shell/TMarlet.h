@@ -25,6 +25,7 @@
 #include "shell/MuxMenuEntries.h"
 #include "shell/MarletFetchSite.h"
 #include "shell/PictureFetch.h"
+#include "shell/playback/TransportPorts.h"
 #include "shell/SettingsPath.h"
 #include "shell/source/TimeSearch.h"
 #include "shell/state/MarletAudio.h"
@@ -156,6 +157,12 @@ public:
     QTreeView* ActiveDiskList() const;
     // True when the disk on show is a 5802 disk.
     bool currentDiskIs5802() const;
+
+    // What the viewer does differently for each recorder family of a disk in
+    // Disk Mode (shell/source/TMarletFamilies.cpp).
+    struct DiskFamilyRow;
+    // The row of the disk on show (the default format's for no disk).
+    const DiskFamilyRow& diskFamily() const;
 
     // The time search (shell/source/TMarletTimeSearch.cpp): the recording and
     // picture of the pickers' date and time.
@@ -496,6 +503,7 @@ private:
     bool refillDiskRows();
     bool refillFileRows();
 
+    static const std::array<DiskFamilyRow, 3> kDiskFamilies;
     // shell/source/TMarletSelection.cpp: the selection of each disk family.
     void selectWideEntry(QObject* Sender);
     void select5802Entry(QObject* Sender);
@@ -520,6 +528,23 @@ private:
         bool channelMissing = false;
     };
     ExportLaunch currentExportRequest();
+    // The request completed with the row on show of each family.
+    ExportLaunch requestDefaultEntry(exporting::TExportRequest request) const;
+    ExportLaunch requestWideEntry(exporting::TExportRequest request) const;
+    ExportLaunch request5802Entry(exporting::TExportRequest request) const;
+    ExportLaunch requestForChannels(const exporting::TExportRequest& request, uint32_t channelMask) const;
+
+    // One row per family, and every place that tells the families apart
+    // reads the row of the disk on show.
+    struct DiskFamilyRow {
+        TDiskFamily family;
+        shell::FetchPath fetchPath;  // where the live view reads its pictures
+        shell::DiskFamily played;    // how playback moves through its recordings
+        void (TMarlet::*selectEntry)(QObject* Sender);  // a row click's selection
+        ExportLaunch (TMarlet::*exportRequest)(exporting::TExportRequest request) const;
+        // Write VOD and Export All copy its recordings block by block.
+        bool copiesRecordingFiles;
+    };
     void openExportDialog(const exporting::TExportRequest& request);
     // The picture record on show read again; its size code (-1 for an MPEG-4
     // group), none when it cannot be read.

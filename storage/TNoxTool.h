@@ -87,6 +87,13 @@ public:
     // False for a drive that recognition never probes (outside 0..19).
     bool isDisk5802(int drive) const { return probedDrive(drive) && Disk5802Flags[drive] == 1; }
     bool isWideDisk(int drive) const { return probedDrive(drive) && WideDiskFlags[drive] == 1; }
+    // The family recognition marked the drive with; the default format for
+    // a drive it marked with no other.
+    TDiskFamily familyOf(int drive) const {
+        if (isWideDisk(drive)) return kWideFormat;
+        if (isDisk5802(drive)) return kFormat5802;
+        return kDefaultFormat;
+    }
     // No disk probed yet: the state at start-up.
     void forgetDiskFamily() { DiskFamily = kNoRecorderDisk; }
     // The alarm records of the 5802 disk loaded last no longer count.

@@ -91,31 +91,40 @@ TMarlet::ExportLaunch TMarlet::currentExportRequest() {
         return {.request = request};
     }
     if (disk < 0) return {};
-    uint32_t mask = 0;
-    if (NoxTool.isWideDisk(disk)) {
-        const std::span<const uint8_t> row = Source.diskRow(Source.EntryTableWide, TEntryRowWide::kBytes);
-        request.WideEntry = rowOf<TEntryRowWide>(row);
-        if (!request.WideEntry) return {};
-        mask = records::ByteReader(row).u32le(kWideChannelMaskByte).value_or(0);
-    } else if (NoxTool.isDisk5802(disk)) {
-        if (Source.CurRecType == 1) {
-            TEntryRow5802 alarm{};
-            const std::array<uint32_t, 5>& words = Source.AlarmEntry5802;
-            std::tie(alarm.LastSector, alarm.FirstSector, alarm.LastPosition, alarm.FirstPosition, alarm.PositionCount) =
-                std::tie(words[0], words[1], words[2], words[3], words[4]);
-            request.Entry5802 = alarm;
-            mask = Source.AlarmChannels5802;
-        } else {
-            request.Entry5802 = rowOf<TEntryRow5802>(Source.diskRow(Source.EntryTable5802, TEntryRow5802::kBytes));
-            if (!request.Entry5802) return {};
-            mask = request.Entry5802->ChannelMask;
-        }
-    } else {
-        request.Entry = rowOf<TEntryRow>(Source.diskRow(Source.EntryTable, TEntryRow::kBytes));
-        if (!request.Entry) return {};
-        return {.request = request};
+    return (this->*diskFamily().exportRequest)(request);
+}
+
+TMarlet::ExportLaunch TMarlet::requestDefaultEntry(exporting::TExportRequest request) const {
+    request.Entry = rowOf<TEntryRow>(Source.diskRow(Source.EntryTable, TEntryRow::kBytes));
+    if (!request.Entry) return {};
+    return {.request = request};
+}
+
+TMarlet::ExportLaunch TMarlet::requestWideEntry(exporting::TExportRequest request) const {
+    const std::span<const uint8_t> row = Source.diskRow(Source.EntryTableWide, TEntryRowWide::kBytes);
+    request.WideEntry = rowOf<TEntryRowWide>(row);
+    if (!request.WideEntry) return {};
+    return requestForChannels(request, records::ByteReader(row).u32le(kWideChannelMaskByte).value_or(0));
+}
+
+// The alarm list's recording is the one its last click chose, kept as words.
+TMarlet::ExportLaunch TMarlet::request5802Entry(exporting::TExportRequest request) const {
+    if (Source.CurRecType == 1) {
+        TEntryRow5802 alarm{};
+        const std::array<uint32_t, 5>& words = Source.AlarmEntry5802;
+        std::tie(alarm.LastSector, alarm.FirstSector, alarm.LastPosition, alarm.FirstPosition, alarm.PositionCount) =
+            std::tie(words[0], words[1], words[2], words[3], words[4]);
+        request.Entry5802 = alarm;
+        return requestForChannels(request, Source.AlarmChannels5802);
     }
-    if (!shell::channelRecorded(mask, View.SelChannel)) return {.channelMissing = true};
+    request.Entry5802 = rowOf<TEntryRow5802>(Source.diskRow(Source.EntryTable5802, TEntryRow5802::kBytes));
+    if (!request.Entry5802) return {};
+    return requestForChannels(request, request.Entry5802->ChannelMask);
+}
+
+TMarlet::ExportLaunch TMarlet::requestForChannels(const exporting::TExportRequest& request,
+                                                  uint32_t channelMask) const {
+    if (!shell::channelRecorded(channelMask, View.SelChannel)) return {.channelMissing = true};
     return {.request = request};
 }
 
@@ -129,7 +138,7 @@ void TMarlet::ExportAll1Click(QObject*) {
     shell::selectRow(DisklstvwRec, 0);
     NVRlstvwRecClick(nullptr);
     const int32_t disk = Source.CurDisk;
-    if (FileMode->isChecked() || disk == -1 || NoxTool.isWideDisk(disk) || NoxTool.isDisk5802(disk)) return;
+    if (FileMode->isChecked() || disk == -1 || !diskFamily().copiesRecordingFiles) return;
     if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return;
     const int32_t count = std::min(Source.DiskIndexCounts[size_t(Source.CurRecType)], kIndexListCapacity);
     if (count <= 0) return;

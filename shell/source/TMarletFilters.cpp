@@ -24,8 +24,6 @@ int32_t countOf(const TIndexCounts& counts, int type) {
 
 }  // namespace
 
-bool TMarlet::currentDiskIs5802() const { return NoxTool.isDisk5802(Source.CurDisk); }
-
 // The group shows the type in use again (without running its filter, so the
 // list and its selection stay) and the focus leaves the group.
 void TMarlet::refuseEmptyType(shell::RadioGroup* group) {

@@ -72,10 +72,8 @@ void TMarlet::InitView() {
     dtpDate->setDisplayFormat(ntsc ? QStringLiteral(" MM / dd / yyyy") : QStringLiteral(" dd / MM / yyyy"));
     ChangeWindowSize();
 
-    const bool wide = diskShown && NoxTool.isWideDisk(Source.CurDisk);
-    const bool disk5802 = diskShown && currentDiskIs5802();
-    if (diskShown && !disk5802) FillDiskList(0);
-    ExportAll1->setEnabled(diskShown && !wide && !disk5802 &&
+    if (diskShown && !currentDiskIs5802()) FillDiskList(0);
+    ExportAll1->setEnabled(diskShown && diskFamily().copiesRecordingFiles &&
                            Position.Recording.RecordFormat != records::kMpeg4RecordFormat);
 
     SetupFileList();

@@ -78,13 +78,7 @@ void TMarlet::NVRlstvwRecClick(QObject* Sender) {
     transport().rowSelected(true);
     clearPictureTelemetry();
     if (Source.CurDisk < 0 || Source.CurDisk > TNoxTool::kMaxDrive) return;
-    if (NoxTool.isWideDisk(Source.CurDisk)) {
-        selectWideEntry(Sender);
-    } else if (currentDiskIs5802()) {
-        select5802Entry(Sender);
-    } else {
-        selectDefaultEntry(Sender);
-    }
+    (this->*diskFamily().selectEntry)(Sender);
 }
 
 // The entry's start is made a date only here, where the pickers take it: a

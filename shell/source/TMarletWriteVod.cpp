@@ -42,7 +42,7 @@ void TMarlet::SaveVODFile2Disk() {
     if (shell::showMessageDialog(question, shell::MessageIcon::Warning, shell::Yes | shell::No) != shell::Yes) return;
 
     const int disk = Source.CurDisk;
-    if (!DiskMode->isChecked() || disk < 0 || NoxTool.isWideDisk(disk) || NoxTool.isDisk5802(disk)) {
+    if (!DiskMode->isChecked() || disk < 0 || !diskFamily().copiesRecordingFiles) {
         refuse(QStringLiteral("A recording file can be written only onto a disk of the default format."));
         return;
     }

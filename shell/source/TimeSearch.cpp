@@ -98,9 +98,11 @@ void TimeSearch::run() {
 
 TimeSearch::Branch TimeSearch::branch() const {
     if (form_.FileMode->isChecked()) return Branch::RecordingFiles;
-    const int disk = form_.Source.CurDisk;
-    if (NoxTool.isWideDisk(disk)) return Branch::Wide;
-    if (NoxTool.isDisk5802(disk)) return Branch::Stream5802;
+    switch (NoxTool.familyOf(form_.Source.CurDisk)) {
+        case kWideFormat: return Branch::Wide;
+        case kFormat5802: return Branch::Stream5802;
+        default: break;
+    }
     // The format of the block read last, before any row click of this search.
     if (form_.Position.Recording.RecordFormat == records::kMpeg4RecordFormat) return Branch::Mpeg4Default;
     return Branch::JpegDefault;

@@ -170,7 +170,9 @@ TEST(MuxPictureView, AComposedGridFillsCellByCellAtTheSizeOfGridAndSizeCode) {
             EXPECT_EQ(form.ChannelBitmaps[size_t(camera)].isNull(), !arrived) << "camera " << camera;
         }
         // The whole split view fills the picture area: its centre cell's colour at the area's centre.
-        if (c.side == 3) EXPECT_TRUE(near(form.at(centreOf(kPictureArea)), cameraColour(4)));
+        if (c.side == 3) {
+            EXPECT_TRUE(near(form.at(centreOf(kPictureArea)), cameraColour(4)));
+        }
     }
 }
 

@@ -30,7 +30,7 @@ struct MovingPictures {
     int quantizer = 4;     // fixed quantiser, 1 (finest) to 31
     // When set, picture `index` of the scene in place of the synthetic one,
     // at the request's size (photographs for benchmarks).
-    std::function<PlanarPicture(int index)> scene;
+    std::function<PlanarPicture(int index)> scene = {};
 };
 
 // Encodes the pictures firstPicture .. firstPicture + frameCount - 1 of the

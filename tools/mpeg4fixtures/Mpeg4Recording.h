@@ -26,7 +26,7 @@ struct Mpeg4RecordingRequest {
     uint32_t groupsPerBlock = 0;
     int firstPicture = 0;  // the picture of the moving scene the recording starts with
     // When set, the scene's pictures in place of the synthetic ones (see MovingPictures).
-    std::function<PlanarPicture(int index)> scene;
+    std::function<PlanarPicture(int index)> scene = {};
 };
 
 // Group g holds pictures firstPicture + g x framesPerGroup onwards of the moving scene and
