@@ -158,9 +158,24 @@ public:
     // True when the disk on show is a 5802 disk.
     bool currentDiskIs5802() const;
 
+    // The export request of the recording on show (none without a row;
+    // channelMissing when the recording lacks the chosen camera).
+    struct ExportLaunch {
+        std::optional<exporting::TExportRequest> request{};
+        bool channelMissing = false;
+    };
     // What the viewer does differently for each recorder family of a disk in
-    // Disk Mode (shell/source/TMarletFamilies.cpp).
-    struct DiskFamilyRow;
+    // Disk Mode (shell/source/TMarletFamilies.cpp): one row per family, and
+    // every place that tells the families apart reads the row of the disk on show.
+    struct DiskFamilyRow {
+        TDiskFamily family;
+        shell::FetchPath fetchPath;  // where the live view reads its pictures
+        shell::DiskFamily played;    // how playback moves through its recordings
+        void (TMarlet::*selectEntry)(QObject* Sender);  // a row click's selection
+        ExportLaunch (TMarlet::*exportRequest)(exporting::TExportRequest request) const;
+        // Write VOD and Export All copy its recordings block by block.
+        bool copiesRecordingFiles;
+    };
     // The row of the disk on show (the default format's for no disk).
     const DiskFamilyRow& diskFamily() const;
 
@@ -519,14 +534,9 @@ private:
     // entry's first.
     void showEntry(QObject* Sender);
 
-    // shell/export/: the handlers bound; the request of the recording on show
-    // (none without a row; channelMissing when the recording lacks the chosen
-    // camera); the dialog opened for a request and destroyed when it closes.
+    // shell/export/: the handlers bound; the request of the recording on show;
+    // the dialog opened for a request and destroyed when it closes.
     void bindExportHandlers();
-    struct ExportLaunch {
-        std::optional<exporting::TExportRequest> request{};
-        bool channelMissing = false;
-    };
     ExportLaunch currentExportRequest();
     // The request completed with the row on show of each family.
     ExportLaunch requestDefaultEntry(exporting::TExportRequest request) const;
@@ -534,17 +544,6 @@ private:
     ExportLaunch request5802Entry(exporting::TExportRequest request) const;
     ExportLaunch requestForChannels(const exporting::TExportRequest& request, uint32_t channelMask) const;
 
-    // One row per family, and every place that tells the families apart
-    // reads the row of the disk on show.
-    struct DiskFamilyRow {
-        TDiskFamily family;
-        shell::FetchPath fetchPath;  // where the live view reads its pictures
-        shell::DiskFamily played;    // how playback moves through its recordings
-        void (TMarlet::*selectEntry)(QObject* Sender);  // a row click's selection
-        ExportLaunch (TMarlet::*exportRequest)(exporting::TExportRequest request) const;
-        // Write VOD and Export All copy its recordings block by block.
-        bool copiesRecordingFiles;
-    };
     void openExportDialog(const exporting::TExportRequest& request);
     // The picture record on show read again; its size code (-1 for an MPEG-4
     // group), none when it cannot be read.
