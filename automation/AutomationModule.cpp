@@ -26,9 +26,9 @@ bool AutomationModule::closeCheck() const {
         "There are still active COM objects in this application.  One or more clients may have references to "
         "these objects, so manually closing this application may cause those client application(s) to "
         "fail.\r\n\r\nAre you sure you want to close this application?");
-    const shell::MessageButton answer = shell::showMessage(
-        {QStringLiteral("COM Server Warning"), text, shell::MessageIcon::Warning, shell::Yes | shell::No, shell::No});
-    return answer == shell::Yes;
+    const ui::MessageButton answer = ui::showMessage(
+        {QStringLiteral("COM Server Warning"), text, ui::MessageIcon::Warning, ui::Yes | ui::No, ui::No});
+    return answer == ui::Yes;
 }
 
 }  // namespace automation

@@ -20,13 +20,13 @@ constexpr int kPressed = 1;
 // parse lets the hour 24 and a day beyond the month through to here.
 QDate dateOf(const PlayTimeRecord& moment) {
     const QDate date(moment.year, moment.month, moment.day);
-    if (!date.isValid()) throw shell::ClassLibraryError(kDateEncodeErrorText);
+    if (!date.isValid()) throw ui::ClassLibraryError(kDateEncodeErrorText);
     return date;
 }
 
 QTime timeOf(const PlayTimeRecord& moment) {
     const QTime time(moment.hour, moment.minute, moment.second, 0);
-    if (!time.isValid()) throw shell::ClassLibraryError(kTimeEncodeErrorText);
+    if (!time.isValid()) throw ui::ClassLibraryError(kTimeEncodeErrorText);
     return time;
 }
 

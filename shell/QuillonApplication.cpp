@@ -46,7 +46,7 @@ void QuillonApplication::endOnTerminationSignals(std::function<void()> closeMain
     connect(notifier, &QSocketNotifier::activated, this, [this] {
         platform::drainTerminationSignals();
         endRequested_ = true;
-        closeMessageBoxesForEnd();
+        ui::closeMessageBoxesForEnd();
         QMetaObject::invokeMethod(this, [this] { endAfterSignal(); }, Qt::QueuedConnection);
     });
 }

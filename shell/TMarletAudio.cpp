@@ -31,10 +31,10 @@ int TMarlet::CloseAudioDevice() {
         case shell::AudioPlayer::Release::Done:
             return 0;
         case shell::AudioPlayer::Release::ResetFailed:
-            shell::showMessageDialog(QStringLiteral("WaveOutReset Error!"), shell::MessageIcon::Information);
+            ui::showMessageDialog(QStringLiteral("WaveOutReset Error!"), ui::MessageIcon::Information);
             return -1;
         case shell::AudioPlayer::Release::CloseFailed:
-            shell::showMessageDialog(QStringLiteral("WaveOutClose Error!"), shell::MessageIcon::Information);
+            ui::showMessageDialog(QStringLiteral("WaveOutClose Error!"), ui::MessageIcon::Information);
             return -1;
         case shell::AudioPlayer::Release::NothingPlayed:
             break;

@@ -109,7 +109,7 @@ display::EightChannelChoice TMarlet::eightChannelChoice(int channel) const {
 // the view's call and escapes as the class raises it.
 void TMarlet::takeSplitViewResult(const display::SplitViewResult& result) {
     if (result.timeText) lblPicTime->setText(*result.timeText);
-    if (result.jpegError != 0) throw shell::ClassLibraryError("JPEG error #" + std::to_string(result.jpegError));
+    if (result.jpegError != 0) throw ui::ClassLibraryError("JPEG error #" + std::to_string(result.jpegError));
 }
 
 // The channel names of the current recording's row; all empty without a row.

@@ -178,7 +178,7 @@ void TMarlet::HelpClick(QObject*) {
     const QString path = Window.StartDir + QStringLiteral("/Quillon.chm");
     QFile test(path);
     if (!test.open(QIODevice::ReadOnly)) {
-        shell::showPlainMessage(QStringLiteral("Couldn't find HELP file."));
+        ui::showPlainMessage(QStringLiteral("Couldn't find HELP file."));
         return;
     }
     test.close();

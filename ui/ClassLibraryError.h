@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-namespace shell {
+namespace ui {
 
 class ClassLibraryError : public std::runtime_error {
 public:
     explicit ClassLibraryError(const std::string& text) : std::runtime_error(text) {}
 };
 
-}  // namespace shell
+}  // namespace ui

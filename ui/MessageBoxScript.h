@@ -9,7 +9,7 @@
 
 #include "ui/MessageBoxes.h"
 
-namespace shell {
+namespace ui {
 
 class MessageBoxScript : public MessageBoxHandler {
 public:
@@ -44,4 +44,4 @@ private:
     std::vector<MessageRequest> shown_;
 };
 
-}  // namespace shell
+}  // namespace ui

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace shell {
+namespace ui {
 namespace {
 
 std::atomic<MessageBoxHandler*> installedHandler{nullptr};
@@ -116,4 +116,4 @@ MessageButton showMessageDialog(const QString& text, MessageIcon kind, MessageBu
     return showMessage({title, text, kind, buttons, defaultButton});
 }
 
-}  // namespace shell
+}  // namespace ui

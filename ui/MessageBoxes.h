@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace ui {
 
 enum class MessageIcon { None, Information, Warning, Question, Critical };
 
@@ -59,4 +59,4 @@ public:
 // Installs the handler (nullptr restores the real boxes); returns the one it replaces.
 MessageBoxHandler* setMessageBoxHandler(MessageBoxHandler* handler);
 
-}  // namespace shell
+}  // namespace ui

@@ -6,7 +6,7 @@ namespace shell {
 
 void reportEscapedError(const char* text) noexcept {
     try {
-        showQuillonBox(QString::fromUtf8(text), MessageIcon::Critical);
+        ui::showQuillonBox(QString::fromUtf8(text), ui::MessageIcon::Critical);
     } catch (...) {
         // Nothing is left to tell the operator with; the handler simply ends.
     }

@@ -7,11 +7,12 @@ namespace shell {
 
 // Closing the box without an answer keeps the existing output.
 bool ExportHostBoxes::askOverwrite(int messageText) {
-    return askQuillonBox(exportResultText(messageText), MessageIcon::Information, Yes | No, No) == Yes;
+    return ui::askQuillonBox(exportResultText(messageText), ui::MessageIcon::Information, ui::Yes | ui::No, ui::No) ==
+           ui::Yes;
 }
 
 void ExportHostBoxes::informFreeSpaceExhausted() {
-    showQuillonBox(messageText(MessageText::FreeSpaceExhausted), MessageIcon::Information);
+    ui::showQuillonBox(messageText(MessageText::FreeSpaceExhausted), ui::MessageIcon::Information);
 }
 
 }  // namespace shell

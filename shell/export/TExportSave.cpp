@@ -89,7 +89,7 @@ void TExport::btnSaveClick(QObject*) {
     const bool batchRow = form_.Export.BatchExport == 1 && rbAVI->isChecked();
     if (!batchRow && (!shell::exportBase(edtPath->text(), edtPrefix->text()) ||
                       !platform::isWritableFolder(QFile::encodeName(edtPath->text()).toStdString()))) {
-        shell::showQuillonBox(shell::messageText(shell::MessageText::PathMissing), shell::MessageIcon::Information);
+        ui::showQuillonBox(shell::messageText(shell::MessageText::PathMissing), ui::MessageIcon::Information);
         return;
     }
     storePrefix();
@@ -154,7 +154,7 @@ void TExport::SaveThdTerminate(int32_t exportResult) {
         btnExitClick(btnSave);
         const bool batch = form_.Export.BatchExport == 1;
         if (!batch || exportResult == exporting::kExportCancelled) {
-            shell::showQuillonBox(shell::exportResultText(exportResult), shell::MessageIcon::Information);
+            ui::showQuillonBox(shell::exportResultText(exportResult), ui::MessageIcon::Information);
         }
         if (batch && exportResult == exporting::kExportCancelled) form_.Export.BatchExport = 0;
     }

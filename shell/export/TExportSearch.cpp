@@ -36,7 +36,7 @@ void TExport::searchBySide(Side which) {
     read_.BlockHeader.fill(0);
     const std::optional<MomentSeconds> target = shell::parseSearchTime(s.searchText->text(), request_.VideoStandard);
     if (!target) {
-        shell::showQuillonBox(shell::messageText(shell::MessageText::FormatIncorrect), shell::MessageIcon::Information);
+        ui::showQuillonBox(shell::messageText(shell::MessageText::FormatIncorrect), ui::MessageIcon::Information);
         resetSide(which);
         return;
     }
@@ -54,7 +54,7 @@ void TExport::searchBySide(Side which) {
     }
     if (!first || !last || *target < *first || *target > *last) {
         if (form_.Source.ShowNotFound != 0) {
-            shell::showQuillonBox(shell::messageText(shell::MessageText::NoMatchFound), shell::MessageIcon::Information);
+            ui::showQuillonBox(shell::messageText(shell::MessageText::NoMatchFound), ui::MessageIcon::Information);
         }
         resetSide(which);
         return;

@@ -67,7 +67,7 @@ void TMarlet::btnExportMouseUp(QObject*) {
     Export.BatchExport = 0;
     const ExportLaunch launch = currentExportRequest();
     if (launch.channelMissing) {
-        shell::showQuillonBox(shell::messageText(shell::MessageText::NoSuchType), shell::MessageIcon::Information);
+        ui::showQuillonBox(shell::messageText(shell::MessageText::NoSuchType), ui::MessageIcon::Information);
         return;
     }
     if (!launch.request) return;
@@ -151,7 +151,7 @@ void TMarlet::ExportAll1Click(QObject*) {
     const QFileInfo batch(name.batchFolder);
     if (!shell::exportBase(batch.path(), batch.fileName()) ||
         !platform::isWritableFolder(QFile::encodeName(batch.path()).toStdString())) {
-        shell::showQuillonBox(shell::messageText(shell::MessageText::PathMissing), shell::MessageIcon::Information);
+        ui::showQuillonBox(shell::messageText(shell::MessageText::PathMissing), ui::MessageIcon::Information);
         return;
     }
     Export.BatchFolder = name.batchFolder;
@@ -187,7 +187,7 @@ void TMarlet::copy1Click(QObject*) {
         int count = alarms ? NoxTool.Alarm5802Count : Source.DiskIndexCounts[size_t(std::clamp(Source.CurRecType, 0, kRecTypeCount - 1))];
         count = std::min(count, kMax5802ClipboardRows);
         if (count <= 0) {
-            shell::showQuillonBox(shell::messageText(shell::MessageText::NoSuchType), shell::MessageIcon::Information);
+            ui::showQuillonBox(shell::messageText(shell::MessageText::NoSuchType), ui::MessageIcon::Information);
             rgRecType->setItemIndex(Source.CurRecType);
             Panel1->setFocus();
             return;

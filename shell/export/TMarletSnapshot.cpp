@@ -53,8 +53,8 @@ void saveReplacing(const QString& path, const std::vector<uint8_t>& bytes) {
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
         !file.commit()) {
-        throw shell::ClassLibraryError("Cannot create file \"" + path.toStdString() + "\". " +
-                                       file.errorString().toStdString());
+        throw ui::ClassLibraryError("Cannot create file \"" + path.toStdString() + "\". " +
+                                    file.errorString().toStdString());
     }
 }
 
@@ -72,7 +72,7 @@ void TMarlet::btnShotMouseUp(QObject*) {
     MemoryStream stream;
     const std::optional<int> sizeCode = readShownRecord(stream);
     if (!sizeCode) {
-        shell::showQuillonBox(shell::messageText(shell::MessageText::DataReadError), shell::MessageIcon::Information);
+        ui::showQuillonBox(shell::messageText(shell::MessageText::DataReadError), ui::MessageIcon::Information);
         return;
     }
     const std::span<const uint8_t> record = stream.bytes();
@@ -83,9 +83,8 @@ void TMarlet::btnShotMouseUp(QObject*) {
                                                         .filter = QStringLiteral("JPEG files (*.jpg)")});
     if (chosen.isEmpty()) return;
     const QString path = shell::snapshotFileName(chosen);
-    if (QFileInfo::exists(path) &&
-        shell::showMessageDialog(shell::messageText(shell::MessageText::FileNameExists), shell::MessageIcon::Warning,
-                                 shell::Yes | shell::No) != shell::Yes) {
+    if (QFileInfo::exists(path) && ui::showMessageDialog(shell::messageText(shell::MessageText::FileNameExists),
+                                                         ui::MessageIcon::Warning, ui::Yes | ui::No) != ui::Yes) {
         return;
     }
     Export.ShotNumber = number + 1;

@@ -15,7 +15,7 @@ int toInteger(const QString& field) {
     bool ok = false;
     const int value = field.trimmed().toInt(&ok, 10);
     if (!ok || field.endsWith(QLatin1Char(' '))) {
-        throw ClassLibraryError("'" + field.toStdString() + "' is not a valid integer value");
+        throw ui::ClassLibraryError("'" + field.toStdString() + "' is not a valid integer value");
     }
     return value;
 }

@@ -25,9 +25,9 @@ uint32_t clampedMs(int64_t ms) { return uint32_t(std::clamp<int64_t>(ms, 0, UINT
 
 int64_t momentMs(const TRecTime& t) {
     if (t.Year < 1 || t.Year > kLastYear || !QDate::isValid(t.Year, t.Month, t.Day)) {
-        throw ClassLibraryError(kDateEncodeErrorText);
+        throw ui::ClassLibraryError(kDateEncodeErrorText);
     }
-    if (t.Hour > 23 || t.Minute > 59 || t.Second > 59) throw ClassLibraryError(kTimeEncodeErrorText);
+    if (t.Hour > 23 || t.Minute > 59 || t.Second > 59) throw ui::ClassLibraryError(kTimeEncodeErrorText);
     const int64_t day = QDate(t.Year, t.Month, t.Day).toJulianDay();
     return day * kMsPerDay + (int64_t(t.Hour) * 3600 + int64_t(t.Minute) * 60 + t.Second) * 1000;
 }

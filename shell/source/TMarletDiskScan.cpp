@@ -35,8 +35,8 @@ const QStringList& diskRecTypes() {
 }
 
 void reportDiskWithoutEntries(int diskNumber) {
-    shell::showPlainMessage(shell::messageText(shell::MessageText::NoRecordIn) + QStringLiteral("Disk ") +
-                            QString::number(diskNumber));
+    ui::showPlainMessage(shell::messageText(shell::MessageText::NoRecordIn) + QStringLiteral("Disk ") +
+                         QString::number(diskNumber));
 }
 
 }  // namespace

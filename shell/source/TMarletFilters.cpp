@@ -27,7 +27,7 @@ int32_t countOf(const TIndexCounts& counts, int type) {
 // The group shows the type in use again (without running its filter, so the
 // list and its selection stay) and the focus leaves the group.
 void TMarlet::refuseEmptyType(shell::RadioGroup* group) {
-    shell::showQuillonBox(shell::messageText(shell::MessageText::NoSuchType), shell::MessageIcon::Information);
+    ui::showQuillonBox(shell::messageText(shell::MessageText::NoSuchType), ui::MessageIcon::Information);
     group->setItemIndex(Source.CurRecType);
     Panel1->setFocus();
 }

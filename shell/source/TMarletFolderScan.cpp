@@ -87,13 +87,13 @@ bool TMarlet::showFolder(const QString& folder) {
 // reported with its name and the folder before stays.
 bool TMarlet::openFolder(const QString& folder) {
     if (showFolder(folder)) return true;
-    shell::showPlainMessage(shell::messageText(shell::MessageText::NoDisk) + folder + QStringLiteral("."));
+    ui::showPlainMessage(shell::messageText(shell::MessageText::NoDisk) + folder + QStringLiteral("."));
     return false;
 }
 
 void TMarlet::setFolder(const QString& folder) {
     if (!showFolder(folder)) {
-        throw shell::ClassLibraryError(
+        throw ui::ClassLibraryError(
             (shell::messageText(shell::MessageText::NoDisk) + folder + QStringLiteral(".")).toStdString());
     }
 }

@@ -199,7 +199,7 @@ void TMarlet::Fill5802List(QTreeView* list, int kind) {
     int count = alarms ? NoxTool.Alarm5802Count : Source.DiskIndexCounts[0];
     if (count <= 0) {
         if (Source.ReportEmpty5802 == 1) {
-            shell::showQuillonBox(shell::messageText(shell::MessageText::NoSuchType), shell::MessageIcon::Information);
+            ui::showQuillonBox(shell::messageText(shell::MessageText::NoSuchType), ui::MessageIcon::Information);
         }
         return;
     }

@@ -334,7 +334,7 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
     if (!file) return;
 
     const std::optional<int32_t> maximum = shell::filePositionMaximum(file->FileSize);
-    if (!maximum) throw shell::ClassLibraryError("Scrollbar property out of range");
+    if (!maximum) throw ui::ClassLibraryError("Scrollbar property out of range");
     setEntryRange(0, *maximum, Sender);
     Position.EntryDuration = shell::wideEntryDuration(file->StartTime, file->EndTime);
     Mpeg4.setMpeg4WantedFrame(0);

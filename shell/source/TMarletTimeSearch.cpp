@@ -19,7 +19,7 @@ void TMarlet::go_picClick(QObject* Sender) { btnFileSearchClick(Sender); }
 // searched by time (the alarm records of a 5802 disk).
 void TMarlet::FocusPicker(QWidget* picker) {
     if (!picker || !picker->isVisibleTo(this)) return;
-    if (!picker->isEnabled()) throw shell::ClassLibraryError("Cannot focus a disabled or invisible window");
+    if (!picker->isEnabled()) throw ui::ClassLibraryError("Cannot focus a disabled or invisible window");
     picker->setFocus();
 }
 

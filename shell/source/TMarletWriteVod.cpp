@@ -27,7 +27,7 @@ QString refusalText(NewEntryRefusal refusal) {
 }
 
 void refuse(const QString& why) {
-    shell::showMessageDialog(why + QStringLiteral("\nNothing was written."), shell::MessageIcon::Warning);
+    ui::showMessageDialog(why + QStringLiteral("\nNothing was written."), ui::MessageIcon::Warning);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void TMarlet::SaveVODFile2Disk() {
     const int64_t fileBytes = platform::fileSizeBytes(path);
     if (fileBytes < 0) return;
     const QString question = QStringLiteral("Create a new entry from ") + QFileInfo(chosen).fileName() + "?";
-    if (shell::showMessageDialog(question, shell::MessageIcon::Warning, shell::Yes | shell::No) != shell::Yes) return;
+    if (ui::showMessageDialog(question, ui::MessageIcon::Warning, ui::Yes | ui::No) != ui::Yes) return;
 
     const int disk = Source.CurDisk;
     if (!DiskMode->isChecked() || disk < 0 || !diskFamily().copiesRecordingFiles) {
@@ -54,10 +54,10 @@ void TMarlet::SaveVODFile2Disk() {
         return;
     }
     if (!NoxTool.CopyFileToDisk(disk, path, std::get<uint32_t>(place))) {
-        shell::showMessageDialog(QStringLiteral("The file could not be written onto the disk: it must be whole "
-                                                "2 MB blocks that fit the disk's first area, and the disk's index "
-                                                "needs a free row."),
-                                 shell::MessageIcon::Warning);
+        ui::showMessageDialog(QStringLiteral("The file could not be written onto the disk: it must be whole "
+                                             "2 MB blocks that fit the disk's first area, and the disk's index "
+                                             "needs a free row."),
+                              ui::MessageIcon::Warning);
     }
     InitView();
 }

@@ -48,7 +48,7 @@ private:
     MarletSource& source_;
 };
 
-[[noreturn]] void raiseDateError() { throw ClassLibraryError(kDateEncodeErrorText); }
+[[noreturn]] void raiseDateError() { throw ui::ClassLibraryError(kDateEncodeErrorText); }
 
 // Row `row` of an entry table of rowBytes rows; empty when the table has no such row.
 template <class Byte>
@@ -89,7 +89,7 @@ void TimeSearch::run() {
         select(source, at);
         place(source, row, result.wanted.dateTime());
     } else if (form_.Source.ShowNotFound != 0) {
-        showQuillonBox(messageText(MessageText::NoMatchFound), MessageIcon::Information);
+        ui::showQuillonBox(messageText(MessageText::NoMatchFound), ui::MessageIcon::Information);
     }
     // The row click of another row stopped playback; it goes on from the picture found.
     if (playing && rowChanged) form_.transport().playFromPosition();
@@ -134,7 +134,7 @@ std::optional<TDateTime> TimeSearch::wantedMoment(Branch source) const {
         encodeMoment(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
     if (moment) return moment;
     if (source != Branch::RecordingFiles) raiseDateError();
-    showQuillonBox(messageText(MessageText::FormatIncorrect), MessageIcon::Information);
+    ui::showQuillonBox(messageText(MessageText::FormatIncorrect), ui::MessageIcon::Information);
     return std::nullopt;
 }
 

@@ -56,7 +56,7 @@ public:
         shrunk = !shrunk;
     }
     void openFolder(const QString& folder) override {
-        if (!folderReadable) throw shell::ClassLibraryError("No disk !" + folder.toStdString() + ".");
+        if (!folderReadable) throw ui::ClassLibraryError("No disk !" + folder.toStdString() + ".");
         calls << "folder " + folder;
     }
     void chooseFileMode() override { calls << "file mode"; }

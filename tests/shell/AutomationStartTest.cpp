@@ -110,22 +110,22 @@ TEST(AutomationModule, OnlyAnAutomationStartEndsWithItsLastObject) {
 }
 
 TEST(AutomationModule, CloseCheckAsksOnlyWhileObjectsLive) {
-    shell::MessageBoxScript boxes;
+    ui::MessageBoxScript boxes;
     automation::AutomationModule module(parseSwitches({}), [] {});
     EXPECT_TRUE(module.closeCheck());
     EXPECT_TRUE(boxes.shown().empty());
 
     module.lock();
     EXPECT_FALSE(module.closeCheck());  // the default answer is No
-    boxes.queueReply(shell::Yes);
+    boxes.queueReply(ui::Yes);
     EXPECT_TRUE(module.closeCheck());
-    const std::vector<shell::MessageRequest> shown = boxes.shown();
+    const std::vector<ui::MessageRequest> shown = boxes.shown();
     ASSERT_EQ(shown.size(), 2u);
-    const shell::MessageRequest& box = shown.front();
+    const ui::MessageRequest& box = shown.front();
     EXPECT_EQ(box.title, "COM Server Warning");
     EXPECT_TRUE(box.text.startsWith("There are still active COM objects in this application.  One or more"));
     EXPECT_TRUE(box.text.endsWith("fail.\r\n\r\nAre you sure you want to close this application?"));
-    EXPECT_EQ(box.icon, shell::MessageIcon::Warning);
-    EXPECT_EQ(box.buttons, shell::Yes | shell::No);
-    EXPECT_EQ(box.defaultButton, shell::No);
+    EXPECT_EQ(box.icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(box.buttons, ui::Yes | ui::No);
+    EXPECT_EQ(box.defaultButton, ui::No);
 }

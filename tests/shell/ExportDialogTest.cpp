@@ -315,8 +315,8 @@ private slots:
         writeFile(old, "the old picture");
         const QByteArray before = hashOf(old);
         {
-            shell::MessageBoxScript boxes;
-            boxes.queueReply(shell::No);
+            ui::MessageBoxScript boxes;
+            boxes.queueReply(ui::No);
             SaveAnswer answer(old);
             m.btnShotMouseUp(m.btnShot);
             QCOMPARE(int(boxes.shown().size()), 1);
@@ -329,8 +329,8 @@ private slots:
         const QString longName = folder + QLatin1Char('/') + QString(248, QLatin1Char('n')) + QStringLiteral(".jpg");
         writeFile(longName, "kept");
         const QByteArray kept = hashOf(longName);
-        shell::MessageBoxScript boxes;
-        boxes.queueReply(shell::Yes);
+        ui::MessageBoxScript boxes;
+        boxes.queueReply(ui::Yes);
         SaveAnswer answer(longName);
         shell::guardHandler([&] { m.btnShotMouseUp(m.btnShot); });
         QCOMPARE(hashOf(longName), kept);
@@ -356,7 +356,7 @@ private slots:
             QVERIFY(file.seek(qint64(written.blocks[0].pictures[0].sector) * 512));
             file.write(QByteArray(512, '\0'));
         }
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         SaveAnswer answer(media_.newFolder(QStringLiteral("none")) + QStringLiteral("/x"));
         m.btnShotMouseUp(m.btnShot);
         QCOMPARE(answer.asked, 0);
@@ -546,7 +546,7 @@ private slots:
             dialog.btnExitClick(dialog.btnExit);
         });
         {
-            shell::MessageBoxScript boxes;
+            ui::MessageBoxScript boxes;
             m.View.SelChannel = 0;
             m.btnExportMouseUp(m.btnExport);
             QCOMPARE(watch.seen, 0);
@@ -572,7 +572,7 @@ private slots:
         };
         const QString folder = media_.newFolder(QStringLiteral("batch"));
         SaveAnswer answer(folder + QStringLiteral("/trip.AVI"));
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         m.ExportAll1Click(m.ExportAll1);
         QCOMPARE(answer.proposed.filter, QStringLiteral("AVI files (*.avi)"));
         QCOMPARE(int(log.jobs.size()), 2);
@@ -660,7 +660,7 @@ private slots:
             row.LastPosition = 7 + span;
             request.Entry5802 = row;
         }
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         if (kind == 3) {
             m.FileMode->setChecked(true);
             TVodFileRow file;
@@ -689,7 +689,7 @@ private slots:
         m.Export.WorkerFactory = fakeWorkers(log);
         m.Export.AviDir = media_.newFolder(QStringLiteral("out"));
         m.Export.AviFileName = QStringLiteral("clip");
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         TExport dialog(m, entryRequest(0, 0, 100));
         dialog.show();
         dialog.btnSaveClick(dialog.btnSave);
@@ -723,7 +723,7 @@ private slots:
         request.Disk = m.Source.CurDisk;
         request.VideoStandard = m.Position.VideoStandard;
         request.Entry = TEntryRow::read(m.Source.diskRow(m.Source.EntryTable, TEntryRow::kBytes));
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         TExport dialog(m, request);
         dialog.show();
         QVERIFY(dialog.btnSave->isEnabled());
@@ -777,7 +777,7 @@ private slots:
         m.Export.AviDir = media_.newFolder(QStringLiteral("out"));
         m.Export.AviFileName = QStringLiteral("clip");
         m.Export.BatchExport = batch;
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         TExport dialog(m, entryRequest(0, 0, 100));
         dialog.show();
         if (batch == 0) dialog.btnSaveClick(dialog.btnSave);
@@ -807,7 +807,7 @@ private slots:
         TExport dialog(m, entryRequest(0, 0, 100));
         for (const QString& prefix : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
                                       QStringLiteral("/x"), QStringLiteral("a") + QChar(0), QString(300, QLatin1Char('p'))}) {
-            shell::MessageBoxScript boxes;
+            ui::MessageBoxScript boxes;
             dialog.rbJPEG->setChecked(true);
             dialog.edtPrefix->setText(prefix);
             dialog.btnSaveClick(dialog.btnSave);
@@ -888,7 +888,7 @@ private slots:
                 dialog.range().EndAddress == written.blocks[1].pictures[1].sector);
         QCOMPARE(dialog.lblEnd2->text(), QStringLiteral("14/06/2009  11:30:08"));
 
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         dialog.lblEnd2->setText(QStringLiteral("14/06/2009  11:30:11"));
         dialog.ExportEndSearch(dialog.btnEnd);
         QCOMPARE(dialog.tbEnd->value(), opening);
@@ -962,7 +962,7 @@ private slots:
             m.NVRlstvwRecClick(m.DisklstvwRec);
             const ExportLaunchProbe probe(m);
             TExport dialog(m, *probe.request);
-            shell::MessageBoxScript boxes;
+            ui::MessageBoxScript boxes;
             dialog.lblEnd2->setText(QStringLiteral("26/03/2006  02:00:01"));
             dialog.ExportEndSearch(dialog.btnEnd);
             QVERIFY(boxes.shown().empty());

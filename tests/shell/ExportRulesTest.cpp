@@ -699,7 +699,7 @@ TEST(TimeSearch, TheTypedTextFollowsTheVideoStandard) {
     EXPECT_FALSE(shell::parseSearchTime(QStringLiteral("05/04/2006 10:20:30"), 2));   // 19 characters
     EXPECT_FALSE(shell::parseSearchTime(QStringLiteral("31/02/2006  10:20:30"), 2));  // no such day
     EXPECT_FALSE(shell::parseSearchTime(QStringLiteral("05/04/2006  24:20:30"), 2));
-    EXPECT_THROW(shell::parseSearchTime(QStringLiteral("ab/04/2006  10:20:30"), 2), shell::ClassLibraryError);
+    EXPECT_THROW(shell::parseSearchTime(QStringLiteral("ab/04/2006  10:20:30"), 2), ui::ClassLibraryError);
     EXPECT_FALSE(recorderMoment(TRecTime{2006, 31, 2, 0, 0, 0, 0}));
     EXPECT_FALSE(recorderMoment(TRecTime{2006, 1, 13, 0, 0, 0, 0}));
     EXPECT_FALSE(recorderMoment(TRecTime{2006, 1, 1, 60, 0, 0, 0}));

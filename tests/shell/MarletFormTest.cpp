@@ -33,7 +33,7 @@ namespace {
 class Thrower : public QObject {
 public:
     bool event(QEvent* event) override {
-        if (event->type() == QEvent::User) throw shell::ClassLibraryError("JPEG error #53");
+        if (event->type() == QEvent::User) throw ui::ClassLibraryError("JPEG error #53");
         return QObject::event(event);
     }
 };
@@ -240,7 +240,7 @@ private slots:
         shell::StartForms forms = shownForms("help.ini");
         UrlRecorder opener;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         QFile besideProgram(QCoreApplication::applicationDirPath() + "/Quillon.chm");
         QVERIFY(besideProgram.open(QIODevice::WriteOnly));
         besideProgram.close();
@@ -277,7 +277,7 @@ private slots:
     }
 
     void anErrorEscapingAHandlerIsShownInABoxTitledQuillon() {
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         Thrower thrower;
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&thrower, &event);

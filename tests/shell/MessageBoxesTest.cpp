@@ -14,38 +14,38 @@
 #include "ui/MessageBoxScript.h"
 
 TEST(MessageBoxes, BoxesFromAnyThreadReachTheHandler) {
-    shell::MessageBoxScript boxes;
-    boxes.queueReply(shell::No);
-    shell::MessageButton answer = shell::NoButton;
+    ui::MessageBoxScript boxes;
+    boxes.queueReply(ui::No);
+    ui::MessageButton answer = ui::NoButton;
     std::thread worker([&] {
-        answer = shell::askQuillonBox(shell::messageText(shell::MessageText::FileNameExists), shell::MessageIcon::Question, shell::Yes | shell::No,
-                                      shell::Yes);
+        answer = ui::askQuillonBox(shell::messageText(shell::MessageText::FileNameExists), ui::MessageIcon::Question,
+                                   ui::Yes | ui::No, ui::Yes);
     });
     worker.join();
-    EXPECT_EQ(answer, shell::No);
+    EXPECT_EQ(answer, ui::No);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, "Quillon");
     EXPECT_EQ(boxes.shown()[0].text, "File name already exists , overwrite it ?");
 }
 
 TEST(MessageBoxes, TheClassLibrarysDialogsAreTitledByKind) {
-    shell::MessageBoxScript boxes;
-    shell::showMessageDialog("a", shell::MessageIcon::Information);
-    shell::showMessageDialog("b", shell::MessageIcon::Warning, shell::Yes | shell::No);
-    shell::showPlainMessage("c");
+    ui::MessageBoxScript boxes;
+    ui::showMessageDialog("a", ui::MessageIcon::Information);
+    ui::showMessageDialog("b", ui::MessageIcon::Warning, ui::Yes | ui::No);
+    ui::showPlainMessage("c");
     const auto shown = boxes.shown();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].title, "Information");
     EXPECT_EQ(shown[1].title, "Warning");
-    EXPECT_EQ(shown[1].defaultButton, shell::Yes);
+    EXPECT_EQ(shown[1].defaultButton, ui::Yes);
     EXPECT_EQ(shown[2].title, "Quillon");
-    EXPECT_EQ(shown[2].icon, shell::MessageIcon::None);
+    EXPECT_EQ(shown[2].icon, ui::MessageIcon::None);
 }
 
 TEST(MessageBoxes, AnEscapingErrorIsShownAndStopsThere) {
-    shell::MessageBoxScript boxes;
+    ui::MessageBoxScript boxes;
     bool after = false;
-    shell::guardHandler([] { throw shell::ClassLibraryError("Invalid argument to date encode"); });
+    shell::guardHandler([] { throw ui::ClassLibraryError("Invalid argument to date encode"); });
     shell::guarded([&] { after = true; })();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, "Quillon");
@@ -61,17 +61,14 @@ TEST(MessageBoxes, AnEndClosesTheOpenBoxAndAnswersLaterBoxesAtOnce) {
     char name[] = "message_boxes_test";
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
-    QTimer::singleShot(0, [] { shell::closeMessageBoxesForEnd(); });
+    QTimer::singleShot(0, [] { ui::closeMessageBoxesForEnd(); });
     // Should the box stay, this closes it so the test fails instead of waiting.
     QTimer::singleShot(10000, [] {
         if (QWidget* box = QApplication::activeModalWidget()) box->close();
     });
-    EXPECT_EQ(shell::askQuillonBox("open", shell::MessageIcon::Question, shell::Yes | shell::No | shell::Cancel,
-                                   shell::Yes),
-              shell::Cancel);
-    EXPECT_EQ(shell::askQuillonBox("later", shell::MessageIcon::Question, shell::Yes | shell::No, shell::No),
-              shell::No);
-    EXPECT_EQ(shell::showMessageDialog("later still", shell::MessageIcon::Warning, shell::Ok), shell::Ok);
+    EXPECT_EQ(ui::askQuillonBox("open", ui::MessageIcon::Question, ui::Yes | ui::No | ui::Cancel, ui::Yes), ui::Cancel);
+    EXPECT_EQ(ui::askQuillonBox("later", ui::MessageIcon::Question, ui::Yes | ui::No, ui::No), ui::No);
+    EXPECT_EQ(ui::showMessageDialog("later still", ui::MessageIcon::Warning, ui::Ok), ui::Ok);
 }
 
 TEST(MessageTexts, MessagesAndExportResultsNameTheirTexts) {

@@ -252,7 +252,7 @@ private slots:
         {
             mediawriter::SparseImage large((folder + "/LARGE.VOD").toStdString(), 2049 * kBlockBytes);
         }
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         shell::StartForms forms = media_.start(QString(), folder);
         TMarlet& m = *forms.marlet;
         QVERIFY(boxes.shown().empty());
@@ -317,7 +317,7 @@ private slots:
             const uint8_t shortLength[4] = {100, 0, 0, 0};
             disk.image().writeBytes(picture + 8, shortLength);
         }
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         shell::StartForms forms = media_.start(image);
         TMarlet& m = *forms.marlet;
         QVERIFY(boxes.shown().empty());

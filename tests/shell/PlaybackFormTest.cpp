@@ -276,7 +276,7 @@ private slots:
     }
 
     void stopAndShutdownCloseTheOutputWithoutAMessage() {
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         {
             shell::StartForms forms = start();
             TMarlet& m = *forms.marlet;

@@ -146,7 +146,7 @@ private slots:
     void withoutARecorderDiskTheViewIsInFileMode() {
         { mediawriter::SparseImage blank(path("blank.img").toStdString(), 64 << 20); }
         const QString files = recordingFolder(QStringLiteral("nodisk"));
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         shell::StartForms forms = start(path("blank.img") + "::" + path("missing.img"), files);
         TMarlet& m = *forms.marlet;
         QVERIFY(m.FileMode->isChecked());
@@ -165,7 +165,7 @@ private slots:
     void anEmptyDiskIsReportedAndTheNextOneIsDiskOne() {
         writeDefaultDisk(path("empty.img"), {});
         writeDefaultDisk(path("one.img"), {recording(RecordingType::Timer, {2006, 7, 3, 5, 9, 0, 3}, 10)});
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         shell::StartForms forms = start(path("empty.img") + ":" + path("one.img"));
         TMarlet& m = *forms.marlet;
         QCOMPARE(int(boxes.shown().size()), 1);
@@ -274,12 +274,12 @@ private slots:
         QCOMPARE(m.Source.CurEntry, 1);
         const QStringList rows = column(m.DisklstvwRec, 2);
 
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         chooseItem(m.rgDiskRecType, 4);
         QCOMPARE(int(boxes.shown().size()), 1);
         QCOMPARE(boxes.shown()[0].title, QStringLiteral("Quillon"));
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("No such type of record."));
-        QCOMPARE(boxes.shown()[0].icon, shell::MessageIcon::Information);
+        QCOMPARE(boxes.shown()[0].icon, ui::MessageIcon::Information);
         QCOMPARE(m.rgDiskRecType->itemIndex(), 0);
         QVERIFY(m.rgDiskRecType->button(0)->isChecked());
         QCOMPARE(m.Source.CurRecType, 0);
@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(column(m.DisklstvwRec, 2), QStringList{"07/03/2006  09:05:03"});
         QVERIFY(!m.ExportAll1->isEnabled());
 
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         chooseItem(m.rgDiskRecType, 3);  // no wide entry is of "Rec in"
         QCOMPARE(int(boxes.shown().size()), 1);
         chooseItem(m.rgDiskRecType, 4);
@@ -482,7 +482,7 @@ private slots:
         QCOMPARE(folders.mid(folders.indexOf(files)), (QStringList{files, files + "/sub"}));
         QCOMPARE(m.DirectoryListBox1->currentItem()->data(Qt::UserRole).toString(), files);
 
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         chooseItem(m.rgRecType, 3);
         QCOMPARE(int(boxes.shown().size()), 1);
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("No such type of record."));
@@ -527,7 +527,7 @@ private slots:
         QCOMPARE(m.FileListBox1->count(), 0);
         QCOMPARE(column(m.lstvwRec, 2), QStringList{"01/02/2006  04:03:05"});
 
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         answer = path("gone");
         m.FileModePathClick(m.FileModePath);
         QCOMPARE(int(boxes.shown().size()), 1);

@@ -166,10 +166,10 @@ TEST(EntryDurations, TimesThatFormNoMomentRaiseTheConversionErrors) {
         try {
             shell::defaultEntryDuration(kStart, c.time);
             ADD_FAILURE() << "no error";
-        } catch (const shell::ClassLibraryError& error) {
+        } catch (const ui::ClassLibraryError& error) {
             EXPECT_STREQ(error.what(), c.error);
         }
-        EXPECT_THROW(shell::wideEntryDuration(kStart, c.time), shell::ClassLibraryError);
+        EXPECT_THROW(shell::wideEntryDuration(kStart, c.time), ui::ClassLibraryError);
     }
 }
 

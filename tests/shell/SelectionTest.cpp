@@ -187,7 +187,7 @@ private slots:
         QVERIFY(small.open(QIODevice::WriteOnly));
         small.write(QByteArray(1000, '\0'));
         small.close();
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         shell::StartForms forms = media_.start(QString(), folder);
         TMarlet& m = *forms.marlet;
         QCOMPARE(int(boxes.shown().size()), 1);
@@ -216,7 +216,7 @@ private slots:
             disk.image().writeBytes(uint64_t(8202) * 512, yearZero);  // the first row's start year
         }
         {
-            shell::MessageBoxScript boxes;
+            ui::MessageBoxScript boxes;
             shell::StartForms forms = media_.start(wide);
             TMarlet& m = *forms.marlet;
             QVERIFY(NoxTool.isWideDisk(m.Source.CurDisk));
@@ -237,7 +237,7 @@ private slots:
         Recording two = recording(RecordingType::Manual, {2006, 7, 3, 0, 14, 0, 0}, 6);
         two.picturesPerBlock = 3;
         const WrittenRecording written = mediawriter::writeVodFile((folder + "/TWO.VOD").toStdString(), two);
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         shell::StartForms forms = media_.start(image, folder);
         TMarlet& m = *forms.marlet;
         QVERIFY(m.currentDiskIs5802());

@@ -109,7 +109,7 @@ private slots:
     // Picture 4 of the third recording is the second of its block 1: item 2
     // of four, position 2 x 300 / 4 + 300.
     void aMomentInsideTheThirdRecordingSelectsItsRowAndShowsThatPicture() {
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         shell::StartForms forms = media_.start(disk_);
         TMarlet& m = *forms.marlet;
         QCOMPARE(m.Source.CurEntry, 0);
@@ -146,7 +146,7 @@ private slots:
                                                                               .groupsPerBlock = 2}));
             disk.finish();
         }
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         shell::StartForms forms = media_.start(image);
         TMarlet& m = *forms.marlet;
         // The last group starts at the entry's end, which an MPEG-4 entry does not hold.
@@ -177,7 +177,7 @@ private slots:
             {.name = "601 s before, silenced", .secondsBefore = 601, .showNotFound = 0, .boxes = 0, .row = 0},
         };
         for (const Case& c : cases) {
-            shell::MessageBoxScript boxes;
+            ui::MessageBoxScript boxes;
             shell::StartForms forms = media_.start(disk_);
             TMarlet& m = *forms.marlet;
             m.SetShowNotFound(c.showNotFound);
@@ -186,7 +186,7 @@ private slots:
             QVERIFY2(int(boxes.shown().size()) == c.boxes, c.name);
             if (c.boxes == 1) {
                 QCOMPARE(boxes.shown()[0].text, QStringLiteral("No match found !"));
-                QCOMPARE(boxes.shown()[0].icon, shell::MessageIcon::Information);
+                QCOMPARE(boxes.shown()[0].icon, ui::MessageIcon::Information);
                 QCOMPARE(m.tbPicSel->value(), positionBefore);
             }
             QVERIFY2(selectedRow(m.DisklstvwRec) == c.row, c.name);
@@ -201,7 +201,7 @@ private slots:
             written.push_back(mediawriter::writeVodFile((files + QStringLiteral("/%1.VOD").arg(hour)).toStdString(),
                                                         recording(hour)));
         }
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         {
             shell::StartForms forms = media_.start(QString(), files);
             TMarlet& m = *forms.marlet;
@@ -236,7 +236,7 @@ private slots:
             written = disk.addRecording(r);
             disk.finish();
         }
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         shell::StartForms forms = media_.start(image);
         TMarlet& m = *forms.marlet;
         const WrittenPicture& picture = written.blocks[1].pictures[5];
@@ -263,7 +263,7 @@ private slots:
             stream = streams.addRecording(alarmed);
             streams.finish();
         }
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         shell::StartForms forms = media_.start(image);
         TMarlet& m = *forms.marlet;
         searchFor(m, QDateTime(QDate(2006, 3, 7), QTime(10, 0, 4)));
@@ -272,10 +272,10 @@ private slots:
 
         chooseItem(m.rgDiskRecType, 1);
         const int position = m.tbPicSel->value();
-        QVERIFY_THROWS_EXCEPTION(shell::ClassLibraryError, m.btnFileSearchClick(nullptr));
+        QVERIFY_THROWS_EXCEPTION(ui::ClassLibraryError, m.btnFileSearchClick(nullptr));
         try {
             m.btnFileSearchClick(nullptr);
-        } catch (const shell::ClassLibraryError& error) {
+        } catch (const ui::ClassLibraryError& error) {
             QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Cannot focus a disabled or invisible window"));
         }
         QCOMPARE(m.tbPicSel->value(), position);
@@ -292,7 +292,7 @@ private slots:
             file.seek(qint64(written_[1].blocks[0].sector) * 512 + 7);
             file.write(QByteArray(1, '\0'));
         }
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         shell::StartForms forms = media_.start(image);
         TMarlet& m = *forms.marlet;
         searchFor(m, momentOf(written_[1].blocks[0].pictures[1].time));
@@ -304,7 +304,7 @@ private slots:
     // A JPEG row without an end time ends where it starts; the table keeps
     // that for the rows the scan reached.
     void jpegRowsWithoutAnEndTimeTakeTheirStart() {
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         shell::StartForms forms = media_.start(disk_);
         TMarlet& m = *forms.marlet;
         const auto endYear = [&m](size_t row) {
@@ -324,7 +324,7 @@ private slots:
     // show the position moves under the running timer. A search that starts
     // with the Play button disabled leaves it so, with Stop and Pause enabled.
     void aSearchWhilePlayingPlaysOnFromThePictureFound() {
-        shell::MessageBoxScript boxes;
+        ui::MessageBoxScript boxes;
         shell::StartForms forms = media_.start(disk_);
         TMarlet& m = *forms.marlet;
         m.btnPlayMouseUp(m.btnPlay);

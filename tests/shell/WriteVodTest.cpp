@@ -91,8 +91,8 @@ private slots:
         const std::vector<uint8_t> before = readImageFile(image.toStdString());
 
         ChosenFile chosen(file);
-        shell::MessageBoxScript boxes;
-        boxes.queueReply(shell::Yes);
+        ui::MessageBoxScript boxes;
+        boxes.queueReply(ui::Yes);
         m.SaveVODFile2Disk();
 
         QCOMPARE(boxes.shown().size(), size_t(1));
@@ -117,12 +117,12 @@ private slots:
         QTest::addColumn<int>("boxes");
         const QString plain = clip(QStringLiteral("plain.VOD"));
         QTest::newRow("the open dialog cancelled")
-            << defaultDisk(QStringLiteral("cancel.img")) << plain << false << int(shell::Yes) << 0;
-        QTest::newRow("no to the question") << defaultDisk(QStringLiteral("no.img")) << plain << true
-                                            << int(shell::No) << 1;
+            << defaultDisk(QStringLiteral("cancel.img")) << plain << false << int(ui::Yes) << 0;
+        QTest::newRow("no to the question")
+            << defaultDisk(QStringLiteral("no.img")) << plain << true << int(ui::No) << 1;
         QTest::newRow("a file the disk's writer refuses")
             << defaultDisk(QStringLiteral("ragged.img")) << clip(QStringLiteral("ragged.VOD"), 512) << true
-            << int(shell::Yes) << 2;
+            << int(ui::Yes) << 2;
         const QString wide = media_.path(QStringLiteral("wide.img"));
         {
             mediawriter::WideDiskOptions options;
@@ -131,7 +131,7 @@ private slots:
             disk.addRecording(recording({2006, 7, 3, 5, 9, 0, 3}, 8));
             disk.finish();
         }
-        QTest::newRow("a wide disk") << wide << plain << true << int(shell::Yes) << 2;
+        QTest::newRow("a wide disk") << wide << plain << true << int(ui::Yes) << 2;
     }
 
     void everyOtherAnswerOrRefusalLeavesTheDiskAsItWas() {
@@ -146,12 +146,12 @@ private slots:
         const std::vector<uint8_t> before = readImageFile(image.toStdString());
 
         ChosenFile chosen(chooseFile ? file : QString());
-        shell::MessageBoxScript script;
-        script.queueReply(shell::MessageButton(answer));
+        ui::MessageBoxScript script;
+        script.queueReply(ui::MessageButton(answer));
         m.SaveVODFile2Disk();
 
         QCOMPARE(int(script.shown().size()), boxes);
-        if (boxes == 2) QCOMPARE(script.shown().back().icon, shell::MessageIcon::Warning);
+        if (boxes == 2) QCOMPARE(script.shown().back().icon, ui::MessageIcon::Warning);
         QVERIFY(changedSectors(before, readImageFile(image.toStdString())).empty());
         QCOMPARE(m.DisklstvwRec->model()->rowCount(), rows);
     }
