@@ -27,13 +27,14 @@ ExportReader::ExportReader(const ExportJob& job, DriveAccess& drives)
       fileMode_(job.fileMode),
       disk_(job.request.Disk),
       entryFirstSector_(firstSectorOf(job.request)),
-      path_(job.request.FileEntry ? job.request.FileEntry->FilePath : std::string()) {
+      path_(job.request.FileEntry ? job.request.FileEntry->FilePath : std::string()),
+      nvrFile_(exportsNvrFile(job)) {
     // The picture reads size pictures by the family the disk was found to be.
     if (disk_ >= 0 && disk_ < TNoxTool::kDriveCount) {
         nox_.WideDiskFlags[disk_] = job.wideDiskFlag;
         nox_.Disk5802Flags[disk_] = job.disk5802Flag;
     }
-    if (job.request.FileEntry && job.request.FileEntry->NvrFlag == 1) nox_.noteFileModeNvr();
+    if (nvrFile_) nox_.noteFileModeNvr();
 }
 
 uint32_t ExportReader::unitSector(int64_t unit) const {
@@ -79,7 +80,7 @@ std::span<const uint8_t> ExportReader::audioBytes(size_t n) const {
 AudioSource ExportReader::soundSource() const {
     return {.diskMode = !fileMode_,
             .disk5802 = !fileMode_ && nox_.isDisk5802(disk_),
-            .wideDisk = !fileMode_ && nox_.isWideDisk(disk_),
+            .wideBlocks = fileMode_ ? nvrFile_ : nox_.isWideDisk(disk_),
             .RecordFormat = facts_.RecordFormat,
             .AudioChannelCode = facts_.AudioChannelCode,
             .AudioRateCode = facts_.AudioRateCode};

@@ -82,6 +82,7 @@ private:
     int disk_;
     uint32_t entryFirstSector_ = 0;
     std::string path_;
+    bool nvrFile_;  // a recording file of the NVR kind, whose blocks are wide blocks
 };
 
 }  // namespace exporting

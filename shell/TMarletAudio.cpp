@@ -16,9 +16,11 @@ void TMarlet::ResetAudioDevice() { audioPlayer_->resetDevice(); }
 int TMarlet::PlayAudioBlock(int length, const QByteArray& stream) {
     const bool normalForward = tmrPlay->isActive() && Playback.PlaySpeed == 1 && Playback.SlowFactor == 1 &&
                                Playback.PlayDirection == 1 && Playback.SlowDirection == 1;
-    const AudioSource source{.diskMode = !FileMode->isChecked(),
+    const bool fileMode = FileMode->isChecked();
+    const TVodFileRow* file = fileMode ? Source.selectedFile() : nullptr;
+    const AudioSource source{.diskMode = !fileMode,
                              .disk5802 = NoxTool.isDisk5802(Source.CurDisk),
-                             .wideDisk = NoxTool.isWideDisk(Source.CurDisk),
+                             .wideBlocks = fileMode ? file && file->NvrFlag == 1 : NoxTool.isWideDisk(Source.CurDisk),
                              .RecordFormat = Position.Recording.RecordFormat,
                              .AudioChannelCode = Position.Recording.AudioChannelCode,
                              .AudioRateCode = Position.Recording.AudioRateCode,

@@ -16,7 +16,8 @@ std::optional<AudioFormat> audioFormatFor(const AudioSource& source) {
         if (channels != 1 && channels != 2) return std::nullopt;
         return AudioFormat{.channels = channels, .samplesPerSecond = kRate5802};
     }
-    if (source.diskMode && source.wideDisk) return AudioFormat{.channels = 1, .samplesPerSecond = kRateWide};
+    // Wide blocks sound alike wherever they are read from.
+    if (source.wideBlocks) return AudioFormat{.channels = 1, .samplesPerSecond = kRateWide};
     if (source.RecordFormat >= 2 && source.RecordFormat <= 4) {
         return AudioFormat{.channels = source.AudioChannelCode == 2 ? 2 : 1,
                            .samplesPerSecond = source.AudioRateCode == 2 ? kRateHigh : kRateLow};

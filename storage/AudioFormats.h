@@ -10,7 +10,9 @@
 struct AudioSource {
     bool diskMode = false;
     bool disk5802 = false;
-    bool wideDisk = false;
+    // The block is a wide block: a wide disk's in Disk Mode, or an NVR
+    // recording file's in File Mode, which holds the same blocks.
+    bool wideBlocks = false;
     int32_t RecordFormat = 0;
     int32_t AudioChannelCode = 0;  // of the last picture header read
     int32_t AudioRateCode = 0;

@@ -40,7 +40,7 @@ exporting::ExportJob nvrFileJob(const std::string& path, ExportKind kind, const 
 
 // Three blocks of nine pictures of eight cameras, each block with the audio
 // record of its first picture's camera: camera 2 took pictures 1, 9, 17 and
-// 25 and the second block's sound.
+// 25 and the second block's sound, recorded as a wide disk records it.
 TEST(NvrFile, ExportsTheChosenCamerasPicturesAndSound) {
     ScratchDir scratch;
     const mediawriter::Recording r = eightCameras(360, 240, 27, 9);
@@ -57,6 +57,8 @@ TEST(NvrFile, ExportsTheChosenCamerasPicturesAndSound) {
     const uint64_t audio = uint64_t(*written.blocks[1].audioSector) * kSectorBytes;
     const std::vector<uint8_t> head = workertest::readImage(path, audio, kSectorBytes);
     EXPECT_EQ(aviSound(avi), workertest::readImage(path, audio + kSectorBytes, records::le32(head.data() + 8)));
+    // The same wide blocks sound at the wide disk's rate, as from the disk.
+    EXPECT_TRUE(carriesMuLawSound(avi, 7000, 1));
 
     // Picture 9 is the second block's first, left out as every later unit's is.
     const std::string folder = scratch.file("clip");
