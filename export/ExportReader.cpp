@@ -45,7 +45,7 @@ uint32_t ExportReader::unitSector(int64_t unit) const {
 bool ExportReader::readBlockHeader(int64_t unit) {
     if (fileMode_)
         return nox_.ReadFileBlockHeader(state_.BlockHeader, path_, PictureReadState::kBlockHeaderBufferBytes,
-                                        uint64_t(static_cast<uint32_t>(unit)) * kSectorBytes, facts_);
+                                        uint64_t(unitSector(unit)) * kSectorBytes, facts_);
     return nox_.ReadBlockHeader(state_.BlockHeader, disk_, unitSector(unit), facts_);
 }
 
@@ -90,7 +90,7 @@ bool ExportReader::anyAudioPart(int64_t firstUnit, int64_t lastUnit) {
     std::array<uint8_t, records::kBlockHeaderBytes> header{};
     for (int64_t unit = firstUnit; unit <= lastUnit; unit += records::kBlockSectors) {
         const bool read = fileMode_ ? nox_.ReadFileAt(header.data(), path_, uint32_t(header.size()),
-                                                      uint64_t(static_cast<uint32_t>(unit)) * kSectorBytes)
+                                                      uint64_t(unitSector(unit)) * kSectorBytes)
                                     : nox_.ReadSectors(header.data(), disk_, uint32_t(header.size()), unitSector(unit));
         if (read && header[kAudioPartFlagOffset] == 1) return true;
     }
@@ -100,7 +100,7 @@ bool ExportReader::anyAudioPart(int64_t firstUnit, int64_t lastUnit) {
 void ExportReader::readWideBlockHeader(std::span<uint8_t> header, int64_t unit) {
     if (fileMode_) {
         nox_.ReadFileBlockHeaderNvr(header, path_, records::kBlockHeaderBytes,
-                                    uint64_t(static_cast<uint32_t>(unit)) * kSectorBytes);
+                                    uint64_t(unitSector(unit)) * kSectorBytes);
     } else {
         nox_.ReadBlockHeaderNvr(header, disk_, unitSector(unit));
     }

@@ -99,7 +99,6 @@ private:
     std::string base_;
     std::optional<AviPartWriter> writer_;
     bool sound_ = false;
-    int64_t startUnit_ = 0;
     QImage frameImage_;
     int rateIndex_ = 0;
     int rateTable_ = 0;
@@ -149,7 +148,6 @@ void AviExport::work() {
     const OverwriteQuestion replace = [](const std::string&) { return true; };
     writer_.emplace(base_, settingsFor(start), batch_ ? replace : askBeforeAviPart(frame_, true));
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
-    startUnit_ = start.unit;
     if (!frame_.walk(start.unit, start.item, *this)) return;
     frame_.report().showProgressControls(false);
     frame_.finishRange();
@@ -262,14 +260,15 @@ uint32_t AviExport::unitDone(int64_t unit, uint32_t firstItem) {
         if (batch_) frame_.report().endBatch();
         throw ExportStop{kFreeSpaceExhausted};
     }
-    writeAudio(unit, unit == startUnit_ ? firstItem : 0);
+    writeAudio(unit, firstItem);
     return frame_.readNextUnitHeader(unit);
 }
 
 // The block's audio part spans its own pictures: the range's first block
 // leaves out the share of the pictures before the first one exported, by
 // its own count of pictures; every later block, the range's last too, gives
-// it whole.
+// it whole, as it is walked from item 0 or from its first picture after the
+// audio part.
 void AviExport::writeAudio(int64_t unit, uint32_t firstItem) {
     ExportReader& reader = frame_.reader();
     const uint32_t count = reader.itemCount();

@@ -69,8 +69,9 @@ public:
 
     bool found() const { return found_; }
     void picture(const WalkItem& item) override;
+    // Once sound is found the rest of the walk reads nothing.
     uint32_t unitDone(int64_t unit, uint32_t) override {
-        items_.readHeader(unit + kUnitSectors);
+        if (!found_) items_.readHeader(unit + kUnitSectors);
         return 0;
     }
 

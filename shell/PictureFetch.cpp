@@ -7,11 +7,14 @@
 // and its block's audio on, and draw.
 #include "shell/PictureFetch.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 #include "platform/Trace.h"
 #include "shell/Mpeg4Telemetry.h"
 #include "shell/source/EntryRowFields.h"
+#include "shell/source/SelectionRules.h"
 #include "storage/DriveSectorReader.h"
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
@@ -32,19 +35,6 @@ constexpr int kNoChannel = 48;  // a recording file's picture names no cell
 constexpr int kFastestTimedSpeed = 50;
 constexpr int32_t kLongestGapMs = 999;
 constexpr int kMpeg4Display = 0;  // the decode plays the group's sound
-
-// Sets the flag while it lives and restores it after, so that nesting keeps the outer value.
-class BusyFlag {
-public:
-    explicit BusyFlag(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~BusyFlag() { flag_ = before_; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-
-private:
-    bool& flag_;
-    bool before_;
-};
 
 uint32_t firstSectorOf(std::span<const uint8_t> row) {
     return records::ByteReader(row).u32le(kFirstSectorField).value_or(0);
@@ -199,7 +189,7 @@ void PictureFetch::enterEntry(FetchPath path) {
 // The picture at the bar's first position is the one the read took; the
 // picture area is painted afresh, so a redraw asked for before is done.
 void PictureFetch::showEntryStart() {
-    const BusyFlag busy(PictureFetchBusy);
+    const QScopedValueRollback busy(PictureFetchBusy, true);
     standardPainted_ = false;
     const int position = bar_.position();
     switch (entryPath_) {
@@ -274,7 +264,7 @@ void PictureFetch::continueEntry() { LastScrollPos = bar_.position(); }
 // --- The fetch ---------------------------------------------------------------------------
 
 void PictureFetch::fetch() {
-    const BusyFlag busy(PictureFetchBusy);
+    const QScopedValueRollback busy(PictureFetchBusy, true);
     const Road& road = roadOf(site_.path());
     if (road.fetch) (this->*road.fetch)(bar_.position());
 }
@@ -575,7 +565,7 @@ bool PictureFetch::repaint() {
         platform::trace("wmpaint reject !\n");
         return false;
     }
-    const BusyFlag busy(WMPaintBusy);
+    const QScopedValueRollback busy(WMPaintBusy, true);
     standardPainted_ = false;
     const Road& road = roadOf(site_.path());
     if (road.repaint) (this->*road.repaint)(bar_.position());

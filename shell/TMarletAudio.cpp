@@ -16,11 +16,11 @@ void TMarlet::ResetAudioDevice() { audioPlayer_->resetDevice(); }
 int TMarlet::PlayAudioBlock(int length, const QByteArray& stream) {
     const bool normalForward = tmrPlay->isActive() && Playback.PlaySpeed == 1 && Playback.SlowFactor == 1 &&
                                Playback.PlayDirection == 1 && Playback.SlowDirection == 1;
-    const bool fileMode = FileMode->isChecked();
-    const TVodFileRow* file = fileMode ? Source.selectedFile() : nullptr;
-    const AudioSource source{.diskMode = !fileMode,
-                             .disk5802 = NoxTool.isDisk5802(Source.CurDisk),
-                             .wideBlocks = fileMode ? file && file->NvrFlag == 1 : NoxTool.isWideDisk(Source.CurDisk),
+    // The fetch path says where the block came from.
+    const shell::FetchPath path = fetchSite_.path();
+    const AudioSource source{.diskMode = !FileMode->isChecked(),
+                             .disk5802 = path == shell::FetchPath::Stream5802,
+                             .wideBlocks = path == shell::FetchPath::Wide || path == shell::FetchPath::NvrFile,
                              .RecordFormat = Position.Recording.RecordFormat,
                              .AudioChannelCode = Position.Recording.AudioChannelCode,
                              .AudioRateCode = Position.Recording.AudioRateCode,

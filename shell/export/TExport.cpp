@@ -58,7 +58,6 @@ TExport::TExport(TMarlet& Owner, const exporting::TExportRequest& request)
     nvrFile_ = fileMode_ && request_.FileEntry && request_.FileEntry->NvrFlag == 1;
     previewFacts_ = Owner.Position.Recording;
     RecordFormat = previewFacts_.RecordFormat;
-    mpeg4_ = RecordFormat == records::kMpeg4RecordFormat;
     for (QImage& bitmap : WorkBitmaps) {
         bitmap = QImage(352, 288, QImage::Format_RGB32);
         bitmap.fill(Qt::black);
@@ -275,7 +274,7 @@ void TExport::bindHandlers() {
 
 void TExport::FormCreate(QObject*) {
     setScrollRanges();
-    if ((fileMode_ || (!wideDisk_ && !disk5802_)) && mpeg4_) {
+    if ((fileMode_ || (!wideDisk_ && !disk5802_)) && mpeg4()) {
         for (QWidget* w : std::initializer_list<QWidget*>{lblStart2, lblEnd2, btnStart, btnEnd}) w->show();
     }
     tbStart->setValue(1);

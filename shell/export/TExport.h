@@ -24,6 +24,7 @@
 #include "shell/export/ExportHostBoxes.h"
 #include "storage/PictureReadState.h"
 #include "storage/RecordingFacts.h"
+#include "storage/records/BlockRecords.h"
 
 class MemoryStream;
 class QCheckBox;
@@ -235,7 +236,7 @@ private:
     // The record format of the recording on show when the dialog opened,
     // which the searches and the job go by whatever the previews read.
     int32_t RecordFormat = 0;
-    bool mpeg4_ = false;
+    bool mpeg4() const { return RecordFormat == records::kMpeg4RecordFormat; }
     bool closed_ = false;
     std::unique_ptr<exporting::ExportWorker> SaveThread;
     shell::ExportHostBoxes host_;

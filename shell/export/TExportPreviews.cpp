@@ -136,7 +136,7 @@ void TExport::plainPath(Side which) {
     placeAtBar(s);
     bool shown = false;
     try {
-        if (mpeg4_) {
+        if (mpeg4()) {
             shown = decodeMpeg4At(s.address) != -1;
             if (shown) PreviewPictureGop(s.picture, request_.Disk, mpeg4Decoding_.BmpStream(), s.address);
         } else {
@@ -154,7 +154,7 @@ void TExport::plainPath(Side which) {
     }
     if (keepInOrder(which, 0)) return;
     if (!shown) return;
-    if (mpeg4_) {
+    if (mpeg4()) {
         showPictureTime(which, mpeg4Decoding_.Mpeg4BlockHeader(), true);
     } else {
         showPictureTime(which, lastRecord_, false);

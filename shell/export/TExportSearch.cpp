@@ -31,7 +31,7 @@ void TExport::ExportStartSearch(QObject*) { searchBySide(Side::Start); }
 void TExport::ExportEndSearch(QObject*) { searchBySide(Side::End); }
 
 void TExport::searchBySide(Side which) {
-    if (RecordFormat != records::kMpeg4RecordFormat) return;
+    if (!mpeg4()) return;
     SideState s = side(which);
     read_.BlockHeader.fill(0);
     const std::optional<MomentSeconds> target = shell::parseSearchTime(s.searchText->text(), request_.VideoStandard);
@@ -42,15 +42,12 @@ void TExport::searchBySide(Side which) {
     }
     std::optional<MomentSeconds> first;
     std::optional<MomentSeconds> last;
-    int64_t upper = 0;
     if (fileMode_ && request_.FileEntry) {
         first = recorderMoment(request_.FileEntry->StartTime);
         last = recorderMoment(request_.FileEntry->EndTime);
-        upper = int64_t(request_.FileEntry->FileSize >> 21) * kPositionsPerBlock + 299;
     } else if (!fileMode_ && request_.Entry) {
         first = recorderMoment(request_.Entry->StartTime);
         last = recorderMoment(request_.Entry->EndTime);
-        upper = int64_t((request_.Entry->LastSector - request_.Entry->FirstSector) >> 12) * kPositionsPerBlock + 299;
     }
     if (!first || !last || *target < *first || *target > *last) {
         if (form_.Source.ShowNotFound != 0) {
@@ -59,9 +56,6 @@ void TExport::searchBySide(Side which) {
         resetSide(which);
         return;
     }
-    // Only the positions the bar can hold are searched: a position beyond
-    // its maximum would be moved to another group than the one found.
-    upper = std::min<int64_t>(upper, s.bar->maximum());
     std::optional<TRecTime> probedTime;
     const auto probe = [&](int position) -> std::optional<MomentSeconds> {
         probedTime.reset();
@@ -84,7 +78,9 @@ void TExport::searchBySide(Side which) {
         return std::nullopt;
     };
     const shell::TimeSearchResult found =
-        shell::searchPositionByTime(int(std::clamp<int64_t>(upper, 0, INT32_MAX)), *target, probe);
+        // Only the positions the bar can hold are searched: a position beyond
+        // its maximum would be moved to another group than the one found.
+        shell::searchPositionByTime(std::max(s.bar->maximum(), 0), *target, probe);
     // The last probe left the side at the group found. The bar's own preview
     // may take another group of the same position (at a block's first
     // positions it shows the block's first group, where the probe looks at

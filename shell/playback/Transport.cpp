@@ -1,5 +1,6 @@
 #include "shell/playback/Transport.h"
 
+#include <QScopedValueRollback>
 #include <Qt>
 
 #include <algorithm>
@@ -25,19 +26,6 @@ constexpr uint32_t kClockHalfRange = 0x80000000u;
 // so a slower timer keeps their pace; the 5802 tick moves by the speed per
 // tick and keeps its own interval.
 constexpr int kDisplayFrameMs = 16;
-
-// InTick is set while a tick runs and cleared however the tick ends, an
-// error included, so that the next tick runs.
-class TickGuard {
-public:
-    explicit TickGuard(uint8_t& inTick) : inTick_(inTick) { inTick_ = 1; }
-    ~TickGuard() { inTick_ = 0; }
-    TickGuard(const TickGuard&) = delete;
-    TickGuard& operator=(const TickGuard&) = delete;
-
-private:
-    uint8_t& inTick_;
-};
 
 constexpr std::initializer_list<PC> kSixAfterPause = {PC::Play, PC::Stop, PC::Slow, PC::Fast, PC::Previous, PC::Next};
 constexpr std::initializer_list<PC> kRecordButtons = {PC::Stop,     PC::Slow,     PC::Fast, PC::StepForward,
@@ -575,7 +563,8 @@ int32_t Transport::playedDirection() const { return state_.PlayDirection * state
 void Transport::tick5802(const RecordingFacts& facts) {
     if (state_.InTick == 1) return;
     view_.setTimerInterval(state_.SlowFactor * 500 / (state_.PlaySpeed * 2));
-    const TickGuard guard(state_.InTick);
+    // InTick is cleared however the tick ends, an error included, so that the next tick runs.
+    const QScopedValueRollback<uint8_t> guard(state_.InTick, 1);
     if (facts.EntryDuration == 0 || (bar_.position() <= 1 && playedDirection() < 0)) {
         endOfPlayback();
     } else {
@@ -587,7 +576,8 @@ void Transport::tick5802(const RecordingFacts& facts) {
 void Transport::timedTick(const RecordingFacts& facts) {
     const uint32_t now = clock_();
     if (state_.InTick == 1) return;
-    const TickGuard guard(state_.InTick);
+    // InTick is cleared however the tick ends, an error included, so that the next tick runs.
+    const QScopedValueRollback<uint8_t> guard(state_.InTick, 1);
     if (now < state_.PlayStartTick) {
         // After a wrap of the clock the next tick measures from here.
         if (state_.PlayStartTick - now >= kClockHalfRange) state_.PlayStartTick = now;

@@ -4,13 +4,14 @@
 #include <array>
 #include <climits>
 
+#include "storage/records/BlockRecords.h"
+
 namespace shell {
 namespace {
 
-constexpr uint32_t kBlockSectors = 4096;
-constexpr uint32_t kHeaderSectors = 4;
-constexpr uint64_t kFileBlockBytes = 2'097'152;
-constexpr uint64_t kHeaderBytes = kHeaderSectors * 512;
+constexpr uint32_t kBlockSectors = records::kBlockSectors;
+constexpr uint32_t kHeaderSectors = records::kBlockHeaderSectors;
+constexpr uint64_t kFileBlockBytes = uint64_t(kBlockSectors) * 512;
 constexpr int64_t kPositionsPerBlock = 300;
 constexpr int64_t kWidePositionsPerBlock = 250;
 
@@ -48,9 +49,13 @@ int32_t widePositionMaximum(uint32_t firstSector, uint32_t lastSector) {
     return fitted(blocks * kWidePositionsPerBlock + kWidePositionsPerBlock - 1);
 }
 
+uint64_t fileBlockCount(uint64_t fileBytes) {
+    const uint64_t partBlock = (fileBytes % kFileBlockBytes) > records::kBlockHeaderBytes ? 1 : 0;
+    return fileBytes / kFileBlockBytes + partBlock;
+}
+
 std::optional<int32_t> filePositionMaximum(uint64_t fileBytes) {
-    const uint64_t partBlock = (fileBytes % kFileBlockBytes) > kHeaderBytes ? 1 : 0;
-    const uint64_t blocks = fileBytes / kFileBlockBytes + partBlock;
+    const uint64_t blocks = fileBlockCount(fileBytes);
     if (blocks == 0) return std::nullopt;
     return fitted(int64_t(std::min<uint64_t>(blocks, INT_MAX)) * kPositionsPerBlock - 1);
 }

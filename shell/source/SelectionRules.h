@@ -15,9 +15,12 @@ namespace shell {
 int32_t defaultPositionMaximum(uint32_t firstSector, uint32_t lastSector);
 // Wide disks, 250 positions to a block: B x 250 + 249 with B = d / 4096.
 int32_t widePositionMaximum(uint32_t firstSector, uint32_t lastSector);
-// Recording files, 300 positions to each block, a trailing part-block
-// counted as the disk's last block is; none for a file without a block
-// past its header, whose range end the scroll bar would refuse.
+// The blocks of a recording file: its whole 2 MB blocks and a trailing
+// part-block that holds more than a header, counted as the disk's last
+// block is.
+uint64_t fileBlockCount(uint64_t fileBytes);
+// Recording files, 300 positions to each block; none for a file without a
+// block past its header, whose range end the scroll bar would refuse.
 std::optional<int32_t> filePositionMaximum(uint64_t fileBytes);
 
 // The size-code sets of one row of the standard table.

@@ -179,8 +179,9 @@ void TMarlet::FillDiskList(int entry) {
 
 bool TMarlet::refillDiskRows() {
     if (FileMode->isChecked() || Source.CurDisk < 0 || Source.CurDisk > TNoxTool::kMaxDrive) return false;
-    if (currentDiskIs5802()) return false;
-    const bool wide = NoxTool.isWideDisk(Source.CurDisk);
+    const TDiskFamily family = diskFamily().family;
+    if (family == kFormat5802) return false;
+    const bool wide = family == kWideFormat;
     std::optional<std::vector<ListedRecording>> rows =
         rowsOfType(Source.DiskIndexLists, Source.DiskIndexCounts, Source.CurRecType, [&](int32_t row) {
             return wide ? listedEntry<TEntryRowWide>(Source.EntryTableWide, row)
