@@ -484,7 +484,7 @@ void PictureFetch::fetchNvrFile(int position) {
     const TVodFileRow* file = site_.source().selectedFile();
     if (!file) return;
     const std::string path = file->FilePath;
-    const uint64_t blocks = file->FileSize / kFileBlockBytes;
+    const uint64_t blocks = fileBlockCount(file->FileSize);
     const auto readBlock = [this, &path, blocks](int32_t block) {
         return block >= 0 && uint64_t(block) < blocks && readNvrFileHeader(path, block);
     };

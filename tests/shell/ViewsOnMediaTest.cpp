@@ -4,6 +4,7 @@
 // channels, an NVR recording file's cameras in their cells, and a 5802 disk's
 // sixteen cameras with their titles.
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -388,6 +389,37 @@ private slots:
         QCOMPARE(m.View.FormCanvas.pixelColor(area.right() + 1, area.center().y()).alpha(), 0);
         QVERIFY(!lightTextIn(m.View.FormCanvas, QRect(captions[0].light, QSize(30, 14))));
         QVERIFY(lightTextIn(m.View.FormCanvas, QRect(17, 29, 120, 14)));
+    }
+
+    // An NVR file whose last block was cut short after its pictures: the bar
+    // offers that block, and a first fetch there (after a selection that drew
+    // nothing, as continuous play makes) shows its picture.
+    void anNvrFilesTrailingPartBlockIsReachedByAFirstFetch() {
+        const QString folder = media_.newFolder(QStringLiteral("nvr-part"));
+        Recording r;
+        r.pictures = 12;
+        r.width = 360;
+        r.height = 288;
+        r.fps = 6;
+        r.channelMask = 0x0F;
+        r.picturesPerBlock = 4;
+        const QString path = folder + "/20060308_170000.VOD";
+        const WrittenRecording written = mediawriter::writeVodFile(path.toStdString(), r, {.nvr = true});
+        QCOMPARE(int(written.blocks.size()), 3);
+        constexpr qint64 kBlockBytes = 2097152;
+        QVERIFY(QFile::resize(path, 2 * kBlockBytes + kBlockBytes / 2));
+        shell::StartForms forms = media_.start(QString(), folder);
+        TMarlet& m = *forms.marlet;
+        QCOMPARE(m.tbPicSel->maximum(), 3 * 300 - 1);
+        shell::selectRow(m.lstvwRec, 0);
+        m.lstvwRecFileClick(nullptr);
+        m.tbPicSel->setValue(2 * 300 + 100);
+        QCOMPARE(m.tbPicSel->value(), 2 * 300 + 100);
+        const mediawriter::WrittenBlock& last = written.blocks[2];
+        const auto shown = std::find_if(last.pictures.begin(), last.pictures.end(), [&](const auto& picture) {
+            return picture.sector == m.Fetch.readState().CurPicAddr;
+        });
+        QVERIFY(shown != last.pictures.end());
     }
 
     // Whatever the disk's kind, the picture fills the control that shows it,
