@@ -37,6 +37,9 @@ double fastest(const std::vector<double>& values) {
     return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
+namespace {
+
+// The result ends with a null pointer that benchmark::Initialize's count leaves out.
 std::vector<char*> withDefaultFlags(int argc, char** argv, int repetitions) {
     static std::string repetitionFlag;
     repetitionFlag = "--benchmark_repetitions=" + std::to_string(repetitions);
@@ -47,6 +50,8 @@ std::vector<char*> withDefaultFlags(int argc, char** argv, int repetitions) {
     args.push_back(nullptr);
     return args;
 }
+
+}  // namespace
 
 bool initialize(int argc, char** argv, int repetitions) {
     // The library may keep pointers into the arguments: they live as long as the program.

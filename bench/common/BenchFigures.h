@@ -40,14 +40,11 @@ double framesPerSecond(const benchmark::ConsoleReporter::Run& run);
 // disturbed by other work on the machine.
 double fastest(const std::vector<double>& values);
 
-// Other work on the machine shifts single runs, so by default each benchmark
-// runs `repetitions` times, interleaved, and only the aggregates are shown.
-// Flags given on the command line come later and win. The result ends with a
-// null pointer that benchmark::Initialize's count leaves out.
-std::vector<char*> withDefaultFlags(int argc, char** argv, int repetitions);
-
-// Google Benchmark started with those flags; false when the command line
-// holds an argument it does not know (it has then said which).
+// Google Benchmark started with the default flags: other work on the machine
+// shifts single runs, so each benchmark runs `repetitions` times,
+// interleaved, and only the aggregates are shown; flags given on the command
+// line come later and win. False when the command line holds an argument it
+// does not know (it has then said which).
 bool initialize(int argc, char** argv, int repetitions);
 
 }  // namespace benchfigures

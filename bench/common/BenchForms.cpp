@@ -1,23 +1,16 @@
 #include "BenchForms.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-
-#include "shell/TMarlet.h"
+#include "shell/source/ListRows.h"
 
 namespace benchforms {
 
-shell::StartForms showOnDiskImage(const QString& image, const QString& settingsFolder) {
-    qputenv("QUILLON_DRIVES", image.toLocal8Bit());
-    const QString settings = QDir(settingsFolder).filePath(QStringLiteral("Quillon.ini"));
-    QFile file(settings);
-    if (file.open(QIODevice::WriteOnly)) file.write("[State]\nWindow_State=1\n");
-    file.close();
-    shell::StartForms forms = shell::createStartForms(shell::SettingsLocation{settings, settings});
-    forms.marlet->show();
-    QCoreApplication::processEvents();
-    return forms;
+int clickRecording(TMarlet& m, uint32_t firstSector) {
+    for (int listRow = 0; listRow < shell::rowCountOf(m.DisklstvwRec); ++listRow) {
+        shell::selectRow(m.DisklstvwRec, listRow);
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        if (m.Position.EntryStart == firstSector) return listRow;
+    }
+    return -1;
 }
 
 }  // namespace benchforms

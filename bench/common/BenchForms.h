@@ -1,14 +1,16 @@
-// The viewer's forms as a benchmark shows them: started on a disk image, with
-// settings of their own in the benchmark's folder, the main form maximised
-// and shown (offscreen).
+// The viewer's forms as a benchmark drives them: started over a disk image as
+// the form tests start them (tests/shell/FormOnMedia), and the recordings
+// chosen as the operator clicks them.
 #pragma once
 
-#include <QString>
+#include <cstdint>
 
-#include "shell/StartForms.h"
+#include "tests/shell/FormOnMedia.h"
 
 namespace benchforms {
 
-shell::StartForms showOnDiskImage(const QString& image, const QString& settingsFolder);
+// Clicks the disk list's rows until one shows the recording that starts at
+// the sector; its list row, -1 when no row does.
+int clickRecording(TMarlet& m, uint32_t firstSector);
 
 }  // namespace benchforms

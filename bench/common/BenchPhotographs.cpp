@@ -26,6 +26,10 @@ std::vector<QImage> everyCovering(int width, int height) {
     return photos;
 }
 
+QImage panWindow(const QImage& photo, int step, int width, int height) {
+    return photo.copy(step % (photo.width() - width), step % (photo.height() - height), width, height);
+}
+
 std::vector<uint8_t> packedRgb(const QImage& image) {
     const size_t rowBytes = size_t(image.width()) * 3;
     std::vector<uint8_t> rgb(rowBytes * size_t(image.height()));

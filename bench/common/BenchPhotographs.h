@@ -24,6 +24,10 @@ QImage covering(const std::string& name, int width, int height);
 // when none is installed.
 std::vector<QImage> everyCovering(int width, int height);
 
+// The width x height window of the photograph `step` pixels right and down
+// from its top left corner, wrapping within the photograph.
+QImage panWindow(const QImage& photo, int step, int width, int height);
+
 // An 8-bit RGB image's pixels, row after row without padding.
 std::vector<uint8_t> packedRgb(const QImage& image);
 

@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QImage>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTreeView>
 
 #include <algorithm>
@@ -49,7 +48,7 @@ constexpr int kRows = 4;  // the recordings the row clicks go through
 constexpr int kPositionStep = 37;
 
 struct Fixture {
-    QTemporaryDir folder;
+    shell_test::FormOnMedia media;
     shell::StartForms forms;
     bool photographs = false;
     std::vector<std::vector<uint8_t>> records;       // every picture of the first recording, as stored
@@ -61,9 +60,7 @@ struct Fixture {
 std::vector<uint8_t> photoPixels(const std::vector<QImage>& photos, uint32_t index) {
     const QImage& photo = photos[index % photos.size()];
     const int step = int(index / photos.size()) * kPanStep;
-    const QImage window =
-        photo.copy(step % (kPhotoWidth - kWidth), step % (kPhotoHeight - kHeight), kWidth, kHeight);
-    return benchphotographs::packedRgb(window);
+    return benchphotographs::packedRgb(benchphotographs::panWindow(photo, step, kWidth, kHeight));
 }
 
 std::vector<uint8_t> readRecord(const QString& image, const mediawriter::WrittenPicture& picture) {
@@ -82,7 +79,7 @@ void setUp(Fixture& f) {
         std::fprintf(stderr, "no photographs in %s (scripts/bench installs mate-backgrounds): made-up pictures\n",
                      benchphotographs::folder().c_str());
     }
-    const QString image = f.folder.filePath(QStringLiteral("bench.img"));
+    const QString image = f.media.path(QStringLiteral("bench.img"));
     std::vector<mediawriter::WrittenRecording> written;
     {
         mediawriter::DefaultDiskWriter disk(image.toStdString(), {.sizeBytes = 1ull << 30});
@@ -109,19 +106,11 @@ void setUp(Fixture& f) {
         for (const auto& picture : block.pictures) f.records.push_back(readRecord(image, picture));
     }
     for (const auto& recording : written) f.firstRecords.push_back(readRecord(image, recording.blocks[0].pictures[0]));
-    f.forms = benchforms::showOnDiskImage(image, f.folder.path());
+    f.forms = f.media.start(image);
 }
 
 // The list row that shows the recording, as the operator clicks it.
-int listRowOf(Fixture& f, int row) {
-    TMarlet& m = *f.forms.marlet;
-    for (int listRow = 0; listRow < shell::rowCountOf(m.DisklstvwRec); ++listRow) {
-        shell::selectRow(m.DisklstvwRec, listRow);
-        m.NVRlstvwRecClick(m.DisklstvwRec);
-        if (m.Position.EntryStart == f.firstSectors[row]) return listRow;
-    }
-    return -1;
-}
+int listRowOf(Fixture& f, int row) { return benchforms::clickRecording(*f.forms.marlet, f.firstSectors[row]); }
 
 // The click and the paint it queued.
 void clickRow(TMarlet& m, int listRow) {

@@ -23,7 +23,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 
@@ -39,7 +38,6 @@
 #include "shell/QuillonApplication.h"
 #include "shell/StartForms.h"
 #include "shell/common/SkinImage.h"
-#include "shell/source/ListRows.h"
 #include "storage/records/BlockRecords.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/RecTimeMath.h"
@@ -67,7 +65,7 @@ constexpr int kCpuSeconds = 10;
 QImage cameraPicture(const std::vector<QImage>& photos, uint32_t index) {
     const QImage& photo = photos[(index / kPicturesPerPhoto) % photos.size()];
     const int step = int(index % kPicturesPerPhoto) * kPanStep;
-    return photo.copy(step % (kPhotoWidth - kWidth), step % (kPhotoHeight - kHeight), kWidth, kHeight);
+    return benchphotographs::panWindow(photo, step, kWidth, kHeight);
 }
 
 // BT.601 studio range, chroma averaged over each 2 x 2 square.
@@ -137,7 +135,7 @@ enum Row { kJpeg, kMpeg4, kLongJpeg, kLongMpeg4, kRows };
 constexpr const char* kRowNames[kRows] = {"JPEG", "MPEG-4", "JPEG", "MPEG-4"};
 
 struct Fixture {
-    QTemporaryDir folder;
+    shell_test::FormOnMedia media;
     shell::StartForms forms;
     uint32_t firstSectors[kRows] = {};
     bool ready = false;
@@ -158,7 +156,7 @@ void setUp(Fixture& f) {
              .quantizer = 6,
              .scene = [&photos](int index) { return planarOf(cameraPicture(photos, uint32_t(index))); }}));
     }
-    const QString image = f.folder.filePath(QStringLiteral("photographs.img"));
+    const QString image = f.media.path(QStringLiteral("photographs.img"));
     {
         mediawriter::DefaultDiskWriter disk(image.toStdString(), {.sizeBytes = 8ull << 30});
         const mediawriter::Recording rows[kRows] = {
@@ -167,19 +165,13 @@ void setUp(Fixture& f) {
         for (int row = 0; row < kRows; ++row) f.firstSectors[row] = disk.area1().addRecording(rows[row]).firstSector();
         disk.finish();
     }
-    f.forms = benchforms::showOnDiskImage(image, f.folder.path());
+    f.forms = f.media.start(image);
     f.ready = true;
 }
 
 // The list row of the recording, as the operator clicks it.
 bool selectRecording(Fixture& f, Row row) {
-    TMarlet& m = *f.forms.marlet;
-    for (int listRow = 0; listRow < shell::rowCountOf(m.DisklstvwRec); ++listRow) {
-        shell::selectRow(m.DisklstvwRec, listRow);
-        m.NVRlstvwRecClick(m.DisklstvwRec);
-        if (m.Position.EntryStart == f.firstSectors[row]) return true;
-    }
-    return false;
+    return benchforms::clickRecording(*f.forms.marlet, f.firstSectors[row]) != -1;
 }
 
 // Play from the start (forward) or from near the end (backward), then the
