@@ -4,13 +4,10 @@
 #include <QPainter>
 
 #include "storage/TimeTexts.h"
-#include "storage/records/ByteReader.h"
 
 namespace exporting {
 namespace {
 
-constexpr size_t kDateHalf = 12;
-constexpr size_t kTimeHalf = 16;
 // The face asked for at its smallest size comes out eight points high, 11
 // pixels on a screen of 96 dots an inch.
 constexpr int kTextPixels = 11;
@@ -19,11 +16,7 @@ const QColor kLight(242, 242, 234);
 }  // namespace
 
 std::string pictureTimeText(std::span<const uint8_t> record, int videoStandard) {
-    const records::ByteReader reader(record);
-    const auto date = reader.u32le(kDateHalf);
-    const auto time = reader.u32le(kTimeHalf);
-    if (!date || !time) return {};
-    return FormatPictureTime(videoStandard, *date, *time);
+    return pictureRecordTimeText(record, videoStandard);
 }
 
 void drawPictureTime(QImage& picture, const std::string& text) {

@@ -121,7 +121,7 @@ EntryStart PictureFetch::readDiskEntry(int drive, uint32_t firstSector, uint32_t
     read_.CurBlock = 0;
     read_.CurPicture = hasAudioPart(read_.BlockHeader) ? 1 : 0;
     read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, start.firstSector, 0, read_.CurPicture);
-    start.sizeCode = readFirstPicture(entrySource_);
+    start.sizeCode = readFirstPicture();
     return start;
 }
 
@@ -140,12 +140,13 @@ EntryStart PictureFetch::readFileEntry(const TVodFileRow& file, int entry) {
         takeWidePicture(0);
     }
     entryFile_ = entry;
-    return {.firstSector = 0, .sizeCode = readFirstPicture(entrySource_)};
+    return {.firstSector = 0, .sizeCode = readFirstPicture()};
 }
 
 // A JPEG picture is kept for showEntryStart; an MPEG-4 group is decoded
 // now, its sound handed on, and its frame drawn by showEntryStart.
-int PictureFetch::readFirstPicture(const EntrySource& source) {
+int PictureFetch::readFirstPicture() {
+    const EntrySource& source = entrySource_;
     entryMpeg4_ = facts_.RecordFormat == records::kMpeg4RecordFormat;
     if (entryMpeg4_) {
         entrySizeCode_ = source.file ? views_.DecodeFileMpeg4(entryFile_, read_.CurPicAddr, kMpeg4Display)

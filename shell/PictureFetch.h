@@ -54,9 +54,12 @@ public:
     bool repaint();
 
     // --- The entry a row selection makes current -----------------------------------------
-    // Each read takes the entry's first block header and first picture once;
-    // showEntryStart then draws that picture at the bar's first position
-    // without reading it again, and the fetches after it go on from there.
+    // Each read takes the entry's first block header and first picture once,
+    // which decide the standard; showEntryStart then draws the entry at the
+    // bar's first position, and the fetches after it go on from there. A
+    // plain recording file's or a default-format disk's picture is drawn
+    // without being read again; the split views of wide disks, NVR files and
+    // 5802 disks read their cells' pictures themselves.
     // Default-format disks: block 0, or once the next block when block 0's
     // header is not valid and the next one lies in the entry and is.
     EntryStart readDiskEntry(int drive, uint32_t firstSector, uint32_t lastSector);
@@ -96,7 +99,7 @@ private:
     std::optional<EntrySource> defaultSource() const;
     bool readDefaultHeader(const EntrySource& source, int32_t block);
     void enterEntry(FetchPath path);
-    int readFirstPicture(const EntrySource& source);
+    int readFirstPicture();
     void drawEntryPicture();
     void firstFetch(const EntrySource& source, int position);
     void fetchFile(int position);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "storage/records/PictureRecord.h"
 #include "storage/records/RecTime.h"
 
 namespace {
@@ -33,4 +34,9 @@ std::string PadNumberText(int n, const std::string& text) {
     const size_t digits = std::to_string(n).size();
     static const char* const kPads[] = {"", "000", "00", "0"};
     return digits < 4 ? text + kPads[digits] : text;
+}
+
+std::string pictureRecordTimeText(std::span<const uint8_t> record, int videoStandard) {
+    const std::optional<records::PictureTimeWords> words = records::pictureTimeWords(record);
+    return words ? FormatPictureTime(videoStandard, words->dateHalf, words->timeHalf) : std::string();
 }

@@ -17,8 +17,6 @@ constexpr double kKnotsPerKmPerHour = 0.5399568034557235;
 constexpr float kKmPerHourBias = 0.0001f;
 
 constexpr uint8_t kLongMpeg4TextLength = 255;
-constexpr size_t kPictureDateOffset = 12;
-constexpr size_t kPictureTimeOffset = 16;
 
 // A new fix: the sentence for the port, unless nothing moved since the last.
 // Afterwards the fix is the previous one.
@@ -64,14 +62,6 @@ void decodeRecord(std::span<const uint8_t, kJhPayloadBytes> payload, GpsDecodeSt
     outcome.vehicleRecord = vehicleRecordOf(state.GpsRecord, state.GpsSpeedUnit);
 }
 
-std::optional<std::array<uint32_t, 2>> pictureTimeOf(std::span<const uint8_t> record) {
-    const records::ByteReader reader(record);
-    const std::optional<uint32_t> date = reader.u32le(kPictureDateOffset);
-    const std::optional<uint32_t> time = reader.u32le(kPictureTimeOffset);
-    if (!date || !time) return std::nullopt;
-    return std::array<uint32_t, 2>{*date, *time};
-}
-
 }  // namespace
 
 std::string_view GpsTextBuffer::text() const {
@@ -110,7 +100,7 @@ PictureGpsOutcome readPictureGps(std::span<const uint8_t> record, GpsDecodeState
             break;
         case 'J':
             decodeRecord(payload, state, outcome);
-            outcome.pictureTime = pictureTimeOf(record);
+            outcome.pictureTime = records::pictureTimeWords(record);
             break;
         default:
             break;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "storage/records/PictureRecord.h"
 #include "telemetry/GpsRecord.h"
 #include "telemetry/VehicleRecord.h"
 
@@ -51,8 +52,8 @@ struct PictureGpsOutcome {
     // A "J" payload's vehicle record, for the vehicle status window.
     std::optional<CVehicleRecordDataObj> vehicleRecord;
     // With a vehicle record: the recorder time of the picture it came from,
-    // its date and time words (record bytes 12 and 16), for the window's time.
-    std::optional<std::array<uint32_t, 2>> pictureTime;
+    // for the window's time.
+    std::optional<records::PictureTimeWords> pictureTime;
 };
 
 // Reads the signal byte and the GPS segment of a picture record (FF D8

@@ -106,3 +106,21 @@ struct TPictureSelectFields {
 };
 static_assert(sizeof(TPictureSelectFields) == TPictureSelectFields::kBytes);
 static_assert(records::fieldsTile<TPictureSelectFields>(TPictureSelectFields::kBytes));
+
+namespace records {
+
+// The date and time words of a picture record's Time; none for a record too
+// short to hold them.
+struct PictureTimeWords {
+    uint32_t dateHalf = 0;
+    uint32_t timeHalf = 0;
+};
+inline std::optional<PictureTimeWords> pictureTimeWords(std::span<const uint8_t> record) {
+    const ByteReader reader(record);
+    const std::optional<uint32_t> date = reader.u32le(offsetof(TPictureRecord, Time));
+    const std::optional<uint32_t> time = reader.u32le(offsetof(TPictureRecord, Time) + 4);
+    if (!date || !time) return std::nullopt;
+    return PictureTimeWords{*date, *time};
+}
+
+}  // namespace records
