@@ -79,6 +79,9 @@ void takeLabelAreas(TNoxTool& tool, int drive, const DiskMarks& marks) {
     const TPartitionEntry& area2 = label.Partitions[1];
     if (area2.Type != TAreaLabel::kArea2PartitionType) return;
     area.Area1Size = area1.SectorCount + kTrackSectors;
+    // An area starting inside the first track would put its label below
+    // sector 0: such a partition names no area 2.
+    if (area2.FirstSector < kTrackSectors) return;
     area.Area2Base = area2.FirstSector - kTrackSectors;
     Sector area2Sector{};
     tool.ReadSectors(area2Sector.data(), drive, TNoxTool::kSectorBytes, area.Area2Base + kArea2LabelOffset);

@@ -114,6 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
                         kDefaultFormat, {63, 64, 20000 - 63, 15000 + 63, 30000 + 63, 5, {}}},
         RecognitionCase{"Area2PartitionWithoutItsLabel", [](auto& d) { areaLabel(d, "ZUMRA2.6", 0x0C, false); },
                         true, kDefaultFormat, {63, 64, 0, 15000 + 63, 30000 + 63, 0, {}}},
+        // Area 2 said to start inside the first track would put its label
+        // below sector 0; such a partition names no area 2.
+        RecognitionCase{"Area2StartingInTheFirstTrackIsNoArea2",
+                        [](auto& d) {
+                            areaLabel(d, "ZUMRA4.0", 0x0C, false);
+                            put32(d, 0, 446 + 16 + 8, 10);
+                            putBytes(d, 10 - 63 + 64, 256, "ZUMRA4.0", 8);
+                            put32(d, 10 - 63 + 64, 280, 5);
+                        },
+                        true, kDefaultFormat, {63, 64, 0, 15000 + 63, 0, 0, {}}},
         RecognitionCase{"UnknownLabel", [](auto& d) { areaLabel(d, "ZUMRA2.5", 0x0C, true); }, false,
                         kNoRecorderDisk, {}},
         RecognitionCase{"EmptyDisk", [](auto&) {}, false, kNoRecorderDisk, {}}),
