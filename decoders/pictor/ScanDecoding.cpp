@@ -176,10 +176,10 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow()
 {
     const int count = info_.componentCount;
     // Blocks that the data does not reach stay zero (flat grey), never
-    // the previous row's coefficients.
+    // the previous row's coefficients: the inverse transform leaves every
+    // block of the row zeroed behind it.
     for (int i = 0; i < count; ++i) {
         const CJpegComponent& c = components_[i];
-        std::memset(c.coefficients, 0, size_t(c.blocksPerLine) * size_t(c.V) * kBlockBytes);
         std::memset(c.blockHasAc, 0, size_t(c.blocksPerLine) * size_t(c.V));
     }
     BitReader reader = reader_;
@@ -200,6 +200,10 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow()
                     const BlockResult result =
                         decodeSequentialBlock(reader, dc, ac, c.dcPredictor, c.coefficients + (rowBlock + h) * 64);
                     if (result == BlockResult::bad) {
+                        // Shown by its DC alone; the AC values it got
+                        // before the bad code must not reach the next row.
+                        int16_t* block = c.coefficients + (rowBlock + h) * 64;
+                        std::memset(block + 1, 0, 63 * sizeof(int16_t));
                         reader_ = reader;
                         damaged_ = true;
                         return kInternalFailure;
