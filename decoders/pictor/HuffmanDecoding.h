@@ -136,8 +136,24 @@ inline uint32_t decodeEndOfBandRun(BitReader& reader, int r)
     return run;
 }
 
+// The bits k..last (inclusive, both 0 to 63) of a block's coefficient mask.
+inline uint64_t bandBits(int k, int last)
+{
+    return (~uint64_t{0} >> (63 - last)) & (~uint64_t{0} << k);
+}
+
+// Progressive AC scans keep, for every block, a mask of its non-zero AC
+// coefficients in the order they are sent (bit k for the k-th). A
+// refinement scan then finds the coefficients it must refine, and the zero
+// ones a run passes over, from the mask instead of looking at all 63.
+inline void storeCoefficient(int16_t* block, uint64_t& nonZero, int k, int16_t value)
+{
+    block[kNaturalOrder[k]] = value;
+    nonZero = (nonZero & ~(uint64_t{1} << k)) | (uint64_t{value != 0} << k);
+}
+
 inline bool decodeAcFirst(BitReader& reader, const CHuffDecodeTable& table, ProgressiveScanState& state, int ss,
-                          int se, int al, int16_t* block)
+                          int se, int al, int16_t* block, uint64_t& nonZero)
 {
     if (state.endOfBandRun > 0) {
         --state.endOfBandRun;
@@ -155,7 +171,7 @@ inline bool decodeAcFirst(BitReader& reader, const CHuffDecodeTable& table, Prog
             if (run == CHuffDecodeTable::kEndOfBlockRun) break;
             k += run;
             if (k > se) return (fast >> 16) == 0;
-            block[kNaturalOrder[k]] = shiftedValue(fast >> 16, al);
+            storeCoefficient(block, nonZero, k, shiftedValue(fast >> 16, al));
             continue;
         }
         const int symbol = decodeSymbol(reader, table);
@@ -165,7 +181,7 @@ inline bool decodeAcFirst(BitReader& reader, const CHuffDecodeTable& table, Prog
         if (size != 0) {
             k += run;
             if (k > se) return false;
-            block[kNaturalOrder[k]] = shiftedValue(reader.takeValue(size), al);
+            storeCoefficient(block, nonZero, k, shiftedValue(reader.takeValue(size), al));
         } else if (run == 15) {
             k += 15;
         } else {
@@ -176,7 +192,8 @@ inline bool decodeAcFirst(BitReader& reader, const CHuffDecodeTable& table, Prog
     return true;
 }
 
-// Adds one correction bit to a coefficient that is already non-zero.
+// Adds one correction bit to a coefficient that is already non-zero (it
+// stays non-zero).
 inline void refineNonZero(BitReader& reader, int16_t& coefficient, int al)
 {
     reader.ensure(1);
@@ -186,8 +203,18 @@ inline void refineNonZero(BitReader& reader, int16_t& coefficient, int al)
     coefficient = static_cast<int16_t>(coefficient >= 0 ? coefficient + bit : coefficient - bit);
 }
 
+// Refines, in order, the non-zero coefficients that the bits of toRefine
+// name.
+inline void refineEach(BitReader& reader, int16_t* block, uint64_t toRefine, int al)
+{
+    while (toRefine != 0) {
+        refineNonZero(reader, block[kNaturalOrder[__builtin_ctzll(toRefine)]], al);
+        toRefine &= toRefine - 1;
+    }
+}
+
 inline bool decodeAcRefine(BitReader& reader, const CHuffDecodeTable& table, ProgressiveScanState& state, int ss,
-                           int se, int al, int16_t* block)
+                           int se, int al, int16_t* block, uint64_t& nonZero)
 {
     int k = ss;
     if (state.endOfBandRun == 0) {
@@ -195,40 +222,34 @@ inline bool decodeAcRefine(BitReader& reader, const CHuffDecodeTable& table, Pro
             reader.ensure(32);
             const int symbol = decodeSymbol(reader, table);
             if (symbol < 0) return false;
-            int run = symbol >> 4;
+            const int run = symbol >> 4;
             const int size = symbol & 0x0F;
-            int32_t newValue = 0;
+            int16_t newValue = 0;
             if (size != 0) {
                 // Newly non-zero coefficients are always one bit at this
                 // position; another size means the data is corrupt.
                 if (size != 1) return false;
                 reader.ensure(1);
-                newValue = reader.takeBit() ? (1 << al) : -(1 << al);
+                newValue = static_cast<int16_t>(reader.takeBit() ? (1 << al) : -(1 << al));
             } else if (run != 15) {
                 state.endOfBandRun = decodeEndOfBandRun(reader, run);
                 break;
             }
-            // Walk over the coefficients that already have a value, refining
-            // each, until run zero ones have been skipped.
-            for (; k <= se; ++k) {
-                int16_t& coefficient = block[kNaturalOrder[k]];
-                if (coefficient != 0) {
-                    refineNonZero(reader, coefficient, al);
-                } else if (--run < 0) {
-                    break;
-                }
-            }
+            // Pass over run zero coefficients, refining every non-zero one
+            // on the way, and stop at the next zero one (or behind the band).
+            uint64_t zeros = ~nonZero & bandBits(k, se);
+            for (int skipped = 0; skipped < run && zeros != 0; ++skipped) zeros &= zeros - 1;
+            const int stop = zeros != 0 ? __builtin_ctzll(zeros) : se + 1;
+            if (stop > k) refineEach(reader, block, nonZero & bandBits(k, stop - 1), al);
+            k = stop;
             if (newValue != 0) {
                 if (k > se) return false;
-                block[kNaturalOrder[k]] = static_cast<int16_t>(newValue);
+                storeCoefficient(block, nonZero, k, newValue);
             }
         }
     }
     if (state.endOfBandRun > 0) {
-        for (; k <= se; ++k) {
-            int16_t& coefficient = block[kNaturalOrder[k]];
-            if (coefficient != 0) refineNonZero(reader, coefficient, al);
-        }
+        if (k <= se) refineEach(reader, block, nonZero & bandBits(k, se), al);
         --state.endOfBandRun;
     }
     return true;

@@ -49,13 +49,6 @@ void inverseDctDcOnly(const int16_t* coefficients, const uint16_t* quant, uint8_
     for (int row = 0; row < 8; ++row) std::memset(out + row * stride, value, 8);
 }
 
-bool hasOnlyDc(const int16_t* coefficients)
-{
-    int any = 0;
-    for (int i = 1; i < 64; ++i) any |= coefficients[i];
-    return any == 0;
-}
-
 InverseDctRoutine chooseInverseDct(bool allowSimd)
 {
     if (allowSimd && simd::hasAvx2()) return simd::inverseDctAvx2;

@@ -19,8 +19,6 @@ void inverseDctPlain(const int16_t* coefficients, const uint16_t* quant, uint8_t
 // are all zero: one value everywhere.
 void inverseDctDcOnly(const int16_t* coefficients, const uint16_t* quant, uint8_t* out, ptrdiff_t stride);
 
-bool hasOnlyDc(const int16_t* coefficients);
-
 // The fastest full transform this processor runs, or the plain one.
 InverseDctRoutine chooseInverseDct(bool allowSimd);
 

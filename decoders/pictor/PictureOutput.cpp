@@ -32,8 +32,9 @@ int32_t CJpegStreamDecoder::InverseDctRow(int mcuRow, bool wholePictureGrid)
             if (!shown) continue;
             uint8_t* out = c.samples + ptrdiff_t(v) * 8 * c.sampleStride;
             if (wholePictureGrid) {
+                const uint64_t* nonZero = c.nonZeroAc + size_t(blockRow) * size_t(c.blocksPerLine);
                 for (int column = 0; column < c.widthInBlocks; ++column, block += 64, out += 8) {
-                    if (hasOnlyDc(block)) {
+                    if (nonZero[column] == 0) {
                         inverseDctDcOnly(block, table->prepared, out, c.sampleStride);
                     } else {
                         inverseDct_(block, table->prepared, out, c.sampleStride);

@@ -67,7 +67,10 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         c.blocksPerLine = info_.mcusPerRow * c.H;
         const uint64_t gridRows = uint64_t(info_.progressive != 0 ? info_.mcuRows : 1) * uint64_t(c.V);
         coefficientBytes[i] = alignUp(uint64_t(c.blocksPerLine) * gridRows * kBlockBytes);
-        flagBytes[i] = info_.progressive != 0 ? 0 : alignUp(uint64_t(c.blocksPerLine) * gridRows);
+        // A byte per block of a sequential MCU row, the non-zero mask of
+        // every block of a progressive picture.
+        const uint64_t flagSize = info_.progressive != 0 ? sizeof(uint64_t) : 1;
+        flagBytes[i] = alignUp(uint64_t(c.blocksPerLine) * gridRows * flagSize);
         sampleRowBytes[i] = alignUp(uint64_t(c.blocksPerLine) * 8 + kRowLead + RowOutput::kRowSlack);
         // The MCU row's sample rows and the kept last row of the one before.
         total += coefficientBytes[i] + flagBytes[i] + sampleRowBytes[i] * (uint64_t(c.V) * 8 + 1);
@@ -87,7 +90,8 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         CJpegComponent& c = components_[i];
         c.coefficients = reinterpret_cast<int16_t*>(next);
         next += coefficientBytes[i];
-        c.blockHasAc = flagBytes[i] != 0 ? next : nullptr;
+        c.blockHasAc = info_.progressive != 0 ? nullptr : next;
+        c.nonZeroAc = info_.progressive != 0 ? reinterpret_cast<uint64_t*>(next) : nullptr;
         next += flagBytes[i];
         c.sampleStride = static_cast<ptrdiff_t>(sampleRowBytes[i]);
         c.samples = next + kRowLead;
@@ -305,7 +309,8 @@ int32_t CJpegStreamDecoder::decodeProgressiveAc()
     int32_t code = kOk;
     for (int row = 0; row < c.heightInBlocks && code == kOk; ++row) {
         int16_t* block = c.coefficients + size_t(row) * size_t(c.blocksPerLine) * 64;
-        for (int column = 0; column < c.widthInBlocks; ++column, block += 64) {
+        uint64_t* nonZero = c.nonZeroAc + size_t(row) * size_t(c.blocksPerLine);
+        for (int column = 0; column < c.widthInBlocks; ++column, block += 64, ++nonZero) {
             // In a scan of one component every block is an MCU, also for
             // the restart count.
             if (restartDue()) {
@@ -314,8 +319,8 @@ int32_t CJpegStreamDecoder::decodeProgressiveAc()
                 reader = reader_;
                 state = progressiveState_;
             }
-            const bool decoded = Ah_ == 0 ? decodeAcFirst(reader, table, state, Ss_, Se_, Al_, block)
-                                          : decodeAcRefine(reader, table, state, Ss_, Se_, Al_, block);
+            const bool decoded = Ah_ == 0 ? decodeAcFirst(reader, table, state, Ss_, Se_, Al_, block, *nonZero)
+                                          : decodeAcRefine(reader, table, state, Ss_, Se_, Al_, block, *nonZero);
             if (!decoded) {
                 code = kInternalFailure;
                 break;
