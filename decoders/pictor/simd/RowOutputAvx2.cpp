@@ -85,15 +85,17 @@ struct Bgr {
 inline Bgr convert(__m256i y, __m256i cb, __m256i cr)
 {
     const __m256i centre = _mm256_set1_epi16(128);
-    const __m256i two = _mm256_set1_epi16(2);
-    const __m256i zero = _mm256_setzero_si256();
     cb = _mm256_sub_epi16(cb, centre);
     cr = _mm256_sub_epi16(cr, centre);
-    // red   = y + cr + (26345 cr + 32768) >> 16            (1.40200 = 1 + 26345 / 65536)
-    // blue  = y + 2 cb + (-14942 cb + 32768) >> 16         (1.77200 = 2 - 14942 / 65536)
-    // green = y - cr + (-22554 cb + 18734 cr + 32768) >> 16 (0.71414 = 1 - 18734 / 65536)
-    const __m256i redOffset = multiplyPairs(cr, two, pairConstants(26345, 16384), zero);
-    const __m256i blueOffset = multiplyPairs(cb, two, pairConstants(-14942, 16384), zero);
+    // red   = y + cr + (26345 cr + 32768) >> 16             (1.40200 = 1 + 26345 / 65536)
+    // blue  = y + 2 cb + (-14942 cb + 32768) >> 16          (1.77200 = 2 - 14942 / 65536)
+    // green = y - cr + (-22554 cb + 18734 cr + 32768) >> 16  (0.71414 = 1 - 18734 / 65536)
+    // For cb and cr within -128..127 the rounded products of red and blue
+    // equal those of a rounding 16-bit multiplication by 13173 / 32768 and
+    // -7471 / 32768 (checked for every value); green's sum of two products
+    // needs 32 bits.
+    const __m256i redOffset = _mm256_mulhrs_epi16(cr, _mm256_set1_epi16(13173));
+    const __m256i blueOffset = _mm256_mulhrs_epi16(cb, _mm256_set1_epi16(-7471));
     const __m256i greenOffset = multiplyPairs(cb, cr, pairConstants(-22554, 18734), _mm256_set1_epi32(32768));
     Bgr out;
     out.red = _mm256_add_epi16(_mm256_add_epi16(y, cr), redOffset);
