@@ -40,6 +40,13 @@ inline int decodeSymbol(BitReader& reader, const CHuffDecodeTable& table)
 inline bool decodeDcDifference(BitReader& reader, const CHuffDecodeTable& table, int32_t& difference)
 {
     reader.ensure(32);
+    // Most codes and their value bits come from one look-up.
+    const int32_t fast = table.fastLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
+    if (fast != 0) {
+        reader.skip(fast & 0xFF);
+        difference = fast >> 16;
+        return true;
+    }
     const int size = decodeSymbol(reader, table);
     if (size < 0 || size > 15) return false;
     difference = size != 0 ? reader.takeValue(size) : 0;
@@ -60,24 +67,25 @@ inline BlockResult decodeSequentialBlock(BitReader& reader, const CHuffDecodeTab
     predictor = static_cast<int16_t>(dc);
     block[0] = static_cast<int16_t>(dc);
 
-    bool acSent = false;
+    // k is the next coefficient to come; it passes 1 only when the block
+    // carries AC coefficients.
+    const int32_t* fastLookup = acTable.fastLookup;
     int k = 1;
-    while (k < 64) {
+    do {
         // A code and its value bits take at most 32 bits.
         reader.ensure(32);
-        const int32_t fast = acTable.acLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
+        const int32_t fast = fastLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
         if (fast != 0) {
             reader.skip(fast & 0xFF);
-            k += (fast >> 8) & 0xFF;
+            const int at = k + ((fast >> 8) & 0xFF);
             // Only the end of block and a run of zeros carry no value; either
             // may close the block, a value beyond it is corrupt.
-            if (k > 63) {
+            if (at > 63) {
                 if ((fast >> 16) != 0) return BlockResult::bad;
                 break;
             }
-            block[kNaturalOrder[k]] = static_cast<int16_t>(fast >> 16);
-            acSent = true;
-            ++k;
+            block[kNaturalOrder[at]] = static_cast<int16_t>(fast >> 16);
+            k = at + 1;
             continue;
         }
         const int symbol = decodeSymbol(reader, acTable);
@@ -92,10 +100,9 @@ inline BlockResult decodeSequentialBlock(BitReader& reader, const CHuffDecodeTab
         k += run;
         if (k > 63) return BlockResult::bad;
         block[kNaturalOrder[k]] = static_cast<int16_t>(reader.takeValue(size));
-        acSent = true;
         ++k;
-    }
-    return acSent ? BlockResult::withAc : BlockResult::dcOnly;
+    } while (k < 64);
+    return k > 1 ? BlockResult::withAc : BlockResult::dcOnly;
 }
 
 // State that runs across the blocks of a progressive AC scan.
@@ -164,7 +171,7 @@ inline bool decodeAcFirst(BitReader& reader, const CHuffDecodeTable& table, Prog
         // Most codes and their value bits come from one look-up, as in
         // sequential blocks; the first scan of a band finds its
         // coefficients zero, so a run of zeros may write its zero.
-        const int32_t fast = table.acLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
+        const int32_t fast = table.fastLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
         if (fast != 0) {
             reader.skip(fast & 0xFF);
             const int run = (fast >> 8) & 0xFF;
