@@ -3,6 +3,7 @@
 // progressive scans decoded into the whole picture's coefficients.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "JpegStreamDecoder.h"
 #include "RecycledMemory.h"
@@ -186,6 +187,31 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow()
         const CJpegComponent& c = components_[i];
         std::memset(c.blockHasAc, 0, size_t(c.blocksPerLine) * size_t(c.V));
     }
+    // The blocks of one MCU in the order they are sent, each with where it
+    // lies in the MCU at column 0 and how far it moves per MCU: the loop over
+    // the row then keeps few values live besides the bit reader.
+    struct McuBlock {
+        int16_t* coefficients;
+        uint8_t* hasAc;
+        size_t blocksPerMcu;
+        const CHuffDecodeTable* dc;
+        const CHuffDecodeTable* ac;
+        int16_t* predictor;
+    };
+    McuBlock plan[kMaxComponents * 16];
+    int planned = 0;
+    for (int i = 0; i < count; ++i) {
+        CJpegComponent& c = components_[i];
+        for (int v = 0; v < c.V; ++v) {
+            for (int h = 0; h < c.H; ++h) {
+                // Only samplings of at most four blocks a component get here.
+                if (planned == static_cast<int>(std::size(plan))) return kNotSupported;
+                const size_t first = size_t(v) * size_t(c.blocksPerLine) + size_t(h);
+                plan[planned++] = {c.coefficients + first * 64, c.blockHasAc + first, size_t(c.H),
+                                   dcTables_[c.dcTableId].get(), acTables_[c.acTableId].get(), &c.dcPredictor};
+            }
+        }
+    }
     BitReader reader = reader_;
     for (int x = 0; x < info_.mcusPerRow; ++x) {
         if (restartDue()) {
@@ -193,28 +219,20 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow()
             ResetScanState();
             reader = reader_;
         }
-        for (int i = 0; i < count; ++i) {
-            CJpegComponent& c = components_[i];
-            const CHuffDecodeTable& dc = *dcTables_[c.dcTableId];
-            const CHuffDecodeTable& ac = *acTables_[c.acTableId];
-            const size_t firstBlock = size_t(x) * size_t(c.H);
-            for (int v = 0; v < c.V; ++v) {
-                const size_t rowBlock = firstBlock + size_t(v) * size_t(c.blocksPerLine);
-                for (int h = 0; h < c.H; ++h) {
-                    const BlockResult result =
-                        decodeSequentialBlock(reader, dc, ac, c.dcPredictor, c.coefficients + (rowBlock + h) * 64);
-                    if (result == BlockResult::bad) {
-                        // Shown by its DC alone; the AC values it got
-                        // before the bad code must not reach the next row.
-                        int16_t* block = c.coefficients + (rowBlock + h) * 64;
-                        std::memset(block + 1, 0, 63 * sizeof(int16_t));
-                        reader_ = reader;
-                        damaged_ = true;
-                        return kInternalFailure;
-                    }
-                    c.blockHasAc[rowBlock + h] = result == BlockResult::withAc ? 1 : 0;
-                }
+        for (int b = 0; b < planned; ++b) {
+            const McuBlock& m = plan[b];
+            const size_t at = size_t(x) * m.blocksPerMcu;
+            int16_t* block = m.coefficients + at * 64;
+            const BlockResult result = decodeSequentialBlock(reader, *m.dc, *m.ac, *m.predictor, block);
+            if (result == BlockResult::bad) {
+                // Shown by its DC alone; the AC values it got before the
+                // bad code must not reach the next row.
+                std::memset(block + 1, 0, 63 * sizeof(int16_t));
+                reader_ = reader;
+                damaged_ = true;
+                return kInternalFailure;
             }
+            m.hasAc[at] = result == BlockResult::withAc ? 1 : 0;
         }
         countMcu();
     }
