@@ -126,12 +126,6 @@ inline bool decodeDcFirst(BitReader& reader, const CHuffDecodeTable& table, int1
     return true;
 }
 
-inline void decodeDcRefine(BitReader& reader, int al, int16_t* block)
-{
-    reader.ensure(1);
-    if (reader.takeBit()) block[0] = static_cast<int16_t>(block[0] | (1 << al));
-}
-
 // Reads the length of an end-of-band run of 2^r + r more bits blocks.
 inline uint32_t decodeEndOfBandRun(BitReader& reader, int r)
 {

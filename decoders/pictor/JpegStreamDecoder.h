@@ -158,7 +158,11 @@ private:
     int32_t DecodeHuffmanRow();
     int32_t DecodeProgressiveScan();
     int32_t decodeProgressiveDc();
+    template <bool Refine>
+    int32_t decodeProgressiveDcBand();
     int32_t decodeProgressiveAc();
+    template <bool Refine>
+    int32_t decodeProgressiveAcBand();
     bool restartDue() const { return info_.restartInterval != 0 && restartsLeft_ == 0; }
     void countMcu()
     {

@@ -257,54 +257,75 @@ int32_t CJpegStreamDecoder::DecodeProgressiveScan()
 
 int32_t CJpegStreamDecoder::decodeProgressiveDc()
 {
+    return Ah_ == 0 ? decodeProgressiveDcBand<false>() : decodeProgressiveDcBand<true>();
+}
+
+template <bool Refine>
+int32_t CJpegStreamDecoder::decodeProgressiveDcBand()
+{
+    // The blocks of one MCU, each with its place in the MCU at (0, 0) and
+    // how far it moves per MCU column and per MCU row. A scan of one
+    // component has MCUs of one block each.
+    struct McuBlock {
+        int16_t* coefficients;
+        size_t columnStep;
+        size_t rowStep;
+        const CHuffDecodeTable* dc;
+        int16_t* predictor;
+    };
+    McuBlock plan[kMaxComponents * 16];
+    int planned = 0;
+    int mcuColumns = info_.mcusPerRow;
+    int mcuRows = info_.mcuRows;
+    const bool single = scanComponentCount_ == 1;
+    for (int j = 0; j < scanComponentCount_; ++j) {
+        CJpegComponent& c = components_[scanComponents_[j]];
+        const int blockColumns = single ? 1 : c.H;
+        const int blockRows = single ? 1 : c.V;
+        for (int v = 0; v < blockRows; ++v) {
+            for (int h = 0; h < blockColumns; ++h) {
+                // Only samplings of at most four blocks a component get here.
+                if (planned == static_cast<int>(std::size(plan))) return kNotSupported;
+                const size_t first = size_t(v) * size_t(c.blocksPerLine) + size_t(h);
+                plan[planned++] = {c.coefficients + first * 64, size_t(blockColumns) * 64,
+                                   size_t(blockRows) * size_t(c.blocksPerLine) * 64, dcTables_[c.dcTableId].get(),
+                                   &c.dcPredictor};
+            }
+        }
+        if (single) {
+            mcuColumns = c.widthInBlocks;
+            mcuRows = c.heightInBlocks;
+        }
+    }
+    const int al = Al_;
     // The reader lives in a local while blocks are decoded, so that it can
     // stay in registers; restarts go through the member.
     BitReader reader = reader_;
-    auto restartIfDue = [&] {
-        if (!restartDue()) return;
-        reader_ = reader;
-        ResetScanState();
-        reader = reader_;
-    };
-    auto blockAt = [](CJpegComponent& c, int column, int row) {
-        return c.coefficients + (size_t(row) * size_t(c.blocksPerLine) + size_t(column)) * 64;
-    };
-    auto decode = [&](CJpegComponent& c, int16_t* block) {
-        if (Ah_ == 0) return decodeDcFirst(reader, *dcTables_[c.dcTableId], c.dcPredictor, Al_, block);
-        decodeDcRefine(reader, Al_, block);
-        return true;
-    };
     int32_t code = kOk;
-    if (scanComponentCount_ == 1) {
-        // One component: its blocks one by one, each its own MCU.
-        CJpegComponent& c = components_[scanComponents_[0]];
-        for (int row = 0; row < c.heightInBlocks && code == kOk; ++row) {
-            for (int column = 0; column < c.widthInBlocks; ++column) {
-                restartIfDue();
-                if (!decode(c, blockAt(c, column, row))) {
-                    code = kInternalFailure;
-                    break;
-                }
-                countMcu();
+    for (int y = 0; y < mcuRows && code == kOk; ++y) {
+        for (int x = 0; x < mcuColumns; ++x) {
+            if (restartDue()) {
+                reader_ = reader;
+                ResetScanState();
+                reader = reader_;
             }
-        }
-    } else {
-        for (int y = 0; y < info_.mcuRows && code == kOk; ++y) {
-            for (int x = 0; x < info_.mcusPerRow && code == kOk; ++x) {
-                restartIfDue();
-                for (int j = 0; j < scanComponentCount_ && code == kOk; ++j) {
-                    CJpegComponent& c = components_[scanComponents_[j]];
-                    for (int v = 0; v < c.V && code == kOk; ++v) {
-                        for (int h = 0; h < c.H; ++h) {
-                            if (!decode(c, blockAt(c, x * c.H + h, y * c.V + v))) {
-                                code = kInternalFailure;
-                                break;
-                            }
-                        }
-                    }
+            if constexpr (Refine) {
+                // One bit a block: the bits of a whole MCU are there at once.
+                reader.ensure(planned);
+                for (int b = 0; b < planned; ++b) {
+                    const McuBlock& m = plan[b];
+                    int16_t& dc = m.coefficients[size_t(y) * m.rowStep + size_t(x) * m.columnStep];
+                    dc = static_cast<int16_t>(dc | (reader.takeBit() << al));
                 }
-                countMcu();
+            } else {
+                for (int b = 0; b < planned && code == kOk; ++b) {
+                    const McuBlock& m = plan[b];
+                    int16_t* block = m.coefficients + size_t(y) * m.rowStep + size_t(x) * m.columnStep;
+                    if (!decodeDcFirst(reader, *m.dc, *m.predictor, al, block)) code = kInternalFailure;
+                }
+                if (code != kOk) break;
             }
+            countMcu();
         }
     }
     reader_ = reader;
@@ -320,8 +341,17 @@ int32_t CJpegStreamDecoder::decodeProgressiveDc()
 
 int32_t CJpegStreamDecoder::decodeProgressiveAc()
 {
+    return Ah_ == 0 ? decodeProgressiveAcBand<false>() : decodeProgressiveAcBand<true>();
+}
+
+template <bool Refine>
+int32_t CJpegStreamDecoder::decodeProgressiveAcBand()
+{
     CJpegComponent& c = components_[scanComponentIndex_];
     const CHuffDecodeTable& table = *acTables_[c.acTableId];
+    const int ss = Ss_;
+    const int se = Se_;
+    const int al = Al_;
     BitReader reader = reader_;
     ProgressiveScanState state = progressiveState_;
     int32_t code = kOk;
@@ -337,8 +367,12 @@ int32_t CJpegStreamDecoder::decodeProgressiveAc()
                 reader = reader_;
                 state = progressiveState_;
             }
-            const bool decoded = Ah_ == 0 ? decodeAcFirst(reader, table, state, Ss_, Se_, Al_, block, *nonZero)
-                                          : decodeAcRefine(reader, table, state, Ss_, Se_, Al_, block, *nonZero);
+            bool decoded;
+            if constexpr (Refine) {
+                decoded = decodeAcRefine(reader, table, state, ss, se, al, block, *nonZero);
+            } else {
+                decoded = decodeAcFirst(reader, table, state, ss, se, al, block, *nonZero);
+            }
             if (!decoded) {
                 code = kInternalFailure;
                 break;
