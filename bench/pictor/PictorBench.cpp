@@ -60,19 +60,48 @@ struct PictureClass {
 };
 
 constexpr PictureClass kClasses[] = {
-    {.name = "baseline420", .grey = false, .lumaH = 2, .lumaV = 2, .progressive = false, .restarts = false,
+    {.name = "baseline420",
+     .grey = false,
+     .lumaH = 2,
+     .lumaV = 2,
+     .progressive = false,
+     .restarts = false,
      .optimised = false},
-    {.name = "baseline422", .grey = false, .lumaH = 2, .lumaV = 1, .progressive = false, .restarts = false,
+    {.name = "baseline422",
+     .grey = false,
+     .lumaH = 2,
+     .lumaV = 1,
+     .progressive = false,
+     .restarts = false,
      .optimised = false},
-    {.name = "baseline444", .grey = false, .lumaH = 1, .lumaV = 1, .progressive = false, .restarts = false,
+    {.name = "baseline444",
+     .grey = false,
+     .lumaH = 1,
+     .lumaV = 1,
+     .progressive = false,
+     .restarts = false,
      .optimised = false},
-    {.name = "grey", .grey = true, .lumaH = 1, .lumaV = 1, .progressive = false, .restarts = false,
+    {.name = "grey", .grey = true, .lumaH = 1, .lumaV = 1, .progressive = false, .restarts = false, .optimised = false},
+    {.name = "progressive420",
+     .grey = false,
+     .lumaH = 2,
+     .lumaV = 2,
+     .progressive = true,
+     .restarts = false,
      .optimised = false},
-    {.name = "progressive420", .grey = false, .lumaH = 2, .lumaV = 2, .progressive = true, .restarts = false,
+    {.name = "restarts420",
+     .grey = false,
+     .lumaH = 2,
+     .lumaV = 2,
+     .progressive = false,
+     .restarts = true,
      .optimised = false},
-    {.name = "restarts420", .grey = false, .lumaH = 2, .lumaV = 2, .progressive = false, .restarts = true,
-     .optimised = false},
-    {.name = "optimised420", .grey = false, .lumaH = 2, .lumaV = 2, .progressive = false, .restarts = false,
+    {.name = "optimised420",
+     .grey = false,
+     .lumaH = 2,
+     .lumaV = 2,
+     .progressive = false,
+     .restarts = false,
      .optimised = true},
 };
 constexpr int kClassCount = static_cast<int>(std::size(kClasses));
@@ -91,15 +120,13 @@ struct BenchPicture {
     double best[kDecoders] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
 };
 
-double threadSeconds()
-{
+double threadSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-pictor_test::Scene sceneOf(const QImage& photo, bool grey)
-{
+pictor_test::Scene sceneOf(const QImage& photo, bool grey) {
     pictor_test::Scene scene;
     scene.width = photo.width();
     scene.height = photo.height();
@@ -117,8 +144,7 @@ pictor_test::Scene sceneOf(const QImage& photo, bool grey)
     return scene;
 }
 
-EncodeOptions optionsOf(const PictureClass& pictureClass, int width, int quality)
-{
+EncodeOptions optionsOf(const PictureClass& pictureClass, int width, int quality) {
     const int mcuWidth = pictureClass.lumaH * 8;
     const int restart = pictureClass.restarts ? (width + mcuWidth - 1) / mcuWidth : 0;
     return encodeWith(quality, pictureClass.lumaH, pictureClass.lumaV, pictureClass.progressive, restart,
@@ -126,8 +152,7 @@ EncodeOptions optionsOf(const PictureClass& pictureClass, int width, int quality
 }
 
 // Every class at every size from every photograph (or made-up scene).
-std::vector<BenchPicture> makePictures(bool& photographs)
-{
+std::vector<BenchPicture> makePictures(bool& photographs) {
     std::vector<BenchPicture> pictures;
     photographs = true;
     for (const PictureSize size : kSizes) {
@@ -172,8 +197,7 @@ public:
     TurboDecoder& operator=(const TurboDecoder&) = delete;
 
     // Rows stride bytes apart; false when the picture does not decode.
-    bool decode(const BenchPicture& picture, int stride)
-    {
+    bool decode(const BenchPicture& picture, int stride) {
         pixels_.resize(size_t(stride) * size_t(picture.height));
         return tjDecompress2(handle_, picture.jpeg.data(), picture.jpeg.size(), pixels_.data(), picture.width, stride,
                              picture.height, TJPF_BGR, TJFLAG_ACCURATEDCT) == 0;
@@ -186,8 +210,7 @@ private:
 };
 
 // Both decoders' pixels, row by row.
-bool decodesAlike(const BenchPicture& picture, TurboDecoder& turbo)
-{
+bool decodesAlike(const BenchPicture& picture, TurboDecoder& turbo) {
     PictorBitmap* bitmap = LoadJPG(nullptr, picture.jpeg.data(), static_cast<int>(picture.jpeg.size()));
     if (bitmap == nullptr) return false;
     bool same = bitmap->width == picture.width && bitmap->height == picture.height && bitmap->damaged == 0 &&
@@ -202,8 +225,7 @@ bool decodesAlike(const BenchPicture& picture, TurboDecoder& turbo)
 
 // One picture decoded by PICTOR; its thread CPU time, or a negative time
 // when it fails.
-double timePictor(const BenchPicture& picture)
-{
+double timePictor(const BenchPicture& picture) {
     const double start = threadSeconds();
     PictorBitmap* bitmap = LoadJPG(nullptr, picture.jpeg.data(), static_cast<int>(picture.jpeg.size()));
     const double seconds = threadSeconds() - start;
@@ -213,8 +235,7 @@ double timePictor(const BenchPicture& picture)
     return seconds;
 }
 
-double timeTurbo(const BenchPicture& picture, TurboDecoder& turbo)
-{
+double timeTurbo(const BenchPicture& picture, TurboDecoder& turbo) {
     const double start = threadSeconds();
     const bool decoded = turbo.decode(picture, picture.width * 3);
     const double seconds = threadSeconds() - start;
@@ -225,8 +246,7 @@ double timeTurbo(const BenchPicture& picture, TurboDecoder& turbo)
 
 // Both decoders take turns on each picture, so that whatever else the
 // machine is doing weighs on both alike; which goes first alternates.
-void decodeClass(benchmark::State& state, std::vector<BenchPicture>* pictures, int classIndex)
-{
+void decodeClass(benchmark::State& state, std::vector<BenchPicture>* pictures, int classIndex) {
     TurboDecoder turbo;
     double total[kDecoders] = {};
     bool pictorFirst = true;
@@ -261,8 +281,7 @@ struct Summary {
     double worstRatio = 0;
     double seconds[kDecoders] = {};
 
-    void add(const BenchPicture& picture)
-    {
+    void add(const BenchPicture& picture) {
         const double ratio = picture.best[kPictor] / picture.best[kTurbo];
         ++pictures;
         exact += picture.exact ? 1 : 0;
@@ -273,16 +292,14 @@ struct Summary {
     double geometricMean() const { return pictures > 0 ? std::exp(logRatios / pictures) : 0.0; }
 };
 
-void printSummary(const std::string& name, const Summary& s)
-{
+void printSummary(const std::string& name, const Summary& s) {
     std::printf("%-16s %8d %6d %12.0f %12.0f %10.3f %10.3f\n", name.c_str(), s.pictures, s.exact,
                 s.seconds[kPictor] * 1e6, s.seconds[kTurbo] * 1e6, s.geometricMean(), s.worstRatio);
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     bool photographs = false;
     std::vector<BenchPicture> pictures = makePictures(photographs);
     if (!photographs) {
@@ -328,7 +345,8 @@ int main(int argc, char** argv)
     printSummary("all", all);
 
     std::printf("\nratio by class and size (geometric mean)\n%-16s", "class");
-    for (const PictureSize size : kSizes) std::printf(" %10s", (std::to_string(size.width) + "x" + std::to_string(size.height)).c_str());
+    for (const PictureSize size : kSizes)
+        std::printf(" %10s", (std::to_string(size.width) + "x" + std::to_string(size.height)).c_str());
     std::printf("\n");
     for (int c = 0; c < kClassCount; ++c) {
         std::printf("%-16s", kClasses[c].name);
@@ -344,7 +362,7 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
     std::printf("\nratio by class and quality (geometric mean)\n%-16s", "class");
-    for (const int quality : kQualities) std::printf(" %10s", ("q" + std::to_string(quality)).c_str());
+    for (const int quality : kQualities) std::printf("        q%2d", quality);
     std::printf("\n");
     for (int c = 0; c < kClassCount; ++c) {
         std::printf("%-16s", kClasses[c].name);

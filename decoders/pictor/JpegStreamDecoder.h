@@ -222,7 +222,7 @@ private:
     std::unique_ptr<uint8_t, WorkAreaDeleter> arena_;
     bool outputReady_ = false;
     RowOutput rowOutput_;
-    InverseDctRoutine inverseDct_ = inverseDctPlain;
+    InverseDctRowRoutine inverseDctRow_ = inverseDctRowPlain;
     BitReader reader_;
     ProgressiveScanState progressiveState_;
     bool scansSinceProduction_ = false;

@@ -32,25 +32,19 @@ int32_t CJpegStreamDecoder::InverseDctRow(int mcuRow, bool wholePictureGrid)
             if (!shown) continue;
             uint8_t* out = c.samples + ptrdiff_t(v) * 8 * c.sampleStride;
             if (wholePictureGrid) {
+                // The masks say which blocks carry AC coefficients; the
+                // coefficients stay for a later production.
                 const uint64_t* nonZero = c.nonZeroAc + size_t(blockRow) * size_t(c.blocksPerLine);
-                for (int column = 0; column < c.widthInBlocks; ++column, block += 64, out += 8) {
-                    if (nonZero[column] == 0) {
-                        inverseDctDcOnly(block, table->prepared, out, c.sampleStride);
-                    } else {
-                        inverseDct_(block, table->prepared, out, c.sampleStride);
-                    }
+                uint8_t hasAc[64];
+                for (int column = 0; column < c.widthInBlocks; column += 64) {
+                    const int count = std::min(64, c.widthInBlocks - column);
+                    for (int k = 0; k < count; ++k) hasAc[k] = nonZero[column + k] != 0 ? 1 : 0;
+                    inverseDctRow_(block + size_t(column) * 64, hasAc, count, table->prepared, out + column * 8,
+                                   c.sampleStride, false);
                 }
             } else {
                 const uint8_t* hasAc = c.blockHasAc + size_t(v) * size_t(c.blocksPerLine);
-                for (int column = 0; column < c.widthInBlocks; ++column, block += 64, out += 8) {
-                    if (hasAc[column] == 0) {
-                        inverseDctDcOnly(block, table->prepared, out, c.sampleStride);
-                        block[0] = 0;
-                    } else {
-                        inverseDct_(block, table->prepared, out, c.sampleStride);
-                        std::memset(block, 0, 64 * sizeof(int16_t));
-                    }
-                }
+                inverseDctRow_(block, hasAc, c.widthInBlocks, table->prepared, out, c.sampleStride, true);
             }
             if (c.horizontalScale == 2) {
                 // Margins repeat the first and last real samples, so the

@@ -100,7 +100,7 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         c.previousRow = next + kRowLead;
         next += sampleRowBytes[i];
     }
-    inverseDct_ = chooseInverseDct(vectorRoutinesAllowed_);
+    inverseDctRow_ = chooseInverseDctRow(vectorRoutinesAllowed_);
     return setUpOutput(next);
 }
 

@@ -12,7 +12,9 @@ namespace pictor::simd {
 // True when the processor runs AVX2 and the vector routines were built.
 bool hasAvx2();
 
-void inverseDctAvx2(const int16_t* coefficients, const uint16_t* quant, uint8_t* out, ptrdiff_t stride);
+// A row of blocks, as inverseDctRowPlain (InverseDct.h).
+void inverseDctRowAvx2(int16_t* blocks, const uint8_t* hasAc, int count, const uint16_t* quant, uint8_t* out,
+                       ptrdiff_t stride, bool clear);
 
 // YCbCr to B, G, R for one output row of width pixels. luma is at full
 // resolution; each chroma component gives its sample row (near) and, for
