@@ -120,8 +120,8 @@ public:
 private:
     enum class Mode { header, decode };
 
-    // Room in front of each sample row: keeps rows aligned and holds the
-    // left margin sample.
+    // Room in front of each sample row: keeps rows aligned, holds the left
+    // margin sample, and may be read by the row output.
     static constexpr size_t kRowLead = 16;
 
     // Marker loop and segments.

@@ -16,62 +16,88 @@ enum class Chroma { full, halfWidth, halfBoth };
 
 // 16 bytes widened to 16-bit lanes, in the pixel order the colour step uses:
 // lanes 0-7 and 8-15 of the low vector are pixels 0-7 and 16-23 of the 32.
-inline void widenPixels(__m256i bytes, __m256i& low, __m256i& high)
-{
+inline void widenPixels(__m256i bytes, __m256i& low, __m256i& high) {
     const __m256i zero = _mm256_setzero_si256();
     low = _mm256_unpacklo_epi8(bytes, zero);
     high = _mm256_unpackhi_epi8(bytes, zero);
 }
 
-inline __m256i loadWidened(const uint8_t* p)
-{
+inline __m256i loadWidened(const uint8_t* p) {
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
-// Chroma for 32 output pixels from 16 stored samples starting at index j.
+// Chroma for the output pixels of a row, 32 at a time, from the stored
+// samples: full resolution as they are; halved ones interpolated between
+// neighbours. For halved chroma the window keeps the stored samples (for
+// 4:2:0 already mixed with the far row, 3 near + 1 far) of the 16 columns
+// before the current ones, the current 16 and the next 16, so that each
+// column is loaded and mixed once, and its neighbours come by shifting.
 template <Chroma Mode>
-inline void chromaForPixels(const uint8_t* near, const uint8_t* far, int x, __m256i& low, __m256i& high)
-{
-    if constexpr (Mode == Chroma::full) {
-        widenPixels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(near + x)), low, high);
-        return;
-    } else {
-        const int j = x / 2;
-        __m256i previous = loadWidened(near + j - 1);
-        __m256i current = loadWidened(near + j);
-        __m256i next = loadWidened(near + j + 1);
-        __m256i even;
-        __m256i odd;
-        if constexpr (Mode == Chroma::halfBoth) {
-            const __m256i three = _mm256_set1_epi16(3);
-            previous = _mm256_add_epi16(_mm256_mullo_epi16(previous, three), loadWidened(far + j - 1));
-            current = _mm256_add_epi16(_mm256_mullo_epi16(current, three), loadWidened(far + j));
-            next = _mm256_add_epi16(_mm256_mullo_epi16(next, three), loadWidened(far + j + 1));
-            const __m256i weighted = _mm256_mullo_epi16(current, three);
-            even = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, previous), _mm256_set1_epi16(8)), 4);
-            odd = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, next), _mm256_set1_epi16(7)), 4);
-        } else {
-            const __m256i weighted = _mm256_mullo_epi16(current, _mm256_set1_epi16(3));
-            even = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, previous), _mm256_set1_epi16(1)), 2);
-            odd = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, next), _mm256_set1_epi16(2)), 2);
+class ChromaWindow {
+public:
+    ChromaWindow(const uint8_t* near, const uint8_t* far) : near_(near), far_(far) {
+        if constexpr (Mode != Chroma::full) {
+            // The column before the first is the left margin; the rows have
+            // room in front of them for the whole load.
+            previous_ = columns(-16);
+            current_ = columns(0);
         }
-        // Interleaving within 128-bit halves gives exactly the pixel order
-        // of widenPixels.
-        low = _mm256_unpacklo_epi16(even, odd);
-        high = _mm256_unpackhi_epi16(even, odd);
     }
-}
+
+    // Chroma for the 32 pixels from x on, x a multiple of 32, called for
+    // increasing x one after another; in the pixel order of widenPixels.
+    void pixels(int x, __m256i& low, __m256i& high) {
+        if constexpr (Mode == Chroma::full) {
+            widenPixels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(near_ + x)), low, high);
+        } else {
+            const __m256i next = columns(x / 2 + 16);
+            // Columns j - 1 .. j + 14 and j + 1 .. j + 16.
+            const __m256i left = _mm256_alignr_epi8(current_, _mm256_permute2x128_si256(previous_, current_, 0x21), 14);
+            const __m256i right = _mm256_alignr_epi8(_mm256_permute2x128_si256(current_, next, 0x21), current_, 2);
+            const __m256i weighted = _mm256_add_epi16(_mm256_add_epi16(current_, current_), current_);
+            __m256i even;
+            __m256i odd;
+            if constexpr (Mode == Chroma::halfBoth) {
+                even = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, left), _mm256_set1_epi16(8)), 4);
+                odd = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, right), _mm256_set1_epi16(7)), 4);
+            } else {
+                even = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, left), _mm256_set1_epi16(1)), 2);
+                odd = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, right), _mm256_set1_epi16(2)), 2);
+            }
+            // Interleaving within 128-bit halves gives exactly the pixel
+            // order of widenPixels.
+            low = _mm256_unpacklo_epi16(even, odd);
+            high = _mm256_unpackhi_epi16(even, odd);
+            previous_ = current_;
+            current_ = next;
+        }
+    }
+
+private:
+    // The 16 stored columns from j on, 16 bits each.
+    __m256i columns(int j) const {
+        const __m256i near = loadWidened(near_ + j);
+        if constexpr (Mode == Chroma::halfBoth) {
+            return _mm256_add_epi16(_mm256_add_epi16(_mm256_add_epi16(near, near), near), loadWidened(far_ + j));
+        } else {
+            return near;
+        }
+    }
+
+    const uint8_t* near_;
+    const uint8_t* far_;
+    __m256i previous_{};
+    __m256i current_{};
+};
 
 // (a, b) pairs times (ka, kb), summed, shifted down 16: for 16 lanes.
-inline __m256i multiplyPairs(__m256i a, __m256i b, __m256i constants, __m256i addend)
-{
+inline __m256i multiplyPairs(__m256i a, __m256i b, __m256i constants, __m256i addend) {
     const __m256i low = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), constants), addend);
     const __m256i high = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), constants), addend);
     return _mm256_packs_epi32(_mm256_srai_epi32(low, 16), _mm256_srai_epi32(high, 16));
 }
 
-inline __m256i pairConstants(int16_t a, int16_t b)
-{
+inline __m256i pairConstants(int16_t a, int16_t b) {
     return _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(a)) | (static_cast<int32_t>(b) << 16));
 }
 
@@ -82,8 +108,7 @@ struct Bgr {
 };
 
 // 16 pixels: y, cb, cr as 16-bit lanes; results in 16-bit lanes, unclamped.
-inline Bgr convert(__m256i y, __m256i cb, __m256i cr)
-{
+inline Bgr convert(__m256i y, __m256i cb, __m256i cr) {
     const __m256i centre = _mm256_set1_epi16(128);
     cb = _mm256_sub_epi16(cb, centre);
     cr = _mm256_sub_epi16(cr, centre);
@@ -108,8 +133,7 @@ inline Bgr convert(__m256i y, __m256i cb, __m256i cr)
 // chunks of 16 interleaved B, G, R pixels.
 struct InterleaveMasks {
     alignas(32) uint8_t bytes[3][3][32];
-    constexpr InterleaveMasks() : bytes()
-    {
+    constexpr InterleaveMasks() : bytes() {
         for (int chunk = 0; chunk < 3; ++chunk) {
             for (int channel = 0; channel < 3; ++channel) {
                 for (int i = 0; i < 32; ++i) {
@@ -122,19 +146,17 @@ struct InterleaveMasks {
 };
 constexpr InterleaveMasks kInterleave;
 
-inline __m256i mask(int chunk, int channel)
-{
+inline __m256i mask(int chunk, int channel) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(kInterleave.bytes[chunk][channel]));
 }
 
 // 32 pixels of each channel (bytes in pixel order) to 96 bytes of B, G, R.
-inline void storeBgr(__m256i blue, __m256i green, __m256i red, uint8_t* out)
-{
+inline void storeBgr(__m256i blue, __m256i green, __m256i red, uint8_t* out) {
     __m256i chunks[3];
     for (int chunk = 0; chunk < 3; ++chunk) {
-        chunks[chunk] = _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(blue, mask(chunk, 0)),
-                                                        _mm256_shuffle_epi8(green, mask(chunk, 1))),
-                                        _mm256_shuffle_epi8(red, mask(chunk, 2)));
+        chunks[chunk] = _mm256_or_si256(
+            _mm256_or_si256(_mm256_shuffle_epi8(blue, mask(chunk, 0)), _mm256_shuffle_epi8(green, mask(chunk, 1))),
+            _mm256_shuffle_epi8(red, mask(chunk, 2)));
     }
     // Low halves hold pixels 0-15, high halves pixels 16-31.
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(chunks[0], chunks[1], 0x20));
@@ -143,13 +165,11 @@ inline void storeBgr(__m256i blue, __m256i green, __m256i red, uint8_t* out)
 }
 
 template <Chroma Mode>
-inline void convertPixels(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
-                          const uint8_t* crFar, int x, uint8_t* out)
-{
+inline void convertPixels(const uint8_t* luma, ChromaWindow<Mode>& cb, ChromaWindow<Mode>& cr, int x, uint8_t* out) {
     __m256i yLow, yHigh, cbLow, cbHigh, crLow, crHigh;
     widenPixels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x)), yLow, yHigh);
-    chromaForPixels<Mode>(cbNear, cbFar, x, cbLow, cbHigh);
-    chromaForPixels<Mode>(crNear, crFar, x, crLow, crHigh);
+    cb.pixels(x, cbLow, cbHigh);
+    cr.pixels(x, crLow, crHigh);
     const Bgr low = convert(yLow, cbLow, crLow);
     const Bgr high = convert(yHigh, cbHigh, crHigh);
     storeBgr(_mm256_packus_epi16(low.blue, high.blue), _mm256_packus_epi16(low.green, high.green),
@@ -158,21 +178,21 @@ inline void convertPixels(const uint8_t* luma, const uint8_t* cbNear, const uint
 
 template <Chroma Mode>
 void convertRow(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
-                const uint8_t* crFar, uint8_t* out, int width)
-{
+                const uint8_t* crFar, uint8_t* out, int width) {
+    ChromaWindow<Mode> cb(cbNear, cbFar);
+    ChromaWindow<Mode> cr(crNear, crFar);
     int x = 0;
-    for (; x + 32 <= width; x += 32) convertPixels<Mode>(luma, cbNear, cbFar, crNear, crFar, x, out + 3 * x);
+    for (; x + 32 <= width; x += 32) convertPixels<Mode>(luma, cb, cr, x, out + 3 * x);
     if (x < width) {
         uint8_t tail[96];
-        convertPixels<Mode>(luma, cbNear, cbFar, crNear, crFar, x, tail);
+        convertPixels<Mode>(luma, cb, cr, x, tail);
         std::memcpy(out + 3 * x, tail, static_cast<size_t>(width - x) * 3);
     }
 }
 
 }  // namespace
 
-void greyToBgrAvx2(const uint8_t* luma, uint8_t* out, int width)
-{
+void greyToBgrAvx2(const uint8_t* luma, uint8_t* out, int width) {
     int x = 0;
     for (; x + 32 <= width; x += 32) {
         const __m256i grey = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x));
@@ -186,19 +206,16 @@ void greyToBgrAvx2(const uint8_t* luma, uint8_t* out, int width)
     }
 }
 
-void yccToBgr444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width)
-{
+void yccToBgr444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width) {
     convertRow<Chroma::full>(luma, cb, cb, cr, cr, out, width);
 }
 
-void yccToBgr422Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width)
-{
+void yccToBgr422Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width) {
     convertRow<Chroma::halfWidth>(luma, cb, cb, cr, cr, out, width);
 }
 
 void yccToBgr420Avx2(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
-                     const uint8_t* crFar, uint8_t* out, int width)
-{
+                     const uint8_t* crFar, uint8_t* out, int width) {
     convertRow<Chroma::halfBoth>(luma, cbNear, cbFar, crNear, crFar, out, width);
 }
 
