@@ -198,7 +198,7 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow()
         const CHuffDecodeTable* ac;
         int16_t* predictor;
     };
-    McuBlock plan[kMaxComponents * 16];
+    McuBlock plan[kMaxComponents * 4];
     int planned = 0;
     for (int i = 0; i < count; ++i) {
         CJpegComponent& c = components_[i];
@@ -273,7 +273,7 @@ int32_t CJpegStreamDecoder::decodeProgressiveDcBand()
         const CHuffDecodeTable* dc;
         int16_t* predictor;
     };
-    McuBlock plan[kMaxComponents * 16];
+    McuBlock plan[kMaxComponents * 4];
     int planned = 0;
     int mcuColumns = info_.mcusPerRow;
     int mcuRows = info_.mcuRows;
