@@ -49,60 +49,26 @@ constexpr PictureSize kSizes[] = {{720, 576}, {704, 480}, {352, 288}, {720, 288}
 // coded coarsely and finely.
 constexpr int kQualities[] = {60, 75, 90, 95};
 
+// A class of picture: 4:2:0 baseline with the standard tables unless a row
+// says otherwise.
 struct PictureClass {
     const char* name;
-    bool grey;
-    int lumaH;
-    int lumaV;
-    bool progressive;
-    bool restarts;  // a restart marker after every MCU row
-    bool optimised;
+    bool grey = false;
+    int lumaH = 2;
+    int lumaV = 2;
+    bool progressive = false;
+    bool restarts = false;  // a restart marker after every MCU row
+    bool optimised = false;
 };
 
 constexpr PictureClass kClasses[] = {
-    {.name = "baseline420",
-     .grey = false,
-     .lumaH = 2,
-     .lumaV = 2,
-     .progressive = false,
-     .restarts = false,
-     .optimised = false},
-    {.name = "baseline422",
-     .grey = false,
-     .lumaH = 2,
-     .lumaV = 1,
-     .progressive = false,
-     .restarts = false,
-     .optimised = false},
-    {.name = "baseline444",
-     .grey = false,
-     .lumaH = 1,
-     .lumaV = 1,
-     .progressive = false,
-     .restarts = false,
-     .optimised = false},
-    {.name = "grey", .grey = true, .lumaH = 1, .lumaV = 1, .progressive = false, .restarts = false, .optimised = false},
-    {.name = "progressive420",
-     .grey = false,
-     .lumaH = 2,
-     .lumaV = 2,
-     .progressive = true,
-     .restarts = false,
-     .optimised = false},
-    {.name = "restarts420",
-     .grey = false,
-     .lumaH = 2,
-     .lumaV = 2,
-     .progressive = false,
-     .restarts = true,
-     .optimised = false},
-    {.name = "optimised420",
-     .grey = false,
-     .lumaH = 2,
-     .lumaV = 2,
-     .progressive = false,
-     .restarts = false,
-     .optimised = true},
+    {.name = "baseline420"},
+    {.name = "baseline422", .lumaV = 1},
+    {.name = "baseline444", .lumaH = 1, .lumaV = 1},
+    {.name = "grey", .grey = true, .lumaH = 1, .lumaV = 1},
+    {.name = "progressive420", .progressive = true},
+    {.name = "restarts420", .restarts = true},
+    {.name = "optimised420", .optimised = true},
 };
 constexpr int kClassCount = static_cast<int>(std::size(kClasses));
 
@@ -120,13 +86,15 @@ struct BenchPicture {
     double best[kDecoders] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
 };
 
-double threadSeconds() {
+double threadSeconds()
+{
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-pictor_test::Scene sceneOf(const QImage& photo, bool grey) {
+pictor_test::Scene sceneOf(const QImage& photo, bool grey)
+{
     pictor_test::Scene scene;
     scene.width = photo.width();
     scene.height = photo.height();
@@ -144,7 +112,8 @@ pictor_test::Scene sceneOf(const QImage& photo, bool grey) {
     return scene;
 }
 
-EncodeOptions optionsOf(const PictureClass& pictureClass, int width, int quality) {
+EncodeOptions optionsOf(const PictureClass& pictureClass, int width, int quality)
+{
     const int mcuWidth = pictureClass.lumaH * 8;
     const int restart = pictureClass.restarts ? (width + mcuWidth - 1) / mcuWidth : 0;
     return encodeWith(quality, pictureClass.lumaH, pictureClass.lumaV, pictureClass.progressive, restart,
@@ -152,7 +121,8 @@ EncodeOptions optionsOf(const PictureClass& pictureClass, int width, int quality
 }
 
 // Every class at every size from every photograph (or made-up scene).
-std::vector<BenchPicture> makePictures(bool& photographs) {
+std::vector<BenchPicture> makePictures(bool& photographs)
+{
     std::vector<BenchPicture> pictures;
     photographs = true;
     for (const PictureSize size : kSizes) {
@@ -197,7 +167,8 @@ public:
     TurboDecoder& operator=(const TurboDecoder&) = delete;
 
     // Rows stride bytes apart; false when the picture does not decode.
-    bool decode(const BenchPicture& picture, int stride) {
+    bool decode(const BenchPicture& picture, int stride)
+    {
         pixels_.resize(size_t(stride) * size_t(picture.height));
         return tjDecompress2(handle_, picture.jpeg.data(), picture.jpeg.size(), pixels_.data(), picture.width, stride,
                              picture.height, TJPF_BGR, TJFLAG_ACCURATEDCT) == 0;
@@ -210,7 +181,8 @@ private:
 };
 
 // Both decoders' pixels, row by row.
-bool decodesAlike(const BenchPicture& picture, TurboDecoder& turbo) {
+bool decodesAlike(const BenchPicture& picture, TurboDecoder& turbo)
+{
     PictorBitmap* bitmap = LoadJPG(nullptr, picture.jpeg.data(), static_cast<int>(picture.jpeg.size()));
     if (bitmap == nullptr) return false;
     bool same = bitmap->width == picture.width && bitmap->height == picture.height && bitmap->damaged == 0 &&
@@ -225,7 +197,8 @@ bool decodesAlike(const BenchPicture& picture, TurboDecoder& turbo) {
 
 // One picture decoded by PICTOR; its thread CPU time, or a negative time
 // when it fails.
-double timePictor(const BenchPicture& picture) {
+double timePictor(const BenchPicture& picture)
+{
     const double start = threadSeconds();
     PictorBitmap* bitmap = LoadJPG(nullptr, picture.jpeg.data(), static_cast<int>(picture.jpeg.size()));
     const double seconds = threadSeconds() - start;
@@ -235,7 +208,8 @@ double timePictor(const BenchPicture& picture) {
     return seconds;
 }
 
-double timeTurbo(const BenchPicture& picture, TurboDecoder& turbo) {
+double timeTurbo(const BenchPicture& picture, TurboDecoder& turbo)
+{
     const double start = threadSeconds();
     const bool decoded = turbo.decode(picture, picture.width * 3);
     const double seconds = threadSeconds() - start;
@@ -246,7 +220,8 @@ double timeTurbo(const BenchPicture& picture, TurboDecoder& turbo) {
 
 // Both decoders take turns on each picture, so that whatever else the
 // machine is doing weighs on both alike; which goes first alternates.
-void decodeClass(benchmark::State& state, std::vector<BenchPicture>* pictures, int classIndex) {
+void decodeClass(benchmark::State& state, std::vector<BenchPicture>* pictures, int classIndex)
+{
     TurboDecoder turbo;
     double total[kDecoders] = {};
     bool pictorFirst = true;
@@ -281,7 +256,8 @@ struct Summary {
     double worstRatio = 0;
     double seconds[kDecoders] = {};
 
-    void add(const BenchPicture& picture) {
+    void add(const BenchPicture& picture)
+    {
         const double ratio = picture.best[kPictor] / picture.best[kTurbo];
         ++pictures;
         exact += picture.exact ? 1 : 0;
@@ -292,14 +268,16 @@ struct Summary {
     double geometricMean() const { return pictures > 0 ? std::exp(logRatios / pictures) : 0.0; }
 };
 
-void printSummary(const std::string& name, const Summary& s) {
+void printSummary(const std::string& name, const Summary& s)
+{
     std::printf("%-16s %8d %6d %12.0f %12.0f %10.3f %10.3f\n", name.c_str(), s.pictures, s.exact,
                 s.seconds[kPictor] * 1e6, s.seconds[kTurbo] * 1e6, s.geometricMean(), s.worstRatio);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     bool photographs = false;
     std::vector<BenchPicture> pictures = makePictures(photographs);
     if (!photographs) {

@@ -14,7 +14,8 @@
 namespace pictor_test {
 namespace {
 
-TEST(ColourOutput, VectorYccToBgrEqualsThePlainConversionForEveryTriple) {
+TEST(ColourOutput, VectorYccToBgrEqualsThePlainConversionForEveryTriple)
+{
     if (!pictor::simd::hasAvx2()) GTEST_SKIP() << "no vector routines on this processor";
     const pictor::ColourConversion plain = pictor::ConvertRowColour(pictor::kColourYCbCr, pictor::kColourBgr, 3);
     ASSERT_NE(plain.routine, nullptr);

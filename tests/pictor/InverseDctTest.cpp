@@ -44,7 +44,8 @@ class InverseDct : public ::testing::TestWithParam<BlockCase> {};
 
 // A row of blocks of the case's kind, with DC-only blocks between them as
 // pictures have, through the vector and the plain row transforms.
-TEST_P(InverseDct, VectorRoutineGivesThePlainSamples) {
+TEST_P(InverseDct, VectorRoutineGivesThePlainSamples)
+{
     const BlockCase& c = GetParam();
     const pictor::InverseDctRowRoutine vector = pictor::chooseInverseDctRow(true);
     constexpr int kBlocks = 24;

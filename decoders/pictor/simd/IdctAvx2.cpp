@@ -27,11 +27,13 @@ inline Lanes operator*(Lanes a, int32_t constant) { return {_mm256_mullo_epi32(a
 inline Lanes operator<<(Lanes a, int shift) { return {_mm256_slli_epi32(a.v, shift)}; }
 
 template <int Shift>
-inline Lanes descale(Lanes a) {
+inline Lanes descale(Lanes a)
+{
     return {_mm256_srai_epi32(_mm256_add_epi32(a.v, _mm256_set1_epi32(1 << (Shift - 1))), Shift)};
 }
 
-inline void transpose(Lanes (&r)[8]) {
+inline void transpose(Lanes (&r)[8])
+{
     const __m256i t0 = _mm256_unpacklo_epi32(r[0].v, r[1].v);
     const __m256i t1 = _mm256_unpackhi_epi32(r[0].v, r[1].v);
     const __m256i t2 = _mm256_unpacklo_epi32(r[2].v, r[3].v);
@@ -79,7 +81,8 @@ constexpr int32_t kOdd2From35[2] = {k3_072711026 - k2_562915447 + kZ3From73, k1_
 constexpr int32_t kOdd3From71[2] = {k1_175875602 - k0_899976223, k1_501321110 - k0_899976223 + kZ4From51};
 constexpr int32_t kOdd3From35[2] = {k1_175875602, kZ4From51};
 
-constexpr bool fitsWord(const int32_t (&pair)[2]) {
+constexpr bool fitsWord(const int32_t (&pair)[2])
+{
     return pair[0] >= -32768 && pair[0] <= 32767 && pair[1] >= -32768 && pair[1] <= 32767;
 }
 static_assert(fitsWord(kEven04Sum) && fitsWord(kEven04Difference) && fitsWord(kEven26Tmp3) && fitsWord(kEven26Tmp2) &&
@@ -87,22 +90,26 @@ static_assert(fitsWord(kEven04Sum) && fitsWord(kEven04Difference) && fitsWord(kE
               fitsWord(kOdd2From71) && fitsWord(kOdd2From35) && fitsWord(kOdd3From71) && fitsWord(kOdd3From35));
 
 // A pair of constants for every 32-bit lane, for _mm256_madd_epi16.
-inline __m256i pairs(const int32_t (&pair)[2]) {
+inline __m256i pairs(const int32_t (&pair)[2])
+{
     return _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(pair[0])) |
                                                   (static_cast<uint32_t>(static_cast<uint16_t>(pair[1])) << 16)));
 }
 
 // Different pairs in the two 128-bit halves.
-inline __m256i pairs(const int32_t (&low)[2], const int32_t (&high)[2]) {
+inline __m256i pairs(const int32_t (&low)[2], const int32_t (&high)[2])
+{
     return _mm256_set_m128i(_mm256_castsi256_si128(pairs(high)), _mm256_castsi256_si128(pairs(low)));
 }
 
-inline __m256i multiplyPairs(__m256i interleaved, __m256i constants) {
+inline __m256i multiplyPairs(__m256i interleaved, __m256i constants)
+{
     return _mm256_madd_epi16(interleaved, constants);
 }
 
 template <int Shift>
-inline __m256i descaleWords(__m256i a) {
+inline __m256i descaleWords(__m256i a)
+{
     return _mm256_srai_epi32(_mm256_add_epi32(a, _mm256_set1_epi32(1 << (Shift - 1))), Shift);
 }
 
@@ -110,7 +117,8 @@ inline __m256i descaleWords(__m256i a) {
 // 128), to the block's rows of bytes, clamped as the plain routine does.
 // rowOf[p] is the row that lane p of the columns holds.
 [[gnu::always_inline]] inline void storeColumns(const Lanes (&column)[8], const int (&rowOf)[8], uint8_t* out,
-                                                ptrdiff_t stride) {
+                                                ptrdiff_t stride)
+{
     const __m256i centre = _mm256_set1_epi16(128);
     // Each 128-bit half holds lanes 0-3 (low half) or 4-7 (high half) of two
     // columns.
@@ -144,7 +152,8 @@ inline __m256i descaleWords(__m256i a) {
 }
 
 // True when every coefficient outside the upper left 4 x 4 corner is zero.
-inline bool onlyUpperLeftCorner(const int16_t* coefficients) {
+inline bool onlyUpperLeftCorner(const int16_t* coefficients)
+{
     const __m256i rows01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients));
     const __m256i rows23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients + 16));
     const __m256i rows45 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients + 32));
@@ -157,7 +166,8 @@ inline bool onlyUpperLeftCorner(const int16_t* coefficients) {
 
 // Row r of the dequantised coefficients, 16 bits each (the low half of each
 // product, exact while it fits).
-inline __m128i dequantisedRow(const int16_t* coefficients, const uint16_t* quant, int row) {
+inline __m128i dequantisedRow(const int16_t* coefficients, const uint16_t* quant, int row)
+{
     return _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + row * 8)),
                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(quant + row * 8)));
 }
@@ -165,7 +175,8 @@ inline __m128i dequantisedRow(const int16_t* coefficients, const uint16_t* quant
 // Columns 0-3 of rows 0-3 only: the first pass on four columns of four
 // coefficients, the second on four coefficient columns.
 [[gnu::always_inline]] inline void inverseDctCorner(const int16_t* coefficients, const uint16_t* quant, uint8_t* out,
-                                                    ptrdiff_t stride) {
+                                                    ptrdiff_t stride)
+{
     const __m128i d0 = dequantisedRow(coefficients, quant, 0);
     const __m128i d1 = dequantisedRow(coefficients, quant, 1);
     const __m128i d2 = dequantisedRow(coefficients, quant, 2);
@@ -213,7 +224,8 @@ inline __m256i spread(__m128i row) { return _mm256_permute4x64_epi64(_mm256_cast
 
 // Every coefficient may be non-zero.
 [[gnu::always_inline]] inline void inverseDctFull(const int16_t* coefficients, const uint16_t* quant, uint8_t* out,
-                                                  ptrdiff_t stride) {
+                                                  ptrdiff_t stride)
+{
     __m256i d[8];
     for (int row = 0; row < 8; ++row) d[row] = spread(dequantisedRow(coefficients, quant, row));
     // Pairs of inputs, eight columns each.
@@ -255,7 +267,8 @@ inline __m256i spread(__m128i row) { return _mm256_permute4x64_epi64(_mm256_cast
 }
 
 // The plain short cut's value, 8 bytes of it to each row.
-inline void inverseDctDcOnly(const int16_t* coefficients, const uint16_t* quant, uint8_t* out, ptrdiff_t stride) {
+inline void inverseDctDcOnly(const int16_t* coefficients, const uint16_t* quant, uint8_t* out, ptrdiff_t stride)
+{
     // Dequantised DC values of 16-bit coefficients and 8-bit steps stay far
     // inside 32 bits, also shifted.
     const int32_t dc = int32_t{coefficients[0]} * int32_t{quant[0]};
@@ -268,7 +281,8 @@ inline void inverseDctDcOnly(const int16_t* coefficients, const uint16_t* quant,
 }  // namespace
 
 void inverseDctRowAvx2(int16_t* blocks, const uint8_t* hasAc, int count, const uint16_t* quant, uint8_t* out,
-                       ptrdiff_t stride, bool clear) {
+                       ptrdiff_t stride, bool clear)
+{
     const __m256i zero = _mm256_setzero_si256();
     for (int i = 0; i < count; ++i, blocks += 64, out += 8) {
         if (hasAc[i] == 0) {

@@ -16,13 +16,15 @@ enum class Chroma { full, halfWidth, halfBoth };
 
 // 16 bytes widened to 16-bit lanes, in the pixel order the colour step uses:
 // lanes 0-7 and 8-15 of the low vector are pixels 0-7 and 16-23 of the 32.
-inline void widenPixels(__m256i bytes, __m256i& low, __m256i& high) {
+inline void widenPixels(__m256i bytes, __m256i& low, __m256i& high)
+{
     const __m256i zero = _mm256_setzero_si256();
     low = _mm256_unpacklo_epi8(bytes, zero);
     high = _mm256_unpackhi_epi8(bytes, zero);
 }
 
-inline __m256i loadWidened(const uint8_t* p) {
+inline __m256i loadWidened(const uint8_t* p)
+{
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
@@ -35,7 +37,8 @@ inline __m256i loadWidened(const uint8_t* p) {
 template <Chroma Mode>
 class ChromaWindow {
 public:
-    ChromaWindow(const uint8_t* near, const uint8_t* far) : near_(near), far_(far) {
+    ChromaWindow(const uint8_t* near, const uint8_t* far) : near_(near), far_(far)
+    {
         if constexpr (Mode != Chroma::full) {
             // The column before the first is the left margin; the rows have
             // room in front of them for the whole load.
@@ -46,7 +49,8 @@ public:
 
     // Chroma for the 32 pixels from x on, x a multiple of 32, called for
     // increasing x one after another; in the pixel order of widenPixels.
-    void pixels(int x, __m256i& low, __m256i& high) {
+    void pixels(int x, __m256i& low, __m256i& high)
+    {
         if constexpr (Mode == Chroma::full) {
             widenPixels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(near_ + x)), low, high);
         } else {
@@ -75,7 +79,8 @@ public:
 
 private:
     // The 16 stored columns from j on, 16 bits each.
-    __m256i columns(int j) const {
+    __m256i columns(int j) const
+    {
         const __m256i near = loadWidened(near_ + j);
         if constexpr (Mode == Chroma::halfBoth) {
             return _mm256_add_epi16(_mm256_add_epi16(_mm256_add_epi16(near, near), near), loadWidened(far_ + j));
@@ -91,13 +96,15 @@ private:
 };
 
 // (a, b) pairs times (ka, kb), summed, shifted down 16: for 16 lanes.
-inline __m256i multiplyPairs(__m256i a, __m256i b, __m256i constants, __m256i addend) {
+inline __m256i multiplyPairs(__m256i a, __m256i b, __m256i constants, __m256i addend)
+{
     const __m256i low = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), constants), addend);
     const __m256i high = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), constants), addend);
     return _mm256_packs_epi32(_mm256_srai_epi32(low, 16), _mm256_srai_epi32(high, 16));
 }
 
-inline __m256i pairConstants(int16_t a, int16_t b) {
+inline __m256i pairConstants(int16_t a, int16_t b)
+{
     return _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint16_t>(a)) | (static_cast<int32_t>(b) << 16));
 }
 
@@ -108,13 +115,14 @@ struct Bgr {
 };
 
 // 16 pixels: y, cb, cr as 16-bit lanes; results in 16-bit lanes, unclamped.
-inline Bgr convert(__m256i y, __m256i cb, __m256i cr) {
+inline Bgr convert(__m256i y, __m256i cb, __m256i cr)
+{
     const __m256i centre = _mm256_set1_epi16(128);
     cb = _mm256_sub_epi16(cb, centre);
     cr = _mm256_sub_epi16(cr, centre);
-    // red   = y + cr + (26345 cr + 32768) >> 16             (1.40200 = 1 + 26345 / 65536)
-    // blue  = y + 2 cb + (-14942 cb + 32768) >> 16          (1.77200 = 2 - 14942 / 65536)
-    // green = y - cr + (-22554 cb + 18734 cr + 32768) >> 16  (0.71414 = 1 - 18734 / 65536)
+    // red   = y + cr + (26345 cr + 32768) >> 16            (1.40200 = 1 + 26345 / 65536)
+    // blue  = y + 2 cb + (-14942 cb + 32768) >> 16         (1.77200 = 2 - 14942 / 65536)
+    // green = y - cr + (-22554 cb + 18734 cr + 32768) >> 16 (0.71414 = 1 - 18734 / 65536)
     // For cb and cr within -128..127 the rounded products of red and blue
     // equal those of a rounding 16-bit multiplication by 13173 / 32768 and
     // -7471 / 32768 (checked for every value); green's sum of two products
@@ -133,7 +141,8 @@ inline Bgr convert(__m256i y, __m256i cb, __m256i cr) {
 // chunks of 16 interleaved B, G, R pixels.
 struct InterleaveMasks {
     alignas(32) uint8_t bytes[3][3][32];
-    constexpr InterleaveMasks() : bytes() {
+    constexpr InterleaveMasks() : bytes()
+    {
         for (int chunk = 0; chunk < 3; ++chunk) {
             for (int channel = 0; channel < 3; ++channel) {
                 for (int i = 0; i < 32; ++i) {
@@ -146,17 +155,19 @@ struct InterleaveMasks {
 };
 constexpr InterleaveMasks kInterleave;
 
-inline __m256i mask(int chunk, int channel) {
+inline __m256i mask(int chunk, int channel)
+{
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(kInterleave.bytes[chunk][channel]));
 }
 
 // 32 pixels of each channel (bytes in pixel order) to 96 bytes of B, G, R.
-inline void storeBgr(__m256i blue, __m256i green, __m256i red, uint8_t* out) {
+inline void storeBgr(__m256i blue, __m256i green, __m256i red, uint8_t* out)
+{
     __m256i chunks[3];
     for (int chunk = 0; chunk < 3; ++chunk) {
-        chunks[chunk] = _mm256_or_si256(
-            _mm256_or_si256(_mm256_shuffle_epi8(blue, mask(chunk, 0)), _mm256_shuffle_epi8(green, mask(chunk, 1))),
-            _mm256_shuffle_epi8(red, mask(chunk, 2)));
+        chunks[chunk] = _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(blue, mask(chunk, 0)),
+                                                        _mm256_shuffle_epi8(green, mask(chunk, 1))),
+                                        _mm256_shuffle_epi8(red, mask(chunk, 2)));
     }
     // Low halves hold pixels 0-15, high halves pixels 16-31.
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(chunks[0], chunks[1], 0x20));
@@ -165,7 +176,8 @@ inline void storeBgr(__m256i blue, __m256i green, __m256i red, uint8_t* out) {
 }
 
 template <Chroma Mode>
-inline void convertPixels(const uint8_t* luma, ChromaWindow<Mode>& cb, ChromaWindow<Mode>& cr, int x, uint8_t* out) {
+inline void convertPixels(const uint8_t* luma, ChromaWindow<Mode>& cb, ChromaWindow<Mode>& cr, int x, uint8_t* out)
+{
     __m256i yLow, yHigh, cbLow, cbHigh, crLow, crHigh;
     widenPixels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x)), yLow, yHigh);
     cb.pixels(x, cbLow, cbHigh);
@@ -178,7 +190,8 @@ inline void convertPixels(const uint8_t* luma, ChromaWindow<Mode>& cb, ChromaWin
 
 template <Chroma Mode>
 void convertRow(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
-                const uint8_t* crFar, uint8_t* out, int width) {
+                const uint8_t* crFar, uint8_t* out, int width)
+{
     ChromaWindow<Mode> cb(cbNear, cbFar);
     ChromaWindow<Mode> cr(crNear, crFar);
     int x = 0;
@@ -192,7 +205,8 @@ void convertRow(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar
 
 }  // namespace
 
-void greyToBgrAvx2(const uint8_t* luma, uint8_t* out, int width) {
+void greyToBgrAvx2(const uint8_t* luma, uint8_t* out, int width)
+{
     int x = 0;
     for (; x + 32 <= width; x += 32) {
         const __m256i grey = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x));
@@ -206,16 +220,19 @@ void greyToBgrAvx2(const uint8_t* luma, uint8_t* out, int width) {
     }
 }
 
-void yccToBgr444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width) {
+void yccToBgr444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width)
+{
     convertRow<Chroma::full>(luma, cb, cb, cr, cr, out, width);
 }
 
-void yccToBgr422Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width) {
+void yccToBgr422Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width)
+{
     convertRow<Chroma::halfWidth>(luma, cb, cb, cr, cr, out, width);
 }
 
 void yccToBgr420Avx2(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
-                     const uint8_t* crFar, uint8_t* out, int width) {
+                     const uint8_t* crFar, uint8_t* out, int width)
+{
     convertRow<Chroma::halfBoth>(luma, cbNear, cbFar, crNear, crFar, out, width);
 }
 
