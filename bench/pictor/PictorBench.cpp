@@ -274,6 +274,28 @@ void printSummary(const std::string& name, const Summary& s)
                 s.seconds[kPictor] * 1e6, s.seconds[kTurbo] * 1e6, s.geometricMean(), s.worstRatio);
 }
 
+// One row per class and one column per value of a property of the pictures:
+// the geometric mean of the ratios of the class's pictures that have it.
+template <typename InColumn>
+void printRatioTable(const char* property, const std::vector<std::string>& columns,
+                     const std::vector<BenchPicture>& pictures, InColumn inColumn)
+{
+    std::printf("\nratio by class and %s (geometric mean)\n%-16s", property, "class");
+    for (const std::string& column : columns) std::printf(" %10s", column.c_str());
+    std::printf("\n");
+    for (int c = 0; c < kClassCount; ++c) {
+        std::printf("%-16s", kClasses[c].name);
+        for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
+            Summary summary;
+            for (const BenchPicture& picture : pictures) {
+                if (picture.classIndex == c && inColumn(picture, column)) summary.add(picture);
+            }
+            std::printf(" %10.3f", summary.geometricMean());
+        }
+        std::printf("\n");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -322,37 +344,17 @@ int main(int argc, char** argv)
     }
     printSummary("all", all);
 
-    std::printf("\nratio by class and size (geometric mean)\n%-16s", "class");
+    // Where the ratio comes from: by the pictures' size and by their quality.
+    std::vector<std::string> sizeNames;
     for (const PictureSize size : kSizes)
-        std::printf(" %10s", (std::to_string(size.width) + "x" + std::to_string(size.height)).c_str());
-    std::printf("\n");
-    for (int c = 0; c < kClassCount; ++c) {
-        std::printf("%-16s", kClasses[c].name);
-        for (const PictureSize size : kSizes) {
-            Summary summary;
-            for (const BenchPicture& picture : pictures) {
-                if (picture.classIndex == c && picture.width == size.width && picture.height == size.height) {
-                    summary.add(picture);
-                }
-            }
-            std::printf(" %10.3f", summary.geometricMean());
-        }
-        std::printf("\n");
-    }
-    std::printf("\nratio by class and quality (geometric mean)\n%-16s", "class");
-    for (const int quality : kQualities) std::printf("        q%2d", quality);
-    std::printf("\n");
-    for (int c = 0; c < kClassCount; ++c) {
-        std::printf("%-16s", kClasses[c].name);
-        for (const int quality : kQualities) {
-            Summary summary;
-            for (const BenchPicture& picture : pictures) {
-                if (picture.classIndex == c && picture.quality == quality) summary.add(picture);
-            }
-            std::printf(" %10.3f", summary.geometricMean());
-        }
-        std::printf("\n");
-    }
+        sizeNames.push_back(std::to_string(size.width) + "x" + std::to_string(size.height));
+    printRatioTable("size", sizeNames, pictures, [](const BenchPicture& picture, int column) {
+        return picture.width == kSizes[column].width && picture.height == kSizes[column].height;
+    });
+    std::vector<std::string> qualityNames;
+    for (const int quality : kQualities) qualityNames.push_back(std::string(1, 'q').append(std::to_string(quality)));
+    printRatioTable("quality", qualityNames, pictures,
+                    [](const BenchPicture& picture, int column) { return picture.quality == kQualities[column]; });
     benchmark::Shutdown();
     if (differing > 0) {
         std::fprintf(stderr, "%d of %zu pictures decode differently from libjpeg-turbo\n", differing, pictures.size());
