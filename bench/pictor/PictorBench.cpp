@@ -1,18 +1,34 @@
-// JPEG decoding speed: PICTOR's LoadJPG against libjpeg-turbo (TurboJPEG's
-// tjDecompress2 and the libjpeg API, both to BGR with the accurate integer
-// DCT) on the same in-memory recorder pictures. After the runs it prints,
-// per picture, the CPU time of each and the ratio PICTOR / libjpeg-turbo;
-// run with --benchmark_repetitions=N to take the fastest of N.
+// JPEG decoding speed on the recorders' pictures: PICTOR's LoadJPG against
+// libjpeg-turbo's TurboJPEG (tjDecompress2) doing the same work: the whole
+// picture into 24-bit B, G, R pixels, accurate integer inverse DCT, fancy
+// (interpolating) chroma up-sampling, into a buffer made once. The pictures
+// are the installed photographs (scripts/bench installs them) at the
+// recorders' four sizes, encoded here with libjpeg in each class of picture
+// the recorders and other cameras write; without the photographs made-up
+// scenes stand in, and the benchmark says so.
+//
+// Each benchmark decodes every picture of one class once per iteration with
+// each decoder in turn, timing every single decode in thread CPU time: the
+// closing table gives, per class, the geometric mean over its pictures of
+// PICTOR's best time over libjpeg-turbo's best time, and the geometric mean
+// over the whole corpus. Before timing, every picture is decoded by both and the
+// pixels compared; a picture that differs makes the program fail.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <turbojpeg.h>
 
 #include "BenchFigures.h"
+#include "BenchPhotographs.h"
 #include "PictureMaker.h"
 #include "pictor.h"
 
@@ -20,133 +36,329 @@ namespace {
 
 using pictor_test::EncodeOptions;
 using pictor_test::encodeWith;
-using pictor_test::encodeWith;
+
+struct PictureSize {
+    int width;
+    int height;
+};
+
+// The recorders' picture sizes: PAL and NTSC frames, CIF and a PAL field.
+constexpr PictureSize kSizes[] = {{720, 576}, {704, 480}, {352, 288}, {720, 288}};
+
+// Qualities cycle over the photographs, so that each class holds pictures
+// coded coarsely and finely.
+constexpr int kQualities[] = {60, 75, 90, 95};
+
+// A class of picture: 4:2:0 baseline with the standard tables unless a row
+// says otherwise.
+struct PictureClass {
+    const char* name;
+    bool grey = false;
+    int lumaH = 2;
+    int lumaV = 2;
+    bool progressive = false;
+    bool restarts = false;  // a restart marker after every MCU row
+    bool optimised = false;
+};
+
+constexpr PictureClass kClasses[] = {
+    {.name = "baseline420"},
+    {.name = "baseline422", .lumaV = 1},
+    {.name = "baseline444", .lumaH = 1, .lumaV = 1},
+    {.name = "grey", .grey = true, .lumaH = 1, .lumaV = 1},
+    {.name = "progressive420", .progressive = true},
+    {.name = "restarts420", .restarts = true},
+    {.name = "optimised420", .optimised = true},
+};
+constexpr int kClassCount = static_cast<int>(std::size(kClasses));
+
+enum Decoder { kPictor, kTurbo, kDecoders };
+constexpr const char* kDecoderNames[kDecoders] = {"pictor", "turbojpeg"};
 
 struct BenchPicture {
     std::string name;
+    int classIndex = 0;
+    int width = 0;
+    int height = 0;
+    int quality = 0;
     std::vector<uint8_t> jpeg;
+    bool exact = false;
+    double best[kDecoders] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
 };
 
-std::vector<BenchPicture> makePictures()
+double threadSeconds()
 {
-    struct Spec {
-        const char* name;
-        int width;
-        int height;
-        int components;
-        EncodeOptions options;
-    };
-    const Spec specs[] = {
-        {"720x576_420_q75", 720, 576, 3, encodeWith(75, 2, 2)},
-        {"720x576_420_q90", 720, 576, 3, encodeWith(90, 2, 2)},
-        {"720x576_422_q75", 720, 576, 3, encodeWith(75, 2, 1)},
-        {"720x576_422_q90", 720, 576, 3, encodeWith(90, 2, 1)},
-        {"704x480_420_q75", 704, 480, 3, encodeWith(75, 2, 2)},
-        {"352x288_420_q75", 352, 288, 3, encodeWith(75, 2, 2)},
-        {"720x576_progressive_q75", 720, 576, 3, encodeWith(75, 2, 2, true)},
-        {"720x576_grey_q75", 720, 576, 1, encodeWith(75, 1, 1)},
-    };
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+pictor_test::Scene sceneOf(const QImage& photo, bool grey)
+{
+    pictor_test::Scene scene;
+    scene.width = photo.width();
+    scene.height = photo.height();
+    if (!grey) {
+        scene.components = 3;
+        scene.samples = benchphotographs::packedRgb(photo);
+        return scene;
+    }
+    scene.components = 1;
+    const QImage luma = photo.convertToFormat(QImage::Format_Grayscale8);
+    scene.samples.resize(size_t(scene.width) * size_t(scene.height));
+    for (int y = 0; y < scene.height; ++y) {
+        std::memcpy(&scene.samples[size_t(y) * size_t(scene.width)], luma.constScanLine(y), size_t(scene.width));
+    }
+    return scene;
+}
+
+EncodeOptions optionsOf(const PictureClass& pictureClass, int width, int quality)
+{
+    const int mcuWidth = pictureClass.lumaH * 8;
+    const int restart = pictureClass.restarts ? (width + mcuWidth - 1) / mcuWidth : 0;
+    return encodeWith(quality, pictureClass.lumaH, pictureClass.lumaV, pictureClass.progressive, restart,
+                      pictureClass.optimised);
+}
+
+// Every class at every size from every photograph (or made-up scene).
+std::vector<BenchPicture> makePictures(bool& photographs)
+{
     std::vector<BenchPicture> pictures;
-    for (const Spec& spec : specs) {
-        pictures.push_back(
-            {spec.name, pictor_test::encodeJpeg(pictor_test::makeScene(spec.width, spec.height, spec.components, 2024),
-                                                spec.options)});
+    photographs = true;
+    for (const PictureSize size : kSizes) {
+        std::vector<QImage> photos = benchphotographs::everyCovering(size.width, size.height);
+        std::vector<std::string> names;
+        for (size_t i = 0; i < photos.size(); ++i) names.push_back("photo" + std::to_string(i));
+        if (photos.empty()) {
+            photographs = false;
+            for (uint32_t seed = 1; seed <= 4; ++seed) {
+                const pictor_test::Scene scene = pictor_test::makeScene(size.width, size.height, 3, seed);
+                QImage image(scene.samples.data(), scene.width, scene.height, scene.width * 3, QImage::Format_RGB888);
+                photos.push_back(image.copy());
+                names.push_back("scene" + std::to_string(seed));
+            }
+        }
+        for (size_t i = 0; i < photos.size(); ++i) {
+            const int quality = kQualities[i % std::size(kQualities)];
+            for (int c = 0; c < kClassCount; ++c) {
+                BenchPicture picture;
+                picture.classIndex = c;
+                picture.width = size.width;
+                picture.height = size.height;
+                picture.quality = quality;
+                picture.name = std::string(kClasses[c].name) + "/" + std::to_string(size.width) + "x" +
+                               std::to_string(size.height) + "/" + names[i] + "_q" + std::to_string(quality);
+                picture.jpeg = pictor_test::encodeJpeg(sceneOf(photos[i], kClasses[c].grey),
+                                                       optionsOf(kClasses[c], size.width, quality));
+                pictures.push_back(std::move(picture));
+            }
+        }
     }
     return pictures;
 }
 
-void decodeWithPictor(benchmark::State& state, const BenchPicture* picture)
-{
-    for (auto _ : state) {
-        PictorBitmap* bitmap = LoadJPG(nullptr, picture->jpeg.data(), static_cast<int>(picture->jpeg.size()));
-        if (bitmap == nullptr) {
-            state.SkipWithError("LoadJPG failed");
-            return;
-        }
-        benchmark::DoNotOptimize(bitmap->pixels[0]);
-        PictorReleaseBitmap(bitmap);
+// libjpeg-turbo's decoder, made once per benchmark as a program that decodes
+// picture after picture would, with its pixel buffer.
+class TurboDecoder {
+public:
+    TurboDecoder() : handle_(tjInitDecompress()) {}
+    ~TurboDecoder() { tjDestroy(handle_); }
+    TurboDecoder(const TurboDecoder&) = delete;
+    TurboDecoder& operator=(const TurboDecoder&) = delete;
+
+    // Rows stride bytes apart; false when the picture does not decode.
+    bool decode(const BenchPicture& picture, int stride)
+    {
+        pixels_.resize(size_t(stride) * size_t(picture.height));
+        return tjDecompress2(handle_, picture.jpeg.data(), picture.jpeg.size(), pixels_.data(), picture.width, stride,
+                             picture.height, TJPF_BGR, TJFLAG_ACCURATEDCT) == 0;
     }
+    const std::vector<unsigned char>& pixels() const { return pixels_; }
+
+private:
+    tjhandle handle_;
+    std::vector<unsigned char> pixels_;
+};
+
+// Both decoders' pixels, row by row.
+bool decodesAlike(const BenchPicture& picture, TurboDecoder& turbo)
+{
+    PictorBitmap* bitmap = LoadJPG(nullptr, picture.jpeg.data(), static_cast<int>(picture.jpeg.size()));
+    if (bitmap == nullptr) return false;
+    bool same = bitmap->width == picture.width && bitmap->height == picture.height && bitmap->damaged == 0 &&
+                turbo.decode(picture, bitmap->stride);
+    for (int y = 0; same && y < picture.height; ++y) {
+        const size_t offset = size_t(y) * size_t(bitmap->stride);
+        same = std::memcmp(bitmap->pixels + offset, turbo.pixels().data() + offset, size_t(picture.width) * 3) == 0;
+    }
+    PictorReleaseBitmap(bitmap);
+    return same;
 }
 
-void decodeWithTurboJpeg(benchmark::State& state, const BenchPicture* picture)
+// One picture decoded by PICTOR; its thread CPU time, or a negative time
+// when it fails.
+double timePictor(const BenchPicture& picture)
 {
-    tjhandle handle = tjInitDecompress();
-    int width = 0;
-    int height = 0;
-    int subsampling = 0;
-    int colourspace = 0;
-    tjDecompressHeader3(handle, picture->jpeg.data(), picture->jpeg.size(), &width, &height, &subsampling, &colourspace);
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
-    for (auto _ : state) {
-        if (tjDecompress2(handle, picture->jpeg.data(), picture->jpeg.size(), pixels.data(), width, 0, height,
-                          TJPF_BGR, TJFLAG_ACCURATEDCT) != 0) {
-            state.SkipWithError("tjDecompress2 failed");
-            break;
-        }
-        benchmark::DoNotOptimize(pixels[0]);
-    }
-    tjDestroy(handle);
+    const double start = threadSeconds();
+    PictorBitmap* bitmap = LoadJPG(nullptr, picture.jpeg.data(), static_cast<int>(picture.jpeg.size()));
+    const double seconds = threadSeconds() - start;
+    if (bitmap == nullptr) return -1;
+    benchmark::DoNotOptimize(bitmap->pixels[0]);
+    PictorReleaseBitmap(bitmap);
+    return seconds;
 }
 
-void decodeWithLibjpeg(benchmark::State& state, const BenchPicture* picture)
+double timeTurbo(const BenchPicture& picture, TurboDecoder& turbo)
 {
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    std::vector<unsigned char> pixels;
+    const double start = threadSeconds();
+    const bool decoded = turbo.decode(picture, picture.width * 3);
+    const double seconds = threadSeconds() - start;
+    if (!decoded) return -1;
+    benchmark::DoNotOptimize(turbo.pixels()[0]);
+    return seconds;
+}
+
+// Both decoders take turns on each picture, so that whatever else the
+// machine is doing weighs on both alike; which goes first alternates.
+void decodeClass(benchmark::State& state, std::vector<BenchPicture>* pictures, int classIndex)
+{
+    TurboDecoder turbo;
+    double total[kDecoders] = {};
+    bool pictorFirst = true;
     for (auto _ : state) {
-        jpeg_mem_src(&info, picture->jpeg.data(), static_cast<unsigned long>(picture->jpeg.size()));
-        jpeg_read_header(&info, TRUE);
-        info.dct_method = JDCT_ISLOW;
-        info.out_color_space = JCS_EXT_BGR;
-        jpeg_start_decompress(&info);
-        const size_t rowBytes = static_cast<size_t>(info.output_width) * 3;
-        pixels.resize(rowBytes * info.output_height);
-        while (info.output_scanline < info.output_height) {
-            JSAMPROW rows[16];
-            const unsigned first = info.output_scanline;
-            unsigned count = 0;
-            for (; count < 16 && first + count < info.output_height; ++count) rows[count] = &pixels[(first + count) * rowBytes];
-            jpeg_read_scanlines(&info, rows, count);
+        for (BenchPicture& picture : *pictures) {
+            if (picture.classIndex != classIndex) continue;
+            double seconds[kDecoders];
+            if (pictorFirst) seconds[kPictor] = timePictor(picture);
+            seconds[kTurbo] = timeTurbo(picture, turbo);
+            if (!pictorFirst) seconds[kPictor] = timePictor(picture);
+            if (seconds[kPictor] < 0 || seconds[kTurbo] < 0) {
+                state.SkipWithError(seconds[kPictor] < 0 ? "LoadJPG failed" : "tjDecompress2 failed");
+                return;
+            }
+            for (int d = 0; d < kDecoders; ++d) {
+                picture.best[d] = std::min(picture.best[d], seconds[d]);
+                total[d] += seconds[d];
+            }
         }
-        jpeg_finish_decompress(&info);
-        benchmark::DoNotOptimize(pixels[0]);
+        pictorFirst = !pictorFirst;
     }
-    jpeg_destroy_decompress(&info);
+    using Counter = benchmark::Counter;
+    state.counters["pictor_us"] = Counter(total[kPictor] * 1e6, Counter::kAvgIterations);
+    state.counters["turbo_us"] = Counter(total[kTurbo] * 1e6, Counter::kAvgIterations);
+    state.counters["ratio"] = total[kTurbo] > 0 ? total[kPictor] / total[kTurbo] : 0.0;
+}
+
+struct Summary {
+    int pictures = 0;
+    int exact = 0;
+    double logRatios = 0;
+    double worstRatio = 0;
+    double seconds[kDecoders] = {};
+
+    void add(const BenchPicture& picture)
+    {
+        const double ratio = picture.best[kPictor] / picture.best[kTurbo];
+        ++pictures;
+        exact += picture.exact ? 1 : 0;
+        logRatios += std::log(ratio);
+        worstRatio = std::max(worstRatio, ratio);
+        for (int d = 0; d < kDecoders; ++d) seconds[d] += picture.best[d];
+    }
+    double geometricMean() const { return pictures > 0 ? std::exp(logRatios / pictures) : 0.0; }
+};
+
+void printSummary(const std::string& name, const Summary& s)
+{
+    std::printf("%-16s %8d %6d %12.0f %12.0f %10.3f %10.3f\n", name.c_str(), s.pictures, s.exact,
+                s.seconds[kPictor] * 1e6, s.seconds[kTurbo] * 1e6, s.geometricMean(), s.worstRatio);
+}
+
+// One row per class and one column per value of a property of the pictures:
+// the geometric mean of the ratios of the class's pictures that have it.
+template <typename InColumn>
+void printRatioTable(const char* property, const std::vector<std::string>& columns,
+                     const std::vector<BenchPicture>& pictures, InColumn inColumn)
+{
+    std::printf("\nratio by class and %s (geometric mean)\n%-16s", property, "class");
+    for (const std::string& column : columns) std::printf(" %10s", column.c_str());
+    std::printf("\n");
+    for (int c = 0; c < kClassCount; ++c) {
+        std::printf("%-16s", kClasses[c].name);
+        for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
+            Summary summary;
+            for (const BenchPicture& picture : pictures) {
+                if (picture.classIndex == c && inColumn(picture, column)) summary.add(picture);
+            }
+            std::printf(" %10.3f", summary.geometricMean());
+        }
+        std::printf("\n");
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::vector<BenchPicture> pictures = makePictures();
-    for (const BenchPicture& picture : pictures) {
-        benchmark::RegisterBenchmark(("pictor/" + picture.name).c_str(), decodeWithPictor, &picture)
-            ->Unit(benchmark::kMicrosecond)
-            ->ComputeStatistics("min", benchfigures::fastest);
-        benchmark::RegisterBenchmark(("turbojpeg/" + picture.name).c_str(), decodeWithTurboJpeg, &picture)
-            ->Unit(benchmark::kMicrosecond)
-            ->ComputeStatistics("min", benchfigures::fastest);
-        benchmark::RegisterBenchmark(("libjpeg/" + picture.name).c_str(), decodeWithLibjpeg, &picture)
-            ->Unit(benchmark::kMicrosecond)
-            ->ComputeStatistics("min", benchfigures::fastest);
+    bool photographs = false;
+    std::vector<BenchPicture> pictures = makePictures(photographs);
+    if (!photographs) {
+        std::fprintf(stderr, "no photographs in %s (scripts/bench installs mate-backgrounds): made-up scenes\n",
+                     benchphotographs::folder().c_str());
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchfigures::FigureReporter reporter("min", benchfigures::cpuTime);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    int differing = 0;
+    {
+        TurboDecoder turbo;
+        for (BenchPicture& picture : pictures) {
+            picture.exact = decodesAlike(picture, turbo);
+            if (!picture.exact) {
+                ++differing;
+                std::fprintf(stderr, "PICTOR's pixels differ from libjpeg-turbo's: %s\n", picture.name.c_str());
+            }
+        }
+    }
 
-    std::printf("\n%-26s %9s %12s %12s %10s %14s\n", "picture", "bytes", "pictor us", "turbojpeg us", "libjpeg us",
-                "pictor/turbo");
-    for (const BenchPicture& picture : pictures) {
-        const auto time = [&](const char* decoder) { return reporter[std::string(decoder) + "/" + picture.name]; };
-        const double ours = time("pictor");
-        const double turbo = time("turbojpeg");
-        const double libjpeg = time("libjpeg");
-        std::printf("%-26s %9zu %12.1f %12.1f %10.1f %14.3f\n", picture.name.c_str(), picture.jpeg.size(), ours, turbo,
-                    libjpeg, turbo > 0 ? ours / turbo : 0.0);
+    for (int c = 0; c < kClassCount; ++c) {
+        const std::string name = kClasses[c].name;
+        benchmark::RegisterBenchmark(("pictor_and_turbojpeg/" + name).c_str(), decodeClass, &pictures, c)
+            ->Unit(benchmark::kMillisecond)
+            ->ComputeStatistics("min", benchfigures::fastest);
     }
+    if (!benchfigures::initialize(argc, argv, 8)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+
+    std::printf("\npictures: %s; per picture the best thread CPU time of each decoder; ratio PICTOR / libjpeg-turbo\n",
+                photographs ? "photographs" : "made-up scenes (no photographs)");
+    std::printf("%-16s %8s %6s %12s %12s %10s %10s\n", "class", "pictures", "exact", "pictor us", "turbo us",
+                "geo.ratio", "worst");
+    Summary all;
+    for (int c = 0; c < kClassCount; ++c) {
+        Summary summary;
+        for (const BenchPicture& picture : pictures) {
+            if (picture.classIndex == c) summary.add(picture);
+        }
+        for (const BenchPicture& picture : pictures) {
+            if (picture.classIndex == c) all.add(picture);
+        }
+        printSummary(kClasses[c].name, summary);
+    }
+    printSummary("all", all);
+
+    // Where the ratio comes from: by the pictures' size and by their quality.
+    std::vector<std::string> sizeNames;
+    for (const PictureSize size : kSizes)
+        sizeNames.push_back(std::to_string(size.width) + "x" + std::to_string(size.height));
+    printRatioTable("size", sizeNames, pictures, [](const BenchPicture& picture, int column) {
+        return picture.width == kSizes[column].width && picture.height == kSizes[column].height;
+    });
+    std::vector<std::string> qualityNames;
+    for (const int quality : kQualities) qualityNames.push_back(std::string(1, 'q').append(std::to_string(quality)));
+    printRatioTable("quality", qualityNames, pictures,
+                    [](const BenchPicture& picture, int column) { return picture.quality == kQualities[column]; });
     benchmark::Shutdown();
+    if (differing > 0) {
+        std::fprintf(stderr, "%d of %zu pictures decode differently from libjpeg-turbo\n", differing, pictures.size());
+        return 1;
+    }
     return 0;
 }

@@ -31,6 +31,15 @@ int32_t acLookupEntry(int symbol, int codeLength, int index)
     return static_cast<int32_t>(static_cast<uint32_t>(value) << 16) | (run << 8) | (codeLength + size);
 }
 
+int32_t dcLookupEntry(int size, int codeLength, int index)
+{
+    constexpr int kLookahead = CHuffDecodeTable::kLookaheadBits;
+    if (size > 15 || codeLength + size > kLookahead) return 0;
+    if (size == 0) return codeLength;
+    const uint32_t valueBits = (static_cast<uint32_t>(index) >> (kLookahead - codeLength - size)) & ((1u << size) - 1);
+    return static_cast<int32_t>(static_cast<uint32_t>(extendValue(valueBits, size)) << 16) | (codeLength + size);
+}
+
 }  // namespace
 
 int32_t CHuffDecodeTable::Init(int tableId, int classOfTable, const uint8_t (&bits)[16],
@@ -41,7 +50,7 @@ int32_t CHuffDecodeTable::Init(int tableId, int classOfTable, const uint8_t (&bi
     std::memcpy(BITS, bits, sizeof(BITS));
     std::memcpy(HUFFVAL, values, sizeof(HUFFVAL));
     std::memset(symbolLookup, 0, sizeof(symbolLookup));
-    std::memset(acLookup, 0, sizeof(acLookup));
+    std::memset(fastLookup, 0, sizeof(fastLookup));
 
     int32_t code = 0;
     int symbolIndex = 0;
@@ -63,7 +72,8 @@ int32_t CHuffDecodeTable::Init(int tableId, int classOfTable, const uint8_t (&bi
                 const uint8_t symbol = HUFFVAL[symbolIndex];
                 for (int fill = 0; fill < (1 << shift); ++fill) {
                     symbolLookup[first + fill] = static_cast<uint16_t>((length << 8) | symbol);
-                    if (tableClass != 0) acLookup[first + fill] = acLookupEntry(symbol, length, first + fill);
+                    fastLookup[first + fill] = tableClass != 0 ? acLookupEntry(symbol, length, first + fill)
+                                                               : dcLookupEntry(symbol, length, first + fill);
                 }
             }
             maxCode[length] = code - 1;

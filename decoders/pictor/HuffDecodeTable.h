@@ -10,7 +10,7 @@ class CHuffDecodeTable {
 public:
     static constexpr int kLookaheadBits = 10;
     static constexpr int kLookaheadSize = 1 << kLookaheadBits;
-    // Run value of an acLookup entry that stands for the end of the block.
+    // Run value of an AC fastLookup entry that stands for the end of the block.
     static constexpr int kEndOfBlockRun = 0x80;
 
     // Builds the decode tables from the 16 code-length counts and the symbols
@@ -26,10 +26,11 @@ public:
     // Indexed by the next kLookaheadBits bits: code length << 8 | symbol, or 0
     // when the code is longer than the look-ahead.
     uint16_t symbolLookup[kLookaheadSize] = {};
-    // For sequential AC decoding: when a code and the value bits behind it
-    // fit in the look-ahead, value << 16 | run << 8 | bits used (end of block:
-    // run kEndOfBlockRun; a run of 16 zeros: run 15 with value 0); else 0.
-    int32_t acLookup[kLookaheadSize] = {};
+    // When a code and the value bits behind it fit in the look-ahead: for AC
+    // tables value << 16 | run << 8 | bits used (end of block: run
+    // kEndOfBlockRun; a run of 16 zeros: run 15 with value 0), for DC tables
+    // the difference << 16 | bits used; else 0.
+    int32_t fastLookup[kLookaheadSize] = {};
     // Longer codes: the largest code of each length (-1 when there is none)
     // and the offset that turns a code of that length into a HUFFVAL index.
     int32_t maxCode[17] = {};

@@ -40,6 +40,13 @@ inline int decodeSymbol(BitReader& reader, const CHuffDecodeTable& table)
 inline bool decodeDcDifference(BitReader& reader, const CHuffDecodeTable& table, int32_t& difference)
 {
     reader.ensure(32);
+    // Most codes and their value bits come from one look-up.
+    const int32_t fast = table.fastLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
+    if (fast != 0) {
+        reader.skip(fast & 0xFF);
+        difference = fast >> 16;
+        return true;
+    }
     const int size = decodeSymbol(reader, table);
     if (size < 0 || size > 15) return false;
     difference = size != 0 ? reader.takeValue(size) : 0;
@@ -60,24 +67,25 @@ inline BlockResult decodeSequentialBlock(BitReader& reader, const CHuffDecodeTab
     predictor = static_cast<int16_t>(dc);
     block[0] = static_cast<int16_t>(dc);
 
-    bool acSent = false;
+    // k is the next coefficient to come; it passes 1 only when the block
+    // carries AC coefficients.
+    const int32_t* fastLookup = acTable.fastLookup;
     int k = 1;
-    while (k < 64) {
+    do {
         // A code and its value bits take at most 32 bits.
         reader.ensure(32);
-        const int32_t fast = acTable.acLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
+        const int32_t fast = fastLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
         if (fast != 0) {
             reader.skip(fast & 0xFF);
-            k += (fast >> 8) & 0xFF;
+            const int at = k + ((fast >> 8) & 0xFF);
             // Only the end of block and a run of zeros carry no value; either
             // may close the block, a value beyond it is corrupt.
-            if (k > 63) {
+            if (at > 63) {
                 if ((fast >> 16) != 0) return BlockResult::bad;
                 break;
             }
-            block[kNaturalOrder[k]] = static_cast<int16_t>(fast >> 16);
-            acSent = true;
-            ++k;
+            block[kNaturalOrder[at]] = static_cast<int16_t>(fast >> 16);
+            k = at + 1;
             continue;
         }
         const int symbol = decodeSymbol(reader, acTable);
@@ -92,10 +100,9 @@ inline BlockResult decodeSequentialBlock(BitReader& reader, const CHuffDecodeTab
         k += run;
         if (k > 63) return BlockResult::bad;
         block[kNaturalOrder[k]] = static_cast<int16_t>(reader.takeValue(size));
-        acSent = true;
         ++k;
-    }
-    return acSent ? BlockResult::withAc : BlockResult::dcOnly;
+    } while (k < 64);
+    return k > 1 ? BlockResult::withAc : BlockResult::dcOnly;
 }
 
 // State that runs across the blocks of a progressive AC scan.
@@ -119,12 +126,6 @@ inline bool decodeDcFirst(BitReader& reader, const CHuffDecodeTable& table, int1
     return true;
 }
 
-inline void decodeDcRefine(BitReader& reader, int al, int16_t* block)
-{
-    reader.ensure(1);
-    if (reader.takeBit()) block[0] = static_cast<int16_t>(block[0] | (1 << al));
-}
-
 // Reads the length of an end-of-band run of 2^r + r more bits blocks.
 inline uint32_t decodeEndOfBandRun(BitReader& reader, int r)
 {
@@ -136,8 +137,24 @@ inline uint32_t decodeEndOfBandRun(BitReader& reader, int r)
     return run;
 }
 
+// The bits k..last (inclusive, both 0 to 63) of a block's coefficient mask.
+inline uint64_t bandBits(int k, int last)
+{
+    return (~uint64_t{0} >> (63 - last)) & (~uint64_t{0} << k);
+}
+
+// Progressive AC scans keep, for every block, a mask of its non-zero AC
+// coefficients in the order they are sent (bit k for the k-th). A
+// refinement scan then finds the coefficients it must refine, and the zero
+// ones a run passes over, from the mask instead of looking at all 63.
+inline void storeCoefficient(int16_t* block, uint64_t& nonZero, int k, int16_t value)
+{
+    block[kNaturalOrder[k]] = value;
+    nonZero = (nonZero & ~(uint64_t{1} << k)) | (uint64_t{value != 0} << k);
+}
+
 inline bool decodeAcFirst(BitReader& reader, const CHuffDecodeTable& table, ProgressiveScanState& state, int ss,
-                          int se, int al, int16_t* block)
+                          int se, int al, int16_t* block, uint64_t& nonZero)
 {
     if (state.endOfBandRun > 0) {
         --state.endOfBandRun;
@@ -148,14 +165,14 @@ inline bool decodeAcFirst(BitReader& reader, const CHuffDecodeTable& table, Prog
         // Most codes and their value bits come from one look-up, as in
         // sequential blocks; the first scan of a band finds its
         // coefficients zero, so a run of zeros may write its zero.
-        const int32_t fast = table.acLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
+        const int32_t fast = table.fastLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
         if (fast != 0) {
             reader.skip(fast & 0xFF);
             const int run = (fast >> 8) & 0xFF;
             if (run == CHuffDecodeTable::kEndOfBlockRun) break;
             k += run;
             if (k > se) return (fast >> 16) == 0;
-            block[kNaturalOrder[k]] = shiftedValue(fast >> 16, al);
+            storeCoefficient(block, nonZero, k, shiftedValue(fast >> 16, al));
             continue;
         }
         const int symbol = decodeSymbol(reader, table);
@@ -165,7 +182,7 @@ inline bool decodeAcFirst(BitReader& reader, const CHuffDecodeTable& table, Prog
         if (size != 0) {
             k += run;
             if (k > se) return false;
-            block[kNaturalOrder[k]] = shiftedValue(reader.takeValue(size), al);
+            storeCoefficient(block, nonZero, k, shiftedValue(reader.takeValue(size), al));
         } else if (run == 15) {
             k += 15;
         } else {
@@ -176,7 +193,8 @@ inline bool decodeAcFirst(BitReader& reader, const CHuffDecodeTable& table, Prog
     return true;
 }
 
-// Adds one correction bit to a coefficient that is already non-zero.
+// Adds one correction bit to a coefficient that is already non-zero (it
+// stays non-zero).
 inline void refineNonZero(BitReader& reader, int16_t& coefficient, int al)
 {
     reader.ensure(1);
@@ -186,8 +204,18 @@ inline void refineNonZero(BitReader& reader, int16_t& coefficient, int al)
     coefficient = static_cast<int16_t>(coefficient >= 0 ? coefficient + bit : coefficient - bit);
 }
 
+// Refines, in order, the non-zero coefficients that the bits of toRefine
+// name.
+inline void refineEach(BitReader& reader, int16_t* block, uint64_t toRefine, int al)
+{
+    while (toRefine != 0) {
+        refineNonZero(reader, block[kNaturalOrder[__builtin_ctzll(toRefine)]], al);
+        toRefine &= toRefine - 1;
+    }
+}
+
 inline bool decodeAcRefine(BitReader& reader, const CHuffDecodeTable& table, ProgressiveScanState& state, int ss,
-                           int se, int al, int16_t* block)
+                           int se, int al, int16_t* block, uint64_t& nonZero)
 {
     int k = ss;
     if (state.endOfBandRun == 0) {
@@ -195,40 +223,34 @@ inline bool decodeAcRefine(BitReader& reader, const CHuffDecodeTable& table, Pro
             reader.ensure(32);
             const int symbol = decodeSymbol(reader, table);
             if (symbol < 0) return false;
-            int run = symbol >> 4;
+            const int run = symbol >> 4;
             const int size = symbol & 0x0F;
-            int32_t newValue = 0;
+            int16_t newValue = 0;
             if (size != 0) {
                 // Newly non-zero coefficients are always one bit at this
                 // position; another size means the data is corrupt.
                 if (size != 1) return false;
                 reader.ensure(1);
-                newValue = reader.takeBit() ? (1 << al) : -(1 << al);
+                newValue = static_cast<int16_t>(reader.takeBit() ? (1 << al) : -(1 << al));
             } else if (run != 15) {
                 state.endOfBandRun = decodeEndOfBandRun(reader, run);
                 break;
             }
-            // Walk over the coefficients that already have a value, refining
-            // each, until run zero ones have been skipped.
-            for (; k <= se; ++k) {
-                int16_t& coefficient = block[kNaturalOrder[k]];
-                if (coefficient != 0) {
-                    refineNonZero(reader, coefficient, al);
-                } else if (--run < 0) {
-                    break;
-                }
-            }
+            // Pass over run zero coefficients, refining every non-zero one
+            // on the way, and stop at the next zero one (or behind the band).
+            uint64_t zeros = ~nonZero & bandBits(k, se);
+            for (int skipped = 0; skipped < run && zeros != 0; ++skipped) zeros &= zeros - 1;
+            const int stop = zeros != 0 ? __builtin_ctzll(zeros) : se + 1;
+            if (stop > k) refineEach(reader, block, nonZero & bandBits(k, stop - 1), al);
+            k = stop;
             if (newValue != 0) {
                 if (k > se) return false;
-                block[kNaturalOrder[k]] = static_cast<int16_t>(newValue);
+                storeCoefficient(block, nonZero, k, newValue);
             }
         }
     }
     if (state.endOfBandRun > 0) {
-        for (; k <= se; ++k) {
-            int16_t& coefficient = block[kNaturalOrder[k]];
-            if (coefficient != 0) refineNonZero(reader, coefficient, al);
-        }
+        if (k <= se) refineEach(reader, block, nonZero & bandBits(k, se), al);
         --state.endOfBandRun;
     }
     return true;

@@ -49,17 +49,23 @@ void inverseDctDcOnly(const int16_t* coefficients, const uint16_t* quant, uint8_
     for (int row = 0; row < 8; ++row) std::memset(out + row * stride, value, 8);
 }
 
-bool hasOnlyDc(const int16_t* coefficients)
+void inverseDctRowPlain(int16_t* blocks, const uint8_t* hasAc, int count, const uint16_t* quant, uint8_t* out,
+                        ptrdiff_t stride, bool clear)
 {
-    int any = 0;
-    for (int i = 1; i < 64; ++i) any |= coefficients[i];
-    return any == 0;
+    for (int i = 0; i < count; ++i, blocks += 64, out += 8) {
+        if (hasAc[i] == 0) {
+            inverseDctDcOnly(blocks, quant, out, stride);
+        } else {
+            inverseDctPlain(blocks, quant, out, stride);
+        }
+        if (clear) std::memset(blocks, 0, 64 * sizeof(int16_t));
+    }
 }
 
-InverseDctRoutine chooseInverseDct(bool allowSimd)
+InverseDctRowRoutine chooseInverseDctRow(bool allowSimd)
 {
-    if (allowSimd && simd::hasAvx2()) return simd::inverseDctAvx2;
-    return inverseDctPlain;
+    if (allowSimd && simd::hasAvx2()) return simd::inverseDctRowAvx2;
+    return inverseDctRowPlain;
 }
 
 }  // namespace pictor

@@ -41,6 +41,9 @@ struct CJpegComponent {
     // Sequential pictures: one byte per block of the MCU row, non-zero when
     // the block carries AC coefficients.
     uint8_t* blockHasAc = nullptr;
+    // Progressive pictures: for every block, bit k set when its k-th AC
+    // coefficient in the order they are sent is non-zero.
+    uint64_t* nonZeroAc = nullptr;
 
     // Samples at stored resolution for one MCU row. Row 0 begins at
     // samples; column 0 is the first sample and the byte before it is a

@@ -120,8 +120,8 @@ public:
 private:
     enum class Mode { header, decode };
 
-    // Room in front of each sample row: keeps rows aligned and holds the
-    // left margin sample.
+    // Room in front of each sample row: keeps rows aligned, holds the left
+    // margin sample, and may be read by the row output.
     static constexpr size_t kRowLead = 16;
 
     // Marker loop and segments.
@@ -158,7 +158,11 @@ private:
     int32_t DecodeHuffmanRow();
     int32_t DecodeProgressiveScan();
     int32_t decodeProgressiveDc();
+    template <bool Refine>
+    int32_t decodeProgressiveDcBand();
     int32_t decodeProgressiveAc();
+    template <bool Refine>
+    int32_t decodeProgressiveAcBand();
     bool restartDue() const { return info_.restartInterval != 0 && restartsLeft_ == 0; }
     void countMcu()
     {
@@ -218,7 +222,7 @@ private:
     std::unique_ptr<uint8_t, WorkAreaDeleter> arena_;
     bool outputReady_ = false;
     RowOutput rowOutput_;
-    InverseDctRoutine inverseDct_ = inverseDctPlain;
+    InverseDctRowRoutine inverseDctRow_ = inverseDctRowPlain;
     BitReader reader_;
     ProgressiveScanState progressiveState_;
     bool scansSinceProduction_ = false;

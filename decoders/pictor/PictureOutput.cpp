@@ -16,19 +16,35 @@ int32_t CJpegStreamDecoder::InverseDctRow(int mcuRow, bool wholePictureGrid)
         const CDequantTable* table = quantTables_[c.quantTableId].get();
         if (table == nullptr) return kBadQuantTable;
         for (int v = 0; v < c.V; ++v) {
-            // Block rows wholly below the picture are never shown.
-            if (mcuRow * c.V + v >= c.heightInBlocks) break;
             const int blockRow = (wholePictureGrid ? mcuRow * c.V : 0) + v;
-            const int16_t* block = c.coefficients + size_t(blockRow) * size_t(c.blocksPerLine) * 64;
+            int16_t* block = c.coefficients + size_t(blockRow) * size_t(c.blocksPerLine) * 64;
+            // Block rows wholly below the picture are never shown.
+            const bool shown = mcuRow * c.V + v < c.heightInBlocks;
+            if (!wholePictureGrid) {
+                // The entropy decoder fills zeroed blocks. Each block is
+                // cleared as soon as it is transformed, while it is still in
+                // the cache; the padding blocks the picture never shows are
+                // cleared here.
+                const int firstPadding = shown ? c.widthInBlocks : 0;
+                std::memset(block + size_t(firstPadding) * 64, 0,
+                            size_t(c.blocksPerLine - firstPadding) * 64 * sizeof(int16_t));
+            }
+            if (!shown) continue;
             uint8_t* out = c.samples + ptrdiff_t(v) * 8 * c.sampleStride;
-            const uint8_t* hasAc = wholePictureGrid ? nullptr : c.blockHasAc + size_t(v) * size_t(c.blocksPerLine);
-            for (int column = 0; column < c.widthInBlocks; ++column, block += 64, out += 8) {
-                const bool dcOnly = hasAc != nullptr ? hasAc[column] == 0 : hasOnlyDc(block);
-                if (dcOnly) {
-                    inverseDctDcOnly(block, table->prepared, out, c.sampleStride);
-                } else {
-                    inverseDct_(block, table->prepared, out, c.sampleStride);
+            if (wholePictureGrid) {
+                // The masks say which blocks carry AC coefficients; the
+                // coefficients stay for a later production.
+                const uint64_t* nonZero = c.nonZeroAc + size_t(blockRow) * size_t(c.blocksPerLine);
+                uint8_t hasAc[64];
+                for (int column = 0; column < c.widthInBlocks; column += 64) {
+                    const int count = std::min(64, c.widthInBlocks - column);
+                    for (int k = 0; k < count; ++k) hasAc[k] = nonZero[column + k] != 0 ? 1 : 0;
+                    inverseDctRow_(block + size_t(column) * 64, hasAc, count, table->prepared, out + column * 8,
+                                   c.sampleStride, false);
                 }
+            } else {
+                const uint8_t* hasAc = c.blockHasAc + size_t(v) * size_t(c.blocksPerLine);
+                inverseDctRow_(block, hasAc, c.widthInBlocks, table->prepared, out, c.sampleStride, true);
             }
             if (c.horizontalScale == 2) {
                 // Margins repeat the first and last real samples, so the

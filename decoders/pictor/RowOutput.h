@@ -16,7 +16,8 @@ namespace pictor {
 // Where the samples of one output row come from, per component: the stored
 // row the output row lies in (near) and, for components halved vertically,
 // the stored row on its other side (far). Rows carry the margins described
-// in JpegComponent.h and may be read up to kRowSlack bytes past their end.
+// in JpegComponent.h and may be read up to kRowSlack bytes past their end
+// and 16 bytes in front of them.
 struct RowSources {
     const uint8_t* near[kMaxComponents] = {};
     const uint8_t* far[kMaxComponents] = {};

@@ -3,6 +3,7 @@
 // progressive scans decoded into the whole picture's coefficients.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "JpegStreamDecoder.h"
 #include "RecycledMemory.h"
@@ -67,7 +68,10 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         c.blocksPerLine = info_.mcusPerRow * c.H;
         const uint64_t gridRows = uint64_t(info_.progressive != 0 ? info_.mcuRows : 1) * uint64_t(c.V);
         coefficientBytes[i] = alignUp(uint64_t(c.blocksPerLine) * gridRows * kBlockBytes);
-        flagBytes[i] = info_.progressive != 0 ? 0 : alignUp(uint64_t(c.blocksPerLine) * gridRows);
+        // A byte per block of a sequential MCU row, the non-zero mask of
+        // every block of a progressive picture.
+        const uint64_t flagSize = info_.progressive != 0 ? sizeof(uint64_t) : 1;
+        flagBytes[i] = alignUp(uint64_t(c.blocksPerLine) * gridRows * flagSize);
         sampleRowBytes[i] = alignUp(uint64_t(c.blocksPerLine) * 8 + kRowLead + RowOutput::kRowSlack);
         // The MCU row's sample rows and the kept last row of the one before.
         total += coefficientBytes[i] + flagBytes[i] + sampleRowBytes[i] * (uint64_t(c.V) * 8 + 1);
@@ -87,7 +91,8 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         CJpegComponent& c = components_[i];
         c.coefficients = reinterpret_cast<int16_t*>(next);
         next += coefficientBytes[i];
-        c.blockHasAc = flagBytes[i] != 0 ? next : nullptr;
+        c.blockHasAc = info_.progressive != 0 ? nullptr : next;
+        c.nonZeroAc = info_.progressive != 0 ? reinterpret_cast<uint64_t*>(next) : nullptr;
         next += flagBytes[i];
         c.sampleStride = static_cast<ptrdiff_t>(sampleRowBytes[i]);
         c.samples = next + kRowLead;
@@ -95,7 +100,7 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         c.previousRow = next + kRowLead;
         next += sampleRowBytes[i];
     }
-    inverseDct_ = chooseInverseDct(vectorRoutinesAllowed_);
+    inverseDctRow_ = chooseInverseDctRow(vectorRoutinesAllowed_);
     return setUpOutput(next);
 }
 
@@ -176,11 +181,36 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow()
 {
     const int count = info_.componentCount;
     // Blocks that the data does not reach stay zero (flat grey), never
-    // the previous row's coefficients.
+    // the previous row's coefficients: the inverse transform leaves every
+    // block of the row zeroed behind it.
     for (int i = 0; i < count; ++i) {
         const CJpegComponent& c = components_[i];
-        std::memset(c.coefficients, 0, size_t(c.blocksPerLine) * size_t(c.V) * kBlockBytes);
         std::memset(c.blockHasAc, 0, size_t(c.blocksPerLine) * size_t(c.V));
+    }
+    // The blocks of one MCU in the order they are sent, each with where it
+    // lies in the MCU at column 0 and how far it moves per MCU: the loop over
+    // the row then keeps few values live besides the bit reader.
+    struct McuBlock {
+        int16_t* coefficients;
+        uint8_t* hasAc;
+        size_t blocksPerMcu;
+        const CHuffDecodeTable* dc;
+        const CHuffDecodeTable* ac;
+        int16_t* predictor;
+    };
+    McuBlock plan[kMaxComponents * 4];
+    int planned = 0;
+    for (int i = 0; i < count; ++i) {
+        CJpegComponent& c = components_[i];
+        for (int v = 0; v < c.V; ++v) {
+            for (int h = 0; h < c.H; ++h) {
+                // Only samplings of at most four blocks a component get here.
+                if (planned == static_cast<int>(std::size(plan))) return kNotSupported;
+                const size_t first = size_t(v) * size_t(c.blocksPerLine) + size_t(h);
+                plan[planned++] = {c.coefficients + first * 64, c.blockHasAc + first, size_t(c.H),
+                                   dcTables_[c.dcTableId].get(), acTables_[c.acTableId].get(), &c.dcPredictor};
+            }
+        }
     }
     BitReader reader = reader_;
     for (int x = 0; x < info_.mcusPerRow; ++x) {
@@ -189,24 +219,20 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow()
             ResetScanState();
             reader = reader_;
         }
-        for (int i = 0; i < count; ++i) {
-            CJpegComponent& c = components_[i];
-            const CHuffDecodeTable& dc = *dcTables_[c.dcTableId];
-            const CHuffDecodeTable& ac = *acTables_[c.acTableId];
-            const size_t firstBlock = size_t(x) * size_t(c.H);
-            for (int v = 0; v < c.V; ++v) {
-                const size_t rowBlock = firstBlock + size_t(v) * size_t(c.blocksPerLine);
-                for (int h = 0; h < c.H; ++h) {
-                    const BlockResult result =
-                        decodeSequentialBlock(reader, dc, ac, c.dcPredictor, c.coefficients + (rowBlock + h) * 64);
-                    if (result == BlockResult::bad) {
-                        reader_ = reader;
-                        damaged_ = true;
-                        return kInternalFailure;
-                    }
-                    c.blockHasAc[rowBlock + h] = result == BlockResult::withAc ? 1 : 0;
-                }
+        for (int b = 0; b < planned; ++b) {
+            const McuBlock& m = plan[b];
+            const size_t at = size_t(x) * m.blocksPerMcu;
+            int16_t* block = m.coefficients + at * 64;
+            const BlockResult result = decodeSequentialBlock(reader, *m.dc, *m.ac, *m.predictor, block);
+            if (result == BlockResult::bad) {
+                // Shown by its DC alone; the AC values it got before the
+                // bad code must not reach the next row.
+                std::memset(block + 1, 0, 63 * sizeof(int16_t));
+                reader_ = reader;
+                damaged_ = true;
+                return kInternalFailure;
             }
+            m.hasAc[at] = result == BlockResult::withAc ? 1 : 0;
         }
         countMcu();
     }
@@ -231,54 +257,75 @@ int32_t CJpegStreamDecoder::DecodeProgressiveScan()
 
 int32_t CJpegStreamDecoder::decodeProgressiveDc()
 {
+    return Ah_ == 0 ? decodeProgressiveDcBand<false>() : decodeProgressiveDcBand<true>();
+}
+
+template <bool Refine>
+int32_t CJpegStreamDecoder::decodeProgressiveDcBand()
+{
+    // The blocks of one MCU, each with its place in the MCU at (0, 0) and
+    // how far it moves per MCU column and per MCU row. A scan of one
+    // component has MCUs of one block each.
+    struct McuBlock {
+        int16_t* coefficients;
+        size_t columnStep;
+        size_t rowStep;
+        const CHuffDecodeTable* dc;
+        int16_t* predictor;
+    };
+    McuBlock plan[kMaxComponents * 4];
+    int planned = 0;
+    int mcuColumns = info_.mcusPerRow;
+    int mcuRows = info_.mcuRows;
+    const bool single = scanComponentCount_ == 1;
+    for (int j = 0; j < scanComponentCount_; ++j) {
+        CJpegComponent& c = components_[scanComponents_[j]];
+        const int blockColumns = single ? 1 : c.H;
+        const int blockRows = single ? 1 : c.V;
+        for (int v = 0; v < blockRows; ++v) {
+            for (int h = 0; h < blockColumns; ++h) {
+                // Only samplings of at most four blocks a component get here.
+                if (planned == static_cast<int>(std::size(plan))) return kNotSupported;
+                const size_t first = size_t(v) * size_t(c.blocksPerLine) + size_t(h);
+                plan[planned++] = {c.coefficients + first * 64, size_t(blockColumns) * 64,
+                                   size_t(blockRows) * size_t(c.blocksPerLine) * 64, dcTables_[c.dcTableId].get(),
+                                   &c.dcPredictor};
+            }
+        }
+        if (single) {
+            mcuColumns = c.widthInBlocks;
+            mcuRows = c.heightInBlocks;
+        }
+    }
+    const int al = Al_;
     // The reader lives in a local while blocks are decoded, so that it can
     // stay in registers; restarts go through the member.
     BitReader reader = reader_;
-    auto restartIfDue = [&] {
-        if (!restartDue()) return;
-        reader_ = reader;
-        ResetScanState();
-        reader = reader_;
-    };
-    auto blockAt = [](CJpegComponent& c, int column, int row) {
-        return c.coefficients + (size_t(row) * size_t(c.blocksPerLine) + size_t(column)) * 64;
-    };
-    auto decode = [&](CJpegComponent& c, int16_t* block) {
-        if (Ah_ == 0) return decodeDcFirst(reader, *dcTables_[c.dcTableId], c.dcPredictor, Al_, block);
-        decodeDcRefine(reader, Al_, block);
-        return true;
-    };
     int32_t code = kOk;
-    if (scanComponentCount_ == 1) {
-        // One component: its blocks one by one, each its own MCU.
-        CJpegComponent& c = components_[scanComponents_[0]];
-        for (int row = 0; row < c.heightInBlocks && code == kOk; ++row) {
-            for (int column = 0; column < c.widthInBlocks; ++column) {
-                restartIfDue();
-                if (!decode(c, blockAt(c, column, row))) {
-                    code = kInternalFailure;
-                    break;
-                }
-                countMcu();
+    for (int y = 0; y < mcuRows && code == kOk; ++y) {
+        for (int x = 0; x < mcuColumns; ++x) {
+            if (restartDue()) {
+                reader_ = reader;
+                ResetScanState();
+                reader = reader_;
             }
-        }
-    } else {
-        for (int y = 0; y < info_.mcuRows && code == kOk; ++y) {
-            for (int x = 0; x < info_.mcusPerRow && code == kOk; ++x) {
-                restartIfDue();
-                for (int j = 0; j < scanComponentCount_ && code == kOk; ++j) {
-                    CJpegComponent& c = components_[scanComponents_[j]];
-                    for (int v = 0; v < c.V && code == kOk; ++v) {
-                        for (int h = 0; h < c.H; ++h) {
-                            if (!decode(c, blockAt(c, x * c.H + h, y * c.V + v))) {
-                                code = kInternalFailure;
-                                break;
-                            }
-                        }
-                    }
+            if constexpr (Refine) {
+                // One bit a block: the bits of a whole MCU are there at once.
+                reader.ensure(planned);
+                for (int b = 0; b < planned; ++b) {
+                    const McuBlock& m = plan[b];
+                    int16_t& dc = m.coefficients[size_t(y) * m.rowStep + size_t(x) * m.columnStep];
+                    dc = static_cast<int16_t>(dc | (reader.takeBit() << al));
                 }
-                countMcu();
+            } else {
+                for (int b = 0; b < planned && code == kOk; ++b) {
+                    const McuBlock& m = plan[b];
+                    int16_t* block = m.coefficients + size_t(y) * m.rowStep + size_t(x) * m.columnStep;
+                    if (!decodeDcFirst(reader, *m.dc, *m.predictor, al, block)) code = kInternalFailure;
+                }
+                if (code != kOk) break;
             }
+            countMcu();
         }
     }
     reader_ = reader;
@@ -294,14 +341,24 @@ int32_t CJpegStreamDecoder::decodeProgressiveDc()
 
 int32_t CJpegStreamDecoder::decodeProgressiveAc()
 {
+    return Ah_ == 0 ? decodeProgressiveAcBand<false>() : decodeProgressiveAcBand<true>();
+}
+
+template <bool Refine>
+int32_t CJpegStreamDecoder::decodeProgressiveAcBand()
+{
     CJpegComponent& c = components_[scanComponentIndex_];
     const CHuffDecodeTable& table = *acTables_[c.acTableId];
+    const int ss = Ss_;
+    const int se = Se_;
+    const int al = Al_;
     BitReader reader = reader_;
     ProgressiveScanState state = progressiveState_;
     int32_t code = kOk;
     for (int row = 0; row < c.heightInBlocks && code == kOk; ++row) {
         int16_t* block = c.coefficients + size_t(row) * size_t(c.blocksPerLine) * 64;
-        for (int column = 0; column < c.widthInBlocks; ++column, block += 64) {
+        uint64_t* nonZero = c.nonZeroAc + size_t(row) * size_t(c.blocksPerLine);
+        for (int column = 0; column < c.widthInBlocks; ++column, block += 64, ++nonZero) {
             // In a scan of one component every block is an MCU, also for
             // the restart count.
             if (restartDue()) {
@@ -310,8 +367,12 @@ int32_t CJpegStreamDecoder::decodeProgressiveAc()
                 reader = reader_;
                 state = progressiveState_;
             }
-            const bool decoded = Ah_ == 0 ? decodeAcFirst(reader, table, state, Ss_, Se_, Al_, block)
-                                          : decodeAcRefine(reader, table, state, Ss_, Se_, Al_, block);
+            bool decoded;
+            if constexpr (Refine) {
+                decoded = decodeAcRefine(reader, table, state, ss, se, al, block, *nonZero);
+            } else {
+                decoded = decodeAcFirst(reader, table, state, ss, se, al, block, *nonZero);
+            }
             if (!decoded) {
                 code = kInternalFailure;
                 break;

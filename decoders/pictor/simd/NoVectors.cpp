@@ -6,9 +6,10 @@
 
 namespace pictor::simd {
 
-void inverseDctAvx2(const int16_t* coefficients, const uint16_t* quant, uint8_t* out, ptrdiff_t stride)
+void inverseDctRowAvx2(int16_t* blocks, const uint8_t* hasAc, int count, const uint16_t* quant, uint8_t* out,
+                       ptrdiff_t stride, bool clear)
 {
-    inverseDctPlain(coefficients, quant, out, stride);
+    inverseDctRowPlain(blocks, hasAc, count, quant, out, stride, clear);
 }
 
 void greyToBgrAvx2(const uint8_t*, uint8_t*, int) {}

@@ -28,39 +28,72 @@ inline __m256i loadWidened(const uint8_t* p)
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
-// Chroma for 32 output pixels from 16 stored samples starting at index j.
+// Chroma for the output pixels of a row, 32 at a time, from the stored
+// samples: full resolution as they are; halved ones interpolated between
+// neighbours. For halved chroma the window keeps the stored samples (for
+// 4:2:0 already mixed with the far row, 3 near + 1 far) of the 16 columns
+// before the current ones, the current 16 and the next 16, so that each
+// column is loaded and mixed once, and its neighbours come by shifting.
 template <Chroma Mode>
-inline void chromaForPixels(const uint8_t* near, const uint8_t* far, int x, __m256i& low, __m256i& high)
-{
-    if constexpr (Mode == Chroma::full) {
-        widenPixels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(near + x)), low, high);
-        return;
-    } else {
-        const int j = x / 2;
-        __m256i previous = loadWidened(near + j - 1);
-        __m256i current = loadWidened(near + j);
-        __m256i next = loadWidened(near + j + 1);
-        __m256i even;
-        __m256i odd;
-        if constexpr (Mode == Chroma::halfBoth) {
-            const __m256i three = _mm256_set1_epi16(3);
-            previous = _mm256_add_epi16(_mm256_mullo_epi16(previous, three), loadWidened(far + j - 1));
-            current = _mm256_add_epi16(_mm256_mullo_epi16(current, three), loadWidened(far + j));
-            next = _mm256_add_epi16(_mm256_mullo_epi16(next, three), loadWidened(far + j + 1));
-            const __m256i weighted = _mm256_mullo_epi16(current, three);
-            even = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, previous), _mm256_set1_epi16(8)), 4);
-            odd = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, next), _mm256_set1_epi16(7)), 4);
-        } else {
-            const __m256i weighted = _mm256_mullo_epi16(current, _mm256_set1_epi16(3));
-            even = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, previous), _mm256_set1_epi16(1)), 2);
-            odd = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, next), _mm256_set1_epi16(2)), 2);
+class ChromaWindow {
+public:
+    ChromaWindow(const uint8_t* near, const uint8_t* far) : near_(near), far_(far)
+    {
+        if constexpr (Mode != Chroma::full) {
+            // The column before the first is the left margin; the rows have
+            // room in front of them for the whole load.
+            previous_ = columns(-16);
+            current_ = columns(0);
         }
-        // Interleaving within 128-bit halves gives exactly the pixel order
-        // of widenPixels.
-        low = _mm256_unpacklo_epi16(even, odd);
-        high = _mm256_unpackhi_epi16(even, odd);
     }
-}
+
+    // Chroma for the 32 pixels from x on, x a multiple of 32, called for
+    // increasing x one after another; in the pixel order of widenPixels.
+    void pixels(int x, __m256i& low, __m256i& high)
+    {
+        if constexpr (Mode == Chroma::full) {
+            widenPixels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(near_ + x)), low, high);
+        } else {
+            const __m256i next = columns(x / 2 + 16);
+            // Columns j - 1 .. j + 14 and j + 1 .. j + 16.
+            const __m256i left = _mm256_alignr_epi8(current_, _mm256_permute2x128_si256(previous_, current_, 0x21), 14);
+            const __m256i right = _mm256_alignr_epi8(_mm256_permute2x128_si256(current_, next, 0x21), current_, 2);
+            const __m256i weighted = _mm256_add_epi16(_mm256_add_epi16(current_, current_), current_);
+            __m256i even;
+            __m256i odd;
+            if constexpr (Mode == Chroma::halfBoth) {
+                even = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, left), _mm256_set1_epi16(8)), 4);
+                odd = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, right), _mm256_set1_epi16(7)), 4);
+            } else {
+                even = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, left), _mm256_set1_epi16(1)), 2);
+                odd = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, right), _mm256_set1_epi16(2)), 2);
+            }
+            // Interleaving within 128-bit halves gives exactly the pixel
+            // order of widenPixels.
+            low = _mm256_unpacklo_epi16(even, odd);
+            high = _mm256_unpackhi_epi16(even, odd);
+            previous_ = current_;
+            current_ = next;
+        }
+    }
+
+private:
+    // The 16 stored columns from j on, 16 bits each.
+    __m256i columns(int j) const
+    {
+        const __m256i near = loadWidened(near_ + j);
+        if constexpr (Mode == Chroma::halfBoth) {
+            return _mm256_add_epi16(_mm256_add_epi16(_mm256_add_epi16(near, near), near), loadWidened(far_ + j));
+        } else {
+            return near;
+        }
+    }
+
+    const uint8_t* near_;
+    const uint8_t* far_;
+    __m256i previous_{};
+    __m256i current_{};
+};
 
 // (a, b) pairs times (ka, kb), summed, shifted down 16: for 16 lanes.
 inline __m256i multiplyPairs(__m256i a, __m256i b, __m256i constants, __m256i addend)
@@ -85,15 +118,17 @@ struct Bgr {
 inline Bgr convert(__m256i y, __m256i cb, __m256i cr)
 {
     const __m256i centre = _mm256_set1_epi16(128);
-    const __m256i two = _mm256_set1_epi16(2);
-    const __m256i zero = _mm256_setzero_si256();
     cb = _mm256_sub_epi16(cb, centre);
     cr = _mm256_sub_epi16(cr, centre);
     // red   = y + cr + (26345 cr + 32768) >> 16            (1.40200 = 1 + 26345 / 65536)
     // blue  = y + 2 cb + (-14942 cb + 32768) >> 16         (1.77200 = 2 - 14942 / 65536)
     // green = y - cr + (-22554 cb + 18734 cr + 32768) >> 16 (0.71414 = 1 - 18734 / 65536)
-    const __m256i redOffset = multiplyPairs(cr, two, pairConstants(26345, 16384), zero);
-    const __m256i blueOffset = multiplyPairs(cb, two, pairConstants(-14942, 16384), zero);
+    // For cb and cr within -128..127 the rounded products of red and blue
+    // equal those of a rounding 16-bit multiplication by 13173 / 32768 and
+    // -7471 / 32768 (checked for every value); green's sum of two products
+    // needs 32 bits.
+    const __m256i redOffset = _mm256_mulhrs_epi16(cr, _mm256_set1_epi16(13173));
+    const __m256i blueOffset = _mm256_mulhrs_epi16(cb, _mm256_set1_epi16(-7471));
     const __m256i greenOffset = multiplyPairs(cb, cr, pairConstants(-22554, 18734), _mm256_set1_epi32(32768));
     Bgr out;
     out.red = _mm256_add_epi16(_mm256_add_epi16(y, cr), redOffset);
@@ -141,13 +176,12 @@ inline void storeBgr(__m256i blue, __m256i green, __m256i red, uint8_t* out)
 }
 
 template <Chroma Mode>
-inline void convertPixels(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
-                          const uint8_t* crFar, int x, uint8_t* out)
+inline void convertPixels(const uint8_t* luma, ChromaWindow<Mode>& cb, ChromaWindow<Mode>& cr, int x, uint8_t* out)
 {
     __m256i yLow, yHigh, cbLow, cbHigh, crLow, crHigh;
     widenPixels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x)), yLow, yHigh);
-    chromaForPixels<Mode>(cbNear, cbFar, x, cbLow, cbHigh);
-    chromaForPixels<Mode>(crNear, crFar, x, crLow, crHigh);
+    cb.pixels(x, cbLow, cbHigh);
+    cr.pixels(x, crLow, crHigh);
     const Bgr low = convert(yLow, cbLow, crLow);
     const Bgr high = convert(yHigh, cbHigh, crHigh);
     storeBgr(_mm256_packus_epi16(low.blue, high.blue), _mm256_packus_epi16(low.green, high.green),
@@ -158,11 +192,13 @@ template <Chroma Mode>
 void convertRow(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
                 const uint8_t* crFar, uint8_t* out, int width)
 {
+    ChromaWindow<Mode> cb(cbNear, cbFar);
+    ChromaWindow<Mode> cr(crNear, crFar);
     int x = 0;
-    for (; x + 32 <= width; x += 32) convertPixels<Mode>(luma, cbNear, cbFar, crNear, crFar, x, out + 3 * x);
+    for (; x + 32 <= width; x += 32) convertPixels<Mode>(luma, cb, cr, x, out + 3 * x);
     if (x < width) {
         uint8_t tail[96];
-        convertPixels<Mode>(luma, cbNear, cbFar, crNear, crFar, x, tail);
+        convertPixels<Mode>(luma, cb, cr, x, tail);
         std::memcpy(out + 3 * x, tail, static_cast<size_t>(width - x) * 3);
     }
 }

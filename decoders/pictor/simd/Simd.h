@@ -12,12 +12,16 @@ namespace pictor::simd {
 // True when the processor runs AVX2 and the vector routines were built.
 bool hasAvx2();
 
-void inverseDctAvx2(const int16_t* coefficients, const uint16_t* quant, uint8_t* out, ptrdiff_t stride);
+// A row of blocks, as inverseDctRowPlain (InverseDct.h).
+void inverseDctRowAvx2(int16_t* blocks, const uint8_t* hasAc, int count, const uint16_t* quant, uint8_t* out,
+                       ptrdiff_t stride, bool clear);
 
 // YCbCr to B, G, R for one output row of width pixels. luma is at full
 // resolution; each chroma component gives its sample row (near) and, for
 // 4:2:0, the neighbouring row (far) with the margins described in
-// JpegComponent.h. Chroma rows hold ceil(width / 2) real samples.
+// JpegComponent.h. Chroma rows hold ceil(width / 2) real samples; halved
+// chroma rows are read from 16 bytes in front of them up to 64 bytes
+// behind.
 // Grey to three equal bytes per pixel.
 void greyToBgrAvx2(const uint8_t* luma, uint8_t* out, int width);
 void yccToBgr444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
