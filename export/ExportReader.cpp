@@ -12,6 +12,7 @@ namespace {
 constexpr size_t kItemCountOffset = 20;
 constexpr size_t kAudioPartFlagOffset = 24;
 constexpr size_t kItemTableOffset = 34;
+constexpr size_t kAudioPartLengthOffset = 8;  // of an audio part's first sector: its data sectors
 constexpr uint64_t kSectorBytes = TNoxTool::kSectorBytes;
 
 uint32_t firstSectorOf(const TExportRequest& request) {
@@ -68,9 +69,19 @@ int ExportReader::readPicture(uint32_t sector) {
     return nox_.ReadPicture(disk_, sector, record_, facts_);
 }
 
-int ExportReader::readAudioPart(uint32_t sector, uint32_t count, uint32_t first) {
-    if (fileMode_) return nox_.ReadFileRecordPartToStream(path_, audio_, uint64_t(sector) * kSectorBytes, count, first);
-    return nox_.ReadRecordPartToStream(disk_, sector, audio_, count, first);
+int ExportReader::readAudioShare(uint32_t sector, uint32_t count, uint32_t first, uint32_t end) {
+    const int bytes =
+        fileMode_ ? nox_.ReadFileRecordPartToStream(path_, audio_, uint64_t(sector) * kSectorBytes, count, first)
+                  : nox_.ReadRecordPartToStream(disk_, sector, audio_, count, first);
+    if (bytes <= 0 || end >= count) return bytes;
+    // The part's length in sectors, from its first sector, gives where the
+    // share of picture `end` begins.
+    std::array<uint8_t, kSectorBytes> head{};
+    if (!readSectors(head, sector)) return -1;
+    const uint64_t sectors = records::le32(head.data() + kAudioPartLengthOffset);
+    const uint64_t skipped = sectors * first / count;
+    const uint64_t through = sectors * std::max(end, first) / count;
+    return int(std::min<uint64_t>((through - skipped) * kSectorBytes, uint64_t(bytes)));
 }
 
 std::span<const uint8_t> ExportReader::audioBytes(size_t n) const {
@@ -86,13 +97,17 @@ AudioSource ExportReader::soundSource() const {
             .AudioRateCode = facts_.AudioRateCode};
 }
 
+bool ExportReader::readSectors(std::span<uint8_t> destination, uint32_t sector) {
+    if (fileMode_)
+        return nox_.ReadFileAt(destination.data(), path_, uint32_t(destination.size()),
+                               uint64_t(sector) * kSectorBytes);
+    return nox_.ReadSectors(destination.data(), disk_, uint32_t(destination.size()), sector);
+}
+
 bool ExportReader::anyAudioPart(int64_t firstUnit, int64_t lastUnit) {
     std::array<uint8_t, records::kBlockHeaderBytes> header{};
     for (int64_t unit = firstUnit; unit <= lastUnit; unit += records::kBlockSectors) {
-        const bool read = fileMode_ ? nox_.ReadFileAt(header.data(), path_, uint32_t(header.size()),
-                                                      uint64_t(unitSector(unit)) * kSectorBytes)
-                                    : nox_.ReadSectors(header.data(), disk_, uint32_t(header.size()), unitSector(unit));
-        if (read && header[kAudioPartFlagOffset] == 1) return true;
+        if (readSectors(header, unitSector(unit)) && header[kAudioPartFlagOffset] == 1) return true;
     }
     return false;
 }

@@ -47,9 +47,11 @@ public:
     // The record as read, in whole sectors.
     std::span<const uint8_t> record() const { return record_.bytes(); }
 
-    // The audio part at the sector, from picture `first` of `count` on. The
-    // bytes read, which lie at the start of record buffer, or -1.
-    int readAudioPart(uint32_t sector, uint32_t count, uint32_t first);
+    // The audio part at the sector, from picture `first` of `count` up to
+    // picture `end` (count: to its end), each picture's share in whole
+    // sectors as the player takes them. The bytes read, which lie at the
+    // start of the record buffer, or -1.
+    int readAudioShare(uint32_t sector, uint32_t count, uint32_t first, uint32_t end);
     std::span<const uint8_t> audioBytes(size_t n) const;
 
     // Where the blocks come from, as the format of their sound depends on
@@ -73,6 +75,9 @@ public:
     uint32_t unitSector(int64_t unit) const;
 
 private:
+    // Whole sectors of the disk, or of the file, from the sector on.
+    bool readSectors(std::span<uint8_t> destination, uint32_t sector);
+
     TNoxTool nox_;
     PictureReadState state_;
     TRecordingFacts facts_;

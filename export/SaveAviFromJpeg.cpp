@@ -264,18 +264,22 @@ uint32_t AviExport::unitDone(int64_t unit, uint32_t firstItem) {
     return frame_.readNextUnitHeader(unit);
 }
 
-// The block's audio part spans its own pictures: the range's first block
-// leaves out the share of the pictures before the first one exported, by
-// its own count of pictures; every later block, the range's last too, gives
-// it whole, as it is walked from item 0 or from its first picture after the
+// The block's audio part spans its own pictures, each an equal share: the
+// range's first block leaves out the share of the pictures before the first
+// one exported, the range's last block that of the pictures after its last,
+// so that the sound lasts as the pictures do; every other block gives it
+// whole, as it is walked from item 0 or from its first picture after the
 // audio part.
 void AviExport::writeAudio(int64_t unit, uint32_t firstItem) {
     ExportReader& reader = frame_.reader();
     const uint32_t count = reader.itemCount();
     if (!reader.audioPartFirst() || count == 0) return;
     const uint32_t pictures = count - 1;
+    const uint32_t parts = std::max<uint32_t>(pictures, 1);
     const uint32_t before = std::min(firstItem > 0 ? firstItem - 1 : 0, pictures);
-    const int bytes = reader.readAudioPart(reader.sectorOf(unit, 0), std::max<uint32_t>(pictures, 1), before);
+    const uint32_t end = frame_.walkEnd(unit, count);
+    const uint32_t through = end >= count ? parts : std::min(end > 0 ? end - 1 : 0, pictures);
+    const int bytes = reader.readAudioShare(reader.sectorOf(unit, 0), parts, before, through);
     if (bytes > 0 && sound_) stopOnAviWrite(writer_->writeAudio(reader.audioBytes(size_t(bytes))));
 }
 

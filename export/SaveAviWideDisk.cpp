@@ -1,17 +1,20 @@
 // SaveAviWideDisk: one camera of a range of a wide-format recording as an
 // AVI video, in parts at the size cap, with that camera's sound. The blocks
 // interleave the pictures and audio records of up to eight cameras; the
-// exporter keeps the items of the chosen one. A frame's position is its
-// picture's time value (milliseconds) less the first written picture's, at
-// the stream's rate, so the video keeps the recording's times and gaps. An
-// audio record is taken when its stamp shows it belongs to the pictures
-// written.
+// exporter keeps the items of the chosen one. Pictures and sound keep their
+// recorded times: a frame's position is its picture's time value
+// (milliseconds) less the first written picture's, at the stream's rate, and
+// each audio record plays from its own time, with silence where the camera
+// recorded none. An audio record is taken when its stamp shows it belongs to
+// the pictures written.
 #include <QImage>
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "export/AviExportRun.h"
 #include "export/AviPartWriter.h"
@@ -20,9 +23,11 @@
 #include "export/ExporterFrame.h"
 #include "export/PictureTimeStamp.h"
 #include "export/RecordPictures.h"
+#include "export/TMuLawWavHeader.h"
 #include "export/WideBlockItems.h"
 #include "export/WideComposition.h"
 #include "export/WideDiskExporters.h"
+#include "export/WideTimeline.h"
 #include "platform/Trace.h"
 #include "storage/records/ByteReader.h"
 
@@ -34,15 +39,16 @@ constexpr size_t kPictureStampOffset = 20;
 // An audio record stamped more than this before the first written picture
 // is left over from an earlier recording.
 constexpr int32_t kStaleAudioStamp = 30;
-constexpr int64_t kLongestGapSeconds = 600;
-constexpr int64_t kMillisecondsPerSecond = 1000;
 constexpr int kMonthFirst = 1;
+constexpr uint8_t kMuLawSilence = 0xFF;
+constexpr size_t kSilenceChunkBytes = 65536;
 
 // The stamp test of the audio records: a stamp not more than 30 before the
 // first written picture's belongs to the recording; an unstamped record
-// follows once a stamped one was taken.
+// follows once a stamped one was taken. The first picture's stamp is known
+// before any record is met, those before that picture included.
 struct AudioStampTest {
-    uint32_t firstStamp = 0;  // of the first written picture; 0 until then
+    uint32_t firstStamp = 0;
     bool accepted = false;
 
     bool takes(uint32_t stamp) {
@@ -59,14 +65,40 @@ struct StartPicture {
     int sizeCode;
 };
 
-// The walk before the file is made, to learn whether it will write sound:
-// an audio record of the chosen camera with bytes in it that the stamp test
-// takes. It reads the chosen camera's audio records and its pictures up to
-// the first one the export writes, whose stamp the test measures by.
+// The first picture the export writes: its time value and its stamp.
+struct FirstPicture {
+    int32_t time;
+    uint32_t stamp;
+};
+
+// Both walks take the range's first block from its first item, so that the
+// chosen camera's audio records before the range's first picture are heard
+// from that picture on; the items before the range give no picture.
+bool beforeRange(const ExportRange& range, const WalkItem& item) {
+    return item.unit == int64_t(range.StartBlock) * kUnitSectors &&
+           item.item < uint32_t(std::max(range.StartPicture, 0));
+}
+
+// An audio record of the chosen camera as the walk met it.
+struct MetAudio {
+    int32_t time;
+    uint32_t stamp;
+    int bytes;
+};
+
+// The walk before the file is made: the first picture the export writes,
+// and whether it will write sound, that is whether the stamp test takes an
+// audio record of the chosen camera that sounds between the first picture's
+// time and the range's end, as far as their time values tell. It reads the
+// chosen camera's audio records and its pictures up to the first one the
+// export writes.
 class WideSoundProbe final : public UnitVisitor {
 public:
-    WideSoundProbe(ExporterFrame& frame, WideBlockItems& items) : frame_(frame), items_(items) {}
+    WideSoundProbe(ExporterFrame& frame, WideBlockItems& items, int frameRate, int sampleRate,
+                   std::optional<int32_t> soundEnd)
+        : frame_(frame), items_(items), frameRate_(frameRate), sampleRate_(sampleRate), soundEnd_(soundEnd) {}
 
+    const std::optional<FirstPicture>& first() const { return first_; }
     bool found() const { return found_; }
     void picture(const WalkItem& item) override;
     // Once sound is found the rest of the walk reads nothing.
@@ -76,10 +108,16 @@ public:
     }
 
 private:
+    void judgeSound();
+
     ExporterFrame& frame_;
     WideBlockItems& items_;
+    int frameRate_;
+    int sampleRate_;
+    std::optional<int32_t> soundEnd_;
+    std::optional<FirstPicture> first_;
+    std::vector<MetAudio> unjudged_;  // met before the first picture, whose stamp and time judge them
     AudioStampTest stamps_;
-    bool pictureSeen_ = false;
     bool found_ = false;
 };
 
@@ -89,13 +127,27 @@ void WideSoundProbe::picture(const WalkItem& item) {
     if (listed.SkipFlag == kWideAudioItem) {
         uint32_t stamp = 0;
         const int bytes = items_.readAudioRecord(item.sector, stamp);
-        found_ = bytes >= 0 && stamps_.takes(stamp) && bytes > 0;
+        if (bytes >= 0) unjudged_.push_back({listed.TimeMs, stamp, bytes});
+        judgeSound();
     }
-    if (pictureSeen_) return;
+    if (first_ || beforeRange(frame_.range(), item)) return;
     const int sizeCode = frame_.reader().readPicture(item.sector);
     if (sizeCode == -1 || !wideAviComposition(sizeCode, frame_.job().size720)) return;
-    pictureSeen_ = true;
-    stamps_.firstStamp = records::ByteReader(frame_.reader().record()).u32le(kPictureStampOffset).value_or(0);
+    first_ = FirstPicture{listed.TimeMs,
+                          records::ByteReader(frame_.reader().record()).u32le(kPictureStampOffset).value_or(0)};
+    stamps_.firstStamp = first_->stamp;
+    judgeSound();
+}
+
+void WideSoundProbe::judgeSound() {
+    if (!first_) return;
+    const WideTimeline timeline(first_->time, frameRate_, sampleRate_);
+    const std::optional<int64_t> end = soundEnd_ ? std::optional<int64_t>(timeline.soundAt(*soundEnd_)) : std::nullopt;
+    for (const MetAudio& audio : unjudged_) {
+        if (!stamps_.takes(audio.stamp) || found_) continue;
+        found_ = placeSound(0, timeline.soundAt(audio.time), size_t(audio.bytes), end).take > 0;
+    }
+    unjudged_.clear();
 }
 
 class WideAviExport final : public UnitVisitor {
@@ -107,24 +159,24 @@ public:
 private:
     void work();
     std::optional<StartPicture> findStartPicture();
-    AviExportSettings settingsFor(const StartPicture& start);
+    std::optional<int32_t> soundEndTime();
+    AviExportSettings settingsFor(const StartPicture& start, const std::optional<WaveFormatEx>& sound);
     void picture(const WalkItem& item) override;
     uint32_t unitDone(int64_t unit, uint32_t) override;
-    void audioRecord(const WalkItem& item);
+    void audioRecord(const WalkItem& item, const TWidePictureItem& listed);
+    void writeSound(std::span<const uint8_t> bytes);
+    void writeSilence(int64_t samples);
     void writePicture(const TWidePictureItem& listed, uint32_t sector, int sizeCode);
-    int32_t framePositionOf(int32_t time);
 
     ExporterFrame& frame_;
     WideBlockItems items_;
     std::string base_;
     std::optional<AviPartWriter> writer_;
     QImage frameImage_;
-    int rate_ = 0;
+    std::optional<WideTimeline> timeline_;
+    std::optional<int32_t> soundEnd_;
     bool sound_ = false;
-    bool started_ = false;  // a picture is written: the base time and first stamp are set
-    int64_t baseTime_ = 0;
-    int64_t shrunkFrames_ = 0;  // left out of the gaps longer than ten minutes
-    int64_t lastPosition_ = 0;
+    int64_t soundWritten_ = 0;  // samples
     AudioStampTest stamps_;
     int64_t audioTotal_ = 0;
 };
@@ -138,24 +190,33 @@ void WideAviExport::run() {
 }
 
 void WideAviExport::work() {
-    items_.readHeader(int64_t(frame_.range().StartBlock) * kUnitSectors);
+    const int64_t firstUnit = int64_t(frame_.range().StartBlock) * kUnitSectors;
+    items_.readHeader(firstUnit);
     const std::optional<StartPicture> start = findStartPicture();
     if (!start) throw ExportStop{kAviSetupFailed};
-    WideSoundProbe probe(frame_, items_);
-    if (!frame_.walk(start->unit, start->item, probe, items_)) return;
-    sound_ = probe.found();
-    items_.readHeader(start->unit);
-    writer_.emplace(base_, settingsFor(*start), askBeforeAviPart(frame_, false));
+    const int frameRate = wideAviRate(start->sizeCode);
+    // The sound's format is the player's, settled before the file is made.
+    const std::optional<WaveFormatEx> format = muLawWaveFormatFor(frame_.reader().soundSource());
+    const int sampleRate = format ? int(format->samplesPerSecond) : 0;
+    soundEnd_ = soundEndTime();
+    WideSoundProbe probe(frame_, items_, frameRate, sampleRate, soundEnd_);
+    items_.readHeader(firstUnit);
+    if (!frame_.walk(firstUnit, 0, probe, items_)) return;
+    sound_ = format && probe.found();
+    const FirstPicture first = probe.first().value_or(FirstPicture{0, 0});
+    stamps_.firstStamp = first.stamp;
+    timeline_.emplace(first.time, frameRate, sampleRate);
+    items_.readHeader(firstUnit);
+    writer_.emplace(base_, settingsFor(*start, sound_ ? format : std::nullopt), askBeforeAviPart(frame_, false));
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
-    if (!frame_.walk(start->unit, start->item, *this, items_)) return;
+    if (!frame_.walk(firstUnit, 0, *this, items_)) return;
     frame_.report().showProgressControls(false);
     frame_.finishRange();
 }
 
 // From the range's first item, the first item that reads as a picture,
 // whatever its camera: its size shapes the stream. The search keeps to the
-// items each header lists and ends with the range; the header of the unit
-// it stops in stays read for the walk that begins there.
+// items each header lists and ends with the range.
 std::optional<StartPicture> WideAviExport::findStartPicture() {
     const ExportRange& range = frame_.range();
     const int64_t lastUnit = int64_t(range.EndBlock) * kUnitSectors;
@@ -172,32 +233,45 @@ std::optional<StartPicture> WideAviExport::findStartPicture() {
     return std::nullopt;
 }
 
+// A range that ends inside a block ends its sound where the item after its
+// last one begins, not before the last one's own time: what the camera
+// recorded later belongs to pictures outside the range. A range that runs
+// to its block's end keeps each record's own length.
+std::optional<int32_t> WideAviExport::soundEndTime() {
+    const int64_t lastUnit = int64_t(frame_.range().EndBlock) * kUnitSectors;
+    WideBlockItems last(frame_.reader());
+    last.readHeader(lastUnit);
+    const uint32_t end = frame_.walkEnd(lastUnit, last.itemCount());
+    if (end == 0 || end >= last.itemCount()) return std::nullopt;
+    return std::max(last.item(end).TimeMs, last.item(end - 1).TimeMs);
+}
+
 // The stream takes the first picture's composed size and rate, and the
 // sound, when the walk will write some, the format the player plays it in.
-AviExportSettings WideAviExport::settingsFor(const StartPicture& start) {
+AviExportSettings WideAviExport::settingsFor(const StartPicture& start, const std::optional<WaveFormatEx>& sound) {
     const ExportJob& job = frame_.job();
     const std::optional<Composition> composition = wideAviComposition(start.sizeCode, job.size720);
     if (!composition) throw ExportStop{kAviSetupFailed};
-    rate_ = wideAviRate(start.sizeCode);
     AviExportSettings settings;
     settings.video.width = composition->canvas.width();
     settings.video.height = composition->canvas.height();
-    settings.video.rate = rate_;
+    settings.video.rate = wideAviRate(start.sizeCode);
     settings.video.quality = aviQualityFromPosition(std::clamp(job.quality, 1, 10));
     settings.video.keyFrameEvery = kKeyFrameEvery;
     settings.partCapBytes = frame_.services().aviPartCapBytes;
-    if (sound_) settings.audio = muLawWaveFormatFor(frame_.reader().soundSource());
+    settings.audio = sound;
     frameImage_ = QImage(composition->canvas, QImage::Format_RGB32);
     return settings;
 }
 
-// Every item is read as a picture, an audio record too (whose first sector
-// does not begin as a picture does); only the chosen camera's items are
-// written.
+// Every item in the range is read as a picture, an audio record too (whose
+// first sector does not begin as a picture does); only the chosen camera's
+// items are written.
 void WideAviExport::picture(const WalkItem& item) {
     const TWidePictureItem listed = items_.item(item.item);
     const bool chosen = int(listed.Channel) + 1 == frame_.job().SelChannel;
-    if (chosen && listed.SkipFlag == kWideAudioItem) audioRecord(item);
+    if (chosen && listed.SkipFlag == kWideAudioItem) audioRecord(item, listed);
+    if (beforeRange(frame_.range(), item)) return;
     const int sizeCode = frame_.reader().readPicture(item.sector);
     if (sizeCode == -1) {
         platform::trace("Error ( %u )\n", item.item);
@@ -214,17 +288,41 @@ uint32_t WideAviExport::unitDone(int64_t unit, uint32_t) {
     return 0;
 }
 
-void WideAviExport::audioRecord(const WalkItem& item) {
+// The record's sound from its own time on, within the range's sound; what
+// an earlier record already gave that time is left out of this one.
+void WideAviExport::audioRecord(const WalkItem& item, const TWidePictureItem& listed) {
     uint32_t stamp = 0;
     const int bytes = items_.readAudioRecord(item.sector, stamp);
     platform::trace("AudioSize = %d ( %u )\n", bytes, item.item);
     if (bytes < 0 || !stamps_.takes(stamp)) return;
     audioTotal_ += bytes;
     if (bytes == 0 || !sound_) return;
-    // A sound chunk the file refuses costs only that sound; a part the
-    // operator keeps ends the export.
-    if (writer_->writeAudio(items_.audioBytes(size_t(bytes))) == AviWriteResult::declined)
-        throw ExportStop{kExportDeclined};
+    const int64_t start = timeline_->soundStart(listed.TimeMs);
+    const std::optional<int64_t> end =
+        soundEnd_ ? std::optional<int64_t>(timeline_->soundAt(*soundEnd_)) : std::nullopt;
+    const SoundPlacement placed = placeSound(soundWritten_, start, size_t(bytes), end);
+    if (start < soundWritten_ && soundWritten_ > 0)
+        platform::trace(
+            "export: the audio record at sector %u starts before the sound written; %lld of its "
+            "samples are left out\n",
+            item.sector, static_cast<long long>(std::min<int64_t>(soundWritten_ - start, bytes)));
+    if (placed.take == 0) return;
+    writeSilence(placed.silence);
+    writeSound(items_.audioBytes(size_t(bytes)).subspan(placed.skip, placed.take));
+}
+
+// A sound chunk the file refuses costs only that sound; a part the
+// operator keeps ends the export.
+void WideAviExport::writeSound(std::span<const uint8_t> bytes) {
+    if (writer_->writeAudio(bytes) == AviWriteResult::declined) throw ExportStop{kExportDeclined};
+    soundWritten_ += int64_t(bytes.size());
+}
+
+void WideAviExport::writeSilence(int64_t samples) {
+    if (samples <= 0) return;
+    const std::vector<uint8_t> silence(size_t(std::min<int64_t>(samples, kSilenceChunkBytes)), kMuLawSilence);
+    for (int64_t left = samples; left > 0; left -= int64_t(silence.size()))
+        writeSound(std::span<const uint8_t>(silence).first(size_t(std::min<int64_t>(left, int64_t(silence.size())))));
 }
 
 // A picture that does not decode is left out; its time keeps its frame.
@@ -232,8 +330,7 @@ void WideAviExport::writePicture(const TWidePictureItem& listed, uint32_t sector
     const std::optional<Composition> composition = wideAviComposition(sizeCode, frame_.job().size720);
     if (!composition) return;
     const std::span<const uint8_t> record = frame_.reader().record();
-    if (!started_) stamps_.firstStamp = records::ByteReader(record).u32le(kPictureStampOffset).value_or(0);
-    const int32_t position = framePositionOf(listed.TimeMs);
+    const int32_t position = timeline_->framePosition(listed.TimeMs);
     frame_.decodes(sector, [&] {
         RecordPictures pictures(record);
         renderComposition(
@@ -241,28 +338,6 @@ void WideAviExport::writePicture(const TWidePictureItem& listed, uint32_t sector
         if (frame_.job().OsdOn == 1) drawPictureTime(frameImage_, pictureTimeText(record, kMonthFirst));
         writeExportFrame(frame_, *writer_, position, frameImage_);
     });
-}
-
-// The frame at the stream's rate for the milliseconds from the first
-// written picture's time. A time not after the last written picture's frame
-// takes the next frame; a gap longer than ten minutes shrinks to that, the
-// times behind it keeping their distances.
-int32_t WideAviExport::framePositionOf(int32_t time) {
-    if (!started_) {
-        started_ = true;
-        baseTime_ = time;
-        shrunkFrames_ = 0;
-        lastPosition_ = 0;
-        return 0;
-    }
-    int64_t position = (int64_t(time) - baseTime_) * rate_ / kMillisecondsPerSecond - shrunkFrames_;
-    const int64_t longestGap = kLongestGapSeconds * rate_;
-    if (position - lastPosition_ > longestGap) {
-        shrunkFrames_ += position - lastPosition_ - longestGap;
-        position = lastPosition_ + longestGap;
-    }
-    lastPosition_ = std::min<int64_t>(std::max(position, lastPosition_ + 1), INT32_MAX);
-    return int32_t(lastPosition_);
 }
 
 }  // namespace

@@ -278,8 +278,10 @@ void TExport::FormCreate(QObject*) {
         for (QWidget* w : std::initializer_list<QWidget*>{lblStart2, lblEnd2, btnStart, btnEnd}) w->show();
     }
     tbStart->setValue(1);
-    const int maximum = tbEnd->maximum();
-    tbEnd->setValue(maximum >= 2 ? maximum - 1 : 1);
+    // The end opens on the bar's last position, which the position rule
+    // shared with the viewer puts on the recording's last picture, so the
+    // range the dialog opens with (and every Export All file) ends there.
+    tbEnd->setValue(tbEnd->maximum());
     StartSearchMoves = 0;
     EndSearchMoves = 0;
     tbQuality->setRange(1, 10);

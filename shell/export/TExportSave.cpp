@@ -21,6 +21,7 @@
 #include "shell/export/ExportNaming.h"
 #include "shell/export/SnapshotComposer.h"
 #include "shell/export/TExport.h"
+#include "shell/source/SelectionRules.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 #include "ui/MessageBoxes.h"
@@ -30,11 +31,12 @@ namespace {
 constexpr int32_t kLastResultWithText = 13;
 
 // A recording file of the NVR kind has no previews to set a range: it is
-// exported whole, every item of every whole block.
+// exported whole, every item of every block the bar reaches, the trailing
+// part-block a recorder leaves when it closes a file inside a block too.
 exporting::ExportRange wholeFileRange(uint64_t fileBytes) {
     const uint64_t sectors = fileBytes / TNoxTool::kSectorBytes;
     exporting::ExportRange range;
-    range.EndBlock = int32_t(std::min<uint64_t>(sectors / records::kBlockSectors, INT32_MAX)) - 1;
+    range.EndBlock = int32_t(std::min<uint64_t>(shell::fileBlockCount(fileBytes), INT32_MAX)) - 1;
     range.EndPicture = int32_t(records::kMaxWideBlockItems) - 1;
     range.EndAddress = uint32_t(std::min<uint64_t>(sectors, UINT32_MAX)) - 1;
     return range;

@@ -107,9 +107,9 @@ void TExport::keepGroupFound(Side which, const GroupPlace& group) {
 // Back to the opening position, so that its preview is drawn again.
 void TExport::resetSide(Side which) {
     if (which == Side::End) {
-        const int maximum = tbEnd->maximum();
-        if (tbEnd->value() == 1 || tbEnd->value() == maximum - 1) tbEnd->setValue(2);
-        tbEnd->setValue(maximum >= 2 ? maximum - 1 : 1);
+        const int opening = tbEnd->maximum();
+        if (tbEnd->value() == opening) tbEnd->setValue(opening - 1);
+        tbEnd->setValue(opening);
     } else {
         if (tbStart->value() == 1) tbStart->setValue(2);
         tbStart->setValue(1);

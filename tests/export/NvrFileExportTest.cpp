@@ -40,7 +40,8 @@ exporting::ExportJob nvrFileJob(const std::string& path, ExportKind kind, const 
 
 // Three blocks of nine pictures of eight cameras, each block with the audio
 // record of its first picture's camera: camera 2 took pictures 1, 9, 17 and
-// 25 and the second block's sound, recorded as a wide disk records it.
+// 25 and the second block's sound, recorded as a wide disk records it and
+// played from its own time.
 TEST(NvrFile, ExportsTheChosenCamerasPicturesAndSound) {
     ScratchDir scratch;
     const mediawriter::Recording r = eightCameras(360, 240, 27, 9);
@@ -54,9 +55,15 @@ TEST(NvrFile, ExportsTheChosenCamerasPicturesAndSound) {
     const std::string avi = scratch.file("clip.avi");
     EXPECT_EQ(framePositions(avi).size(), 4u);
     EXPECT_TRUE(decodesCleanly(avi));
+    // The record lies at picture 9's time, 125 ms after camera 2's first
+    // picture: silence until then.
     const uint64_t audio = uint64_t(*written.blocks[1].audioSector) * kSectorBytes;
     const std::vector<uint8_t> head = workertest::readImage(path, audio, kSectorBytes);
-    EXPECT_EQ(aviSound(avi), workertest::readImage(path, audio + kSectorBytes, records::le32(head.data() + 8)));
+    std::vector<uint8_t> sound(875, 0xFF);
+    const std::vector<uint8_t> record =
+        workertest::readImage(path, audio + kSectorBytes, records::le32(head.data() + 8));
+    sound.insert(sound.end(), record.begin(), record.end());
+    EXPECT_EQ(aviSound(avi), sound);
     // The same wide blocks sound at the wide disk's rate, as from the disk.
     EXPECT_TRUE(carriesMuLawSound(avi, 7000, 1));
 

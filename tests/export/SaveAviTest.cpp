@@ -270,22 +270,26 @@ TEST(SaveAvi, TheOverlaySwitchDecidesTheTimeText) {
 // ---------------------------------------------------------------------------------------------
 // Sound.
 
-// The audio bytes of a block's part from picture `first` of `count` on, as
-// the image (or recording file) holds them.
+// The audio bytes of a block's part from picture `first` of `count` up to
+// picture `end`, as the image (or recording file) holds them.
+std::vector<uint8_t> audioShare(const std::string& image, const mediawriter::WrittenBlock& block, uint32_t count,
+                                uint32_t first, uint32_t end) {
+    const uint64_t skipped = uint64_t(block.audioDataSectors) * first / count;
+    const uint64_t through = uint64_t(block.audioDataSectors) * end / count;
+    return readImage(image, (uint64_t(*block.audioSector) + 1 + skipped) * 512, (through - skipped) * 512);
+}
 std::vector<uint8_t> audioShare(const std::string& image, const mediawriter::WrittenBlock& block, uint32_t count,
                                 uint32_t first) {
-    const uint64_t skipped = uint64_t(block.audioDataSectors) * first / count;
-    return readImage(image, (uint64_t(*block.audioSector) + 1 + skipped) * 512,
-                     (block.audioDataSectors - skipped) * 512);
+    return audioShare(image, block, count, first, count);
 }
 std::vector<uint8_t> wholeSound(const std::string& image, const mediawriter::WrittenBlock& block) {
     return audioShare(image, block, 1, 0);
 }
 
-// From the fourth picture of the first block to the sixth of the third: the
+// From the fourth picture of the first block to the fifth of the third: the
 // first block's sound less the share of its first three pictures of eight,
-// the others whole, the last one past the range's end too.
-TEST(SaveAvi, EachBlocksSoundFollowsItsPicturesAndTheLastComesWhole) {
+// the second whole, the third only the share of its first five.
+TEST(SaveAvi, EachBlocksSoundFollowsItsPicturesInTheRange) {
     ScratchDir scratch;
     const DiskRecording recording = writeDiskRecording(scratch, withSound(recordingOf(352, 288, 25, 32), 8));
     exporting::ExportJob job = diskJob(recording, ExportKind::Avi, scratch.path(), "clip");
@@ -297,10 +301,10 @@ TEST(SaveAvi, EachBlocksSoundFollowsItsPicturesAndTheLastComesWhole) {
 
     const auto& blocks = recording.written.blocks;
     std::vector<uint8_t> expected = audioShare(recording.image, blocks[0], 8, 3);
-    for (const size_t block : {1, 2}) {
-        const auto whole = wholeSound(recording.image, blocks[block]);
-        expected.insert(expected.end(), whole.begin(), whole.end());
-    }
+    const auto second = wholeSound(recording.image, blocks[1]);
+    expected.insert(expected.end(), second.begin(), second.end());
+    const auto third = audioShare(recording.image, blocks[2], 8, 0, 5);
+    expected.insert(expected.end(), third.begin(), third.end());
     EXPECT_EQ(aviSound(avi), expected);
     EXPECT_EQ(framePositions(avi).size(), 18u);
     EXPECT_TRUE(decodesCleanly(avi));

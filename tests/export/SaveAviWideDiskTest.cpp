@@ -36,8 +36,9 @@ int64_t frameAt60(int64_t milliseconds) { return milliseconds * 60 / 1000; }
 
 // Three blocks of nine pictures, each with the audio record of the camera
 // of its first picture (cameras 1, 2 and 3): camera 2 gives the frames of
-// its own pictures at their times and the sound of the second block only;
-// camera 1 its frames and no sound.
+// its own pictures at their times and the sound of the second block only,
+// from that record's time on; camera 1 its frames and the first block's
+// sound.
 TEST(SaveAviWideDisk, KeepsOnlyTheChosenCamerasPicturesAndSound) {
     ScratchDir scratch;
     const mediawriter::Recording r = eightCameras(360, 240, 27, 9);
@@ -53,7 +54,12 @@ TEST(SaveAviWideDisk, KeepsOnlyTheChosenCamerasPicturesAndSound) {
     EXPECT_EQ(expected, (std::vector<int64_t>{0, 7, 15, 22}));
     EXPECT_EQ(framePositions(avi), expected);
     EXPECT_TRUE(carriesMuLawSound(avi, 7000, 1));
-    EXPECT_EQ(aviSound(avi), audioOf(recording, 1));
+    // The record lies at picture 9's time, a frame time (125 ms) after
+    // camera 2's first picture: silence until then.
+    std::vector<uint8_t> sound(875, 0xFF);
+    const std::vector<uint8_t> second = audioOf(recording, 1);
+    sound.insert(sound.end(), second.begin(), second.end());
+    EXPECT_EQ(aviSound(avi), sound);
     EXPECT_TRUE(decodesCleanly(avi));
 
     // The first frame shows camera 2's picture, not camera 1's before it.
@@ -67,12 +73,13 @@ TEST(SaveAviWideDisk, KeepsOnlyTheChosenCamerasPicturesAndSound) {
     EXPECT_GT(psnr(frames[0], framed(1)), psnr(frames[0], framed(0)) + 3.0);
 
     // Camera 1's only audio record is the first block's first item, before
-    // the range's first picture: the walk writes no sound, and the file
-    // declares none.
+    // the range's first picture and at its time: the sound of the range's
+    // first block.
     job.SelChannel = 1;
     job.prefix = "camera1";
     ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
-    EXPECT_EQ(probeStreams(scratch.file("camera1.avi")).size(), 1u);
+    EXPECT_EQ(probeStreams(scratch.file("camera1.avi")).size(), 2u);
+    EXPECT_EQ(aviSound(scratch.file("camera1.avi")), audioOf(recording, 0));
     EXPECT_EQ(framePositions(scratch.file("camera1.avi")).size(), 4u);
 }
 
@@ -160,9 +167,10 @@ INSTANTIATE_TEST_SUITE_P(SaveAviWideDisk, WideAviPositions, testing::ValuesIn(kP
 
 // ---------------------------------------------------------------------------------------------
 // The stamp test of the audio records. One camera, four blocks of four
-// pictures, each block's audio record first; the range begins at the first
-// picture, past the first block's record, whose stamp 1000 the later
-// records are measured by.
+// pictures, each block's audio record first, half a second of sound from
+// its block's first picture; the first picture's stamp, 1000, measures
+// every record, so the first block's, stamped 1 as the media writer stamps
+// it, is never taken. The records taken play at their own times.
 
 struct StampCase {
     const char* name;
@@ -190,7 +198,9 @@ TEST_P(WideAviStamps, DecideWhichSoundIsTaken) {
     ASSERT_EQ(runJob(wideJob(recording, ExportKind::Avi, scratch.path(), "clip"))->result, exporting::kExportComplete);
     std::vector<uint8_t> expected;
     for (const size_t b : c.taken) {
+        expected.resize(b * 3500, 0xFF);
         const std::vector<uint8_t> sound = audioOf(recording, b);
+        ASSERT_EQ(sound.size(), 3500u);
         expected.insert(expected.end(), sound.begin(), sound.end());
     }
     const std::string avi = scratch.file("clip.avi");

@@ -46,8 +46,8 @@ TEST(SampleDiskTool, WritesADiskWithEveryTypeRecordingFilesAndTheOtherFamilies) 
         EXPECT_EQ(entry.file_size() % 2097152, 0u);
         ++files;
     }
-    EXPECT_GE(files, 2u);
-    EXPECT_LE(files, 3u);
+    // Two of plain pictures, one of an NVR's cameras, one each of formats 2 and 3.
+    EXPECT_EQ(files, 5u);
 }
 
 }  // namespace

@@ -616,14 +616,14 @@ private slots:
         QTest::addColumn<int>("maximum");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("end");
-        QTest::newRow("a default entry within one block") << 0 << 4095u << 299 << 0 << 298;
-        QTest::newRow("a default entry of three blocks") << 0 << 3u * 4096 << 899 << 0 << 898;
-        QTest::newRow("a default entry into a fourth block") << 0 << 3u * 4096 + 100 << 1199 << 0 << 1198;
-        QTest::newRow("a wide entry of two blocks") << 1 << 4096u << 499 << 0 << 498;
-        QTest::newRow("a 5802 entry of positions 7 to 107") << 2 << 100u << 100 << 0 << 99;
-        QTest::newRow("a recording file under one block") << 3 << 1000000u << 299 << 0 << 298;
+        QTest::newRow("a default entry within one block") << 0 << 4095u << 299 << 0 << 299;
+        QTest::newRow("a default entry of three blocks") << 0 << 3u * 4096 << 899 << 0 << 899;
+        QTest::newRow("a default entry into a fourth block") << 0 << 3u * 4096 + 100 << 1199 << 0 << 1199;
+        QTest::newRow("a wide entry of two blocks") << 1 << 4096u << 499 << 0 << 499;
+        QTest::newRow("a 5802 entry of positions 7 to 107") << 2 << 100u << 100 << 0 << 100;
+        QTest::newRow("a recording file under one block") << 3 << 1000000u << 299 << 0 << 299;
         QTest::newRow("a recording file of its first header only") << 3 << 2048u << 0 << 0 << 0;
-        QTest::newRow("a recording file of two blocks") << 3 << 2u * 2097152 << 599 << 0 << 598;
+        QTest::newRow("a recording file of two blocks") << 3 << 2u * 2097152 << 599 << 0 << 599;
     }
 
     // The positions come from the request's row alone; the drive read has no
@@ -842,7 +842,7 @@ private slots:
         const ExportLaunchProbe probe(m);
         TExport dialog(m, *probe.request);
         QCOMPARE(dialog.tbStart->value(), 0);
-        QCOMPARE(dialog.tbEnd->value(), 298);
+        QCOMPARE(dialog.tbEnd->value(), 299);
         QVERIFY(pictureDrawn(dialog.startPicture));
         QVERIFY(pictureDrawn(dialog.endPicture));
         QCOMPARE(dialog.range().StartAddress, written[0].blocks[0].pictures[0].sector);
@@ -877,7 +877,7 @@ private slots:
         QCOMPARE(dialog.lblStart2->text(), QStringLiteral("14/06/2009  11:30:05"));
         QVERIFY(pictureDrawn(dialog.startPicture));
         const int opening = dialog.tbEnd->value();
-        QCOMPARE(opening, dialog.tbEnd->maximum() - 1);
+        QCOMPARE(opening, dialog.tbEnd->maximum());
 
         dialog.lblEnd2->setText(QStringLiteral("14/06/2009  11:30:08"));
         dialog.ExportEndSearch(dialog.btnEnd);
@@ -1029,7 +1029,7 @@ private slots:
         const ExportLaunchProbe probe(m);
         TExport dialog(m, *probe.request);
         QCOMPARE(dialog.range().StartAddress, pictureAt(2));
-        QCOMPARE(dialog.tbEnd->value(), 1498);
+        QCOMPARE(dialog.tbEnd->value(), 1499);
         QCOMPARE(dialog.range().EndAddress, pictureAt(29));  // the last block's last picture
         dialog.tbEnd->setValue(1199);
         QCOMPARE(dialog.range().EndAddress, pictureAt(20));  // back from picture 23

@@ -49,7 +49,9 @@ WrittenBlock writeBlock(SparseImage& image, uint32_t sector, const Recording& re
     BlockContent content = layOutBlock(sector, recording, block);
     content.written.open = open;
     headerFor(recording, block, open).write(content.bytes.data());
-    if (recording.audio) putAudioPart(content.bytes, block, firstSample, audioSampleRateFor(recording.recordFormat));
+    if (recording.audio)
+        putAudioPart(content.bytes, block, firstSample,
+                     audioSampleRateFor(recording.recordFormat, recording.audioRateCode));
     image.writeSectors(sector, content.bytes);
     return content.written;
 }
@@ -63,7 +65,7 @@ WrittenRecording writeDefaultBlocks(SparseImage& image, BlockCursor& cursor, con
     limits.maxItems = records::kMaxBlockItems;
     limits.picturesPerBlock = recording.picturesPerBlock;
     limits.audio = recording.audio;
-    limits.audioSampleRate = audioSampleRateFor(recording.recordFormat);
+    limits.audioSampleRate = audioSampleRateFor(recording.recordFormat, recording.audioRateCode);
     limits.picturesPerSecond = recording.fps;
     BlockPacker packer(source, limits);
 

@@ -29,8 +29,9 @@ std::vector<uint8_t> muLawTone(uint64_t firstSample, size_t count, uint32_t samp
     return bytes;
 }
 
-uint32_t audioSampleRateFor(uint8_t recordFormat) {
-    return recordFormat >= 2 && recordFormat <= 4 ? 10725 : 7300;
+uint32_t audioSampleRateFor(uint8_t recordFormat, uint8_t audioRateCode) {
+    if (recordFormat < 2 || recordFormat > 4) return 7300;
+    return audioRateCode == 2 ? 21150 : 10725;
 }
 
 }  // namespace mediawriter

@@ -180,6 +180,7 @@ SourcePicture PictureSource::make(uint32_t index) const {
     fields.flags = isFrameHeight(recording_.height) ? 0 : records::kFieldPictureFlag;
     fields.width = recording_.width;
     fields.height = recording_.height;
+    fields.audioRateCode = recording_.audioRateCode;
     fields.audioChannelCode = 1;
     fields.channelTitle = recording_.channelTitle;
     if (recording_.gps) {

@@ -40,6 +40,9 @@ struct Recording {
     uint16_t height = 288;
     uint32_t fps = 25;
     bool audio = false;
+    // The pictures' audio rate code (byte 44): 2 records the sound of formats
+    // 2 to 4 at their higher rate.
+    uint8_t audioRateCode = 0;
     // Camera 1..16, drawn into the pictures. channelMask, when not 0, names
     // cameras 1..8 that take turns picture by picture (bit i = channel i + 1),
     // as the eight channels of a wide disk do; wide items list each picture's

@@ -15,6 +15,9 @@ struct VodOptions {
     bool nvr = false;
     // Bytes of a part-block after the whole blocks (zeros unless patched).
     uint32_t trailingBytes = 0;
+    // The file ends right after the last block's last record, as a recorder
+    // that closes a file inside a block leaves it.
+    bool partLastBlock = false;
 };
 
 // Writes the file (replacing any file of that name) and returns where the

@@ -5,8 +5,10 @@
 // enough for its times to show its pace), one
 // running past midnight, one from an in-vehicle recorder whose pictures
 // carry the journey's GPS fixes and vehicle signals, one made through an
-// outside multiplexer of nine cameras, and one of MPEG-4 groups. Beside it a
-// 5802 disk of sixteen titled cameras and a wide disk of eight named ones.
+// outside multiplexer of nine cameras, and one of MPEG-4 groups. Recording
+// files of plain pictures, of an NVR's cameras, and of formats 2 and 3 with
+// their sound at both rates. Beside them a 5802 disk of sixteen titled
+// cameras and a wide disk of eight named ones.
 #include "tools/mkdisk/SampleMedia.h"
 
 #include <filesystem>
@@ -93,6 +95,21 @@ Recording sampleMpeg4Recording() {
                                           .quantizer = 5});
 }
 
+Recording sampleFourPictureRecording() {
+    Recording r = recording(RecordingType::Manual, at(8, 9, 0, 0), 60, 720, 480, 10, true, 1);
+    r.recordFormat = 3;
+    r.audioRateCode = 2;
+    r.picturesPerBlock = 20;
+    return r;
+}
+
+Recording sampleFormat2Recording() {
+    Recording r = recording(RecordingType::AlarmMotion, at(8, 9, 15, 0), 60, 352, 288, 10, true, 2);
+    r.recordFormat = 2;
+    r.picturesPerBlock = 20;
+    return r;
+}
+
 void writeSampleDisk(const std::string& path) {
     mediawriter::DefaultDiskWriter disk(path);
     const Recording recordings[] = {
@@ -120,6 +137,8 @@ void writeSampleRecordingFiles(const std::string& folder) {
     Recording wide = recording(RecordingType::Timer, at(8, 17, 0, 0), 96, 360, 288, 6, true, 1);
     wide.channelMask = 0x0F;
     mediawriter::writeVodFile(folder + "/20060308_170000.VOD", wide, {.nvr = true});
+    mediawriter::writeVodFile(folder + "/20060308_090000.VOD", sampleFourPictureRecording());
+    mediawriter::writeVodFile(folder + "/20060308_091500.VOD", sampleFormat2Recording());
 }
 
 // Two recordings of sixteen cameras, the second with a motion alarm.

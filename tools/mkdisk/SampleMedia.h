@@ -23,6 +23,12 @@ mediawriter::Recording sampleMultiplexed();
 // 720 x 576 groups of 25 frames, each with its second of sound.
 mediawriter::Recording sampleMpeg4Recording();
 
+// The sample folder's recording files whose sound plays at the two rates of
+// recording formats 2 to 4: records of four pictures at 21150 samples a
+// second, and plain pictures of format 2 at 10725; three blocks each.
+mediawriter::Recording sampleFourPictureRecording();
+mediawriter::Recording sampleFormat2Recording();
+
 // Writes folder/disk0.img, folder/disk5802.img, folder/diskwide.img and
 // folder/vod/*.VOD; the folder must exist.
 void writeSampleMedia(const std::string& folder);
