@@ -8,11 +8,9 @@
 // until the next size comes); after the runs the crafted disk's figures are
 // printed against the clean one's (goal: at most 3x).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "BenchFigures.h"
@@ -22,16 +20,6 @@
 
 namespace {
 
-size_t heapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-std::map<std::string, double>& heapMbOf() {
-    static std::map<std::string, double> figures;
-    return figures;
-}
-
 void BM_StepsBesideTheDialog(benchmark::State& state, bool crafted) {
     shell_test::FormOnMedia media;
     const QString image = media.path(QStringLiteral("disk.img"));
@@ -40,12 +28,9 @@ void BM_StepsBesideTheDialog(benchmark::State& state, bool crafted) {
     size_t heap = 0;
     for (auto _ : state) {
         shell_test::stepBesideTheExportDialog(*forms.marlet);
-        heap = std::max(heap, heapInUse());
+        heap = std::max(heap, benchfigures::heapBytesInUse());
     }
-    const double mb = double(heap) / 1048576.0;
-    state.counters["heap MB"] = mb;
-    double& kept = heapMbOf()[crafted ? "crafted" : "clean"];
-    kept = std::max(kept, mb);
+    state.counters["heap MB"] = double(heap) / 1048576.0;
 }
 
 BENCHMARK_CAPTURE(BM_StepsBesideTheDialog, clean, false)->Unit(benchmark::kMillisecond);
@@ -54,8 +39,8 @@ BENCHMARK_CAPTURE(BM_StepsBesideTheDialog, crafted, true)->Unit(benchmark::kMill
 void printComparison(const benchfigures::FigureReporter& figures) {
     const double clean = figures["BM_StepsBesideTheDialog/clean"];
     const double crafted = figures["BM_StepsBesideTheDialog/crafted"];
-    const double cleanMb = heapMbOf()["clean"];
-    const double craftedMb = heapMbOf()["crafted"];
+    const double cleanMb = figures.counter("BM_StepsBesideTheDialog/clean", "heap MB");
+    const double craftedMb = figures.counter("BM_StepsBesideTheDialog/crafted", "heap MB");
     std::printf("\nHeld group, four steps, the export dialog on the third group, one step back (goal: crafted at most "
                 "3x clean):\n");
     std::printf("  clean    %9.2f ms %8.1f MB\n", clean, cleanMb);

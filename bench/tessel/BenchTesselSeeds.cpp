@@ -5,11 +5,9 @@
 // until the decoder goes). After the runs each seed's figures are printed
 // against the goal: below 0.1 s and 50 MB.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "BenchFigures.h"
@@ -21,26 +19,14 @@ namespace {
 constexpr double kGoalMs = 100;
 constexpr double kGoalHeapMb = 50;
 
-size_t heapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-std::map<std::string, double>& heapMbOf() {
-    static std::map<std::string, double> figures;
-    return figures;
-}
-
 void runSeed(benchmark::State& state, const tessel_fuzz::Seed& seed) {
-    const size_t baseline = heapInUse();
+    const size_t baseline = benchfigures::heapBytesInUse();
     size_t heap = baseline;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(tessel_fuzz::runInput(seed.input, [&heap] { heap = std::max(heap, heapInUse()); }));
+        benchmark::DoNotOptimize(tessel_fuzz::runInput(
+            seed.input, [&heap] { heap = std::max(heap, benchfigures::heapBytesInUse()); }));
     }
-    const double mb = double(heap - baseline) / 1048576.0;
-    state.counters["heap MB"] = mb;
-    double& kept = heapMbOf()[seed.name];
-    kept = std::max(kept, mb);
+    state.counters["heap MB"] = double(heap - baseline) / 1048576.0;
 }
 
 }  // namespace
@@ -58,7 +44,7 @@ int main(int argc, char** argv) {
     std::printf("\nTessel fuzz seeds, one run each (goal: below %.0f ms and %.0f MB):\n", kGoalMs, kGoalHeapMb);
     for (const tessel_fuzz::Seed& seed : seeds) {
         const double ms = reporter["BM_TesselSeed/" + seed.name];
-        const double mb = heapMbOf()[seed.name];
+        const double mb = reporter.counter("BM_TesselSeed/" + seed.name, "heap MB");
         const char* verdict = ms == 0 ? "not run" : ms < kGoalMs && mb < kGoalHeapMb ? "within" : "OVER";
         std::printf("  %-32s %5zu bytes %9.2f ms %8.1f MB  %s\n", seed.name.c_str(), seed.input.size(), ms, mb,
                     verdict);
