@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/Trace.h"
-#include "storage/MemoryStream.h"
 #include "storage/TNoxTool.h"
 
 namespace display {
@@ -21,15 +20,9 @@ void Mpeg4DecodeContext::releaseDecoder() {
     held_.reset();
 }
 
-std::span<const uint8_t> Mpeg4DecodeContext::blockBuffer() const { return tool_.BlockBuffer; }
-
-std::span<const uint8_t> Mpeg4DecodeContext::Mpeg4BlockHeader() const { return blockBuffer(); }
-
 int Mpeg4DecodeContext::DecodeDiskMpeg4(int drive, uint32_t sector, int mode) {
-    return decode({.drive = drive, .address = sector}, mode, [this, drive, sector] {
-        MemoryStream stream;
-        return tool_.ReadRecord(drive, sector, stream);
-    });
+    return decode({.drive = drive, .address = sector}, mode,
+                  [this, drive, sector] { return tool_.ReadRecord(drive, sector, record_); });
 }
 
 int Mpeg4DecodeContext::DecodeFileMpeg4(int entry, uint32_t sector, int mode) {
@@ -40,8 +33,7 @@ int Mpeg4DecodeContext::DecodeFileMpeg4(int entry, uint32_t sector, int mode) {
 
 int Mpeg4DecodeContext::decodeFileMpeg4(const std::string& path, uint32_t sector, int mode) {
     return decode({.file = true, .path = path, .address = sector}, mode, [this, &path, sector] {
-        MemoryStream stream;
-        return tool_.ReadFileRecord(stream, path, uint64_t(sector) * TNoxTool::kSectorBytes);
+        return tool_.ReadFileRecord(record_, path, uint64_t(sector) * TNoxTool::kSectorBytes);
     });
 }
 
@@ -76,16 +68,18 @@ int Mpeg4DecodeContext::decode(const GroupKey& key, int mode, const std::functio
 }
 
 // Only a group that passes its checks is held; trying to read another one
-// leaves the buffer without the group held before, so that one is forgotten.
+// replaces the record of the group held before, so that one is forgotten.
 bool Mpeg4DecodeContext::enter(const GroupKey& key, int mode, const std::function<int()>& readRecord) {
     held_.reset();
-    const int bytes = readRecord();
-    if (bytes <= 0) return false;
-    const std::span<const uint8_t> record = blockBuffer().first(std::min<size_t>(size_t(bytes), blockBuffer().size()));
-    const std::optional<Mpeg4Group> group = Mpeg4Group::check(record);
+    if (readRecord() <= 0) {
+        // Nothing of a record that could not be read passes for its bytes.
+        record_.clear();
+        return false;
+    }
+    const std::optional<Mpeg4Group> group = Mpeg4Group::check(record_.bytes());
     if (!group) return false;
     held_ = HeldGroup{.key = key, .group = *group, .decodableEntries = decodableEntries(key, *group)};
-    handOverAudio(group->audio(blockBuffer()), mode);
+    handOverAudio(group->audio(record_.bytes()), mode);
     return true;
 }
 
@@ -112,7 +106,7 @@ void Mpeg4DecodeContext::decodeEntries(int first, int last) {
     last = std::min(last, held.decodableEntries - 1);
     for (int i = first; i <= last; ++i) {
         const int result =
-            codec_->decode(Mpeg4Decoder_, held.group.entry(blockBuffer(), i), BmpStream_.data(), h.Height, h.Width);
+            codec_->decode(Mpeg4Decoder_, held.group.entry(record_.bytes(), i), BmpStream_.data(), h.Height, h.Width);
         if (result == kMpeg4OutputSizeRefused) held.sizeRefused = true;
     }
 }
@@ -120,9 +114,9 @@ void Mpeg4DecodeContext::decodeEntries(int first, int last) {
 // The codec makes its buffers for whatever size a header announces, so a
 // group's entries are read for their sizes when the group is entered.
 int Mpeg4DecodeContext::decodableEntries(const GroupKey& key, const Mpeg4Group& group) const {
-    const std::optional<Mpeg4Group::ForeignEntry> foreign = group.firstForeignEntry(blockBuffer());
+    const std::optional<Mpeg4Group::ForeignEntry> foreign = group.firstForeignEntry(record_.bytes());
     if (!foreign) return group.frameCount() + 1;
-    const Mpeg4PictureSize own = group.size();
+    const tessel::PictureSize own = group.size();
     if (foreign->announced) {
         platform::trace("mpeg4 group at %X: entry %d announces %d x %d, the group is %d x %d\n", key.address,
                         foreign->entry, foreign->announced->width, foreign->announced->height, own.width, own.height);

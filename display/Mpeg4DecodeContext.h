@@ -1,8 +1,10 @@
-// The MPEG-4 decoding of one reader of recordings (the live view, or the
-// export worker): its own decoder, the group it holds, the frame it wants and
-// the frame decoded last, and the bitmap file the frames are decoded into.
-// It reads groups through one disk tool, whose BlockBuffer then holds the
-// group; nothing of it is shared with another reader, so two contexts over
+// The MPEG-4 decoding of one reader of recordings (the live view, the
+// export dialog, or the export worker): its own decoder, the group it holds
+// with the bytes of its record, the frame it wants and the frame decoded
+// last, and the bitmap file the frames are decoded into. It reads groups
+// through a disk tool into a record of its own, so a held group is decoded
+// only from the bytes read for it, whatever the tool reads for others in
+// between; nothing of it is shared with another reader, so two contexts over
 // two tools may decode on two threads at once.
 //
 // A decode reads the group at an address unless it is the one held (the
@@ -25,6 +27,7 @@
 
 #include "display/Mpeg4Codec.h"
 #include "display/Mpeg4Group.h"
+#include "storage/MemoryStream.h"
 #include "storage/Mpeg4FrameDecoder.h"
 #include "storage/records/RecTime.h"
 
@@ -78,8 +81,9 @@ public:
     int PictureSizeCode() const { return PictureSizeCode_; }
     // The bitmap file of the frame decoded last: a 54-byte header and the rows bottom-up.
     std::span<const uint8_t> BmpStream() const { return BmpStream_; }
-    // The tool's block buffer, which holds the group read last.
-    std::span<const uint8_t> Mpeg4BlockHeader() const;
+    // The record read last, whole: the held group's, or one that failed the
+    // group's checks; empty after a read that failed.
+    std::span<const uint8_t> Mpeg4BlockHeader() const override { return record_.bytes(); }
 
     // Releases the decoder; the next decode makes a new one.
     void releaseDecoder();
@@ -100,14 +104,12 @@ private:
         bool sizeRefused = false;  // the stream's own picture size is not the group's
     };
 
-    // readRecord reads the group into the tool's BlockBuffer and returns the
-    // bytes read, or -1.
+    // readRecord reads the group into record_ and returns the bytes read, or -1.
     int decode(const GroupKey& key, int mode, const std::function<int()>& readRecord);
     bool enter(const GroupKey& key, int mode, const std::function<int()>& readRecord);
     void handOverAudio(std::span<const uint8_t> audio, int mode);
     void decodeEntries(int first, int last);
     int decodableEntries(const GroupKey& key, const Mpeg4Group& group) const;
-    std::span<const uint8_t> blockBuffer() const;
     int refuse();
 
     TNoxTool& tool_;
@@ -115,6 +117,7 @@ private:
     FileOfEntry fileOfEntry_;
     Mpeg4DisplayHandOver handOver_;
     std::optional<HeldGroup> held_;
+    MemoryStream record_;
     std::vector<uint8_t> BmpStream_;
     int32_t Mpeg4Decoder_ = -1;
     int32_t Mpeg4WantedFrame_ = 0;

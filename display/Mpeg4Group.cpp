@@ -57,7 +57,7 @@ std::span<const uint8_t> Mpeg4Group::entry(std::span<const uint8_t> record, int 
 
 std::optional<Mpeg4Group::ForeignEntry> Mpeg4Group::firstForeignEntry(std::span<const uint8_t> record) const {
     for (int i = 0; i <= frameCount(); ++i) {
-        if (const std::optional<ForeignLayer> layer = firstForeignLayer(entry(record, i), size()))
+        if (const std::optional<tessel::ForeignLayer> layer = tessel::firstForeignLayer(entry(record, i), size()))
             return ForeignEntry{.entry = i, .announced = layer->announced};
     }
     return std::nullopt;

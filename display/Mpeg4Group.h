@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "display/Mpeg4VideoObjectLayer.h"
+#include "decoders/tessel/VideoObjectLayer.h"
 #include "storage/records/Mpeg4Block.h"
 
 namespace display {
@@ -26,14 +26,14 @@ public:
     const TMpeg4Block& header() const { return header_; }
     int frameCount() const { return header_.FrameCount; }
     int sizeCode() const { return mpeg4SizeCode(header_.Width, header_.Height); }
-    Mpeg4PictureSize size() const { return {header_.Width, header_.Height}; }
+    tessel::PictureSize size() const { return {header_.Width, header_.Height}; }
     // Entry i (0..frameCount()) of the record the group was checked on.
     std::span<const uint8_t> entry(std::span<const uint8_t> record, int i) const;
     // The first entry whose headers announce a picture size other than the
     // group's own, with what it announces; none when no entry does.
     struct ForeignEntry {
         int entry;
-        std::optional<Mpeg4PictureSize> announced;
+        std::optional<tessel::PictureSize> announced;
     };
     std::optional<ForeignEntry> firstForeignEntry(std::span<const uint8_t> record) const;
     // The audio part; empty when the group has none.

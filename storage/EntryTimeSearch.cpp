@@ -30,6 +30,8 @@ public:
     virtual void readHeader(uint32_t block) = 0;
     virtual uint64_t pictureSector(uint32_t block, uint16_t itemOffset) const = 0;
     virtual int readPicture(uint64_t sector) = 0;
+    // The record the last readPicture read.
+    virtual std::span<const uint8_t> pictureRecord() const = 0;
     virtual uint32_t lastBlock(uint32_t maxpos) const { return maxpos / kPositionsPerBlock; }
 };
 
@@ -50,6 +52,9 @@ public:
         if (sector > UINT32_MAX) return -1;
         if (isJpeg_) return c_.Tool.ReadPicture(drive_, static_cast<uint32_t>(sector), stream_, c_.Facts);
         return c_.Mpeg4 ? c_.Mpeg4->DecodeDiskMpeg4(drive_, static_cast<uint32_t>(sector), 0) : -1;
+    }
+    std::span<const uint8_t> pictureRecord() const override {
+        return isJpeg_ ? stream_.bytes() : c_.Mpeg4->Mpeg4BlockHeader();
     }
 
 private:
@@ -75,8 +80,10 @@ public:
         const uint64_t offset = sector * TNoxTool::kSectorBytes;
         if (isJpeg_) return c_.Tool.ReadFilePicture(stream_, path_, offset, c_.Facts);
         if (!c_.Mpeg4 || sector > UINT32_MAX) return -1;
-        c_.Tool.ReadFileRecord(stream_, path_, offset);
         return c_.Mpeg4->DecodeFileMpeg4(entry_, static_cast<uint32_t>(sector), 0);
+    }
+    std::span<const uint8_t> pictureRecord() const override {
+        return isJpeg_ ? stream_.bytes() : c_.Mpeg4->Mpeg4BlockHeader();
     }
     // The file's last block, not the block just past its end that maxpos names
     // for a file of whole blocks.
@@ -175,7 +182,7 @@ private:
             if (source_.readPicture(sector) == -1) break;
             uint32_t date = 0;
             uint32_t time = 0;
-            GetPictureDate(c_.Tool, isJpeg_, date, time);
+            GetPictureDate(source_.pictureRecord(), date, time);
             const std::optional<TDateTime> p = PackedToDateTime2(date, time);
             if (!p) return {std::nullopt, true};
             if (*p == t) break;
@@ -230,9 +237,13 @@ EntrySearchResult SearchFileEntryTime(const EntrySearchContext& context, int ent
     return EntrySearch(context, source, isJpeg).run(maxpos, s, e, t);
 }
 
-void GetPictureDate(const TNoxTool& tool, bool isJpeg, uint32_t& date, uint32_t& time) {
-    const uint8_t* record = isJpeg ? tool.PictureBuffer.data() : tool.BlockBuffer.data();
-    const uint8_t* at = record + 12;  // the record's TRecTime
+void GetPictureDate(std::span<const uint8_t> record, uint32_t& date, uint32_t& time) {
+    constexpr size_t kTimeField = 12;  // the record's TRecTime
+    if (record.size() < kTimeField + sizeof(TRecTime)) {
+        date = 0;
+        return;
+    }
+    const uint8_t* at = record.data() + kTimeField;
     date = uint32_t(records::le16(at)) | (uint32_t(at[2]) << 16) | (uint32_t(at[3]) << 24);
     time = (time & 0x00FF0000u) | at[4] | (uint32_t(at[5]) << 8) | (uint32_t(at[7]) << 24);
 }

@@ -3,8 +3,8 @@
 // the block is found by interpolation and stepping, then the picture by
 // interpolation and stepping picture by picture. The search reads block
 // headers into the caller's header buffer and pictures through the disk access
-// object (whose picture buffer then holds the picture found), or MPEG-4 blocks
-// through the caller's MPEG-4 decoder.
+// object into a stream of its own, or MPEG-4 blocks through the caller's
+// MPEG-4 decoder, and takes each time from the record it read itself.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,7 @@ EntrySearchResult SearchDiskEntryTime(const EntrySearchContext& context, int dri
 EntrySearchResult SearchFileEntryTime(const EntrySearchContext& context, int entry, bool isJpeg, uint32_t maxpos,
                                       const std::string& path, TDateTime s, TDateTime e, TDateTime t);
 
-// The recording time of the picture read last (isJpeg: PictureBuffer) or of the
-// MPEG-4 block read last (BlockBuffer), in the packing of PackedToDateTime2;
-// byte 2 of time keeps what it held.
-void GetPictureDate(const TNoxTool& tool, bool isJpeg, uint32_t& date, uint32_t& time);
+// The recording time of a picture record or of an MPEG-4 block (both keep a
+// TRecTime at byte 12), in the packing of PackedToDateTime2; byte 2 of time
+// keeps what it held. A record too short to hold the time gives date 0.
+void GetPictureDate(std::span<const uint8_t> record, uint32_t& date, uint32_t& time);

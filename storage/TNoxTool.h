@@ -1,8 +1,10 @@
-// The disk access object: every read of a recorder disk or of a recording
-// file, and the few writes a recorder disk ever gets, go through the one
-// object NoxTool. It keeps no open handle; each call opens, transfers and
-// closes. Its buffers are allocated once and shared by every caller, so reads
-// of different threads must not overlap (callers serialise them).
+// The disk access object: the reads of recorder disks and recording files,
+// and the few writes a recorder disk ever gets. The program's one object
+// NoxTool recognises the disks, loads their indexes and serves the main form's
+// reads; the export dialog and the export worker each read through a tool of
+// their own over the same drives. A tool's buffers hold what its last read
+// put there, until its next one: a reader keeps what it needs in buffers of
+// its own (the streams the reads fill), and reads of one tool never overlap.
 #pragma once
 
 #include <cstdint>
@@ -101,6 +103,10 @@ public:
     // A folder scan met a recording file of the wide kind: File Mode picture
     // reads classify sizes by the wide rules from now on.
     void noteFileModeNvr() { WideDiskFlags[kNvrFlag] = 1; }
+    // A second reader of the same drives: the families the other tool's
+    // recognition and scans marked them with, so that this tool's picture
+    // reads size pictures as the other's do.
+    void takeDiskFamiliesOf(const TNoxTool& other);
 
     // --- Sector and file transfers -------------------------------------------------
     // Byte counts are rounded up to whole sectors on the drive (below 512 reads one

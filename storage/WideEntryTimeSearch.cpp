@@ -97,7 +97,7 @@ private:
     std::optional<TRecTime> readPictureTime(Probe& probe) {
         for (; probe.picture < probe.items; ++probe.picture) {
             if (readPicture(probe.block, probe.picture) == -1) continue;
-            return TRecTime::read(std::span<const uint8_t>(tool_.PictureBuffer).subspan(kPictureTimeField));
+            return TRecTime::read(stream_.bytes().subspan(std::min(kPictureTimeField, stream_.size())));
         }
         probe.picture = probe.items - 1;
         return std::nullopt;

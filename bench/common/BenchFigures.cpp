@@ -1,5 +1,7 @@
 #include "BenchFigures.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -14,7 +16,10 @@ void FigureReporter::ReportRuns(const std::vector<Run>& runs) {
         const std::string& name = run.run_name.function_name;
         const bool wanted = run.run_type == Run::RT_Aggregate && run.aggregate_name == aggregate_;
         const bool single = run.run_type == Run::RT_Iteration && !figures_.count(name);
-        if (wanted || single) figures_[name] = figure_(run);
+        if (wanted || single) {
+            figures_[name] = figure_(run);
+            counters_[name] = run.counters;
+        }
     }
     ConsoleReporter::ReportRuns(runs);
 }
@@ -22,6 +27,18 @@ void FigureReporter::ReportRuns(const std::vector<Run>& runs) {
 double FigureReporter::operator[](const std::string& name) const {
     const auto found = figures_.find(name);
     return found == figures_.end() ? 0.0 : found->second;
+}
+
+double FigureReporter::counter(const std::string& name, const std::string& counterName) const {
+    const auto found = counters_.find(name);
+    if (found == counters_.end()) return 0.0;
+    const auto counter = found->second.find(counterName);
+    return counter == found->second.end() ? 0.0 : counter->second.value;
+}
+
+size_t heapBytesInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 double cpuTime(const benchmark::ConsoleReporter::Run& run) { return run.GetAdjustedCPUTime(); }

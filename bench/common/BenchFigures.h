@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,7 +15,7 @@ namespace benchfigures {
 
 // Keeps one figure per benchmark: the named aggregate ("median", or a
 // statistic the benchmark registers, such as "min") when there are
-// repetitions, else the single run's.
+// repetitions, else the single run's; and that run's counters.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     using Figure = std::function<double(const Run&)>;
@@ -23,12 +24,19 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override;
     // 0 for a benchmark that did not run or failed.
     double operator[](const std::string& name) const;
+    // The kept run's counter of that name; 0 when it has none.
+    double counter(const std::string& name, const std::string& counterName) const;
 
 private:
     std::string aggregate_;
     Figure figure_;
     std::map<std::string, double> figures_;
+    std::map<std::string, benchmark::UserCounters> counters_;
 };
+
+// The bytes the process's heap holds now: malloc's blocks, those it maps of
+// their own included, whoever took them (a C library's as well).
+size_t heapBytesInUse();
 
 // Figures a reporter keeps.
 double cpuTime(const benchmark::ConsoleReporter::Run& run);

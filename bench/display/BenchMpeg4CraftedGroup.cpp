@@ -7,7 +7,6 @@
 // the buffers it makes for a size until the next size); after the runs the
 // time of each crafted group is printed against the clean one's.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,11 +43,6 @@ std::vector<uint8_t> hugeHeaderBefore(const std::vector<uint8_t>& bytes) {
     return crafted;
 }
 
-size_t heapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 void BM_Mpeg4Group(benchmark::State& state, const std::function<void(EncodedGroup&)>& craft) {
     EncodedGroup group = cleanGroup();
     craft(group);
@@ -59,7 +53,7 @@ void BM_Mpeg4Group(benchmark::State& state, const std::function<void(EncodedGrou
         std::copy(record.begin(), record.end(), drives.drive(0).begin() + ptrdiff_t(sector) * 512);
     TNoxTool tool(drives);
     display::Mpeg4DecodeContext context(tool);
-    const size_t baseline = heapInUse();
+    const size_t baseline = benchfigures::heapBytesInUse();
     size_t heap = 0;
     size_t pass = 0;
     for (auto _ : state) {
@@ -67,7 +61,7 @@ void BM_Mpeg4Group(benchmark::State& state, const std::function<void(EncodedGrou
         for (int frame = 1; frame <= kFrames; ++frame) {
             context.setMpeg4WantedFrame(frame);
             benchmark::DoNotOptimize(context.DecodeDiskMpeg4(0, sector, display::kMpeg4Preview));
-            heap = std::max(heap, heapInUse());
+            heap = std::max(heap, benchfigures::heapBytesInUse());
         }
         drives.clearTransfers();
     }

@@ -7,6 +7,9 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <span>
+
+#include "decoders/tessel/VideoObjectLayer.h"
 
 namespace {
 
@@ -60,9 +63,16 @@ int CXvidDecoder::Decode(const unsigned char* bitstream, unsigned char* output, 
     return Decode(bitstream, output, length, 0);
 }
 
+bool CXvidDecoder::takesInput(const unsigned char* bitstream, uint32_t length) {
+    return (bitstream != nullptr || length == 0) && length <= kMaxBitstreamLength;
+}
+
 int CXvidDecoder::Decode(const unsigned char* bitstream, unsigned char* output, uint32_t length, int noOutput) {
     if (codecHandle_ == nullptr) return 0;
-    if ((bitstream == nullptr && length != 0) || length > kMaxBitstreamLength) return TESSEL_ERR_INPUT;
+    if (!takesInput(bitstream, length)) return TESSEL_ERR_INPUT;
+    // The codec would make its buffers for any size a header announces.
+    if (length != 0 && tessel::firstLayerBeyond({bitstream, length}, {TESSEL_MAX_WIDTH, TESSEL_MAX_HEIGHT}))
+        return TESSEL_ERR_LAYER_SIZE;
 
     paddedBitstream_.resize(size_t(length) + kBitstreamPadding);
     if (length != 0) std::memcpy(paddedBitstream_.data(), bitstream, length);

@@ -20,10 +20,16 @@ public:
 
     // Decodes one frame into output (rows of width() * 3 bytes, height() rows).
     // Returns the bytes of bitstream the codec used or its negative error;
-    // 0 without a codec instance; TESSEL_ERR_INPUT for input it cannot take.
+    // 0 without a codec instance; TESSEL_ERR_INPUT for input it cannot take;
+    // TESSEL_ERR_LAYER_SIZE for a sequence header that announces a picture
+    // beyond TESSEL_MAX_WIDTH x TESSEL_MAX_HEIGHT, or no size that can be read.
     int Decode(const unsigned char* bitstream, unsigned char* output, uint32_t length);
     // The same; nothing is written when noOutput is not 0 or output is null.
     int Decode(const unsigned char* bitstream, unsigned char* output, uint32_t length, int noOutput);
+
+    // True when Decode can take the bytes: a bitstream pointer where the
+    // length says there are bytes, and a length the codec can take.
+    static bool takesInput(const unsigned char* bitstream, uint32_t length);
 
     bool hasCodec() const { return codecHandle_ != nullptr; }
     int createResult() const { return createResult_; }

@@ -4,6 +4,7 @@
 #include "decoders/tessel/BitmapFileHeader.h"
 #include "decoders/tessel/DecoderRegistry.h"
 #include "decoders/tessel/Tessel.h"
+#include "decoders/tessel/VideoObjectLayer.h"
 
 namespace {
 
@@ -17,9 +18,13 @@ DecoderRegistry& registry() {
 // The picture goes into the caller's output only when the stream's picture
 // size is the one the output was sized for. A sequence header always ends a
 // decode call, so the size known before the call is the size of any picture
-// the call produces.
+// the call produces; and a header of another size never reaches the codec,
+// which would make its buffers for that size.
 int decodeIntoSizedOutput(CXvidDecoder& decoder, const unsigned char* bitstream, unsigned char* picture,
                           uint32_t length, bool noOutput, int height, int width) {
+    if (!decoder.hasCodec()) return 0;
+    if (!CXvidDecoder::takesInput(bitstream, length)) return TESSEL_ERR_INPUT;
+    if (length != 0 && tessel::firstForeignLayer({bitstream, length}, {width, height})) return TESSEL_ERR_LAYER_SIZE;
     const bool fits = decoder.width() == width && decoder.height() == height;
     const int result = decoder.Decode(bitstream, picture, length, noOutput || !fits);
     if (!noOutput && !fits && decoder.lastDecodeGavePicture()) return TESSEL_ERR_OUTPUT_SIZE;

@@ -50,11 +50,12 @@ int clampedMaximum(int64_t maximum) { return int(std::clamp<int64_t>(maximum, 0,
 }  // namespace
 
 TExport::TExport(TMarlet& Owner, const exporting::TExportRequest& request)
-    : QDialog(&Owner), form_(Owner), request_(request), mpeg4Decoding_(NoxTool),
+    : QDialog(&Owner), form_(Owner), request_(request), tool_(NoxTool.drives()), mpeg4Decoding_(tool_),
       HeaderSearchBuffer(kHeaderSearchBytes) {
+    tool_.takeDiskFamiliesOf(NoxTool);
     fileMode_ = Owner.FileMode->isChecked();
-    wideDisk_ = !fileMode_ && NoxTool.isWideDisk(request_.Disk);
-    disk5802_ = !fileMode_ && NoxTool.isDisk5802(request_.Disk);
+    wideDisk_ = !fileMode_ && tool_.isWideDisk(request_.Disk);
+    disk5802_ = !fileMode_ && tool_.isDisk5802(request_.Disk);
     nvrFile_ = fileMode_ && request_.FileEntry && request_.FileEntry->NvrFlag == 1;
     previewFacts_ = Owner.Position.Recording;
     RecordFormat = previewFacts_.RecordFormat;

@@ -24,6 +24,7 @@
 #include "shell/export/ExportHostBoxes.h"
 #include "storage/PictureReadState.h"
 #include "storage/RecordingFacts.h"
+#include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 
 class MemoryStream;
@@ -240,9 +241,12 @@ private:
     bool closed_ = false;
     std::unique_ptr<exporting::ExportWorker> SaveThread;
     shell::ExportHostBoxes host_;
-    // The previews read with a position, headers, facts and an MPEG-4
-    // decoding of the dialog's own (the facts start as the form's); the
-    // channel-code reader samples their pictures.
+    // The previews and searches read through a disk tool of the dialog's own
+    // over the form's drives, with a position, headers, facts and an MPEG-4
+    // decoding of its own (the facts start as the form's), so that nothing
+    // they read reaches a buffer the form reads from; the channel-code reader
+    // samples their pictures.
+    TNoxTool tool_;
     PictureReadState read_;
     TRecordingFacts previewFacts_;
     display::Mpeg4DecodeContext mpeg4Decoding_;

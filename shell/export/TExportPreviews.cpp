@@ -98,11 +98,11 @@ uint32_t TExport::entryBase() const {
 bool TExport::readBlockHeader(int32_t block) {
     if (fileMode_) {
         if (!request_.FileEntry) return false;
-        return NoxTool.ReadFileBlockHeader(read_.BlockHeader, request_.FileEntry->FilePath, kFileHeaderBytes,
-                                           uint64_t(block) * kBlockBytes, previewFacts_);
+        return tool_.ReadFileBlockHeader(read_.BlockHeader, request_.FileEntry->FilePath, kFileHeaderBytes,
+                                         uint64_t(block) * kBlockBytes, previewFacts_);
     }
-    return NoxTool.ReadBlockHeader(read_.BlockHeader, request_.Disk, entryBase() + uint32_t(block) * kBlockSectors,
-                                   previewFacts_);
+    return tool_.ReadBlockHeader(read_.BlockHeader, request_.Disk, entryBase() + uint32_t(block) * kBlockSectors,
+                                 previewFacts_);
 }
 
 uint32_t TExport::itemAddressOf(int32_t block, uint32_t item) const {
@@ -233,7 +233,7 @@ void TExport::widePath(Side which) {
     const int position = s.bar->value();
     const uint32_t first = request_.WideEntry->FirstSector;
     int32_t block = position / int(kWidePositionsPerBlock);
-    NoxTool.ReadBlockHeaderNvr(read_.WideBlockHeader, request_.Disk, first + uint32_t(block) * kBlockSectors);
+    tool_.ReadBlockHeaderNvr(read_.WideBlockHeader, request_.Disk, first + uint32_t(block) * kBlockSectors);
     const uint32_t count = shell::itemCountOf(shell::kWideBlocks, read_.WideBlockHeader);
     int32_t item = which == Side::Start
                        ? int32_t(uint32_t(position) % kWidePositionsPerBlock * count / kWidePositionsPerBlock)
@@ -274,7 +274,8 @@ bool TExport::searchWideItem(Side which, int32_t& block, int32_t& item) {
             --block;
         }
         if (block < 0 || block >= blocks) return false;
-        NoxTool.ReadBlockHeaderNvr(read_.WideBlockHeader, request_.Disk, entry.FirstSector + uint32_t(block) * kBlockSectors);
+        tool_.ReadBlockHeaderNvr(read_.WideBlockHeader, request_.Disk,
+                                 entry.FirstSector + uint32_t(block) * kBlockSectors);
         item = which == Side::Start ? 0 : INT32_MAX;
     }
     return false;
@@ -287,16 +288,16 @@ void TExport::path5802(Side which) {
     const TEntryRow5802& entry = *request_.Entry5802;
     read_.StreamBlockHeader.fill(0);
     const int position = s.bar->value();
-    DriveSectorReader sectors(NoxTool, request_.Disk);
+    DriveSectorReader sectors(tool_, request_.Disk);
     const StreamSearchBuffers buffers{HeaderSearchBuffer, read_.StreamBlockHeader};
     const StreamBounds bounds{entry.FirstPosition, entry.LastPosition, entry.FirstSector, entry.LastSector};
     if (which == Side::Start && position <= 1) {
-        NoxTool.ReadSectorAt(read_.StreamBlockHeader.data(), request_.Disk, entry.FirstSector, read_.NotedSector);
+        tool_.ReadSectorAt(read_.StreamBlockHeader.data(), request_.Disk, entry.FirstSector, read_.NotedSector);
     } else if (which == Side::Start) {
         SeekBlockHeader(sectors, buffers, bounds, uint32_t(position));
     } else {
         // The end always takes the header of its own position.
-        NoxTool.ReadSectorAt(read_.StreamBlockHeader.data(), request_.Disk, entry.LastSector, read_.NotedSector);
+        tool_.ReadSectorAt(read_.StreamBlockHeader.data(), request_.Disk, entry.LastSector, read_.NotedSector);
         SeekBlockHeader(sectors, buffers, bounds, uint32_t(position));
     }
     std::optional<uint32_t> sector;
@@ -371,11 +372,11 @@ void TExport::showPictureTime(Side which, std::span<const uint8_t> record, bool 
 bool TExport::readPreviewRecord(int disk, uint32_t sector, MemoryStream& stream, int& sizeCode) {
     if (fileMode_) {
         sizeCode = request_.FileEntry
-                       ? NoxTool.ReadFilePicture(stream, request_.FileEntry->FilePath, uint64_t(sector) * 512,
-                                                  previewFacts_)
+                       ? tool_.ReadFilePicture(stream, request_.FileEntry->FilePath, uint64_t(sector) * 512,
+                                                previewFacts_)
                        : -1;
     } else {
-        sizeCode = NoxTool.ReadPicture(disk, sector, stream, previewFacts_);
+        sizeCode = tool_.ReadPicture(disk, sector, stream, previewFacts_);
     }
     return sizeCode != -1 && !stream.bytes().empty();
 }

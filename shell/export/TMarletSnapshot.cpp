@@ -113,7 +113,7 @@ std::optional<int> TMarlet::readShownRecord(MemoryStream& stream) {
 }
 
 std::optional<std::vector<uint8_t>> TMarlet::snapshotFile(std::span<const uint8_t> record, int sizeCode) {
-    const records::ByteReader header(NoxTool.BlockBuffer);
+    const records::ByteReader header(record);
     const shell::ShotChoice choice{
         .wideDisk = NoxTool.isWideDisk(Source.CurDisk) && !FileMode->isChecked(),
         .disk5802 = NoxTool.isDisk5802(Source.CurDisk) && !FileMode->isChecked(),

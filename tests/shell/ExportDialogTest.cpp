@@ -37,6 +37,7 @@
 #include "shell/source/ListRows.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
+#include "tests/shell/ExportDialogWatch.h"
 #include "tests/shell/FormOnMedia.h"
 #include "tests/storage/DjpegJudge.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
@@ -52,6 +53,7 @@ namespace {
 using mediawriter::Recording;
 using mediawriter::RecordingType;
 using mediawriter::WrittenRecording;
+using shell_test::DialogWatch;
 
 // What the fake workers of a test were asked and answered.
 struct WorkerLog {
@@ -90,28 +92,6 @@ private:
 exporting::ExportWorkerFactory fakeWorkers(WorkerLog& log, std::optional<int32_t> result = std::nullopt) {
     return [&log, result] { return std::make_unique<FakeWorker>(log, result); };
 }
-
-// Runs `act` on each export dialog the code under test opens modally, then
-// lets it go on; returns how many it saw.
-class DialogWatch {
-public:
-    explicit DialogWatch(std::function<void(TExport&)> act) : act_(std::move(act)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<TExport*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == last_) return;
-            last_ = dialog;
-            ++seen;
-            act_(*dialog);
-        });
-        timer_.start(5);
-    }
-    int seen = 0;
-
-private:
-    std::function<void(TExport&)> act_;
-    QTimer timer_;
-    QPointer<TExport> last_;
-};
 
 // The machine's time zone, as TZ names it, for the life of the object.
 class MachineZone {

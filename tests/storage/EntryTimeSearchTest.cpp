@@ -44,7 +44,8 @@ Recording oneSecondPictures(bool audio) {
 
 TDateTime momentOf(const TRecTime& t) { return *PackedToDateTime2(t.dateHalf(), t.timeHalf()); }
 
-// Stands in for the MPEG-4 view: "decoding" reads the record into BlockBuffer.
+// Stands in for the MPEG-4 view: "decoding" reads the record into a stream
+// of its own, the file of row 4 from `file`.
 class FakeMpeg4 final : public Mpeg4FrameDecoder {
 public:
     explicit FakeMpeg4(TNoxTool& tool) : tool_(tool) {}
@@ -53,13 +54,15 @@ public:
         EXPECT_EQ(mode, 0);
         return tool_.ReadRecord(drive, sector, stream_) == -1 ? -1 : 0;
     }
-    int DecodeFileMpeg4(int entry, uint32_t, int mode) override {
+    int DecodeFileMpeg4(int entry, uint32_t sector, int mode) override {
         ++decodes;
         EXPECT_EQ(entry, 4);
         EXPECT_EQ(mode, 0);
-        return 0;  // the search read the record into BlockBuffer already
+        return tool_.ReadFileRecord(stream_, file, uint64_t(sector) * 512) == -1 ? -1 : 0;
     }
+    std::span<const uint8_t> Mpeg4BlockHeader() const override { return stream_.bytes(); }
     int decodes = 0;
+    std::string file;
 
 private:
     TNoxTool& tool_;
@@ -106,6 +109,7 @@ struct Searcher {
     EntrySearchResult run(const SearchDisk& disk, Source source, TDateTime s, TDateTime e, TDateTime t,
                           uint32_t maxpos = 899) {
         const EntrySearchContext context{tool, blockHeader, &mpeg4, facts};
+        mpeg4.file = disk.vod;
         switch (source) {
         case Source::DiskJpeg: return SearchDiskEntryTime(context, 0, true, maxpos, disk.written.firstSector(), s, e, t);
         case Source::DiskMpeg4:

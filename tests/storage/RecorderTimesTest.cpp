@@ -88,20 +88,23 @@ INSTANTIATE_TEST_SUITE_P(
     test_names::RowName());
 
 TEST(GetPictureDate, ReadsThePictureOrTheMpeg4BlockAndKeepsByteTwoOfTheTime) {
-    MemoryDrives drives;
-    TNoxTool tool(drives);
+    std::vector<uint8_t> pictureRecord(512);
+    std::vector<uint8_t> mpeg4Block(512);
     const TRecTime picture{2006, 7, 3, 5, 9, 0xEE, 3};
     const TRecTime block{2010, 1, 2, 3, 4, 0xEE, 5};
-    picture.write(tool.PictureBuffer.data() + 12);
-    block.write(tool.BlockBuffer.data() + 12);
+    picture.write(pictureRecord.data() + 12);
+    block.write(mpeg4Block.data() + 12);
     uint32_t date = 0;
     uint32_t time = 0x00AB0000;
-    GetPictureDate(tool, true, date, time);
+    GetPictureDate(pictureRecord, date, time);
     EXPECT_EQ(date, picture.dateHalf());
     EXPECT_EQ(time, (picture.timeHalf() & 0xFF00FFFF) | 0x00AB0000);
-    GetPictureDate(tool, false, date, time);
+    GetPictureDate(mpeg4Block, date, time);
     EXPECT_EQ(date, block.dateHalf());
     EXPECT_EQ(time & 0xFF00FFFF, block.timeHalf() & 0xFF00FFFF);
+    // A record that ends before its time gives no date.
+    GetPictureDate(std::span<const uint8_t>(mpeg4Block).first(19), date, time);
+    EXPECT_EQ(date, 0u);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-// Tessel never writes past the output its caller sized, and never lets the
-// codec read past the frame its caller passed, whatever the stream says.
+// Tessel never writes past the output its caller sized, never lets the codec
+// read past the frame its caller passed, and never lets it take a picture
+// size its caller cannot take, whatever the stream says.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <ostream>
@@ -11,7 +10,9 @@
 
 #include "decoders/tessel/CXvidDecoder.h"
 #include "decoders/tessel/Tessel.h"
+#include "platform/GuardedBuffer.h"
 #include "tests/tessel/TesselTestSupport.h"
+#include "tools/mpeg4fixtures/LayerHeaderWriter.h"
 
 using namespace tesseltest;
 
@@ -28,8 +29,13 @@ struct SizeCase {
 
 class OutputSize : public ::testing::TestWithParam<SizeCase> {};
 
+bool aboveLargest(const SizeCase& c) { return c.width > TESSEL_MAX_WIDTH || c.height > TESSEL_MAX_HEIGHT; }
+
 }  // namespace
 
+// A sequence header of another size than the output never reaches the codec;
+// taken without a picture size, one within the largest picture sets the
+// stream's size, whose frames then write nothing into the output either.
 TEST_P(OutputSize, StreamOfAnotherSizeWritesNothingBehindTheHeader) {
     const SizeCase& c = GetParam();
     const auto other = groupOfSize(c.width, c.height);
@@ -43,9 +49,17 @@ TEST_P(OutputSize, StreamOfAnotherSizeWritesNothingBehindTheHeader) {
         EXPECT_GT(decodeEx(handle, palGroup().frames[0], output), 0);
         std::fill(output.begin(), output.end(), kSentinel);
     }
-    EXPECT_GT(decodeEx(handle, other.sequenceHeader, output), 0);
-    for (const auto& frame : other.frames) EXPECT_EQ(decodeEx(handle, frame, output), TESSEL_ERR_OUTPUT_SIZE);
-    EXPECT_GT(decodeEx(handle, other.frames[0], output, true), 0);
+    EXPECT_EQ(decodeEx(handle, other.sequenceHeader, output), TESSEL_ERR_LAYER_SIZE);
+    EXPECT_EQ(decodeEx(handle, other.sequenceHeader, output, true), TESSEL_ERR_LAYER_SIZE);
+    const int plain =
+        DecodeMpeg4(handle, other.sequenceHeader.data(), nullptr, uint32_t(other.sequenceHeader.size()), true);
+    if (aboveLargest(c)) {
+        EXPECT_EQ(plain, TESSEL_ERR_LAYER_SIZE);
+    } else {
+        EXPECT_GT(plain, 0);
+        for (const auto& frame : other.frames) EXPECT_EQ(decodeEx(handle, frame, output), TESSEL_ERR_OUTPUT_SIZE);
+        EXPECT_GT(decodeEx(handle, other.frames[0], output, true), 0);
+    }
     EXPECT_TRUE(untouched(output, TESSEL_BITMAP_HEADER_BYTES, output.size()));
 
     // Back at the output's size, pictures are written again.
@@ -61,6 +75,40 @@ INSTANTIATE_TEST_SUITE_P(Tessel, OutputSize,
                                            SizeCase{"FullHdAfterPal", 1920, 1080, true},
                                            SizeCase{"CifAfterPal", 352, 288, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The codec makes its buffers for any size a header announces: a header
+// beyond the largest picture, or one whose size cannot be read, is refused
+// before the codec sees a byte of the call, wherever it lies in the bytes;
+// the decoder goes on following its stream.
+TEST(TesselSafety, AHeaderBeyondTheLargestPictureNeverReachesTheCodec) {
+    const int handle = GetXvidDecoder();
+    const auto& pal = palGroup();
+    platform::GuardedBuffer picture(kPictureBytes);
+    ASSERT_GT(DecodeMpeg4(handle, pal.sequenceHeader.data(), nullptr, uint32_t(pal.sequenceHeader.size()), false), 0);
+    struct RefusedHeader {
+        const char* name;
+        mpeg4fixtures::LayerHeaderFields fields;
+    };
+    const RefusedHeader refused[] = {{"8176 x 8176", {.width = 8176, .height = 8176}},
+                                     {"721 x 576", {.width = 721}},
+                                     {"720 x 577", {.height = 577}},
+                                     {"binary shape", {.shape = 1}}};
+    for (const RefusedHeader& r : refused) {
+        SCOPED_TRACE(r.name);
+        // In the middle of a frame: the codec looks for headers at any byte.
+        std::vector<uint8_t> crafted = pal.frames[0];
+        const std::vector<uint8_t> header = mpeg4fixtures::layerHeader(r.fields);
+        crafted.insert(crafted.begin() + ptrdiff_t(crafted.size() / 2), header.begin(), header.end());
+        EXPECT_EQ(DecodeMpeg4(handle, crafted.data(), picture.data(), uint32_t(crafted.size()), false),
+                  TESSEL_ERR_LAYER_SIZE);
+    }
+    // The largest picture itself is taken, and the stream's frames go on at its size.
+    const std::vector<uint8_t> largest =
+        mpeg4fixtures::layerHeader({.width = TESSEL_MAX_WIDTH, .height = TESSEL_MAX_HEIGHT});
+    EXPECT_GT(DecodeMpeg4(handle, largest.data(), nullptr, uint32_t(largest.size()), false), 0);
+    EXPECT_GT(DecodeMpeg4(handle, pal.frames[0].data(), picture.data(), uint32_t(pal.frames[0].size()), false), 0);
+    EXPECT_EQ(DeleteXvidDecoder(handle), 0);
+}
 
 TEST(TesselSafety, UnknownHandleWritesOnlyTheHeader) {
     auto output = sentinelBuffer(kBitmapBytes);
@@ -88,13 +136,9 @@ TEST(TesselSafety, MissingBuffersAreRefusedOrSkipped) {
 // Frames that end right before an unreadable page: damaged, truncated or
 // empty, they must neither fault nor write outside the picture.
 TEST(TesselSafety, DamagedFramesAtTheEndOfReadableMemory) {
-    const long pageBytes = sysconf(_SC_PAGESIZE);
-    const size_t areaBytes = size_t(pageBytes) * 4;
-    auto* area = static_cast<uint8_t*>(
-        mmap(nullptr, areaBytes + size_t(pageBytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(area, MAP_FAILED);
-    ASSERT_EQ(mprotect(area + areaBytes, size_t(pageBytes), PROT_NONE), 0);
-    uint8_t* const areaEnd = area + areaBytes;
+    const size_t areaBytes = 4 * 4096;
+    platform::GuardedBuffer area(areaBytes);
+    uint8_t* const areaEnd = area.data() + areaBytes;
 
     const auto& group = palGroup();
     const int handle = GetXvidDecoder();
@@ -119,5 +163,4 @@ TEST(TesselSafety, DamagedFramesAtTheEndOfReadableMemory) {
     }
     EXPECT_TRUE(untouched(output, kBitmapBytes, output.size()));
     DeleteXvidDecoder(handle);
-    munmap(area, areaBytes + size_t(pageBytes));
 }

@@ -1,10 +1,12 @@
-#include "display/Mpeg4VideoObjectLayer.h"
+// Reading a layer header's size as the codec reads it, and the search of a
+// bitstream for headers at every byte, where the codec looks for them.
+#include "decoders/tessel/VideoObjectLayer.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-namespace display {
+namespace tessel {
 namespace {
 
 // Reads bits most significant first and never past the bytes it was given:
@@ -46,9 +48,30 @@ bool isLayerStartCode(std::span<const uint8_t> entry, size_t at) {
     return entry[at] == 0 && entry[at + 1] == 0 && entry[at + 2] == 1 && (entry[at + 3] & 0xF0) == 0x20;
 }
 
+// The first header for which `refused` holds of what it announces.
+template <class Refused>
+std::optional<ForeignLayer> firstLayerWhere(std::span<const uint8_t> bytes, Refused refused) {
+    constexpr size_t kStartCodeBytes = 4;
+    if (bytes.size() < kStartCodeBytes) return std::nullopt;
+    // Every start code has the byte 1 at its third place: look for those.
+    const uint8_t* const begin = bytes.data();
+    const uint8_t* const last = begin + bytes.size() - kStartCodeBytes;
+    for (const uint8_t* one = begin + 2; one <= last + 2;) {
+        one = static_cast<const uint8_t*>(std::memchr(one, 1, size_t(last + 2 - one) + 1));
+        if (one == nullptr) break;
+        const size_t at = size_t(one - begin) - 2;
+        if (isLayerStartCode(bytes, at)) {
+            const std::optional<PictureSize> announced = videoObjectLayerSize(bytes.subspan(at + kStartCodeBytes));
+            if (refused(announced)) return ForeignLayer{.offset = at, .announced = announced};
+        }
+        ++one;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<Mpeg4PictureSize> videoObjectLayerSize(std::span<const uint8_t> afterStartCode) {
+std::optional<PictureSize> videoObjectLayerSize(std::span<const uint8_t> afterStartCode) {
     BitCursor bits(afterStartCode);
     bits.skip(1 + 8);  // random access flag, object type
     if (bits.take(1) != 0) bits.skip(4 + 3);  // layer version and priority
@@ -68,26 +91,19 @@ std::optional<Mpeg4PictureSize> videoObjectLayerSize(std::span<const uint8_t> af
     bits.skip(1);
     const int height = int(bits.take(13));
     if (bits.exhausted()) return std::nullopt;
-    return Mpeg4PictureSize{width, height};
+    return PictureSize{width, height};
 }
 
-std::optional<ForeignLayer> firstForeignLayer(std::span<const uint8_t> entry, Mpeg4PictureSize expected) {
-    constexpr size_t kStartCodeBytes = 4;
-    if (entry.size() < kStartCodeBytes) return std::nullopt;
-    // Every start code has the byte 1 at its third place: look for those.
-    const uint8_t* const begin = entry.data();
-    const uint8_t* const last = begin + entry.size() - kStartCodeBytes;
-    for (const uint8_t* one = begin + 2; one <= last + 2;) {
-        one = static_cast<const uint8_t*>(std::memchr(one, 1, size_t(last + 2 - one) + 1));
-        if (one == nullptr) break;
-        const size_t at = size_t(one - begin) - 2;
-        if (isLayerStartCode(entry, at)) {
-            const std::optional<Mpeg4PictureSize> announced = videoObjectLayerSize(entry.subspan(at + kStartCodeBytes));
-            if (announced != expected) return ForeignLayer{.offset = at, .announced = announced};
-        }
-        ++one;
-    }
-    return std::nullopt;
+std::optional<ForeignLayer> firstForeignLayer(std::span<const uint8_t> bytes, PictureSize expected) {
+    return firstLayerWhere(bytes, [expected](const std::optional<PictureSize>& announced) {
+        return announced != expected;
+    });
 }
 
-}  // namespace display
+std::optional<ForeignLayer> firstLayerBeyond(std::span<const uint8_t> bytes, PictureSize largest) {
+    return firstLayerWhere(bytes, [largest](const std::optional<PictureSize>& announced) {
+        return !announced || announced->width > largest.width || announced->height > largest.height;
+    });
+}
+
+}  // namespace tessel
