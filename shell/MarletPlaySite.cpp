@@ -205,6 +205,8 @@ void MarletPlaySite::startBlockSound() {
 }
 
 void MarletPlaySite::redrawPicture() { form_.requestRedraw(); }
+PictureAt MarletPlaySite::pictureMap() { return form_.Fetch.pictureMap(); }
+void MarletPlaySite::showNeighbourStreamHeader(bool forward) { form_.Fetch.showNeighbourStreamHeader(forward); }
 
 void MarletPlaySite::clearTelemetry() { form_.clearPictureTelemetry(); }
 

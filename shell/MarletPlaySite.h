@@ -42,6 +42,8 @@ public:
     void stopSound() override;
     void startBlockSound() override;
     void redrawPicture() override;
+    PictureAt pictureMap() override;
+    void showNeighbourStreamHeader(bool forward) override;
     void clearTelemetry() override;
     void toggleWindowState() override;
 

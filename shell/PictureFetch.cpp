@@ -4,12 +4,15 @@
 // after a selection that drew nothing shows the picture at the position,
 // or the first picture of the first readable block after it; later
 // fetches place the position in its block, pass the picture's telemetry
-// and its block's audio on, and draw.
+// and its block's audio on, and draw. The steps learn from the same
+// placement which picture each position shows.
 #include "shell/PictureFetch.h"
 
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "platform/Trace.h"
 #include "shell/Mpeg4Telemetry.h"
@@ -35,6 +38,9 @@ constexpr int kNoChannel = 48;  // a recording file's picture names no cell
 constexpr int kFastestTimedSpeed = 50;
 constexpr int32_t kLongestGapMs = 999;
 constexpr int kMpeg4Display = 0;  // the decode plays the group's sound
+// Forward play at normal speed walks the stream's chain by as many headers as
+// the bar moved; a longer move than this is found by the header search.
+constexpr int kLongestStreamWalk = 64;
 
 uint32_t firstSectorOf(std::span<const uint8_t> row) {
     return records::ByteReader(row).u32le(kFirstSectorField).value_or(0);
@@ -57,6 +63,29 @@ void forEachStreamPicture(std::span<const uint8_t> bytes, EachPicture each) {
     }
 }
 
+using ReadWideBlock = std::function<bool(int32_t block, std::span<uint8_t> header)>;
+
+// The picture a later fetch of wide-item blocks shows at the position, whose
+// block `header` holds: the placed item or, past items marked skip, the next
+// picture item, in the blocks after it while readLater finds them. False when
+// the entry holds no picture from there on; `place` then tells where the
+// walk ended.
+bool placeAmongSkipItems(uint32_t position, const BlockLayout& layout, uint32_t base, std::span<uint8_t> header,
+                         const ReadWideBlock& readLater, PicturePlace& place) {
+    place = placePicture(position, layout, header, base);
+    for (;;) {
+        const uint32_t items = itemCountOf(layout, header);
+        while (place.item < items && isSkipItem(header, place.item)) ++place.item;
+        if (place.item < items) {
+            place.address = itemAddress(layout, header, base, place.block, place.item);
+            return true;
+        }
+        if (!readLater(place.block + 1, header)) return false;
+        ++place.block;
+        place.item = 0;
+    }
+}
+
 }  // namespace
 
 PictureFetch::PictureFetch(TNoxTool& tool, TRecordingFacts& facts, FetchSite& site, FetchBar& bar, FetchViews& views)
@@ -76,17 +105,28 @@ std::optional<PictureFetch::EntrySource> PictureFetch::defaultSource() const {
     return EntrySource{.drive = site_.source().CurDisk, .base = firstSectorOf(row)};
 }
 
-bool PictureFetch::readDefaultHeader(const EntrySource& source, int32_t block) {
+bool PictureFetch::readDefaultHeader(const EntrySource& source, int32_t block, std::span<uint8_t> header,
+                                     TRecordingFacts& facts) {
     if (source.file) {
-        return tool_.ReadFileBlockHeader(read_.BlockHeader, source.path, kFileHeaderBytes,
-                                         uint64_t(uint32_t(block)) * kFileBlockBytes, facts_);
+        return tool_.ReadFileBlockHeader(header, source.path, kFileHeaderBytes,
+                                         uint64_t(uint32_t(block)) * kFileBlockBytes, facts);
     }
-    return tool_.ReadBlockHeader(read_.BlockHeader, source.drive,
-                                 source.base + uint32_t(block) * records::kBlockSectors, facts_);
+    return tool_.ReadBlockHeader(header, source.drive, source.base + uint32_t(block) * records::kBlockSectors, facts);
 }
 
-void PictureFetch::readWideHeader(int drive, uint32_t sector) {
-    tool_.ReadBlockHeaderNvr(read_.WideBlockHeader, drive, sector);
+// The block a later fetch places a position in, its header read: on a disk a
+// header that cannot be read gives way to the next block's, once.
+int32_t PictureFetch::readLaterBlock(const EntrySource& source, int position, std::span<uint8_t> header,
+                                     TRecordingFacts& facts) {
+    int32_t block = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
+    if (!readDefaultHeader(source, block, header, facts) && !source.file) {
+        readDefaultHeader(source, ++block, header, facts);
+    }
+    return block;
+}
+
+void PictureFetch::readWideHeader(int drive, uint32_t sector, std::span<uint8_t> header) {
+    tool_.ReadBlockHeaderNvr(header, drive, sector);
 }
 
 // The first picture item of block 0 that is not marked skip; CurPicAddr
@@ -136,7 +176,7 @@ EntryStart PictureFetch::readFileEntry(const TVodFileRow& file, int entry) {
     // An NVR file's blocks are wide blocks: its first picture is their first picture item.
     if (file.NvrFlag == 1) {
         entryPath_ = FetchPath::NvrFile;
-        readNvrFileHeader(file.FilePath, 0);
+        readNvrFileHeader(file.FilePath, 0, read_.WideBlockHeader);
         takeWidePicture(0);
     }
     entryFile_ = entry;
@@ -161,7 +201,7 @@ int PictureFetch::readFirstPicture() {
 }
 
 EntryStart PictureFetch::readWideEntry(int drive, uint32_t firstSector) {
-    readWideHeader(drive, firstSector);
+    readWideHeader(drive, firstSector, read_.WideBlockHeader);
     takeWidePicture(firstSector);
     enterEntry(FetchPath::Wide);
     entrySizeCode_ = tool_.ReadPicture(drive, read_.CurPicAddr, entryRecord_, facts_);
@@ -173,6 +213,7 @@ EntryStart PictureFetch::readWideEntry(int drive, uint32_t firstSector) {
 // the picture on show stays as it is.
 EntryStart PictureFetch::readStreamEntry(int drive, uint32_t sector) {
     tool_.ReadSectorAt(read_.StreamBlockHeader.data(), drive, sector, read_.NotedSector);
+    streamHeaderSector_ = sector;
     const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(read_.StreamBlockHeader);
     read_.CurPicAddr = header ? itemSector(*header, header->Items[1]) : sector;
     enterEntry(FetchPath::Stream5802);
@@ -278,7 +319,7 @@ void PictureFetch::firstFetch(const EntrySource& source, int position) {
     const int perBlock = int(kDefaultBlocks.positionsPerBlock);
     const int lastBlock = bar_.maximum() / perBlock;
     for (int block = position / perBlock; block <= lastBlock; ++block) {
-        if (!readDefaultHeader(source, block)) continue;
+        if (!readDefaultHeader(source, block, read_.BlockHeader, facts_)) continue;
         if (block != position / perBlock) bar_.placeQuietly(block * perBlock);
         site_.applyFrameInterval();
         const PicturePlace place = placePicture(uint32_t(bar_.position()), kDefaultBlocks, read_.BlockHeader,
@@ -302,23 +343,29 @@ void PictureFetch::fetchFile(int position) {
         firstFetch(source, position);
         return;
     }
-    read_.CurBlock = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
-    readDefaultHeader(source, read_.CurBlock);
+    read_.CurBlock = readLaterBlock(source, position, read_.BlockHeader, facts_);
     laterFetch(source, position);
 }
 
 void PictureFetch::fetchDefault(int position) {
-    std::optional<EntrySource> source = defaultSource();
-    if (!source) return;
     if (LastScrollPos == -1) {
-        firstFetch(*source, position);
+        if (const std::optional<EntrySource> source = defaultSource()) firstFetch(*source, position);
         return;
     }
-    if (position == 0) source->base = site_.restoreEntryStart();
-    read_.CurBlock = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
-    // A header that cannot be read gives way to the next block's, once.
-    if (!readDefaultHeader(*source, read_.CurBlock)) readDefaultHeader(*source, ++read_.CurBlock);
+    const std::optional<EntrySource> source = laterSource(position, true);
+    if (!source) return;
+    read_.CurBlock = readLaterBlock(*source, position, read_.BlockHeader, facts_);
     laterFetch(*source, position);
+}
+
+// A later fetch at position 0 reads from EntryStart again; restoreStart lets
+// the entry row take it, as the fetch does.
+std::optional<PictureFetch::EntrySource> PictureFetch::laterSource(int position, bool restoreStart) {
+    std::optional<EntrySource> source = defaultSource();
+    if (source && position == 0) {
+        source->base = restoreStart ? site_.restoreEntryStart() : site_.positionState().EntryStart;
+    }
+    return source;
 }
 
 // The picture of a later fetch: its first sector carries the telemetry, its
@@ -381,7 +428,7 @@ void PictureFetch::audioStep(const EntrySource& source) {
     LastAudioBlock = read_.CurBlock;
     // Item 0 gives way only where it is the audio part: an MPEG-4 group's
     // sound lies inside the group, and its item 0 is the block's first group.
-    if (audioPart && read_.CurPicture == 0) read_.CurPicture = 1;
+    read_.CurPicture = pictureItem(header, read_.CurPicture);
 }
 
 void PictureFetch::drawPicture(const EntrySource& source) {
@@ -411,22 +458,41 @@ void PictureFetch::fetchWide(int position) {
         return;
     }
     read_.WideBlockHeader.fill(0);
-    const int drive = site_.source().CurDisk;
     const uint32_t base = position == 0 ? site_.restoreEntryStart() : firstSectorOf(row);
-    read_.CurBlock = int32_t(uint32_t(position) / kWideBlocks.positionsPerBlock);
-    readWideHeader(drive, base + uint32_t(read_.CurBlock) * records::kBlockSectors);
-    read_.CurPicture = placePicture(uint32_t(position), kWideBlocks, read_.WideBlockHeader, base).item;
-    const auto readBlock = [this, base, drive](int32_t block) {
-        const uint64_t next = uint64_t(base) + uint64_t(uint32_t(block)) * records::kBlockSectors;
-        if (next >= site_.positionState().EntryEnd) return false;
-        readWideHeader(drive, uint32_t(next));
-        return true;
-    };
-    if (walkPastSkipItems(kWideBlocks, readBlock)) {
-        read_.CurPicAddr = itemAddress(kWideBlocks, read_.WideBlockHeader, base, read_.CurBlock, read_.CurPicture);
-        views_.ShowDiskEightChannel(drive, read_.CurPicAddr, itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
+    const WideBlockReads reads = wideReads(base);
+    PicturePlace place;
+    reads.own(int32_t(uint32_t(position) / kWideBlocks.positionsPerBlock), read_.WideBlockHeader);
+    const bool found =
+        placeAmongSkipItems(uint32_t(position), kWideBlocks, base, read_.WideBlockHeader, reads.later, place);
+    read_.CurBlock = place.block;
+    read_.CurPicture = place.item;
+    if (found) {
+        read_.CurPicAddr = place.address;
+        views_.ShowDiskEightChannel(site_.source().CurDisk, read_.CurPicAddr,
+                                    itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
     }
     LastScrollPos = position;
+}
+
+// The blocks of the wide entry on show, counted from the base.
+PictureFetch::WideBlockReads PictureFetch::wideReads(uint32_t base) {
+    const int drive = site_.source().CurDisk;
+    const auto sectorOf = [base](int32_t block) {
+        return uint64_t(base) + uint64_t(uint32_t(block)) * records::kBlockSectors;
+    };
+    return WideBlockReads{
+        .own =
+            [this, drive, sectorOf](int32_t block, std::span<uint8_t> header) {
+                readWideHeader(drive, uint32_t(sectorOf(block)), header);
+                return true;
+            },
+        .later =
+            [this, drive, sectorOf](int32_t block, std::span<uint8_t> header) {
+                if (sectorOf(block) >= site_.positionState().EntryEnd) return false;
+                readWideHeader(drive, uint32_t(sectorOf(block)), header);
+                return true;
+            },
+    };
 }
 
 // A block counts as readable when its header lists pictures; then every
@@ -437,7 +503,7 @@ void PictureFetch::firstWideFetch(std::span<const uint8_t> row, int position) {
     const int drive = site_.source().CurDisk;
     const uint32_t base = firstSectorOf(row);
     for (int block = position / perBlock; block <= lastBlock; ++block) {
-        readWideHeader(drive, base + uint32_t(block) * records::kBlockSectors);
+        readWideHeader(drive, base + uint32_t(block) * records::kBlockSectors, read_.WideBlockHeader);
         if (itemCountOf(kWideBlocks, read_.WideBlockHeader) == 0) continue;
         if (block != position / perBlock) bar_.placeQuietly(block * perBlock);
         const MarletPlayback& playback = site_.playback();
@@ -456,57 +522,59 @@ void PictureFetch::firstWideFetch(std::span<const uint8_t> row, int position) {
     LastScrollPos = bar_.position();
 }
 
-// Items marked skip are passed over, into the next blocks while they lie in
-// the entry; false when the entry holds no picture from here on.
-bool PictureFetch::walkPastSkipItems(const BlockLayout& layout, const std::function<bool(int32_t block)>& readBlock) {
-    const auto& header = read_.WideBlockHeader;
-    for (;;) {
-        const uint32_t items = itemCountOf(layout, header);
-        while (read_.CurPicture < items && isSkipItem(header, read_.CurPicture)) ++read_.CurPicture;
-        if (read_.CurPicture < items) return true;
-        if (!readBlock(read_.CurBlock + 1)) return false;
-        ++read_.CurBlock;
-        read_.CurPicture = 0;
-    }
-}
-
 // --- NVR recording files -----------------------------------------------------------------
 
 // Their blocks are wide blocks: the picture is placed by the wide items under
 // the file's 300 positions to a block, and goes to the cell of its channel.
-bool PictureFetch::readNvrFileHeader(const std::string& path, int32_t block) {
-    read_.WideBlockHeader.fill(0);
-    tool_.ReadFileBlockHeaderNvr(read_.WideBlockHeader, path, records::kBlockHeaderBytes,
-                                 uint64_t(uint32_t(block)) * kFileBlockBytes);
-    return itemCountOf(kNvrFileBlocks, read_.WideBlockHeader) != 0;
+bool PictureFetch::readNvrFileHeader(const std::string& path, int32_t block, std::span<uint8_t> header) {
+    std::fill(header.begin(), header.end(), 0);
+    tool_.ReadFileBlockHeaderNvr(header, path, records::kBlockHeaderBytes, uint64_t(uint32_t(block)) * kFileBlockBytes);
+    return itemCountOf(kNvrFileBlocks, header) != 0;
+}
+
+// The file's blocks that can be read; the position's own is read whatever it holds.
+PictureFetch::WideBlockReads PictureFetch::nvrFileReads(const TVodFileRow& file) {
+    const uint64_t blocks = fileBlockCount(file.FileSize);
+    return WideBlockReads{
+        .own =
+            [this, path = file.FilePath](int32_t block, std::span<uint8_t> header) {
+                readNvrFileHeader(path, block, header);
+                return true;
+            },
+        .later =
+            [this, path = file.FilePath, blocks](int32_t block, std::span<uint8_t> header) {
+                return block >= 0 && uint64_t(block) < blocks && readNvrFileHeader(path, block, header);
+            },
+    };
 }
 
 void PictureFetch::fetchNvrFile(int position) {
     const TVodFileRow* file = site_.source().selectedFile();
     if (!file) return;
-    const std::string path = file->FilePath;
-    const uint64_t blocks = fileBlockCount(file->FileSize);
-    const auto readBlock = [this, &path, blocks](int32_t block) {
-        return block >= 0 && uint64_t(block) < blocks && readNvrFileHeader(path, block);
-    };
-    const int perBlock = int(kNvrFileBlocks.positionsPerBlock);
+    const WideBlockReads reads = nvrFileReads(*file);
+    PicturePlace place;
     if (LastScrollPos != -1) {
-        read_.CurBlock = position / perBlock;
-        readNvrFileHeader(path, read_.CurBlock);
-        read_.CurPicture = placePicture(uint32_t(position), kNvrFileBlocks, read_.WideBlockHeader, 0).item;
-        if (walkPastSkipItems(kNvrFileBlocks, readBlock)) drawNvrFilePicture();
+        reads.own(int32_t(uint32_t(position) / kNvrFileBlocks.positionsPerBlock), read_.WideBlockHeader);
+        const bool found =
+            placeAmongSkipItems(uint32_t(position), kNvrFileBlocks, 0, read_.WideBlockHeader, reads.later, place);
+        read_.CurBlock = place.block;
+        read_.CurPicture = place.item;
+        if (found) drawNvrFilePicture();
         LastScrollPos = position;
         return;
     }
     // The first fetch: the picture at the position, or past blocks that
     // cannot be read the first picture of the first one that can.
+    const int perBlock = int(kNvrFileBlocks.positionsPerBlock);
     const int lastBlock = bar_.maximum() / perBlock;
     for (int block = position / perBlock; block <= lastBlock; ++block) {
-        if (!readBlock(block)) continue;
+        if (!reads.later(block, read_.WideBlockHeader)) continue;
         if (block != position / perBlock) bar_.placeQuietly(block * perBlock);
-        read_.CurBlock = block;
-        read_.CurPicture = placePicture(uint32_t(bar_.position()), kNvrFileBlocks, read_.WideBlockHeader, 0).item;
-        if (walkPastSkipItems(kNvrFileBlocks, readBlock)) drawNvrFilePicture();
+        const bool found = placeAmongSkipItems(uint32_t(bar_.position()), kNvrFileBlocks, 0, read_.WideBlockHeader,
+                                               reads.later, place);
+        read_.CurBlock = place.block;
+        read_.CurPicture = place.item;
+        if (found) drawNvrFilePicture();
         LastScrollPos = bar_.position();
         return;
     }
@@ -520,35 +588,79 @@ void PictureFetch::drawNvrFilePicture() {
                         itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
 }
 
+// Played forward at normal speed the stream is walked header by header, one
+// for each position the bar moved, so that what is shown keeps to the
+// recording's own pace; the redraw that the Play button's face asks for
+// draws them. Any other move finds the header for the position.
 void PictureFetch::fetch5802(int position) {
     if (LastScrollPos == -1) {
         LastScrollPos = position;
         return;
     }
     const MarletPlayback& playback = site_.playback();
-    const int disk = site_.source().CurDisk;
+    const int steps = position - LastScrollPos;
+    LastScrollPos = position;
     if (playback.InTick == 1 && playback.PlaySpeed == 1 && playback.PlayDirection != -1 &&
-        playback.SlowDirection != -1) {
-        // The pictures of the next header are drawn by the redraw the button's new face asks for.
-        const uint32_t next = TBlockHeader5802::read(read_.StreamBlockHeader).value_or(TBlockHeader5802{}).NextHeaderSector;
-        tool_.ReadSectorAt(read_.StreamBlockHeader.data(), disk, next, read_.NotedSector);
+        playback.SlowDirection != -1 && steps <= kLongestStreamWalk) {
+        walkStream(std::max(steps, 1));
         site_.showNextStreamHeader();
         return;
     }
-    std::span<const uint8_t> bounds;
+    const std::optional<StreamBounds> bounds = streamBounds();
+    if (!bounds) return;
+    DriveSectorReader sectors(tool_, site_.source().CurDisk);
+    if (const std::optional<uint32_t> found =
+            seekStreamHeader(sectors, {HeaderSearchBuffer, read_.StreamBlockHeader}, *bounds, uint32_t(position))) {
+        streamHeaderSector_ = *found;
+    }
+    drawStreamPictures();
+}
+
+// The bounds of the entry on show: its row, or on the alarm list the alarm
+// record, whose first words are laid out as a row's.
+std::optional<StreamBounds> PictureFetch::streamBounds() const {
     if (site_.source().CurRecType == 1) {
         const std::vector<uint8_t>& alarms = tool_.Alarm5802Records;
         const int32_t entry = site_.source().CurEntry;
         const size_t at = size_t(std::max(entry, 0)) * sizeof(TAlarmRecord5802);
-        if (entry < 0 || entry >= tool_.Alarm5802Count || at + sizeof(TAlarmRecord5802) > alarms.size()) return;
-        bounds = std::span<const uint8_t>(alarms).subspan(at, sizeof(TAlarmRecord5802));
-    } else {
-        bounds = entryRow(site_.source().EntryTable5802, sizeof(TEntryRow5802));
-        if (bounds.empty()) return;
+        if (entry < 0 || entry >= tool_.Alarm5802Count || at + sizeof(TAlarmRecord5802) > alarms.size()) {
+            return std::nullopt;
+        }
+        return StreamBounds::fromRow5802(alarms.data() + at);
     }
-    DriveSectorReader sectors(tool_, disk);
-    SeekBlockHeader(sectors, {HeaderSearchBuffer, read_.StreamBlockHeader}, StreamBounds::fromRow5802(bounds.data()),
-                    uint32_t(position));
+    const std::span<const uint8_t> row = entryRow(site_.source().EntryTable5802, sizeof(TEntryRow5802));
+    if (row.empty()) return std::nullopt;
+    return StreamBounds::fromRow5802(row.data());
+}
+
+// The headers after the one on show, as far as the entry's chain goes.
+void PictureFetch::walkStream(int steps) {
+    const std::optional<StreamBounds> bounds = streamBounds();
+    if (!bounds) return;
+    DriveSectorReader sectors(tool_, site_.source().CurDisk);
+    for (int step = 0; step < steps; ++step) {
+        const std::optional<uint32_t> next =
+            nextStreamHeader(sectors, read_.StreamBlockHeader, streamHeaderSector_, bounds->LastSector);
+        if (!next) return;
+        streamHeaderSector_ = *next;
+    }
+}
+
+void PictureFetch::showNeighbourStreamHeader(bool forward) {
+    if (site_.path() != FetchPath::Stream5802) return;
+    const std::optional<StreamBounds> bounds = streamBounds();
+    if (!bounds) return;
+    DriveSectorReader sectors(tool_, site_.source().CurDisk);
+    const std::optional<uint32_t> found =
+        forward ? nextStreamHeader(sectors, read_.StreamBlockHeader, streamHeaderSector_, bounds->LastSector)
+                : previousStreamHeader(sectors, {HeaderSearchBuffer, read_.StreamBlockHeader}, streamHeaderSector_,
+                                       bounds->FirstSector);
+    if (!found) return;
+    streamHeaderSector_ = *found;
+    const uint32_t number = TBlockHeader5802::read(read_.StreamBlockHeader).value_or(TBlockHeader5802{}).PositionNumber;
+    bar_.placeQuietly(int32_t(std::clamp<int64_t>(int64_t(number) - bounds->FirstPosition + 1, 0, INT32_MAX)));
+    LastScrollPos = bar_.position();
+    const QScopedValueRollback busy(PictureFetchBusy, true);
     drawStreamPictures();
 }
 
@@ -557,6 +669,114 @@ void PictureFetch::drawStreamPictures() {
     forEachStreamPicture(read_.StreamBlockHeader, [this, disk](uint32_t address, int channel) {
         views_.ShowDiskJpegLayout(disk, address, channel);
     });
+}
+
+// --- Steps -------------------------------------------------------------------------------
+
+// The headers one step's look at the positions reads: each block once, into
+// buffers and facts of the scan's own, so that the reading position and the
+// facts of the recording on show stay as they are. Blocks are known by the
+// base they are counted from and their number.
+struct PictureFetch::ScanHeaders {
+    using BlockKey = std::pair<uint32_t, int32_t>;
+    using WideHeader = std::array<uint8_t, records::kBlockHeaderBytes>;
+
+    explicit ScanHeaders(TNoxTool& diskTool) : tool(diskTool) {}
+    // The disk tool's header cache may name a buffer of the scan, which goes with it.
+    ~ScanHeaders() { tool.dropHeaderCache(); }
+    ScanHeaders(const ScanHeaders&) = delete;
+    ScanHeaders& operator=(const ScanHeaders&) = delete;
+
+    TNoxTool& tool;
+    TRecordingFacts facts;
+    // Default-format blocks and recording files, by the block of the position: the block read and its header.
+    std::map<BlockKey, std::pair<int32_t, std::array<uint8_t, kFileHeaderBytes>>> laterBlocks;
+    // Wide-item blocks: a position's own, and those after it that the walk past skip items reads.
+    std::map<BlockKey, WideHeader> ownBlocks;
+    std::map<BlockKey, std::optional<WideHeader>> walkedBlocks;
+
+    // The walk's reads of the blocks after a position's own, each read once.
+    ReadWideBlock cachedLater(uint32_t base, const ReadWideBlock& later) {
+        return [this, base, later](int32_t block, std::span<uint8_t> header) {
+            auto [it, fresh] = walkedBlocks.try_emplace({base, block});
+            if (fresh) {
+                WideHeader read{};
+                if (later(block, read)) it->second = read;
+            }
+            if (!it->second) return false;
+            std::copy(it->second->begin(), it->second->end(), header.begin());
+            return true;
+        };
+    }
+};
+
+PictureAt PictureFetch::pictureMap() {
+    auto scan = std::make_shared<ScanHeaders>(tool_);
+    return [this, scan](int32_t position) { return pictureForStep(position, *scan); };
+}
+
+std::optional<uint32_t> PictureFetch::pictureForStep(int position, ScanHeaders& scan) {
+    if (position < 0) return std::nullopt;
+    switch (site_.path()) {
+        case FetchPath::File:
+        case FetchPath::Default:
+            return blockPictureForStep(position, scan);
+        case FetchPath::Wide:
+        case FetchPath::NvrFile:
+            return widePictureForStep(position, scan);
+        case FetchPath::Stream5802:
+        case FetchPath::None:
+            break;
+    }
+    return std::nullopt;
+}
+
+// Default-format blocks and recording files. Positions whose block lies
+// past the entry show no picture (the bar of an MPEG-4 entry reaches one
+// position into the block after its last).
+std::optional<uint32_t> PictureFetch::blockPictureForStep(int position, ScanHeaders& scan) {
+    const TVodFileRow* file = site_.path() == FetchPath::File ? site_.source().selectedFile() : nullptr;
+    const std::optional<EntrySource> source =
+        file ? std::optional<EntrySource>(EntrySource{.file = true, .path = file->FilePath})
+             : (site_.path() == FetchPath::Default ? laterSource(position, false) : std::nullopt);
+    if (!source) return std::nullopt;
+    const int32_t own = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
+    const bool past =
+        file ? uint64_t(own) * kFileBlockBytes >= file->FileSize
+             : uint64_t(source->base) + uint64_t(own) * records::kBlockSectors >= site_.positionState().EntryEnd;
+    if (past) return std::nullopt;
+    auto [it, fresh] = scan.laterBlocks.try_emplace({source->base, own});
+    auto& [block, header] = it->second;
+    if (fresh) block = readLaterBlock(*source, position, header, scan.facts);
+    const uint32_t item = pictureItem(header, placePicture(uint32_t(position), kDefaultBlocks, header, 0).item);
+    return itemAddress(kDefaultBlocks, header, source->base, block, item);
+}
+
+// Wide disks and NVR recording files: past items marked skip, as the fetch walks.
+std::optional<uint32_t> PictureFetch::widePictureForStep(int position, ScanHeaders& scan) {
+    const bool wide = site_.path() == FetchPath::Wide;
+    const BlockLayout& layout = wide ? kWideBlocks : kNvrFileBlocks;
+    uint32_t base = 0;
+    std::optional<WideBlockReads> reads;
+    if (wide) {
+        const std::span<const uint8_t> row = entryRow(site_.source().EntryTableWide, sizeof(TEntryRowWide));
+        if (row.empty()) return std::nullopt;
+        base = position == 0 ? site_.positionState().EntryStart : firstSectorOf(row);
+        reads = wideReads(base);
+    } else if (const TVodFileRow* file = site_.source().selectedFile()) {
+        reads = nvrFileReads(*file);
+    } else {
+        return std::nullopt;
+    }
+    const int32_t own = int32_t(uint32_t(position) / layout.positionsPerBlock);
+    auto [it, fresh] = scan.ownBlocks.try_emplace({base, own});
+    if (fresh) reads->own(own, it->second);
+    ScanHeaders::WideHeader header = it->second;
+    PicturePlace place;
+    if (!placeAmongSkipItems(uint32_t(position), layout, base, header, scan.cachedLater(base, reads->later), place)) {
+        return std::nullopt;
+    }
+    return place.address;
 }
 
 // --- The redraw ---------------------------------------------------------------------------
@@ -587,7 +807,7 @@ void PictureFetch::repaintFile(int position) {
     const EntrySource source{.file = true, .path = file->FilePath};
     read_.CurBlock = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
     read_.BlockHeader.fill(0);
-    readDefaultHeader(source, read_.CurBlock);
+    readDefaultHeader(source, read_.CurBlock, read_.BlockHeader, facts_);
     const PicturePlace place = placePicture(uint32_t(position), kDefaultBlocks, read_.BlockHeader, 0, AudioRule::Apply);
     read_.CurPicture = place.item;
     read_.CurPicAddr = place.address;
@@ -599,7 +819,7 @@ void PictureFetch::repaintDefault(int position) {
     const std::optional<EntrySource> source = defaultSource();
     if (!source) return;
     read_.CurBlock = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
-    readDefaultHeader(*source, read_.CurBlock);
+    readDefaultHeader(*source, read_.CurBlock, read_.BlockHeader, facts_);
     const auto& header = read_.BlockHeader;
     const PicturePlace place = placePicture(uint32_t(position), kDefaultBlocks, header, source->base, AudioRule::Apply);
     read_.CurPicture = place.item;
@@ -622,7 +842,7 @@ void PictureFetch::repaintNvrFile(int position) {
     const TVodFileRow* file = site_.source().selectedFile();
     if (!file) return;
     read_.CurBlock = int32_t(uint32_t(position) / kNvrFileBlocks.positionsPerBlock);
-    readNvrFileHeader(file->FilePath, read_.CurBlock);
+    readNvrFileHeader(file->FilePath, read_.CurBlock, read_.WideBlockHeader);
     standardPainting();
     drawNvrFilePicture();
 }
@@ -639,7 +859,7 @@ void PictureFetch::repaintWide(int position) {
     const int drive = site_.source().CurDisk;
     const uint32_t base = firstSectorOf(row);
     read_.CurBlock = int32_t(uint32_t(position) / kWideBlocks.positionsPerBlock);
-    readWideHeader(drive, base + uint32_t(read_.CurBlock) * records::kBlockSectors);
+    readWideHeader(drive, base + uint32_t(read_.CurBlock) * records::kBlockSectors, read_.WideBlockHeader);
     read_.CurPicAddr = itemAddress(kWideBlocks, read_.WideBlockHeader, base, read_.CurBlock, read_.CurPicture);
     standardPainting();
     views_.ShowDiskEightChannel(drive, read_.CurPicAddr, itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);

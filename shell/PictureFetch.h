@@ -1,12 +1,13 @@
 // The live view's picture fetch: it owns the reading position of the
 // pictures the main window shows and the position last fetched, runs the
 // fetch that every change of the position bar asks for and the redraw of
-// the picture area, and reads and shows an entry's first picture for the
-// row selections. It reaches the form only through its ports
-// (PictureFetchPorts.h) and reads through the disk tool it is given, into
-// the form's facts of the recording it shows. The
-// export worker keeps a reading position of its own, so the two never move
-// each other's block, picture or headers.
+// the picture area, reads and shows an entry's first picture for the row
+// selections, and tells the single steps which picture each position shows
+// (on 5802 disks it steps along the stream itself). It reaches the form only
+// through its ports (PictureFetchPorts.h) and reads through the disk tool it
+// is given, into the form's facts of the recording it shows. The export
+// worker keeps a reading position of its own, so the two never move each
+// other's block, picture or headers.
 #pragma once
 
 #include <array>
@@ -19,8 +20,10 @@
 
 #include "shell/PictureFetchPorts.h"
 #include "shell/PicturePosition.h"
+#include "shell/playback/StepMath.h"
 #include "storage/MemoryStream.h"
 #include "storage/PictureReadState.h"
+#include "storage/StreamSeek.h"
 
 class TNoxTool;
 struct TRecordingFacts;
@@ -76,6 +79,18 @@ public:
     // search's move after the selection of the row it found.
     void continueEntry();
 
+    // --- Steps ---------------------------------------------------------------------------
+    // Which picture a later fetch shows at each position of the entry on
+    // show, placed as the fetch places it: the sector of the picture (of an
+    // MPEG-4 recording, its group's), none where no picture is shown. It reads
+    // each block's header once and draws nothing; it serves one step, as the
+    // entry on show stays.
+    PictureAt pictureMap();
+    // 5802 disks: the stream header next to the one on show in its chain,
+    // inside the entry, drawn; the bar follows it without a fetch, the entry's
+    // first header at the bar's first position. Nothing at either end.
+    void showNeighbourStreamHeader(bool forward);
+
 private:
     // How the pictures of one path are fetched and drawn again; nothing for
     // a path with no recording on show.
@@ -95,9 +110,28 @@ private:
         uint32_t base = 0;  // the entry's first sector on a disk, 0 in a file
     };
 
+    // Reads a wide-item block's header into the buffer; false when the entry holds no such block.
+    using ReadWideBlock = std::function<bool(int32_t block, std::span<uint8_t> header)>;
+    // How a later fetch reads the blocks of wide-item entries: the block of
+    // the position whatever it holds, the blocks after it while the entry has them.
+    struct WideBlockReads {
+        ReadWideBlock own;
+        ReadWideBlock later;
+    };
+    struct ScanHeaders;
+
     std::span<const uint8_t> entryRow(const std::vector<uint8_t>& table, size_t rowBytes) const;
     std::optional<EntrySource> defaultSource() const;
-    bool readDefaultHeader(const EntrySource& source, int32_t block);
+    std::optional<EntrySource> laterSource(int position, bool restoreStart);
+    bool readDefaultHeader(const EntrySource& source, int32_t block, std::span<uint8_t> header, TRecordingFacts& facts);
+    int32_t readLaterBlock(const EntrySource& source, int position, std::span<uint8_t> header, TRecordingFacts& facts);
+    std::optional<uint32_t> pictureForStep(int position, ScanHeaders& scan);
+    std::optional<uint32_t> blockPictureForStep(int position, ScanHeaders& scan);
+    std::optional<uint32_t> widePictureForStep(int position, ScanHeaders& scan);
+    WideBlockReads wideReads(uint32_t base);
+    WideBlockReads nvrFileReads(const TVodFileRow& file);
+    std::optional<StreamBounds> streamBounds() const;
+    void walkStream(int steps);
     void enterEntry(FetchPath path);
     int readFirstPicture();
     void drawEntryPicture();
@@ -106,11 +140,8 @@ private:
     void fetchDefault(int position);
     void fetchWide(int position);
     void firstWideFetch(std::span<const uint8_t> row, int position);
-    // readBlock reads the header of a later block of the entry into
-    // WideBlockHeader; false when the entry holds no such block.
-    bool walkPastSkipItems(const BlockLayout& layout, const std::function<bool(int32_t block)>& readBlock);
     void fetchNvrFile(int position);
-    bool readNvrFileHeader(const std::string& path, int32_t block);
+    bool readNvrFileHeader(const std::string& path, int32_t block, std::span<uint8_t> header);
     void drawNvrFilePicture();
     void fetch5802(int position);
     void laterFetch(const EntrySource& source, int position);
@@ -124,7 +155,7 @@ private:
     void repaintWide(int position);
     void repaintNvrFile(int position);
     void repaint5802(int position);
-    void readWideHeader(int drive, uint32_t sector);
+    void readWideHeader(int drive, uint32_t sector, std::span<uint8_t> header);
     void takeWidePicture(uint32_t base);
 
     TNoxTool& tool_;
@@ -134,6 +165,7 @@ private:
     FetchViews& views_;
     PictureReadState read_;
     std::vector<uint8_t> HeaderSearchBuffer;  // the window the 5802 header search reads
+    uint32_t streamHeaderSector_ = 0;         // where the stream header on show was read
     int32_t LastScrollPos = 0;    // position last fetched; -1: the next fetch is the entry's first
     int32_t LastAudioBlock = -1;  // block whose audio part was last started
     // The entry's first picture as its read left it, for showEntryStart.

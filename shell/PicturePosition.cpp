@@ -45,6 +45,10 @@ uint8_t itemChannel(std::span<const uint8_t> header, uint32_t item) {
     return records::ByteReader(header).u8(kWideItemsOffset + kWideItemBytes * item + 1).value_or(0);
 }
 
+uint32_t pictureItem(std::span<const uint8_t> header, uint32_t item) {
+    return item == 0 && itemCountOf(kDefaultBlocks, header) > 1 && hasAudioPart(header) ? 1 : item;
+}
+
 uint32_t itemAddress(const BlockLayout& layout, std::span<const uint8_t> header, uint32_t base, int32_t block,
                      uint32_t item) {
     return base + uint32_t(block) * records::kBlockSectors + itemOffset(layout, header, item);
@@ -57,7 +61,7 @@ PicturePlace placePicture(uint32_t position, const BlockLayout& layout, std::spa
     PicturePlace place;
     place.block = int32_t(position / p);
     place.item = uint32_t((uint64_t(position % p) * items) / p);
-    if (audio == AudioRule::Apply && place.item == 0 && items > 1 && hasAudioPart(header)) place.item = 1;
+    if (audio == AudioRule::Apply) place.item = pictureItem(header, place.item);
     place.address = itemAddress(layout, header, base, place.block, place.item);
     return place;
 }

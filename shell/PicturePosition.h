@@ -32,6 +32,11 @@ struct PicturePlace {
 // When the block's first item is its audio part, a picture at item 0 is taken from item 1.
 enum class AudioRule { Ignore, Apply };
 
+// The item whose picture a default-format block shows for the item placed:
+// item 0 gives way to item 1 where it is the block's audio part and a
+// picture follows it.
+uint32_t pictureItem(std::span<const uint8_t> header, uint32_t item);
+
 // Block position / P; item ((position mod P) x N) / P, with N the header's
 // item count. An item count the header cannot hold (above 300, or 250 on
 // wide blocks) counts as an empty block: every position is its item 0.

@@ -20,6 +20,7 @@ namespace {
 constexpr uint32_t kSectorBytes = records::kStreamHeaderBytes;
 constexpr uint32_t kWindowSectors = 8192;
 constexpr int kMaxProbes = 64;
+constexpr size_t kNextHeaderOffset = offsetof(TBlockHeader5802, NextHeaderSector);
 
 uint32_t windowSectors(const StreamSearchBuffers& buffers) {
     return static_cast<uint32_t>(std::min<size_t>(buffers.HeaderSearchBuffer.size() / kSectorBytes, kWindowSectors));
@@ -85,19 +86,61 @@ StreamBounds StreamBounds::fromRow5802(const uint8_t* row) {
 
 bool SeekBlockHeader(SectorReader& sectors, const StreamSearchBuffers& buffers, const StreamBounds& bounds,
                      uint32_t position) {
-    if (buffers.StreamBlockHeader.size() < kSectorBytes) return false;
+    return seekStreamHeader(sectors, buffers, bounds, position).has_value();
+}
+
+std::optional<uint32_t> seekStreamHeader(SectorReader& sectors, const StreamSearchBuffers& buffers,
+                                         const StreamBounds& bounds, uint32_t position) {
+    if (buffers.StreamBlockHeader.size() < kSectorBytes) return std::nullopt;
     // Whole sectors per position, as the recorder lays the stream out; an entry
     // of one position number has no span and is searched from its first sector.
     const uint32_t positions = bounds.LastPosition - bounds.FirstPosition;
     const uint32_t step = positions == 0 ? 0 : (bounds.LastSector - bounds.FirstSector) / positions;
     const uint32_t sector = bounds.FirstSector + position * step;
     std::array<uint8_t, kSectorBytes> header{};
-    if (!findHeader(sectors, buffers, sector, header.data())) {
+    const std::optional<uint64_t> found = findHeader(sectors, buffers, sector, header.data());
+    if (!found || *found > UINT32_MAX) {
         platform::trace("error!! \n");
-        return false;
+        return std::nullopt;
     }
     std::memcpy(buffers.StreamBlockHeader.data(), header.data(), kSectorBytes);
-    return true;
+    return static_cast<uint32_t>(*found);
+}
+
+std::optional<uint32_t> nextStreamHeader(SectorReader& sectors, std::span<uint8_t> StreamBlockHeader, uint32_t sector,
+                                         uint32_t lastSector) {
+    const std::optional<TBlockHeader5802> shown = TBlockHeader5802::read(StreamBlockHeader);
+    if (!shown) return std::nullopt;
+    // Only a link forward can be followed: a chain that turns back would never end.
+    const uint32_t next = shown->NextHeaderSector;
+    if (next <= sector || next > lastSector) return std::nullopt;
+    std::array<uint8_t, kSectorBytes> header{};
+    if (sectors.read(next, header) != kSectorBytes || !records::isStreamHeader(header.data())) return std::nullopt;
+    std::memcpy(StreamBlockHeader.data(), header.data(), kSectorBytes);
+    return next;
+}
+
+// The header before lies below the one it links to, as far as its audio part
+// and pictures reach; the windows are searched from their top down, so that
+// the nearest header naming `sector` is the one taken.
+std::optional<uint32_t> previousStreamHeader(SectorReader& sectors, const StreamSearchBuffers& buffers, uint32_t sector,
+                                             uint32_t firstSector) {
+    const uint32_t window = windowSectors(buffers);
+    if (window == 0 || buffers.StreamBlockHeader.size() < kSectorBytes) return std::nullopt;
+    uint32_t top = sector;
+    for (int pass = 0; pass < 2 && top > firstSector; ++pass) {
+        const uint32_t bottom = top - std::min(window, top - firstSector);
+        const size_t got =
+            sectors.read(bottom, buffers.HeaderSearchBuffer.first(size_t(top - bottom) * kSectorBytes)) / kSectorBytes;
+        for (size_t i = got; i-- > 0;) {
+            const uint8_t* candidate = sectorOfWindow(buffers, static_cast<uint32_t>(i));
+            if (!records::isStreamHeader(candidate) || records::le32(candidate + kNextHeaderOffset) != sector) continue;
+            std::memcpy(buffers.StreamBlockHeader.data(), candidate, kSectorBytes);
+            return bottom + static_cast<uint32_t>(i);
+        }
+        top = bottom;
+    }
+    return std::nullopt;
 }
 
 StreamTimeResult SearchDiskStreamTime(SectorReader& sectors, const StreamSearchBuffers& buffers, uint32_t lo,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "storage/RecorderMoments.h"
@@ -37,6 +38,22 @@ struct StreamBounds {
 // holds a header.
 bool SeekBlockHeader(SectorReader& sectors, const StreamSearchBuffers& buffers, const StreamBounds& bounds,
                      uint32_t position);
+// As SeekBlockHeader, with the sector of the header found.
+std::optional<uint32_t> seekStreamHeader(SectorReader& sectors, const StreamSearchBuffers& buffers,
+                                         const StreamBounds& bounds, uint32_t position);
+
+// The neighbours in the chain of the header in StreamBlockHeader, which was
+// read from `sector`: the one it names as next, or the one that names it.
+// Each is taken only when it lies inside the recording's sectors (the
+// next one after the header, up to lastSector; the one before from
+// firstSector on) and is a stream header; it then replaces StreamBlockHeader
+// and its sector is returned. The header before is looked for in the two
+// windows below the header, nearest first. None at either end of the chain
+// or of the recording, StreamBlockHeader unchanged.
+std::optional<uint32_t> nextStreamHeader(SectorReader& sectors, std::span<uint8_t> StreamBlockHeader, uint32_t sector,
+                                         uint32_t lastSector);
+std::optional<uint32_t> previousStreamHeader(SectorReader& sectors, const StreamSearchBuffers& buffers, uint32_t sector,
+                                             uint32_t firstSector);
 
 struct StreamTimeResult {
     uint32_t PositionNumber = 0;  // of the header found for the moment

@@ -52,7 +52,7 @@ Mpeg4TickMove mpeg4TickMove(const Mpeg4TickInput& in) {
 // nearer mark and moves PlayStartTick there, so no millisecond is played
 // twice or lost. The share of a position that does not make a whole one is
 // carried to the next tick.
-JpegTickMove jpegTickMove(const JpegTickInput& in) {
+TimedTickMove timedTickMove(const TimedTickInput& in) {
     const int32_t speed = in.playSpeed < 1 ? 1 : in.playSpeed;
     const int32_t slow = in.slowFactor < 1 ? 1 : in.slowFactor;
     uint32_t d = uint32_t((in.slowNtscPictures ? 200 : 20) * slow / speed);
@@ -65,8 +65,8 @@ JpegTickMove jpegTickMove(const JpegTickInput& in) {
         mark += d;
     }
     const double played = double(mark - in.playStartTick) * speed / slow;
-    const double exact = played * in.positionMaximum / in.entryDurationMs + in.carry;
-    JpegTickMove move;
+    const double exact = played * in.positionRange / in.entryDurationMs + in.carry;
+    TimedTickMove move;
     move.positions = int32_t(std::trunc(exact));
     move.carry = exact - move.positions;
     move.nextStartTick = mark;

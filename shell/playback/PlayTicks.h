@@ -1,7 +1,7 @@
 // The arithmetic of one play tick, apart from the timer and the position
 // bar: how far an MPEG-4 recording moves by the frames due at its own rate,
-// and how far a JPEG recording moves by the time played against the
-// entry's duration.
+// and how far a JPEG recording or a 5802 stream moves by the time played
+// against the entry's duration.
 #pragma once
 
 #include <cstdint>
@@ -28,23 +28,24 @@ struct Mpeg4TickMove {
 
 Mpeg4TickMove mpeg4TickMove(const Mpeg4TickInput& in);
 
-struct JpegTickInput {
+struct TimedTickInput {
     uint32_t now = 0;
     uint32_t playStartTick = 0;
     int32_t playSpeed = 1;
     int32_t slowFactor = 1;
     bool slowNtscPictures = false;  // NTSC, rate table 0 and a picture gap of 1..999 ms
-    int32_t positionMaximum = 0;
+    // The positions the entry's duration spans: from the bar's minimum to its maximum.
+    int32_t positionRange = 0;
     uint32_t entryDurationMs = 0;  // not 0
     double carry = 0;              // what the previous ticks played beyond whole positions
 };
 
-struct JpegTickMove {
+struct TimedTickMove {
     int32_t positions = 0;  // to move in the playing direction
     double carry = 0;
     uint32_t nextStartTick = 0;
 };
 
-JpegTickMove jpegTickMove(const JpegTickInput& in);
+TimedTickMove timedTickMove(const TimedTickInput& in);
 
 }  // namespace shell

@@ -1,72 +1,65 @@
 #include "shell/playback/StepMath.h"
 
+#include <algorithm>
+
 namespace shell {
 namespace {
 
-constexpr uint32_t kPositionsPerBlock = 300;
-
-// A block lists at most 300 items; a count beyond it, like none at all,
-// leaves no picture span to step by, and an MPEG-4 group without frames
-// none to step through: such steps move one position.
-bool stepsByOnePosition(const StepInput& in) {
-    if (in.itemCount == 0 || in.itemCount > kPositionsPerBlock) return true;
-    return in.kind == StepKind::Mpeg4Frames && in.frameCount == 0;
+// The last position, from `from` (which shows `picture`) in the direction
+// (+1 or -1) up to the bound, of those that show `picture` in a row.
+int32_t runEnd(int32_t from, int32_t direction, int32_t bound, const std::optional<uint32_t>& picture,
+               const PictureAt& pictureAt) {
+    int32_t at = from;
+    while ((direction > 0 ? at < bound : at > bound) && pictureAt(at + direction) == picture) at += direction;
+    return at;
 }
 
-StepResult onePositionBack(const StepInput& in) {
-    return {.position = in.position > 0 ? in.position - 1 : in.position, .wantedFrame = in.wantedFrame};
-}
-
-StepResult onePositionForward(const StepInput& in) {
-    return {.position = in.maximum - in.position >= 2 ? in.position + 1 : in.position, .wantedFrame = in.wantedFrame};
-}
-
-// The frame before: within the picture's span one frame back (not below
-// frame 1); stepping into the previous picture's span asks for its last frame.
-StepResult mpeg4FrameBack(const StepInput& in) {
-    const int32_t frameSpan = int32_t(kPositionsPerBlock / (in.frameCount * in.itemCount));
-    const int32_t pictureSpan = int32_t(kPositionsPerBlock / in.itemCount);
-    StepResult result{.position = in.position - frameSpan, .wantedFrame = in.wantedFrame};
-    if (frameSpan > in.position) {
-        result.position = 0;
-        result.wantedFrame = 0;
-    }
-    if (in.position / pictureSpan != result.position / pictureSpan) {
-        result.wantedFrame = int32_t(in.frameCount);
-    } else if (result.wantedFrame > 1) {
-        --result.wantedFrame;
-    }
-    return result;
-}
-
-StepResult mpeg4FrameForward(const StepInput& in) {
-    StepResult result{.position = in.position,
-                      .wantedFrame = int64_t(in.wantedFrame) < int64_t(in.frameCount) ? in.wantedFrame + 1 : 0};
-    const int32_t frameSpan = int32_t(kPositionsPerBlock / (in.frameCount * in.itemCount));
-    result.position = frameSpan < in.maximum - in.position ? in.position + frameSpan : in.maximum;
-    return result;
-}
+int32_t framesOf(uint32_t frameCount) { return int32_t(std::clamp<uint32_t>(frameCount, 1, INT32_MAX)); }
 
 }  // namespace
 
-StepResult stepBackward(const StepInput& in) {
-    if (in.position < 2) return {.position = 0, .wantedFrame = in.wantedFrame};
-    if (in.kind == StepKind::TwoPositions) return {.position = in.position - 2, .wantedFrame = in.wantedFrame};
-    if (stepsByOnePosition(in)) return onePositionBack(in);
-    if (in.kind == StepKind::Mpeg4Frames) return mpeg4FrameBack(in);
-    const int32_t pictureSpan = int32_t(kPositionsPerBlock / in.itemCount);
-    if (in.position - pictureSpan >= 0) return {.position = in.position - pictureSpan, .wantedFrame = in.wantedFrame};
-    return {.position = 0, .wantedFrame = 0};
+PictureNeighbours neighboursOf(int32_t position, int32_t minimum, int32_t maximum, const PictureAt& pictureAt) {
+    maximum = std::max(minimum, maximum);
+    position = std::clamp(position, minimum, maximum);
+    const std::optional<uint32_t> shown = pictureAt(position);
+    PictureNeighbours around;
+    around.first = runEnd(position, -1, minimum, shown, pictureAt);
+    around.last = runEnd(position, 1, maximum, shown, pictureAt);
+    if (around.last < maximum && pictureAt(around.last + 1)) around.next = around.last + 1;
+    if (around.first > minimum) {
+        if (const std::optional<uint32_t> before = pictureAt(around.first - 1)) {
+            around.previous = runEnd(around.first - 1, -1, minimum, before, pictureAt);
+        }
+    }
+    return around;
 }
 
-StepResult stepForward(const StepInput& in) {
-    if (in.position > in.maximum - 2) return {.position = in.maximum, .wantedFrame = in.wantedFrame};
-    if (in.kind == StepKind::TwoPositions) return {.position = in.position + 2, .wantedFrame = in.wantedFrame};
-    if (stepsByOnePosition(in)) return onePositionForward(in);
-    if (in.kind == StepKind::Mpeg4Frames) return mpeg4FrameForward(in);
-    const int32_t pictureSpan = int32_t(kPositionsPerBlock / in.itemCount);
-    return {.position = pictureSpan < in.maximum - in.position ? in.position + pictureSpan : in.maximum,
-            .wantedFrame = in.wantedFrame};
+int32_t pictureStep(const PictureNeighbours& around, bool forward) {
+    return forward ? around.next.value_or(around.last) : around.previous.value_or(around.first);
+}
+
+int32_t framePosition(const PictureNeighbours& group, int32_t frame, uint32_t frameCount) {
+    const int64_t frames = framesOf(frameCount);
+    const int64_t span = int64_t(group.last) - group.first + 1;
+    const int64_t index = std::clamp<int64_t>(frame, 1, frames) - 1;
+    return int32_t(group.first + index * span / frames);
+}
+
+// Past the group's last frame comes the next group, which the decoding enters at its first.
+FrameStep frameStepForward(const FrameStepInput& in) {
+    const int32_t frames = framesOf(in.frameCount);
+    const int32_t frame = std::clamp(in.frame, 1, frames);
+    if (frame < frames) return {.position = framePosition(in.group, frame + 1, in.frameCount), .frame = frame + 1};
+    if (in.group.next) return {.position = *in.group.next, .frame = 1};
+    return {.position = in.group.last, .frame = frame};
+}
+
+FrameStep frameStepBackward(const FrameStepInput& in) {
+    const int32_t frames = framesOf(in.frameCount);
+    const int32_t frame = std::clamp(in.frame, 1, frames);
+    if (frame > 1) return {.position = framePosition(in.group, frame - 1, in.frameCount), .frame = frame - 1};
+    if (in.group.previous) return {.position = *in.group.previous, .frame = 1, .groupsLastFrame = true};
+    return {.position = in.group.first, .frame = 1};
 }
 
 }  // namespace shell

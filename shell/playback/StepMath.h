@@ -1,33 +1,51 @@
-// The single steps of the step images: where one picture (or MPEG-4 frame)
-// back or forward lies on the position bar, and which frame of the group
-// the MPEG-4 decoding is to show there.
+// The single steps of the step images: where the picture next to the one on
+// show lies on the position bar, found from which picture each position
+// shows, and on MPEG-4 recordings which frame of a group is shown where.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace shell {
 
-enum class StepKind {
-    TwoPositions,  // Disk Mode on a wide or 5802 disk
-    Mpeg4Frames,   // recording format 8
-    Pictures,      // everything else: the pictures of the block
+// Which picture the fetch shows at a position: an identity that two positions
+// share exactly when they show the same picture (its sector; an MPEG-4
+// group's), none where no picture is shown.
+using PictureAt = std::function<std::optional<uint32_t>(int32_t position)>;
+
+// Where the pictures around a position lie on the bar. A position that shows
+// no picture ends the search in its direction: nothing is shown past it.
+struct PictureNeighbours {
+    int32_t first = 0;  // first..last: the positions that show the position's picture
+    int32_t last = 0;
+    std::optional<int32_t> next{};      // the first position of the next picture; none at the end
+    std::optional<int32_t> previous{};  // the first position of the picture before; none at the start
 };
 
-struct StepInput {
-    StepKind kind = StepKind::Pictures;
-    int32_t position = 0;     // P
-    int32_t maximum = 0;      // M
-    uint32_t itemCount = 0;   // n: pictures (or MPEG-4 groups) in the block
-    uint32_t frameCount = 0;  // f: frames of an MPEG-4 group
-    int32_t wantedFrame = 0;
+PictureNeighbours neighboursOf(int32_t position, int32_t minimum, int32_t maximum, const PictureAt& pictureAt);
+
+// A step to the next picture, or to the one before; at either end of the
+// recording the bar goes to the last or first position of the picture on show.
+int32_t pictureStep(const PictureNeighbours& around, bool forward);
+
+// MPEG-4 recordings step through the frames of their groups: a group's
+// positions are shared out among its frames in order.
+struct FrameStepInput {
+    PictureNeighbours group;  // of the group on show
+    uint32_t frameCount = 0;  // of the group on show; 0 counts as one frame
+    int32_t frame = 1;        // on show
 };
 
-struct StepResult {
+struct FrameStep {
     int32_t position = 0;
-    int32_t wantedFrame = 0;
+    int32_t frame = 1;             // of the group at the position
+    bool groupsLastFrame = false;  // the group before, at its last frame: known once the group is read
 };
 
-StepResult stepBackward(const StepInput& in);
-StepResult stepForward(const StepInput& in);
+FrameStep frameStepForward(const FrameStepInput& in);
+FrameStep frameStepBackward(const FrameStepInput& in);
+// The position of frame 1..frameCount among the group's positions.
+int32_t framePosition(const PictureNeighbours& group, int32_t frame, uint32_t frameCount);
 
 }  // namespace shell

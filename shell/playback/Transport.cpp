@@ -22,9 +22,9 @@ constexpr int32_t kMuxWarmUpMinimumMaximum = 22;
 constexpr uint32_t kClockHalfRange = 0x80000000u;
 // A display shows a new picture about every 16 ms: a timer that ticks faster
 // fetches, decodes and paints pictures nobody sees, and at 16x or 32x keeps
-// the GUI thread busy all the time. The timed ticks measure the time played,
-// so a slower timer keeps their pace; the 5802 tick moves by the speed per
-// tick and keeps its own interval.
+// the GUI thread busy all the time. The ticks measure the time played, so a
+// slower timer keeps their pace; the 5802 timer keeps its own interval, which
+// only sets how often its tick looks at the clock.
 constexpr int kDisplayFrameMs = 16;
 
 constexpr std::initializer_list<PC> kSixAfterPause = {PC::Play, PC::Stop, PC::Slow, PC::Fast, PC::Previous, PC::Next};
@@ -393,35 +393,13 @@ void Transport::slowReleased() {
 
 // ---- Single steps --------------------------------------------------------------
 
-namespace {
-
-StepInput stepInputOf(const RecordingFacts& facts, const PositionBar& bar) {
-    StepKind kind = StepKind::Pictures;
-    if (facts.diskFamily(DiskFamily::Wide) || facts.diskFamily(DiskFamily::Format5802)) {
-        kind = StepKind::TwoPositions;
-    } else if (facts.rate.RecordFormat == kMpeg4RecordFormat) {
-        kind = StepKind::Mpeg4Frames;
-    }
-    return {.kind = kind,
-            .position = bar.position(),
-            .maximum = bar.maximum(),
-            .itemCount = facts.itemCount,
-            .frameCount = facts.mpeg4FrameCount,
-            .wantedFrame = facts.Mpeg4WantedFrame};
-}
-
-}  // namespace
-
 void Transport::wantFrame(int32_t frame, const RecordingFacts& facts) {
     if (frame != facts.Mpeg4WantedFrame) emit mpeg4FrameWanted(frame);
 }
 
 void Transport::stepBackPressed() {
     view_.setFace(PC::StepBack, SkinFace::StepBackPressed);
-    const RecordingFacts facts = site_.facts();
-    const StepResult step = stepBackward(stepInputOf(facts, bar_));
-    wantFrame(step.wantedFrame, facts);
-    bar_.setPosition(step.position);
+    step(false);
 }
 
 void Transport::stepBackClicked() { view_.setFace(PC::StepBack, SkinFace::StepBackSelected); }
@@ -438,10 +416,52 @@ void Transport::stepForwardReleased() {
     view_.setFace(PC::StepForward, SkinFace::StepForward);
     view_.setFace(PC::Play, SkinFace::Play);
     pauseControls(true);
+    step(true);
+}
+
+// A step shows the picture next to the one on show, wherever the positions
+// of the two lie: which picture a position shows is the fetch's own answer.
+// A 5802 stream steps along its chain of headers; an MPEG-4 recording
+// through the frames of its groups.
+void Transport::step(bool forward) {
     const RecordingFacts facts = site_.facts();
-    const StepResult step = stepForward(stepInputOf(facts, bar_));
-    wantFrame(step.wantedFrame, facts);
-    bar_.setPosition(step.position);
+    if (facts.diskFamily(DiskFamily::Format5802)) {
+        site_.showNeighbourStreamHeader(forward);
+        return;
+    }
+    const PictureAt pictureAt = site_.pictureMap();
+    const PictureNeighbours around = neighboursOf(bar_.position(), bar_.minimum(), bar_.maximum(), pictureAt);
+    const bool mpeg4Groups =
+        facts.rate.RecordFormat == kMpeg4RecordFormat && (facts.fileMode || facts.diskFamily(DiskFamily::Default));
+    if (!mpeg4Groups) {
+        bar_.setPosition(pictureStep(around, forward));
+        return;
+    }
+    const FrameStepInput in{.group = around, .frameCount = facts.mpeg4FrameCount, .frame = facts.Mpeg4WantedFrame};
+    const FrameStep next = forward ? frameStepForward(in) : frameStepBackward(in);
+    if (!next.groupsLastFrame) {
+        showFrame(next.position, next.frame, facts);
+        return;
+    }
+    // The fetch at the group's first position reads the group; its frame
+    // count then names its last frame.
+    bar_.setPosition(next.position);
+    const RecordingFacts entered = site_.facts();
+    const PictureNeighbours group = neighboursOf(bar_.position(), bar_.minimum(), bar_.maximum(), pictureAt);
+    const int32_t last = int32_t(std::clamp<uint32_t>(entered.mpeg4FrameCount, 1, INT32_MAX));
+    showFrame(framePosition(group, last, entered.mpeg4FrameCount), last, entered);
+}
+
+// The fetch that the move runs decodes the frame; another frame at the
+// position on show is drawn again.
+void Transport::showFrame(int32_t position, int32_t frame, const RecordingFacts& facts) {
+    if (position != bar_.position()) {
+        wantFrame(frame, facts);
+        bar_.setPosition(position);
+    } else if (frame != facts.Mpeg4WantedFrame) {
+        wantFrame(frame, facts);
+        site_.redrawPicture();
+    }
 }
 
 void Transport::timeSearchPressed() { view_.setFace(PC::TimeSearch, SkinFace::TimeSearchPressed); }
@@ -542,11 +562,7 @@ void Transport::showPlayingControls() {
 void Transport::tick() {
     const RecordingFacts facts = site_.facts();
     try {
-        if (facts.diskFamily(DiskFamily::Format5802)) {
-            tick5802(facts);
-        } else {
-            timedTick(facts);
-        }
+        playTick(facts);
     } catch (...) {
         // The error is reported once; a timer left running would raise it
         // again at every tick. Play goes on from here.
@@ -559,23 +575,12 @@ void Transport::tick() {
 // direction played is the product of the two.
 int32_t Transport::playedDirection() const { return state_.PlayDirection * state_.SlowDirection; }
 
-// A stop ends the tick: the row it shows again stays at its start.
-void Transport::tick5802(const RecordingFacts& facts) {
-    if (state_.InTick == 1) return;
-    view_.setTimerInterval(state_.SlowFactor * 500 / (state_.PlaySpeed * 2));
-    // InTick is cleared however the tick ends, an error included, so that the next tick runs.
-    const QScopedValueRollback<uint8_t> guard(state_.InTick, 1);
-    if (facts.EntryDuration == 0 || (bar_.position() <= 1 && playedDirection() < 0)) {
-        endOfPlayback();
-    } else {
-        moveBy(playedDirection() * state_.PlaySpeed);
-        endOfEntry(facts, false);
-    }
-}
-
-void Transport::timedTick(const RecordingFacts& facts) {
+void Transport::playTick(const RecordingFacts& facts) {
     const uint32_t now = clock_();
     if (state_.InTick == 1) return;
+    if (facts.diskFamily(DiskFamily::Format5802)) {
+        view_.setTimerInterval(state_.SlowFactor * 500 / (state_.PlaySpeed * 2));
+    }
     // InTick is cleared however the tick ends, an error included, so that the next tick runs.
     const QScopedValueRollback<uint8_t> guard(state_.InTick, 1);
     if (now < state_.PlayStartTick) {
@@ -584,10 +589,10 @@ void Transport::timedTick(const RecordingFacts& facts) {
         return;
     }
     if (facts.widePictureGap) state_.LastPictureGap = *facts.widePictureGap;
-    if (facts.rate.RecordFormat == kMpeg4RecordFormat) {
+    if (facts.rate.RecordFormat == kMpeg4RecordFormat && !facts.diskFamily(DiskFamily::Format5802)) {
         mpeg4Tick(facts, now);
     } else {
-        jpegTick(facts, now);
+        timedTick(facts, now);
     }
 }
 
@@ -613,21 +618,26 @@ void Transport::mpeg4Tick(const RecordingFacts& facts, uint32_t now) {
     endOfEntry(facts, true);
 }
 
-void Transport::jpegTick(const RecordingFacts& facts, uint32_t now) {
-    if (facts.EntryDuration == 0 || (bar_.position() == 0 && playedDirection() < 0)) {
+// JPEG pictures and 5802 streams move by the time played against the
+// entry's duration over the bar's range, so every speed keeps its ratio to
+// the recording's time however densely the recorder wrote pictures or
+// stream headers. A stop ends the tick: the row it shows again stays at its
+// start.
+void Transport::timedTick(const RecordingFacts& facts, uint32_t now) {
+    if (facts.EntryDuration == 0 || (bar_.position() <= bar_.minimum() && playedDirection() < 0)) {
         endOfPlayback();
         return;
     }
     const bool slowNtsc = facts.rate.VideoStandard == 1 && facts.rate.PictureRateTable == 0 &&
                           state_.LastPictureGap >= 1 && state_.LastPictureGap <= 999;
-    const JpegTickMove move = jpegTickMove({.now = now,
-                                            .playStartTick = state_.PlayStartTick,
-                                            .playSpeed = state_.PlaySpeed,
-                                            .slowFactor = state_.SlowFactor,
-                                            .slowNtscPictures = slowNtsc,
-                                            .positionMaximum = bar_.maximum(),
-                                            .entryDurationMs = facts.EntryDuration,
-                                            .carry = state_.advanceCarry});
+    const TimedTickMove move = timedTickMove({.now = now,
+                                              .playStartTick = state_.PlayStartTick,
+                                              .playSpeed = state_.PlaySpeed,
+                                              .slowFactor = state_.SlowFactor,
+                                              .slowNtscPictures = slowNtsc,
+                                              .positionRange = bar_.maximum() - bar_.minimum(),
+                                              .entryDurationMs = facts.EntryDuration,
+                                              .carry = state_.advanceCarry});
     state_.advanceCarry = move.carry;
     moveBy(playedDirection() * move.positions);
     state_.PlayStartTick = move.nextStartTick;

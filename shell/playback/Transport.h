@@ -98,11 +98,12 @@ private:
     void moveToRow(int32_t row);
     void moveBy(int32_t delta);
     void endOfEntry(const RecordingFacts& facts, bool normalSpeedFirst);
-    void tick5802(const RecordingFacts& facts);
-    void timedTick(const RecordingFacts& facts);
+    void playTick(const RecordingFacts& facts);
     void mpeg4Tick(const RecordingFacts& facts, uint32_t now);
-    void jpegTick(const RecordingFacts& facts, uint32_t now);
+    void timedTick(const RecordingFacts& facts, uint32_t now);
     void wantFrame(int32_t frame, const RecordingFacts& facts);
+    void step(bool forward);
+    void showFrame(int32_t position, int32_t frame, const RecordingFacts& facts);
     // The play timer's interval for the timed ticks, no shorter than a display's picture.
     void setTimedInterval(int milliseconds);
     int32_t playedDirection() const;

@@ -12,6 +12,7 @@
 
 #include "shell/common/SkinFace.h"
 #include "shell/playback/FrameIntervals.h"
+#include "shell/playback/StepMath.h"
 
 namespace shell {
 
@@ -104,6 +105,14 @@ public:
     virtual void startBlockSound() = 0;
     // The picture at the current position drawn again.
     virtual void redrawPicture() = 0;
+    // Which picture each position of the entry on show shows, as the fetch
+    // places it; for the positions one step looks at (it reads what it needs
+    // and draws nothing).
+    virtual PictureAt pictureMap() = 0;
+    // 5802 disks: the stream header next to the one on show, forward or
+    // back in its chain, is drawn and the bar follows it; at either end of
+    // the recording nothing changes.
+    virtual void showNeighbourStreamHeader(bool forward) = 0;
     // No GPS position, speed or vehicle signals shown for a stopped recording.
     virtual void clearTelemetry() = 0;
     // The window between normal and maximized, with the Maximize button's face.

@@ -46,6 +46,13 @@ uint32_t wideEntryDuration(const TRecTime& start, const TRecTime& end) {
     return from > to ? kUnorderedMs : clampedMs(to - from);
 }
 
+uint32_t alarm5802Duration(const TRecTime2000& first, const TRecTime2000& last) {
+    const std::optional<MomentSeconds> from = recorderMoment(first);
+    const std::optional<MomentSeconds> to = recorderMoment(last);
+    if (!from || !to || *to < *from) return 0;
+    return clampedMs((to->value - from->value) * 1000);
+}
+
 std::optional<uint32_t> estimatedDuration(uint32_t entryStart, uint32_t entryEnd, uint32_t itemCount,
                                           int videoStandard, int pictureRateIndex) {
     const std::optional<int32_t> interval = framePictureInterval(videoStandard, pictureRateIndex);

@@ -35,6 +35,11 @@ std::optional<uint32_t> estimatedDuration(uint32_t entryStart, uint32_t entryEnd
 // half their duration exceeds it.
 uint32_t checkedDuration(const TimedDuration& timed, std::optional<uint32_t> estimate);
 
+// A 5802 alarm record's stretch of the stream, from the time of its first
+// stream header to its last's in whole seconds, as the 5802 list times an
+// entry; 0 when either is no time or the last lies before the first.
+uint32_t alarm5802Duration(const TRecTime2000& first, const TRecTime2000& last);
+
 // Milliseconds since the class library's day 0 for a recorder time; raises
 // the date or time conversion error for a time that forms none.
 int64_t momentMs(const TRecTime& time);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/source/EntryDurations.h"
 #include "storage/records/ByteReader.h"
 
 namespace shell {
@@ -21,6 +22,7 @@ constexpr size_t k5802FirstSector = 4;
 constexpr size_t k5802Positions = 16;
 constexpr size_t k5802StartTime = 36;
 constexpr size_t k5802Duration = 172;
+constexpr size_t kAlarmEndTime = 20;
 constexpr size_t kAlarmTime = 28;
 constexpr size_t kAlarmChannels = 36;
 
@@ -86,7 +88,11 @@ std::optional<StreamEntryFields> entry5802Fields(std::span<const uint8_t> row) {
 }
 
 std::optional<StreamEntryFields> alarm5802Fields(std::span<const uint8_t> record) {
-    return streamFields(record, kAlarmTime);
+    auto fields = streamFields(record, kAlarmTime);
+    const auto end = recTime2000At(ByteReader(record), kAlarmEndTime);
+    if (!fields || !end) return std::nullopt;
+    fields->durationMs = alarm5802Duration(fields->start, *end);
+    return fields;
 }
 
 std::optional<std::array<uint32_t, 5>> alarmEntryWords(std::span<const uint8_t> record) {

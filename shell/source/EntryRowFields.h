@@ -40,7 +40,7 @@ struct StreamEntryFields {
     uint32_t firstSector = 0;
     uint32_t positions = 0;
     TRecTime2000 start{};
-    uint32_t durationMs = 0;  // entries only
+    uint32_t durationMs = 0;  // entries: the row's; alarm records: from their times
 };
 std::optional<StreamEntryFields> entry5802Fields(std::span<const uint8_t> row);
 std::optional<StreamEntryFields> alarm5802Fields(std::span<const uint8_t> record);

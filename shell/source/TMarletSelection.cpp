@@ -209,10 +209,10 @@ void TMarlet::select5802Entry(QObject* Sender) {
         setEntryRange(1, int(std::min<uint32_t>(entry->positions != 0 ? entry->positions : kPositionsOfEmptyAlarm,
                                                 INT_MAX)),
                       Sender);
-        // An alarm plays its own stretch of the stream, one millisecond long.
+        // An alarm plays its own stretch of the stream, as long as its headers' times say.
         Position.EntryStart = entry->firstSector;
         Position.EntryEnd = entry->lastSector;
-        Position.EntryDuration = 1;
+        Position.EntryDuration = entry->durationMs;
     } else {
         if (selected < 0 || Source.ContinuousPlay == 1) {
             shell::selectRow(list, Source.CurEntry);

@@ -1,7 +1,8 @@
 // The transport's surroundings as plain values: play controls that keep
 // their faces, hints and enabled and shown sets, a position bar that clamps
 // as a scroll bar does, a clock the test moves, and a viewer whose rows,
-// sound and picture calls are counted.
+// sound and picture calls are counted and whose positions show the pictures
+// the test gives them.
 #pragma once
 
 #include <QString>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -83,6 +85,9 @@ public:
     int telemetryClears = 0;
     int windowToggles = 0;
     bool raiseOnRowClick = false;  // as the selection of a row that cannot be shown does
+    // Which picture each position shows: by default one every ten positions.
+    shell::PictureAt pictures = [](int32_t position) { return std::optional<uint32_t>(uint32_t(position / 10)); };
+    std::vector<bool> streamSteps;  // the 5802 header steps asked for: true forward
 
     shell::RecordingFacts facts() const override { return recording; }
     // As the row selections do: the selected row becomes CurEntry, unless
@@ -107,6 +112,8 @@ public:
     void redrawPicture() override { ++redraws; }
     void clearTelemetry() override { ++telemetryClears; }
     void toggleWindowState() override { ++windowToggles; }
+    shell::PictureAt pictureMap() override { return pictures; }
+    void showNeighbourStreamHeader(bool forward) override { streamSteps.push_back(forward); }
 };
 
 // A transport over the fakes, stopped on a recording of three rows.

@@ -1,8 +1,10 @@
 // The picture intervals the timer takes at the first fetch and at the start
-// of playback, and the single steps' arithmetic: position, maximum, item and
-// frame counts and the disk family in, position and wanted frame out.
+// of playback, and the single steps' arithmetic: which picture each position
+// shows in, the neighbours of a position's picture and where a step goes out;
+// on MPEG-4 recordings the frames of a group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "shell/playback/FrameIntervals.h"
@@ -11,7 +13,6 @@
 namespace {
 
 using shell::PictureRate;
-using shell::StepKind;
 
 constexpr int32_t kNtsc = 1;
 constexpr int32_t kPal = 2;
@@ -71,67 +72,115 @@ TEST(FrameIntervalTest, LookupAndStart) {
     }
 }
 
-struct StepCase {
+// Which picture each position shows, for the steps' tables.
+enum class Pictures {
+    TenPositionsEach,  // picture p / 10
+    SevenWithAudio,    // blocks of 300 positions over an audio part and six pictures: item 0 shows item 1
+    NoneFromFifty,     // ten positions each, no picture from position 50 on
+};
+
+std::optional<uint32_t> pictureAt(Pictures pictures, int32_t position) {
+    switch (pictures) {
+        case Pictures::TenPositionsEach: return uint32_t(position / 10);
+        case Pictures::SevenWithAudio: {
+            const uint32_t item = uint32_t(position % 300) * 7 / 300;
+            return uint32_t(position / 300) * 1000 + std::max(item, 1u);
+        }
+        case Pictures::NoneFromFifty:
+            if (position >= 50) return std::nullopt;
+            return uint32_t(position / 10);
+    }
+    return std::nullopt;
+}
+
+struct NeighbourCase {
     const char* name;
-    StepKind kind = StepKind::Pictures;
+    Pictures pictures = Pictures::TenPositionsEach;
     int32_t position = 0;
-    int32_t maximum = 899;
-    uint32_t items = 10;
-    uint32_t frames = 0;
-    int32_t wanted = 5;
+    int32_t minimum = 0;
+    int32_t maximum = 99;
+    int32_t first = 0;
+    int32_t last = 0;
+    std::optional<int32_t> next{};
+    std::optional<int32_t> previous{};
+    int32_t forward = 0;   // where a step forward goes
+    int32_t backward = 0;  // where a step backward goes
+};
+
+const NeighbourCase kNeighbours[] = {
+    {.name = "inside a picture: its positions and its neighbours' first", .position = 15, .first = 10, .last = 19,
+     .next = 20, .previous = 0, .forward = 20, .backward = 0},
+    {.name = "the first picture: a step back goes to its first position", .position = 3, .first = 0, .last = 9,
+     .next = 10, .forward = 10, .backward = 0},
+    {.name = "the last picture: a step forward goes to its last position", .position = 92, .first = 90, .last = 99,
+     .previous = 80, .forward = 99, .backward = 80},
+    {.name = "a bar from 1", .position = 5, .minimum = 1, .first = 1, .last = 9, .next = 10, .forward = 10,
+     .backward = 1},
+    {.name = "300 positions do not divide by seven: the next picture's first position",
+     .pictures = Pictures::SevenWithAudio, .position = 43, .maximum = 599, .first = 0, .last = 85, .next = 86,
+     .forward = 86, .backward = 0},
+    {.name = "the audio part's positions show the block's first picture", .pictures = Pictures::SevenWithAudio,
+     .position = 90, .maximum = 599, .first = 86, .last = 128, .next = 129, .previous = 0, .forward = 129,
+     .backward = 0},
+    {.name = "the block's last picture: the next block's first after it", .pictures = Pictures::SevenWithAudio,
+     .position = 290, .maximum = 599, .first = 258, .last = 299, .next = 300, .previous = 215, .forward = 300,
+     .backward = 215},
+    {.name = "no picture after the last one shown", .pictures = Pictures::NoneFromFifty, .position = 45, .first = 40,
+     .last = 49, .previous = 30, .forward = 49, .backward = 30},
+    {.name = "a position without a picture: back to the last picture", .pictures = Pictures::NoneFromFifty,
+     .position = 70, .first = 50, .last = 99, .previous = 40, .forward = 99, .backward = 40},
+};
+
+TEST(StepMathTest, NeighboursAndPictureSteps) {
+    for (const NeighbourCase& c : kNeighbours) {
+        SCOPED_TRACE(c.name);
+        const shell::PictureAt at = [&c](int32_t position) { return pictureAt(c.pictures, position); };
+        const shell::PictureNeighbours around = shell::neighboursOf(c.position, c.minimum, c.maximum, at);
+        EXPECT_EQ(around.first, c.first);
+        EXPECT_EQ(around.last, c.last);
+        EXPECT_EQ(around.next, c.next);
+        EXPECT_EQ(around.previous, c.previous);
+        EXPECT_EQ(shell::pictureStep(around, true), c.forward);
+        EXPECT_EQ(shell::pictureStep(around, false), c.backward);
+    }
+}
+
+struct FrameCase {
+    const char* name;
+    shell::PictureNeighbours group{.first = 100, .last = 199, .next = 200, .previous = 0};
+    uint32_t frames = 4;
+    int32_t frame = 1;
     bool forward = true;
     int32_t positionAfter = 0;
-    int32_t wantedAfter = 5;
+    int32_t frameAfter = 1;
+    bool groupsLastFrame = false;
 };
 
-const StepCase kSteps[] = {
-    {.name = "forward on the last position stays there", .position = 899, .positionAfter = 899},
-    {.name = "forward within the last picture's span goes to the last position", .position = 880,
-     .positionAfter = 899},
-    {.name = "forward one picture of ten", .position = 100, .positionAfter = 130},
-    {.name = "backward one picture of ten", .position = 100, .forward = false, .positionAfter = 70},
-    {.name = "backward from inside the first picture restarts it", .position = 20, .forward = false,
-     .positionAfter = 0, .wantedAfter = 0},
-    {.name = "backward at position 1 goes to 0", .position = 1, .forward = false, .positionAfter = 0},
-    {.name = "backward at position 0 stays at 0", .position = 0, .forward = false, .positionAfter = 0},
-    {.name = "wide or 5802 disk: forward two positions", .kind = StepKind::TwoPositions, .position = 10,
-     .positionAfter = 12},
-    {.name = "wide or 5802 disk: backward two positions", .kind = StepKind::TwoPositions, .position = 10,
-     .forward = false, .positionAfter = 8},
-    {.name = "no items: forward one position", .position = 10, .items = 0, .positionAfter = 11},
-    {.name = "no items: backward one position", .position = 10, .items = 0, .forward = false, .positionAfter = 9},
-    {.name = "more items than a block lists: one position", .position = 10, .items = 400, .positionAfter = 11},
-    {.name = "MPEG-4 forward: the next frame, one frame's span on", .kind = StepKind::Mpeg4Frames, .position = 10,
-     .frames = 30, .wanted = 5, .positionAfter = 11, .wantedAfter = 6},
-    {.name = "MPEG-4 forward past the group's last frame restarts the group", .kind = StepKind::Mpeg4Frames,
-     .position = 10, .frames = 30, .wanted = 30, .positionAfter = 11, .wantedAfter = 0},
-    {.name = "MPEG-4 backward within the picture: the frame before", .kind = StepKind::Mpeg4Frames,
-     .position = 160, .items = 2, .frames = 30, .wanted = 5, .forward = false, .positionAfter = 155,
-     .wantedAfter = 4},
-    {.name = "MPEG-4 backward into the previous picture: its last frame", .kind = StepKind::Mpeg4Frames,
-     .position = 152, .items = 2, .frames = 30, .wanted = 5, .forward = false, .positionAfter = 147,
-     .wantedAfter = 30},
-    {.name = "MPEG-4 backward stays at frame 1", .kind = StepKind::Mpeg4Frames, .position = 160, .items = 2,
-     .frames = 30, .wanted = 1, .forward = false, .positionAfter = 155, .wantedAfter = 1},
-    {.name = "MPEG-4 backward beyond the start: position and frame 0", .kind = StepKind::Mpeg4Frames,
-     .position = 3, .items = 2, .frames = 30, .wanted = 5, .forward = false, .positionAfter = 0,
-     .wantedAfter = 0},
-    {.name = "MPEG-4 without frames steps one position", .kind = StepKind::Mpeg4Frames, .position = 10,
-     .frames = 0, .wanted = 5, .positionAfter = 11, .wantedAfter = 5},
+const FrameCase kFrames[] = {
+    {.name = "forward: the next frame, the group's positions shared out", .frame = 2, .positionAfter = 150,
+     .frameAfter = 3},
+    {.name = "forward from the last frame: the next group's first", .frame = 4, .positionAfter = 200},
+    {.name = "forward on the last group's last frame stays on it", .group = {.first = 100, .last = 199},
+     .frame = 4, .positionAfter = 199, .frameAfter = 4},
+    {.name = "backward: the frame before", .frame = 3, .forward = false, .positionAfter = 125, .frameAfter = 2},
+    {.name = "backward from the first frame: the group before, at its last frame", .frame = 1, .forward = false,
+     .positionAfter = 0, .groupsLastFrame = true},
+    {.name = "backward on the first group's first frame stays on it", .group = {.first = 0, .last = 99, .next = 100},
+     .forward = false, .positionAfter = 0},
+    {.name = "a group of fewer positions than frames shares them", .group = {.first = 10, .last = 11, .next = 12},
+     .frames = 5, .frame = 4, .positionAfter = 11, .frameAfter = 5},
+    {.name = "a group without frames counts as one frame", .frames = 0, .positionAfter = 200},
+    {.name = "a frame beyond the count is the last", .frame = 9, .positionAfter = 200},
 };
 
-TEST(StepMathTest, Steps) {
-    for (const StepCase& c : kSteps) {
+TEST(StepMathTest, FrameSteps) {
+    for (const FrameCase& c : kFrames) {
         SCOPED_TRACE(c.name);
-        const shell::StepInput in{.kind = c.kind,
-                                  .position = c.position,
-                                  .maximum = c.maximum,
-                                  .itemCount = c.items,
-                                  .frameCount = c.frames,
-                                  .wantedFrame = c.wanted};
-        const shell::StepResult out = c.forward ? shell::stepForward(in) : shell::stepBackward(in);
-        EXPECT_EQ(out.position, c.positionAfter);
-        EXPECT_EQ(out.wantedFrame, c.wantedAfter);
+        const shell::FrameStepInput in{.group = c.group, .frameCount = c.frames, .frame = c.frame};
+        const shell::FrameStep step = c.forward ? shell::frameStepForward(in) : shell::frameStepBackward(in);
+        EXPECT_EQ(step.position, c.positionAfter);
+        EXPECT_EQ(step.frame, c.frameAfter);
+        EXPECT_EQ(step.groupsLastFrame, c.groupsLastFrame);
     }
 }
 

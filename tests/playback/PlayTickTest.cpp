@@ -1,9 +1,10 @@
-// The play tick on a fake clock: JPEG recordings advance by time against the
-// entry's duration, MPEG-4 recordings by frames of their own rate, 5802 disks
-// by the speed; the ends of rows and of the list, and the clock's wrap.
+// The play tick on a fake clock: JPEG recordings and 5802 streams advance by
+// time against the entry's duration, MPEG-4 recordings by frames of their own
+// rate; the ends of rows and of the list, and the clock's wrap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "shell/playback/PlayTicks.h"
 #include "tests/playback/FakeTransport.h"
@@ -55,7 +56,7 @@ TEST(PlayTickTest, JpegPlaybackCountsEveryMillisecondOnceWhateverTheTimerDoes) {
 
 // A 40 ms picture at 32x would ask for a tick every millisecond: the timer
 // ticks no faster than a display shows pictures, and the time-based tick
-// keeps real pace. A 5802 disk moves by the speed per tick and keeps its own.
+// keeps real pace. A 5802 disk keeps the interval of its own timer.
 TEST(PlayTickTest, FastPlayTicksNoFasterThanADisplayShowsPicturesAndKeepsItsPace) {
     for (int32_t speed : {2, 8, 32}) {
         SCOPED_TRACE(speed);
@@ -212,20 +213,38 @@ TEST(PlayTickTest, Mpeg4PlayingBackwardStopsAtTheFirstPosition) {
     EXPECT_EQ(rig.state.PlayDirection, 1);
 }
 
-TEST(PlayTickTest, A5802DiskAtTwiceTheSpeedTicksEvery125MsAndMovesTwoPositions) {
-    Rig rig;
-    rig.site.recording.family = DiskFamily::Format5802;
-    rig.bar.low = 1;
-    rig.bar.value = 1;
-    rig.transport->playReleased();
-    rig.transport->fastPressed();
-    rig.transport->fastReleased();
-    ASSERT_EQ(rig.state.PlaySpeed, 2);
-    rig.transport->tick();
-    EXPECT_EQ(rig.view.interval, 125);
-    EXPECT_EQ(rig.bar.value, 3);
-    rig.transport->tick();
-    EXPECT_EQ(rig.bar.value, 5);
+// A 5802 entry of 40 seconds whose recorder wrote a stream header every
+// quarter second or every second: its positions (one a header) play at the
+// pace of the recording's own time at every speed, on the timer the speed
+// sets (four ticks a second at normal speed, twice as many at 2x).
+TEST(PlayTickTest, A5802StreamKeepsTheRecordingsTimeWhateverItsHeaderSpacing) {
+    struct SpeedCase {
+        int32_t speed;
+        int interval;
+    };
+    const SpeedCase speeds[] = {{1, 250}, {2, 125}, {4, 62}, {32, 7}};
+    for (const uint32_t headerMs : {250u, 1000u}) {
+        for (const SpeedCase& c : speeds) {
+            SCOPED_TRACE(std::to_string(headerMs) + " ms a header, " + std::to_string(c.speed) + "x");
+            Rig rig;
+            rig.site.recording.family = DiskFamily::Format5802;
+            rig.site.recording.EntryDuration = 40000;
+            rig.bar.low = 1;
+            rig.bar.value = 1;
+            rig.bar.high = int32_t(40000 / headerMs) + 1;
+            rig.transport->playReleased();
+            while (rig.state.PlaySpeed < c.speed) {
+                rig.transport->fastPressed();
+                rig.transport->fastReleased();
+            }
+            rig.transport->tick();
+            EXPECT_EQ(rig.view.interval, c.interval);
+            // Eight seconds of the recording.
+            run(rig, uint32_t(8000 / c.speed), uint32_t(rig.view.interval));
+            EXPECT_NEAR(rig.bar.value, 1 + int32_t(8000 / headerMs), 1);
+            EXPECT_TRUE(rig.view.timerOn);
+        }
+    }
 }
 
 TEST(PlayTickTest, A5802DiskPlayingBackwardStopsAtPositionOne) {
@@ -344,13 +363,13 @@ TEST(PlayTickTest, AClockThatWrapsSkipsOneTickAndPlaysOn) {
 
 // The JPEG tick's own arithmetic: the tick marks and the carried share.
 TEST(PlayTickTest, JpegTickMovesToTheNearerMarkAndCarriesTheShare) {
-    const shell::JpegTickMove early = shell::jpegTickMove(
-        {.now = 1029, .playStartTick = 1000, .positionMaximum = 100, .entryDurationMs = 1000});
+    const shell::TimedTickMove early = shell::timedTickMove(
+        {.now = 1029, .playStartTick = 1000, .positionRange = 100, .entryDurationMs = 1000});
     EXPECT_EQ(early.nextStartTick, 1020u);
     EXPECT_EQ(early.positions, 2);
     EXPECT_NEAR(early.carry, 0.0, 1e-9);
-    const shell::JpegTickMove late = shell::jpegTickMove(
-        {.now = 1031, .playStartTick = 1000, .positionMaximum = 100, .entryDurationMs = 1000, .carry = 0.5});
+    const shell::TimedTickMove late = shell::timedTickMove(
+        {.now = 1031, .playStartTick = 1000, .positionRange = 100, .entryDurationMs = 1000, .carry = 0.5});
     EXPECT_EQ(late.nextStartTick, 1040u);
     EXPECT_EQ(late.positions, 4);
     EXPECT_NEAR(late.carry, 0.5, 1e-9);

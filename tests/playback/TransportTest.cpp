@@ -4,8 +4,10 @@
 // viewer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/playback/FakeTransport.h"
 
@@ -364,6 +366,78 @@ TEST(TransportTest, DoubleClickPlaysTheRowFromItsStartAtNormalSpeed) {
     emptyFolder.transport->rowDoubleClicked();
     EXPECT_EQ(emptyFolder.site.rowClicks, 0);
     EXPECT_FALSE(emptyFolder.view.timerOn);
+}
+
+// Two blocks of 300 positions, each of an audio part and six pictures: the
+// positions of a picture are not a whole number, and item 0's show item 1.
+std::optional<uint32_t> sevenItemBlocks(int32_t position) {
+    const uint32_t item = uint32_t(position % 300) * 7 / 300;
+    return uint32_t(position / 300) * 6 + std::max(item, 1u) - 1;
+}
+
+void stepForward(Rig& rig) {
+    rig.transport->stepForwardPressed();
+    rig.transport->stepForwardReleased();
+}
+
+void stepBack(Rig& rig) {
+    rig.transport->stepBackPressed();
+    rig.transport->stepBackClicked();
+    rig.transport->stepBackReleased();
+}
+
+// Each click shows the picture after (or before) the one on show, from one
+// end of the recording to the other, and stays there at the end.
+TEST(TransportTest, EveryStepShowsTheNeighbouringPictureAndStopsAtTheEnds) {
+    Rig rig;
+    rig.bar.high = 599;
+    rig.site.pictures = sevenItemBlocks;
+    for (uint32_t picture = 1; picture < 12; ++picture) {
+        stepForward(rig);
+        EXPECT_EQ(sevenItemBlocks(rig.bar.value), picture) << "at " << rig.bar.value;
+    }
+    stepForward(rig);
+    EXPECT_EQ(rig.bar.value, 599);
+    for (uint32_t picture = 11; picture-- > 0;) {
+        stepBack(rig);
+        EXPECT_EQ(sevenItemBlocks(rig.bar.value), picture) << "at " << rig.bar.value;
+    }
+    stepBack(rig);
+    EXPECT_EQ(rig.bar.value, 0);
+    EXPECT_EQ(rig.view.statusText, QStringLiteral("PAUSE"));
+}
+
+// A 5802 stream steps along its chain of headers, which the viewer follows;
+// the bar is left to it.
+TEST(TransportTest, A5802StepAsksForTheNeighbouringStreamHeader) {
+    Rig rig;
+    rig.site.recording.family = DiskFamily::Format5802;
+    rig.bar.low = 1;
+    rig.bar.value = 4;
+    stepForward(rig);
+    stepBack(rig);
+    EXPECT_EQ(rig.site.streamSteps, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(rig.bar.moves.empty());
+}
+
+// Groups of 100 positions and four frames: a step back from a group's first
+// frame enters the group before at its first position, where the fetch reads
+// it, and then shows its last frame at the last frame's position.
+TEST(TransportTest, Mpeg4StepsGoThroughTheFramesOfEachGroup) {
+    Rig rig;
+    rig.bar.high = 599;
+    rig.site.pictures = [](int32_t position) { return std::optional<uint32_t>(uint32_t(position / 100)); };
+    rig.site.recording.rate.RecordFormat = 8;
+    rig.site.recording.mpeg4FrameCount = 4;
+    rig.site.recording.Mpeg4WantedFrame = 1;
+    rig.bar.value = 200;
+    stepForward(rig);
+    EXPECT_EQ(rig.bar.value, 225);
+    EXPECT_EQ(rig.site.recording.Mpeg4WantedFrame, 2);
+    stepBack(rig);
+    stepBack(rig);
+    EXPECT_EQ(rig.bar.moves, (std::vector<int32_t>{225, 200, 100, 175}));
+    EXPECT_EQ(rig.site.recording.Mpeg4WantedFrame, 4);
 }
 
 }  // namespace

@@ -157,10 +157,13 @@ private slots:
         QCOMPARE(m.lblStatus->text(), QStringLiteral("PAUSE"));
         QVERIFY(!m.tmrPlay->isActive());
         QCOMPARE(m.left_pic->faceNumber(), int(SkinFace::StepBack));
-        // The block holds its audio part and ten pictures: a picture is 300 / 11 positions.
-        QCOMPARE(m.tbPicSel->value(), 50 - 300 / 11);
+        // The block holds its audio part and ten pictures, eleven items over
+        // 300 positions: position 50 shows the first picture (the audio
+        // part's positions and its own), which begins at 0; the second
+        // picture's positions begin at 55.
+        QCOMPARE(m.tbPicSel->value(), 0);
         click(m.right_pic);
-        QCOMPARE(m.tbPicSel->value(), 50);
+        QCOMPARE(m.tbPicSel->value(), 55);
     }
 
     void theListKeysAreTheTransports() {

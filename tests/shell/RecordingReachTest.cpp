@@ -1,8 +1,10 @@
 // Every picture of a recording can be reached: the position bar shows each
 // one somewhere in its range and the last one at its maximum, the time
-// search finds each by its time, and the export dialog's two ends take each.
-// The disk comes from the tests' own recorder image, not from the media
-// writer, and the pictures are judged by their own times and sectors.
+// search finds each by its time, the export dialog's two ends take each, and
+// the step images show each once, in order, from one end to the other. The
+// default-format disk comes from the tests' own recorder image, not from the
+// media writer, which writes the other kinds of recording for the steps; the
+// pictures are judged by their own times and sectors.
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -15,12 +17,20 @@
 #include <map>
 
 #include "shell/QuillonApplication.h"
+#include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "shell/export/TExport.h"
 #include "shell/source/ListRows.h"
+#include "storage/records/BlockHeader5802.h"
 #include "storage/records/IndexRecords.h"
 #include "tests/shell/FormOnMedia.h"
 #include "tests/storage/RecorderImage.h"
+#include "tools/mediawriter/DefaultDiskWriter.h"
+#include "tools/mediawriter/Disk5802Writer.h"
+#include "tools/mediawriter/Stream5802Writer.h"
+#include "tools/mediawriter/VodWriter.h"
+#include "tools/mediawriter/WideDiskWriter.h"
+#include "tools/mpeg4fixtures/Mpeg4Recording.h"
 
 namespace {
 
@@ -40,6 +50,24 @@ int listPositionOf(const TMarlet& m, uint32_t firstSector) {
     return -1;
 }
 
+// What the view shows after a step, as text, so that a wrong one names itself.
+QString sectorShown(uint32_t sector) { return QStringLiteral("picture at %1").arg(sector); }
+QString frameShown(uint32_t group, int32_t frame) { return QStringLiteral("group at %1, frame %2").arg(group).arg(frame); }
+QString headerShown(uint32_t positionNumber) { return QStringLiteral("stream header %1").arg(positionNumber); }
+
+std::vector<QString> picturesOf(const mediawriter::WrittenRecording& written) {
+    std::vector<QString> shown;
+    for (const mediawriter::WrittenBlock& block : written.blocks) {
+        for (const mediawriter::WrittenPicture& picture : block.pictures) shown.push_back(sectorShown(picture.sector));
+    }
+    return shown;
+}
+
+void click(shell::SkinImage* image) {
+    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(4, 4));
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 class RecordingReachTest : public QObject {
@@ -48,6 +76,7 @@ class RecordingReachTest : public QObject {
 private:
     shell_test::FormOnMedia media_;
     shell::StartForms forms_;
+    QString image_;
     std::vector<ImageRecording> recordings_;
 
     TMarlet& form() { return *forms_.marlet; }
@@ -89,10 +118,12 @@ private slots:
         recordings_.push_back(image.add({.picturesPerBlock = {4, 3}, .audio = false, .start = nine.plusSeconds(3600)}));
         recordings_.push_back(
             image.add({.picturesPerBlock = {3, 4, 2, 5, 3}, .audio = true, .start = nine.plusSeconds(7200)}));
-        const QString path = media_.path(QStringLiteral("reach.img"));
-        QVERIFY(image.save(path.toStdString()));
-        forms_ = media_.start(path);
-        QCOMPARE(form().Source.DiskIndexCounts[0], 3);
+        // Seven and nine pictures: 300 positions do not divide by either.
+        recordings_.push_back(image.add({.picturesPerBlock = {7, 9}, .audio = false, .start = nine.plusSeconds(10800)}));
+        image_ = media_.path(QStringLiteral("reach.img"));
+        QVERIFY(image.save(image_.toStdString()));
+        forms_ = media_.start(image_);
+        QCOMPARE(form().Source.DiskIndexCounts[0], int(recordings_.size()));
     }
 
     void cleanupTestCase() {
@@ -164,6 +195,116 @@ private slots:
             QCOMPARE(dialog.lblEnd->text(), textOf(picture));
         }
         dialog.btnExitClick(dialog.btnExit);
+    }
+
+    void theStepsShowEveryPictureOnceInOrderEachWay_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"default, with sound", "default, without sound", "multiplexed", "MPEG-4",
+                                 "wide split", "NVR file", "5802"}) {
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+        }
+    }
+
+    // From the recording's first picture the forward step shows every
+    // picture after it once, in order, then stays on the last; from there
+    // the backward step shows them all again the other way and stays on the
+    // first. MPEG-4 recordings step through the frames of their groups, 5802
+    // disks through the headers of their stream.
+    void theStepsShowEveryPictureOnceInOrderEachWay() {
+        QFETCH(QString, kind);
+        std::vector<QString> pictures;
+        forms_ = {};
+        if (kind.startsWith(QStringLiteral("default"))) {
+            const ImageRecording& r = recordings_[kind == QStringLiteral("default, with sound") ? 2 : 3];
+            forms_ = media_.start(image_);
+            show(r);
+            for (const ImagePicture& picture : r.pictures()) pictures.push_back(sectorShown(picture.sector));
+        } else if (kind == QStringLiteral("multiplexed") || kind == QStringLiteral("MPEG-4")) {
+            const QString image = media_.path(kind + QStringLiteral(".img"));
+            mediawriter::DefaultDiskWriter disk(image.toStdString(), {.sizeBytes = 64ull << 20});
+            mediawriter::Recording r;
+            if (kind == QStringLiteral("MPEG-4")) {
+                r = mpeg4fixtures::mpeg4Recording(
+                    {.groups = 5, .framesPerGroup = 4, .framesPerSecond = 4, .quantizer = 10, .groupsPerBlock = 3});
+            } else {
+                r.pictures = 22;
+                r.picturesPerBlock = 9;
+                r.audio = true;
+                r.muxType = 2;
+                r.width = 720;
+            }
+            const mediawriter::WrittenRecording written = disk.area1().addRecording(r);
+            disk.finish();
+            forms_ = media_.start(image);
+            if (kind == QStringLiteral("MPEG-4")) {
+                for (const mediawriter::WrittenBlock& block : written.blocks) {
+                    for (const mediawriter::WrittenPicture& group : block.pictures) {
+                        for (int32_t frame = 1; frame <= 4; ++frame) pictures.push_back(frameShown(group.sector, frame));
+                    }
+                }
+            } else {
+                QVERIFY(form().runMuxHandler("Zumra8835Click", nullptr));
+                pictures = picturesOf(written);
+            }
+        } else if (kind == QStringLiteral("wide split")) {
+            const QString image = media_.path(QStringLiteral("wide.img"));
+            mediawriter::WideDiskWriter disk(image.toStdString());
+            mediawriter::Recording r;
+            r.pictures = 26;
+            r.picturesPerBlock = 10;
+            r.audio = true;
+            r.width = 720;
+            r.channelMask = 0xFF;
+            pictures = picturesOf(disk.addRecording(r));
+            disk.finish();
+            forms_ = media_.start(image);
+        } else if (kind == QStringLiteral("NVR file")) {
+            const QString folder = media_.newFolder(QStringLiteral("nvr"));
+            mediawriter::Recording r;
+            r.pictures = 14;
+            r.picturesPerBlock = 6;
+            r.audio = true;
+            r.channelMask = 0x0F;
+            pictures = picturesOf(mediawriter::writeVodFile((folder + QStringLiteral("/NVR.VOD")).toStdString(), r,
+                                                            {.nvr = true}));
+            forms_ = media_.start(QString(), folder);
+        } else {
+            const QString image = media_.path(QStringLiteral("stream.img"));
+            mediawriter::Disk5802Writer disk(image.toStdString());
+            mediawriter::Stream5802Writer streams(disk.image());
+            disk.finish();
+            mediawriter::StreamRecording5802 recording;
+            recording.headers = 7;
+            for (const mediawriter::WrittenHeader5802& header : streams.addRecording(recording).headers) {
+                pictures.push_back(headerShown(header.positionNumber));
+            }
+            streams.finish();
+            forms_ = media_.start(image);
+        }
+        TMarlet& m = form();
+        QCoreApplication::processEvents();
+        const auto shown = [&m, &kind] {
+            if (kind == QStringLiteral("MPEG-4")) return frameShown(m.Mpeg4.Mpeg4Block(), m.Mpeg4.Mpeg4LastFrame());
+            if (kind == QStringLiteral("5802")) {
+                return headerShown(TBlockHeader5802::read(m.Fetch.readState().StreamBlockHeader)->PositionNumber);
+            }
+            return sectorShown(m.Fetch.readState().CurPicAddr);
+        };
+        QVERIFY(pictures.size() > 2);
+        // The split view shows every channel's first picture at the start.
+        if (kind != QStringLiteral("wide split")) QCOMPARE(shown(), pictures.front());
+        for (size_t i = 1; i < pictures.size(); ++i) {
+            click(m.right_pic);
+            QCOMPARE(shown(), pictures[i]);
+        }
+        click(m.right_pic);
+        QCOMPARE(shown(), pictures.back());
+        for (size_t i = pictures.size() - 1; i-- > 0;) {
+            click(m.left_pic);
+            QCOMPARE(shown(), pictures[i]);
+        }
+        click(m.left_pic);
+        QCOMPARE(shown(), pictures.front());
     }
 };
 

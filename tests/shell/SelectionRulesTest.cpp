@@ -3,13 +3,16 @@
 // cases of each family.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "shell/source/EntryDurations.h"
 #include "shell/source/EntryRowFields.h"
 #include "shell/source/SelectionRules.h"
+#include "storage/records/IndexRecords.h"
 #include "ui/ClassLibraryError.h"
 
 namespace {
@@ -145,6 +148,34 @@ TEST(EntryDurations, WideEntriesAndFilesReplaceImplausibleStartYears) {
     EXPECT_EQ(shell::wideEntryDuration({3001, 7, 3, 0, 0, 0, 0}, kStart), 1u);
     // The replacement spares even an end that is no date.
     EXPECT_EQ(shell::wideEntryDuration({0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}), 1u);
+}
+
+// A 5802 alarm record plays from the time of its first stream header to its
+// last's; times that form no moment, or an end before the start, give no
+// duration, which ends playback at once.
+TEST(EntryDurations, A5802AlarmLastsFromItsFirstHeadersTimeToItsLasts) {
+    struct AlarmCase {
+        const char* name;
+        TRecTime2000 first;  // year from 2000, month, day, spare, hour, minute, second, spare
+        TRecTime2000 last;
+        uint32_t ms;
+    };
+    const AlarmCase cases[] = {
+        {.name = "four headers a second apart", .first = {6, 3, 9, 0, 15, 0, 3, 0}, .last = {6, 3, 9, 0, 15, 0, 6, 0},
+         .ms = 3000},
+        {.name = "over midnight", .first = {6, 3, 9, 0, 23, 59, 59, 0}, .last = {6, 3, 10, 0, 0, 0, 1, 0}, .ms = 2000},
+        {.name = "an end before the start", .first = {6, 3, 9, 0, 15, 0, 6, 0}, .last = {6, 3, 9, 0, 15, 0, 3, 0}},
+        {.name = "an end of month 0", .first = {6, 3, 9, 0, 15, 0, 3, 0}, .last = {6, 0, 9, 0, 15, 0, 6, 0}},
+    };
+    for (const AlarmCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<uint8_t, TAlarmRecord5802::kBytes> record{};
+        c.last.write(record.data() + 20);
+        c.first.write(record.data() + 28);
+        const std::optional<shell::StreamEntryFields> fields = shell::alarm5802Fields(record);
+        ASSERT_TRUE(fields);
+        EXPECT_EQ(fields->durationMs, c.ms);
+    }
 }
 
 struct BadTimeCase {

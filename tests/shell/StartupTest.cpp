@@ -6,7 +6,8 @@
 // of the automation object (Qt's D-Bus and gdbus) driving the viewer, with
 // the ends their leaving brings to each kind of start. Playback of the
 // program on an X server of its own (Xvfb), driven through the automation
-// object: its pace, and its run from one recording file into the next.
+// object: its pace on a default-format disk and on the sample 5802 disk, and
+// its run from one recording file into the next.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -34,6 +36,7 @@
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
 #include "tools/mediawriter/VodWriter.h"
+#include "tools/mkdisk/SampleMedia.h"
 
 namespace {
 
@@ -645,6 +648,48 @@ TEST(RealPlayback, TenSecondsAtNormalSpeedShowTenSecondsOfTheRecording) {
     const std::string what = "from " + first.toString().toStdString() + " to " + later.toString().toStdString();
     EXPECT_GE(shown, std::floor(atLeast) - 1.0) << what << " in at least " << atLeast << " s";
     EXPECT_LE(shown, atMost + 0.5) << what << " in at most " << atMost << " s";
+    EXPECT_TRUE(client.call("Detach").ok);
+}
+
+// The sample 5802 disk, whose recorder wrote a stream header a second; its
+// first recording lasts eleven seconds. Played at normal speed, the picture
+// shown never runs ahead of the time played (a picture of the next recording
+// only once the first has played whole), and the sixth second comes. The
+// drawing of sixteen cameras may lag on a loaded machine, which only holds
+// the picture shown back, so the test waits for the second it asserts.
+TEST(RealPlayback, TheSample5802DiskAtNormalSpeedKeepsTheRecordingsTime) {
+    const PrivateDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display";
+    const QString folder = startupDir() + QStringLiteral("/sample-5802");
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString image = folder + QStringLiteral("/disk5802.img");
+    mkdisk::writeSample5802Disk(QFile::encodeName(image).toStdString());
+    const ProgramOnDisplay program(QStringLiteral("real-5802"), display, image);
+    ASSERT_TRUE(program.started());
+    QtClient client;
+    ASSERT_TRUE(client.call("Attach").ok);
+    const QDateTime first = shownMoment(client);
+    ASSERT_TRUE(first.isValid());
+    constexpr qint64 kFirstRecordingSeconds = 11;
+
+    QElapsedTimer sincePlayAsked;
+    sincePlayAsked.start();
+    ASSERT_TRUE(client.call("SetBtnPlay", {1}).ok);
+    EXPECT_EQ(client.call("GetState").value, "1");
+    QDateTime shown;
+    double atMost = 0;
+    bool ahead = false;
+    const bool reached = waitFor([&] {
+        shown = shownMoment(client);
+        atMost = double(sincePlayAsked.elapsed()) / 1000.0;
+        const qint64 played = first.secsTo(shown);
+        ahead = ahead || double(std::min(played, kFirstRecordingSeconds)) > atMost + 0.5;
+        return ahead || played >= 6;
+    });
+    EXPECT_TRUE(reached) << "still at " << shown.toString().toStdString();
+    EXPECT_FALSE(ahead) << "from " << first.toString().toStdString() << " to " << shown.toString().toStdString()
+                        << " in at most " << atMost << " s";
     EXPECT_TRUE(client.call("Detach").ok);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,77 @@ TEST(SeekBlockHeader, LooksInASecondWindowAndOtherwiseKeepsTheHeaderItHad) {
     EXPECT_FALSE(SeekBlockHeader(sectors, buffers.view(), far, 0));
     EXPECT_EQ(buffers.header, kept);
     EXPECT_EQ(trace.text, "error!! \n");
+}
+
+// The stream disk as drive 0 of a disk tool of the test's own.
+struct OpenStream {
+    StreamDisk disk;
+    DriveList drives{disk.image};
+    TNoxTool tool;
+    DriveSectorReader sectors{tool, 0};
+};
+
+// The chain walked both ways from the first header to the last and back;
+// at its ends, and with windows too small to reach the header before, it
+// keeps the header it has.
+TEST(StreamChain, EachHeaderLeadsToItsNeighboursInsideTheRecording) {
+    OpenStream open;
+    const StreamDisk& disk = open.disk;
+    DriveSectorReader& sectors = open.sectors;
+    SearchBuffers buffers(8192);
+    const StreamBounds bounds = disk.bounds();
+    ASSERT_EQ(sectors.read(bounds.FirstSector, buffers.header), 512u);
+    uint32_t sector = bounds.FirstSector;
+    for (size_t h = 1; h < kHeaders; ++h) {
+        const std::optional<uint32_t> next = nextStreamHeader(sectors, buffers.header, sector, bounds.LastSector);
+        ASSERT_EQ(next, disk.headers[h].sector) << h;
+        EXPECT_EQ(buffers.position(), disk.headers[h].positionNumber);
+        sector = *next;
+    }
+    const std::vector<uint8_t> last = buffers.header;
+    EXPECT_EQ(nextStreamHeader(sectors, buffers.header, sector, bounds.LastSector), std::nullopt);
+    EXPECT_EQ(buffers.header, last);
+    for (size_t h = kHeaders - 1; h-- > 0;) {
+        const std::optional<uint32_t> previous =
+            previousStreamHeader(sectors, buffers.view(), sector, bounds.FirstSector);
+        ASSERT_EQ(previous, disk.headers[h].sector) << h;
+        EXPECT_EQ(buffers.position(), disk.headers[h].positionNumber);
+        sector = *previous;
+    }
+    EXPECT_EQ(previousStreamHeader(sectors, buffers.view(), sector, bounds.FirstSector), std::nullopt);
+    // Headers lie at least 19 sectors apart: two windows of 4 sectors do not reach back to one.
+    SearchBuffers small(4);
+    EXPECT_EQ(previousStreamHeader(sectors, small.view(), disk.headers[5].sector, bounds.FirstSector), std::nullopt);
+    EXPECT_EQ(small.header, std::vector<uint8_t>(512, 0xEE));
+}
+
+// A header's next-header sector is the disk's word: one that turns back,
+// leaves the recording or names no header is not followed.
+TEST(StreamChain, ANextHeaderSectorOutsideTheRecordingOrOnNoHeaderIsNotFollowed) {
+    OpenStream open;
+    const StreamDisk& disk = open.disk;
+    DriveSectorReader& sectors = open.sectors;
+    const StreamBounds bounds = disk.bounds();
+    const uint32_t at = disk.headers[3].sector;
+    struct LinkCase {
+        const char* name;
+        uint32_t next;
+    };
+    const LinkCase cases[] = {
+        {.name = "back to the header before", .next = disk.headers[2].sector},
+        {.name = "to itself", .next = at},
+        {.name = "past the recording's last header", .next = bounds.LastSector + 1},
+        {.name = "to a sector that holds no header", .next = at + 3},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> header(512);
+        ASSERT_EQ(sectors.read(at, header), 512u);
+        records::putLe32(header.data() + 168, c.next);
+        const std::vector<uint8_t> before = header;
+        EXPECT_EQ(nextStreamHeader(sectors, header, at, bounds.LastSector), std::nullopt);
+        EXPECT_EQ(header, before);
+    }
 }
 
 class StreamTimeSearch : public ::testing::TestWithParam<size_t> {};
