@@ -121,7 +121,7 @@ bool ExporterFrame::walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& vis
         const uint32_t end = walkEnd(unit, items.itemCount());
         for (uint32_t item = first; item < end; ++item) {
             if (stopWhenTerminated()) return false;
-            visitor.picture({unit, item, first, items.sectorOf(unit, item)});
+            visitor.picture({unit, item, items.sectorOf(unit, item)});
         }
         first = visitor.unitDone(unit, first);
     }

@@ -26,9 +26,8 @@ class ExportReporter;
 
 // One picture item of a unit whose sector lies inside the range.
 struct WalkItem {
-    int64_t unit;        // sectors from the entry's first sector (File Mode: from the file's start)
-    uint32_t item;       // index into the unit's item table
-    uint32_t firstItem;  // the unit's first item
+    int64_t unit;   // sectors from the entry's first sector (File Mode: from the file's start)
+    uint32_t item;  // index into the unit's item table
     uint32_t sector;
 };
 

@@ -28,8 +28,8 @@ std::string numberedName(int32_t number) {
 
 }  // namespace
 
-JpgSequenceOutput::JpgSequenceOutput(ExporterFrame& frame)
-    : frame_(frame), folder_(ExporterFrame::outputBase(frame.job().path, frame.job().prefix)) {}
+JpgSequenceOutput::JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber)
+    : frame_(frame), folder_(ExporterFrame::outputBase(frame.job().path, frame.job().prefix)), nextNumber_(firstNumber) {}
 
 void JpgSequenceOutput::run(bool disableSaveWhileAsking, const std::function<void()>& work) {
     const auto claimFolder = [&] {

@@ -1,8 +1,8 @@
 // The folder a JPEG-sequence export writes its numbered pictures into, as
 // every such exporter keeps it: the question before an existing folder is
 // reused, its old numbered pictures cleared (the folder and whatever else
-// the operator keeps in it stay), the files numbered from 000000, and on a
-// cancel the pictures this run wrote removed again.
+// the operator keeps in it stay), the files numbered on from the exporter's
+// first number, and on a cancel the pictures this run wrote removed again.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,8 @@ class ExporterFrame;
 
 class JpgSequenceOutput {
 public:
-    explicit JpgSequenceOutput(ExporterFrame& frame);
+    // firstNumber: the number of the first file.
+    explicit JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber = 0);
 
     // The export's run around its work: the folder question (declined:
     // nothing runs), the progress controls, the frame's guard, and the
@@ -31,17 +32,12 @@ public:
     // the export, the files before it stay.
     void writeNext(const std::vector<uint8_t>& bytes);
 
-    // Gives up the next number without writing a file.
-    void passNumber() { ++nextNumber_; }
-
-    int32_t nextNumber() const { return nextNumber_; }
-
 private:
     void removeWritten() const;
 
     ExporterFrame& frame_;
     std::string folder_;
-    int32_t nextNumber_ = 0;
+    int32_t nextNumber_;
     std::vector<std::string> written_;
 };
 

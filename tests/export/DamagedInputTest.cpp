@@ -132,11 +132,10 @@ TEST_P(BadPicture, IsLeftOutAndTheOthersKeepTheirPlaces) {
     EXPECT_EQ(framePositions(scratch.file("damaged/clip.avi")), positions);
     EXPECT_TRUE(decodesCleanly(scratch.file("damaged/clip.avi")));
 
-    // The first picture of the unit and the first one after it give no
-    // file, so record k is file k - 1.
+    // Every record is a file: record k is file k + 1.
     std::vector<std::vector<uint8_t>> files = filesOf(scratch.file("clean/clip"));
-    ASSERT_EQ(files.size(), c.recording.pictures - 2);
-    files.erase(files.begin() + std::ptrdiff_t(c.badRecord - 2));
+    ASSERT_EQ(files.size(), c.recording.pictures);
+    files.erase(files.begin() + std::ptrdiff_t(c.badRecord));
     EXPECT_EQ(filesIn(scratch.file("damaged/clip")), numberedNames(files.size(), 1));
     EXPECT_TRUE(filesOf(scratch.file("damaged/clip")) == files);
 
@@ -185,8 +184,8 @@ TEST_P(DamagedEndItem, LeavesOutOnlyTheEndPicture) {
         const std::vector<int64_t> positions = framePositions(scratch.file("clip.avi"));
         EXPECT_EQ(positions, (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     } else {
-        // Nine pictures, less the unit's first and the first after it.
-        EXPECT_EQ(filesIn(scratch.file("clip")), numberedNames(7, 1));
+        // Nine pictures, each a file.
+        EXPECT_EQ(filesIn(scratch.file("clip")), numberedNames(9, 1));
     }
 }
 
