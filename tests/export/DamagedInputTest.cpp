@@ -195,9 +195,10 @@ INSTANTIATE_TEST_SUITE_P(DamagedInput, DamagedEndItem, testing::Values(ExportKin
 // ---------------------------------------------------------------------------------------------
 // A raw copy of a block the disk cannot read.
 
-// The block in the middle reads as nothing: the copy keeps its place as
-// zeros, the blocks around it are the disk's, and the export ends with
-// text 5 and a trace of the block, so the copy never looks whole.
+// The block in the middle reads as nothing, not a sector of it: the copy
+// keeps its place as zeros, the blocks around it are the disk's, and the
+// export ends with text 5 and a trace of the block, so the copy never looks
+// whole.
 TEST(DamagedInput, ARawCopyOfAnUnreadableBlockKeepsItsPlaceAndEndsWithCode5) {
     ScratchDir scratch;
     mediawriter::Recording three;
@@ -205,8 +206,7 @@ TEST(DamagedInput, ARawCopyOfAnUnreadableBlockKeepsItsPlaceAndEndsWithCode5) {
     three.picturesPerBlock = 2;
     const DiskRecording recording = writeDiskRecording(scratch, three);
     ASSERT_EQ(recording.written.blocks.size(), 3u);
-    const uint64_t bad = uint64_t(recording.written.blocks[1].sector) * kSectorBytes;
-    WatchedDrives drives([bad](uint64_t offset, size_t n) { return offset >= bad + 8192 || offset + n <= bad + 4096; });
+    WatchedDrives drives(refusingSectors(recording.written.blocks[1].sector, kBlockBytes / kSectorBytes));
     exporting::ExportJob job = diskJob(recording, ExportKind::Raw, scratch.path(), "raw");
     RunOptions options;
     options.services.drives = &drives;
