@@ -123,6 +123,9 @@ public:
     // picture; an export that wrote none is no success, and ends with
     // text 5 as no picture of its range could be read and written.
     void finishRange();
+    // The export ended with text 5 without a picture: what it made is no
+    // output, and goes.
+    bool endedWithoutPicture() const { return result_ == kNoPictureExported && picturesWritten_ == 0; }
 
     // Clears the fix and the signals at the start of an export that draws the overlay.
     void clearTelemetry();

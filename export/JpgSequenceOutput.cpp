@@ -40,10 +40,14 @@ void JpgSequenceOutput::run(bool disableSaveWhileAsking, const std::function<voi
     };
     frame_.run(claimFolder, work, [this] {
         if (frame_.result() == kExportCancelled) removeWritten();
+        // A folder this run made holds no picture then, and goes; one the
+        // operator had and was asked about stays with what it holds.
+        std::error_code error;
+        if (frame_.endedWithoutPicture() && madeFolder_) std::filesystem::remove(folder_, error);
     });
 }
 
-void JpgSequenceOutput::createFolder() const { std::filesystem::create_directories(folder_); }
+void JpgSequenceOutput::createFolder() { madeFolder_ = std::filesystem::create_directories(folder_); }
 
 void JpgSequenceOutput::writeNext(const std::vector<uint8_t>& bytes) {
     const std::string path = folder_ + "/" + numberedName(nextNumber_);

@@ -2,7 +2,8 @@
 // every such exporter keeps it: the question before an existing folder is
 // reused, its old numbered pictures cleared (the folder and whatever else
 // the operator keeps in it stay), the files numbered on from the exporter's
-// first number, and on a cancel the pictures this run wrote removed again.
+// first number, on a cancel the pictures this run wrote removed again, and
+// a folder this run made removed again when it ends without a picture.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,7 @@ public:
     void run(bool disableSaveWhileAsking, const std::function<void()>& work);
 
     // Makes the folder; the work calls it once the range's start is read.
-    void createFolder() const;
+    void createFolder();
 
     // Writes the next numbered file; a file that cannot be written ends
     // the export, the files before it stay.
@@ -37,6 +38,7 @@ private:
 
     ExporterFrame& frame_;
     std::string folder_;
+    bool madeFolder_ = false;
     int32_t nextNumber_;
     std::vector<std::string> written_;
 };

@@ -1,8 +1,11 @@
-// Exports across what the disk cannot read, judged from outside: a raw copy
-// of a block with one bad sector loses that sector alone.
+// Exports across what the disk cannot read, judged from outside: an export
+// that wrote no picture leaves nothing it made, and a raw copy of a block
+// with one bad sector loses that sector alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "storage/records/BlockRecords.h"
 #include "tests/export/ExportJudges.h"
@@ -28,6 +31,30 @@ mediawriter::Recording fieldPictures(uint32_t pictures, uint32_t perBlock) {
     r.pictures = pictures;
     r.picturesPerBlock = perBlock;
     return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// An export that ends with text 5 without a picture takes away what it made
+// (the empty-range tests of the frame show that), never what was there.
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+// An end block below the start block walks no picture. The folder the
+// export was asked about is the operator's: it stays with what else it
+// holds, though the export wrote nothing into it.
+TEST(ExportLoss, AnExportThatWroteNoPictureKeepsTheOperatorsFolder) {
+    ScratchDir scratch;
+    const DiskRecording recording = writeDiskRecording(scratch, fieldPictures(6, 2));
+    exporting::ExportJob job = diskJob(recording, ExportKind::Jpg, scratch.path(), "clip");
+    job.range.StartBlock = 2;
+    job.range.StartPicture = 0;
+    job.range.EndBlock = 1;
+    std::filesystem::create_directories(scratch.file("clip"));
+    writeText(scratch.file("clip/notes.txt"), "the operator's");
+    const auto run = runJob(job);
+    EXPECT_EQ(run->result, exporting::kNoPictureExported);
+    EXPECT_EQ(run->host.questions, std::vector<int>{15});
+    EXPECT_EQ(filesIn(scratch.file("clip")), std::vector<std::string>{"notes.txt"});
 }
 
 // ---------------------------------------------------------------------------------------------
