@@ -91,8 +91,10 @@ TEST_P(WideJpgNumbering, GivesTheFilesOfThePictures) {
     if (c.startItem) job.range.StartPicture = *c.startItem;
     job.SelChannel = c.selChannel;
     const auto run = runJob(job);
-    // An export that wrote no file is no success.
-    ASSERT_EQ(run->result, c.pictures.empty() ? exporting::kNoPictureExported : exporting::kExportComplete);
+    // An export that wrote no file is no success, nor one that lost a block.
+    ASSERT_EQ(run->result, c.pictures.empty()  ? exporting::kNoPictureExported
+                           : c.overfullBlock ? exporting::kBlocksLost
+                                             : exporting::kExportComplete);
 
     const std::string folder = scratch.file("pictures");
     ASSERT_EQ(workertest::filesIn(folder), numberedNames(c.pictures.size()));
