@@ -1,16 +1,19 @@
 #include "export/FramesAfterLoss.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "storage/records/PictureRecord.h"
 
 namespace exporting {
 namespace {
 
+// A picture record and an MPEG-4 group record both carry their time at
+// byte 12.
 std::optional<MomentSeconds> recordMoment(std::span<const uint8_t> record) {
-    const std::optional<records::PictureTimeWords> words = records::pictureTimeWords(record);
-    if (!words) return std::nullopt;
-    return recorderMoment(TRecTime::fromHalves(words->dateHalf, words->timeHalf));
+    const std::optional<TRecTime> time = records::ByteReader(record).record<TRecTime>(offsetof(TPictureRecord, Time));
+    if (!time) return std::nullopt;
+    return recorderMoment(*time);
 }
 
 }  // namespace

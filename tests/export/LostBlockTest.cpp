@@ -2,9 +2,9 @@
 // from outside: the disk cannot read the block, or its header lists no
 // pictures. ffprobe gives where the AVI's frames lie, the recorder headers
 // and djpeg which pictures the numbered files hold; the export ends with
-// text 5 and the trace names the block. Beside them: every picture of a
-// range becomes a file, an export that wrote no picture leaves nothing it
-// made, and a raw copy of a block with one bad sector loses that sector.
+// text 5 and the trace names the block. Beside them: an export that wrote
+// no picture keeps the operator's folder, and a raw copy of a block with
+// one bad sector loses that sector alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
