@@ -63,7 +63,9 @@ void runAviExport(ExporterFrame& frame, const std::function<bool()>& claimOutput
                   const std::function<void()>& work, std::optional<AviPartWriter>& writer,
                   UnfinishedAvi unfinished) {
     frame.run(claimOutput, work, [&] {
-        if (writer && removesFiles(unfinished, frame.result())) writer->removeFiles();
+        // A file without a frame is no video of the range, whatever else
+        // is kept of an unfinished run.
+        if (writer && (removesFiles(unfinished, frame.result()) || frame.endedWithoutPicture())) writer->removeFiles();
         writer.reset();
         frame.report().enableControls(true);
     });

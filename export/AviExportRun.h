@@ -44,8 +44,9 @@ enum class UnfinishedAvi {
 // The run of one AVI export: the output claimed (false: the operator keeps
 // the existing file, and the export is declined), the progress shown, the
 // work run with its stops taken as the result, the writer's files treated as
-// `unfinished` says, the writer closed, and the progress, processing and
-// controls given back to the dialog.
+// `unfinished` says (and removed when the export ended with text 5 without
+// a frame), the writer closed, and the progress, processing and controls
+// given back to the dialog.
 void runAviExport(ExporterFrame& frame, const std::function<bool()>& claimOutput,
                   const std::function<void()>& work, std::optional<AviPartWriter>& writer,
                   UnfinishedAvi unfinished);

@@ -21,8 +21,10 @@ enum ExportResultCode : int32_t {
     kAviLibraryTooOld = 4,
     kStartHeaderUnreadable = 5,
     // Text 5 as well: the range gave no picture that could be read and
-    // written, or a raw copy met blocks it could not read.
+    // written, blocks of the range could not be read for their pictures, or
+    // a raw copy met sectors it could not read.
     kNoPictureExported = 5,
+    kBlocksLost = 5,
     kRawBlockUnreadable = 5,
     kAviSetupFailed = 6,
     kExportComplete = 11,

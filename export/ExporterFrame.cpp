@@ -118,10 +118,14 @@ bool ExporterFrame::walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& vis
     uint32_t first = firstItem;
     for (int64_t unit = firstUnit; lastUnit >= unit; unit += kUnitSectors) {
         if (stopWhenTerminated()) return false;
+        if (items.itemCount() == 0) {
+            noteLostUnit(unit);
+            visitor.unitLost(unit);
+        }
         const uint32_t end = walkEnd(unit, items.itemCount());
         for (uint32_t item = first; item < end; ++item) {
             if (stopWhenTerminated()) return false;
-            visitor.picture({unit, item, first, items.sectorOf(unit, item)});
+            visitor.picture({unit, item, items.sectorOf(unit, item)});
         }
         first = visitor.unitDone(unit, first);
     }
@@ -138,6 +142,14 @@ void ExporterFrame::skipUnreadable(uint32_t sector) {
     platform::trace("export: the picture at sector %u cannot be read and is left out\n", sector);
 }
 
+void ExporterFrame::noteLostUnit(int64_t unit) {
+    if (unit < int64_t(job_.range.StartBlock) * kUnitSectors || unit > int64_t(job_.range.EndBlock) * kUnitSectors)
+        return;
+    if (!lostUnits_.insert(unit).second) return;
+    platform::trace("export: the block at sector %u cannot be read or lists no pictures; its pictures are lost\n",
+                    reader_.unitSector(unit));
+}
+
 bool ExporterFrame::decodes(uint32_t sector, const std::function<void()>& work) {
     try {
         work();
@@ -152,12 +164,18 @@ bool ExporterFrame::decodes(uint32_t sector, const std::function<void()>& work) 
 }
 
 void ExporterFrame::finishRange() {
-    if (picturesWritten_ > 0) {
+    if (picturesWritten_ > 0 && lostUnits_.empty()) {
         result_ = kExportComplete;
         return;
     }
-    platform::trace("export: no picture of the range could be read and written\n");
-    result_ = kNoPictureExported;
+    if (picturesWritten_ == 0) {
+        platform::trace("export: no picture of the range could be read and written\n");
+        result_ = kNoPictureExported;
+        return;
+    }
+    platform::trace("export: %zu blocks of the range were lost; the pictures of the others are kept\n",
+                    lostUnits_.size());
+    result_ = kBlocksLost;
 }
 
 uint32_t ExporterFrame::readNextUnitHeader(int64_t unit) {

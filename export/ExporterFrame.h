@@ -1,9 +1,10 @@
 // The frame every exporter runs in: the output name and the overwrite
 // question, the progress controls, the walk over the 2 MB units of the
 // range with the cancel request polled before each unit and each picture,
-// the guard that turns what stops an exporter into its result, and the
-// per-picture services the exporters share (GPS decoding, the channel-code
-// reader, the time stamp and overlay).
+// the units of the range whose pictures could not be had, the guard that
+// turns what stops an exporter into its result, and the per-picture services
+// the exporters share (GPS decoding, the channel-code reader, the time stamp
+// and overlay).
 #pragma once
 
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "export/ExportJob.h"
@@ -26,9 +28,8 @@ class ExportReporter;
 
 // One picture item of a unit whose sector lies inside the range.
 struct WalkItem {
-    int64_t unit;        // sectors from the entry's first sector (File Mode: from the file's start)
-    uint32_t item;       // index into the unit's item table
-    uint32_t firstItem;  // the unit's first item
+    int64_t unit;   // sectors from the entry's first sector (File Mode: from the file's start)
+    uint32_t item;  // index into the unit's item table
     uint32_t sector;
 };
 
@@ -45,6 +46,10 @@ class UnitVisitor {
 public:
     virtual ~UnitVisitor() = default;
     virtual void picture(const WalkItem& item) = 0;
+    // A unit of the range whose header could not be had: none of its
+    // pictures is walked. An exporter that places its pictures by their
+    // count hears of it before the next picture.
+    virtual void unitLost(int64_t /*unit*/) {}
     // After the unit's pictures: reads the next unit's header and returns
     // the first item to walk there.
     virtual uint32_t unitDone(int64_t unit, uint32_t firstItem) = 0;
@@ -94,9 +99,9 @@ public:
              const std::function<void()>& settle);
 
     // Walks the units from firstUnit while EndBlock x 4096 is not below
-    // them, the first unit from firstItem, each item up to walkEnd. False
-    // when it stopped at a cancel request, true when it passed the end of
-    // the range.
+    // them, the first unit from firstItem, each item up to walkEnd; a unit
+    // whose table lists no items is a lost unit. False when it stopped at a
+    // cancel request, true when it passed the end of the range.
     bool walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& visitor);
     // The same walk by another item table than the default-format header's.
     bool walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& visitor, const UnitItems& items);
@@ -113,6 +118,11 @@ public:
     // A picture that cannot be read or decoded is left out of the export
     // and the export goes on; the trace names each one.
     void skipUnreadable(uint32_t sector);
+    // A unit of the range whose header cannot be read or lists no items:
+    // its pictures are lost, the export goes on with the next unit and ends
+    // with text 5 however much else it wrote. Traced once a unit, however
+    // often a walk passes it; a unit outside the range is no loss.
+    void noteLostUnit(int64_t unit);
     // Runs the work over the record just read; when a picture of the record
     // does not decode, the work stops there, the record is left out and the
     // result is false.
@@ -121,9 +131,13 @@ public:
     // Each picture the export wrote (a frame or a file) is counted here.
     void notePictureWritten() { ++picturesWritten_; }
     // The walk passed the end of its range: complete when it wrote a
-    // picture; an export that wrote none is no success, and ends with
-    // text 5 as no picture of its range could be read and written.
+    // picture and lost no unit. An export that wrote none is no success,
+    // and ends with text 5 as no picture of its range could be read and
+    // written; so does one that lost units, keeping what it wrote.
     void finishRange();
+    // The export ended with text 5 without a picture: what it made is no
+    // output, and goes.
+    bool endedWithoutPicture() const { return result_ == kNoPictureExported && picturesWritten_ == 0; }
 
     // Clears the fix and the signals at the start of an export that draws the overlay.
     void clearTelemetry();
@@ -148,6 +162,7 @@ private:
     int32_t result_ = kExportFailed;
     int shownPercent_ = -1;
     uint64_t picturesWritten_ = 0;
+    std::set<int64_t> lostUnits_;
 };
 
 }  // namespace exporting

@@ -28,8 +28,8 @@ std::string numberedName(int32_t number) {
 
 }  // namespace
 
-JpgSequenceOutput::JpgSequenceOutput(ExporterFrame& frame)
-    : frame_(frame), folder_(ExporterFrame::outputBase(frame.job().path, frame.job().prefix)) {}
+JpgSequenceOutput::JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber)
+    : frame_(frame), folder_(ExporterFrame::outputBase(frame.job().path, frame.job().prefix)), nextNumber_(firstNumber) {}
 
 void JpgSequenceOutput::run(bool disableSaveWhileAsking, const std::function<void()>& work) {
     const auto claimFolder = [&] {
@@ -40,10 +40,14 @@ void JpgSequenceOutput::run(bool disableSaveWhileAsking, const std::function<voi
     };
     frame_.run(claimFolder, work, [this] {
         if (frame_.result() == kExportCancelled) removeWritten();
+        // A folder this run made holds no picture then, and goes; one the
+        // operator had and was asked about stays with what it holds.
+        std::error_code error;
+        if (frame_.endedWithoutPicture() && madeFolder_) std::filesystem::remove(folder_, error);
     });
 }
 
-void JpgSequenceOutput::createFolder() const { std::filesystem::create_directories(folder_); }
+void JpgSequenceOutput::createFolder() { madeFolder_ = std::filesystem::create_directories(folder_); }
 
 void JpgSequenceOutput::writeNext(const std::vector<uint8_t>& bytes) {
     const std::string path = folder_ + "/" + numberedName(nextNumber_);

@@ -1,8 +1,9 @@
 // The folder a JPEG-sequence export writes its numbered pictures into, as
 // every such exporter keeps it: the question before an existing folder is
 // reused, its old numbered pictures cleared (the folder and whatever else
-// the operator keeps in it stay), the files numbered from 000000, and on a
-// cancel the pictures this run wrote removed again.
+// the operator keeps in it stay), the files numbered on from the exporter's
+// first number, on a cancel the pictures this run wrote removed again, and
+// a folder this run made removed again when it ends without a picture.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,8 @@ class ExporterFrame;
 
 class JpgSequenceOutput {
 public:
-    explicit JpgSequenceOutput(ExporterFrame& frame);
+    // firstNumber: the number of the first file.
+    explicit JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber = 0);
 
     // The export's run around its work: the folder question (declined:
     // nothing runs), the progress controls, the frame's guard, and the
@@ -25,23 +27,19 @@ public:
     void run(bool disableSaveWhileAsking, const std::function<void()>& work);
 
     // Makes the folder; the work calls it once the range's start is read.
-    void createFolder() const;
+    void createFolder();
 
     // Writes the next numbered file; a file that cannot be written ends
     // the export, the files before it stay.
     void writeNext(const std::vector<uint8_t>& bytes);
-
-    // Gives up the next number without writing a file.
-    void passNumber() { ++nextNumber_; }
-
-    int32_t nextNumber() const { return nextNumber_; }
 
 private:
     void removeWritten() const;
 
     ExporterFrame& frame_;
     std::string folder_;
-    int32_t nextNumber_ = 0;
+    bool madeFolder_ = false;
+    int32_t nextNumber_;
     std::vector<std::string> written_;
 };
 

@@ -4,7 +4,8 @@
 // index that advances by the recording's picture rate, so the video plays
 // as long as the recording did; each group's sound follows its first frame.
 // A group that cannot be decoded leaves nothing: the next group's first
-// frame takes its place.
+// frame takes its place. The groups after a block that could not be read go
+// where their times put them.
 #include <QImage>
 
 #include <algorithm>
@@ -19,12 +20,14 @@
 #include "export/ExportReporter.h"
 #include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
+#include "export/FramesAfterLoss.h"
 #include "export/Mpeg4Composition.h"
 #include "export/Mpeg4GroupFrames.h"
 #include "export/PictureTimeStamp.h"
 #include "export/SaveAviFromGops.h"
 #include "platform/Trace.h"
 #include "storage/records/BlockRecords.h"
+#include "storage/records/Mpeg4Block.h"
 
 namespace exporting {
 namespace {
@@ -69,6 +72,7 @@ private:
     RangeFacts scanRange();
     AviExportSettings settingsFor(const RangeFacts& facts);
     void picture(const WalkItem& item) override;
+    void unitLost(int64_t) override;
     uint32_t unitDone(int64_t unit, uint32_t firstItem) override;
     void writeFrame(const GroupFrame& decoded, uint32_t sector);
 
@@ -80,8 +84,11 @@ private:
     std::optional<AviPartWriter> writer_;
     bool sound_ = false;
     int framesPerSecond_ = 0;
+    int streamRate_ = 0;
     QImage frameImage_;
     int64_t framePosition_ = 0;
+    int lastStep_ = 0;  // the frames the frame written last stood for
+    FramesAfterLoss afterLoss_;
     int timeOrder_ = 0;
 };
 
@@ -157,6 +164,7 @@ AviExportSettings GopsAviExport::settingsFor(const RangeFacts& facts) {
     if (facts.sound) settings.audio = muLawWaveFormatFor(frame_.reader().soundSource());
     sound_ = settings.audio.has_value();
     framesPerSecond_ = facts.framesPerSecond;
+    streamRate_ = settings.video.rate;
     frameImage_ = QImage(settings.video.width, settings.video.height, QImage::Format_RGB32);
     return settings;
 }
@@ -186,9 +194,17 @@ void GopsAviExport::writeFrame(const GroupFrame& decoded, uint32_t sector) {
         mpeg4AviComposition(facts), [&](int) -> const QImage& { return decoded.picture; }, frameImage_);
     timeOrder_ = aviTimeOrderAfter(decoded.sizeCode, timeOrder_);
     if (frame_.job().OsdOn == 1) drawPictureTime(frameImage_, pictureTimeText(decoded.group, timeOrder_));
+    framePosition_ = std::min<int64_t>(afterLoss_.place(framePosition_, decoded.group, streamRate_), INT32_MAX);
     writeExportFrame(frame_, *writer_, int32_t(framePosition_), frameImage_);
-    framePosition_ = std::min<int64_t>(framePosition_ + frameStep(decoded.sizeCode, framesPerSecond_), INT32_MAX);
+    lastStep_ = frameStep(decoded.sizeCode, framesPerSecond_);
+    framePosition_ = std::min<int64_t>(framePosition_ + lastStep_, INT32_MAX);
     frame_.showProgressAt(sector);
+}
+
+// The block's groups are gone: at most a block's worth of groups of the
+// most frames a group holds, each frame standing for as many as the last.
+void GopsAviExport::unitLost(int64_t) {
+    afterLoss_.blockLost(int64_t(records::kMaxBlockItems) * records::kMaxMpeg4Frames * lastStep_);
 }
 
 // After a unit's groups: the low-space stop, then the next unit's header.

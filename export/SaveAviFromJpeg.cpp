@@ -3,8 +3,9 @@
 // read is composed into a frame of the stream's size, stamped, and written
 // at a frame index that advances by the recording's picture rate, so the
 // video plays as long as the recording did; the pictures of other cameras
-// than the chosen one move the index without a frame. Each block's sound
-// follows its pictures.
+// than the chosen one move the index without a frame; the pictures after a
+// block that could not be read go where their times put them. Each block's
+// sound follows its pictures.
 #include <QImage>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "export/ExporterFrame.h"
 #include "export/Exporters.h"
 #include "export/FrameStepTables.h"
+#include "export/FramesAfterLoss.h"
 #include "export/RecordPictures.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
@@ -87,6 +89,7 @@ private:
     StartPicture findStartPicture();
     AviExportSettings settingsFor(const StartPicture& start);
     void picture(const WalkItem& item) override;
+    void unitLost(int64_t) override;
     void writePicture(int sizeCode);
     void advanceFrameIndex(int step);
     uint32_t unitDone(int64_t unit, uint32_t firstItem) override;
@@ -102,8 +105,10 @@ private:
     QImage frameImage_;
     int rateIndex_ = 0;
     int rateTable_ = 0;
+    int streamRate_ = 0;
     int64_t framePosition_ = 0;
     int lastStep_ = 0;  // the frames the picture read last stood for
+    FramesAfterLoss afterLoss_;
     int timeOrder_ = 0;
 };
 
@@ -155,7 +160,7 @@ void AviExport::work() {
 
 // Up to ten items from the range's start for a picture that reads. A block
 // passed on the way has its own header read, so the next block's pictures
-// are found by its own item table.
+// are found by its own item table; one whose header cannot be had is lost.
 StartPicture AviExport::findStartPicture() {
     ExportReader& reader = frame_.reader();
     const ExportRange& range = frame_.range();
@@ -168,7 +173,7 @@ StartPicture AviExport::findStartPicture() {
         if (sizeCode != -1) return {unit, item, sizeCode};
         if (++item >= reader.itemCount()) {
             unit += kUnitSectors;
-            reader.readBlockHeader(unit);
+            if (!reader.readBlockHeader(unit)) frame_.noteLostUnit(unit);
             item = reader.audioPartFirst() ? 1 : 0;
         }
     }
@@ -189,6 +194,7 @@ AviExportSettings AviExport::settingsFor(const StartPicture& start) {
     if (!shape) throw ExportStop{kAviSetupFailed};
     rateIndex_ = recording.PictureRateIndex;
     rateTable_ = recording.PictureRateTable;
+    streamRate_ = shape->rate;
 
     AviExportSettings settings;
     settings.video.width = shape->width;
@@ -221,6 +227,7 @@ void AviExport::picture(const WalkItem& item) {
     }
     const TRecordingFacts& recording = reader.facts();
     lastStep_ = frameStep(sizeCode, takesFrameRows(recording), rateTable_, rateIndex_);
+    framePosition_ = std::min<int64_t>(afterLoss_.place(framePosition_, reader.record(), streamRate_), INT32_MAX);
     frame_.decodes(item.sector, [&] { writePicture(sizeCode); });
     advanceFrameIndex(lastStep_);
     frame_.showProgressAt(item.sector);
@@ -249,6 +256,10 @@ void AviExport::writePicture(int sizeCode) {
     if (frame_.job().OsdOn == 1) frame_.drawOverlay(frameImage_, timeOrder_);
     writeExportFrame(frame_, *writer_, int32_t(framePosition_), frameImage_);
 }
+
+// The block's pictures are gone: at most a block's worth of pictures, each
+// standing for as many frames as the last one read.
+void AviExport::unitLost(int64_t) { afterLoss_.blockLost(int64_t(records::kMaxBlockItems) * lastStep_); }
 
 void AviExport::advanceFrameIndex(int step) { framePosition_ = std::min<int64_t>(framePosition_ + step, INT32_MAX); }
 

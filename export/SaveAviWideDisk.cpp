@@ -216,13 +216,15 @@ void WideAviExport::work() {
 
 // From the range's first item, the first item that reads as a picture,
 // whatever its camera: its size shapes the stream. The search keeps to the
-// items each header lists and ends with the range.
+// items each header lists and ends with the range. A unit passed whose
+// header lists no items is lost.
 std::optional<StartPicture> WideAviExport::findStartPicture() {
     const ExportRange& range = frame_.range();
     const int64_t lastUnit = int64_t(range.EndBlock) * kUnitSectors;
     uint32_t item = uint32_t(std::max(range.StartPicture, 0));
     for (int64_t unit = int64_t(range.StartBlock) * kUnitSectors; unit <= lastUnit; unit += kUnitSectors) {
         if (unit != int64_t(range.StartBlock) * kUnitSectors) items_.readHeader(unit);
+        if (items_.itemCount() == 0) frame_.noteLostUnit(unit);
         for (const uint32_t end = frame_.walkEnd(unit, items_.itemCount()); item < end; ++item) {
             const uint32_t sector = items_.sectorOf(unit, item);
             const int sizeCode = frame_.reader().readPicture(sector);

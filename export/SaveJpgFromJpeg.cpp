@@ -1,9 +1,8 @@
 // SaveJpgFromDisk and SaveJpgFromFile: every picture of a range of a JPEG
 // recording as a JPEG file of its own, numbered from 000001 in a folder,
 // composed the way the operator views the recording and kept behind the
-// recorder's own picture header. One picture of each unit is left out, and
-// the first picture that would be written gives no file: the recorders'
-// tools number a range's pictures that way.
+// recorder's own picture header. With a multiplexer only the chosen
+// camera's pictures become files, numbered on without gaps.
 #include <QImage>
 
 #include <string>
@@ -24,18 +23,20 @@ namespace {
 
 constexpr int64_t kUnitSectors = records::kBlockSectors;
 
+constexpr int32_t kFirstFileNumber = 1;
+
 struct JpgTwinRules {
     bool fileMode;
     bool disableSaveWhileAsking;
-    uint32_t leftOutAfterStart;  // the item left out of each unit, counted from its first
 };
 
-constexpr JpgTwinRules kDiskRules{.fileMode = false, .disableSaveWhileAsking = true, .leftOutAfterStart = 0};
-constexpr JpgTwinRules kFileRules{.fileMode = true, .disableSaveWhileAsking = false, .leftOutAfterStart = 1};
+constexpr JpgTwinRules kDiskRules{.fileMode = false, .disableSaveWhileAsking = true};
+constexpr JpgTwinRules kFileRules{.fileMode = true, .disableSaveWhileAsking = false};
 
 class JpgExport final : public UnitVisitor {
 public:
-    JpgExport(ExporterFrame& frame, const JpgTwinRules& rules) : frame_(frame), rules_(rules), output_(frame) {}
+    JpgExport(ExporterFrame& frame, const JpgTwinRules& rules)
+        : frame_(frame), rules_(rules), output_(frame, kFirstFileNumber) {}
 
     void run();
 
@@ -43,7 +44,6 @@ private:
     void work();
     void picture(const WalkItem& item) override;
     uint32_t unitDone(int64_t unit, uint32_t) override { return frame_.readNextUnitHeader(unit); }
-    bool takesFile(const WalkItem& item, bool chosenCamera);
     std::vector<uint8_t> composedJpeg(RecordPictures& pictures, int sizeCode);
 
     ExporterFrame& frame_;
@@ -59,9 +59,13 @@ void JpgExport::run() {
 void JpgExport::work() {
     const ExportRange& range = frame_.range();
     const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
-    if (!frame_.reader().readBlockHeader(firstUnit)) throw ExportStop{kStartHeaderUnreadable};
+    ExportReader& reader = frame_.reader();
+    if (!reader.readBlockHeader(firstUnit)) throw ExportStop{kStartHeaderUnreadable};
     output_.createFolder();
-    if (!frame_.walk(firstUnit, uint32_t(std::max(range.StartPicture, 0)), *this)) return;
+    // A range from a block's start begins at its first picture, after its
+    // audio part.
+    const uint32_t firstItem = uint32_t(std::max(range.StartPicture, reader.audioPartFirst() ? 1 : 0));
+    if (!frame_.walk(firstUnit, firstItem, *this)) return;
     frame_.finishRange();
 }
 
@@ -75,21 +79,11 @@ void JpgExport::picture(const WalkItem& item) {
     }
     const bool decoded = frame_.decodes(item.sector, [&] {
         RecordPictures pictures(reader.record());
-        const bool chosen = frame_.isChosenCamera(pictures.picture(1));
-        if (takesFile(item, chosen))
+        if (frame_.isChosenCamera(pictures.picture(1)))
             output_.writeNext(
                 assembleSnapshotJpeg(reader.record(), composedJpeg(pictures, sizeCode), SnapshotLead::Recorded));
     });
     if (decoded) frame_.showProgressAt(item.sector);
-}
-
-bool JpgExport::takesFile(const WalkItem& item, bool chosenCamera) {
-    if (item.item == item.firstItem + rules_.leftOutAfterStart) return false;
-    if (output_.nextNumber() == 0) {
-        output_.passNumber();
-        return false;
-    }
-    return chosenCamera;
 }
 
 // The new picture, or nothing where no composition names the size.

@@ -1,8 +1,8 @@
 // SaveJpgWideDisk: the pictures of one camera of a range of a wide-format
 // recording as JPEG files numbered from 000000 in a folder, each kept behind
 // the recorder's own picture header. The items name each picture's camera,
-// so the chosen camera's pictures are picked by their items; the item after
-// each unit's first is left out, as the recorders' tools do.
+// so the chosen camera's pictures are picked by their items; every one of
+// them in the range becomes a file.
 #include <QImage>
 
 #include <algorithm>
@@ -67,9 +67,8 @@ void WideJpgExport::picture(const WalkItem& item) {
     }
     if (int(listed.Channel) + 1 != frame_.job().SelChannel) return;
     const bool decoded = frame_.decodes(item.sector, [&] {
-        if (item.item != item.firstItem + 1)
-            output_.writeNext(
-                assembleSnapshotJpeg(frame_.reader().record(), composedJpeg(sizeCode), SnapshotLead::Recorded));
+        output_.writeNext(
+            assembleSnapshotJpeg(frame_.reader().record(), composedJpeg(sizeCode), SnapshotLead::Recorded));
     });
     if (decoded) frame_.showProgressAt(item.sector);
 }

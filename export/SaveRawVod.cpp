@@ -2,8 +2,12 @@
 // byte, as .VOD recording files that File Mode opens again. A part holds at
 // most 2048 blocks (4 GB); parts begin at the recording's block numbers that
 // are multiples of 2048, so a part's blocks lie at the offsets File Mode
-// expects. Blocks of a wide-format disk get the "NVR" mark.
+// expects. Blocks of a wide-format disk get the "NVR" mark. A sector the
+// disk cannot read is copied as zeros, and only that sector.
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,6 +24,7 @@ namespace {
 
 constexpr int kFileExistsText = 3;
 constexpr int64_t kUnitSectors = records::kBlockSectors;
+constexpr uint32_t kSectorBytes = TNoxTool::kSectorBytes;
 constexpr uint32_t kBlockBytes = records::kBlockSectors * TNoxTool::kSectorBytes;
 constexpr int64_t kPartSectors = 0x800000;  // 2048 blocks
 
@@ -43,6 +48,7 @@ private:
     void work();
     void beginPart(const std::string& path);
     void copyBlock(uint32_t sector);
+    bool readSectorBySector(uint32_t sector);
 
     ExporterFrame& frame_;
     std::string base_;
@@ -82,20 +88,52 @@ void RawExport::beginPart(const std::string& path) {
     remove(part_);
 }
 
-// A block that cannot be read is copied as zeros, so the blocks after it
-// keep their offsets; the copy then ends as incomplete.
+// A block that cannot be read whole is read again sector by sector: only
+// the sectors that fail are copied as zeros, so that one bad sector costs
+// no more than itself, and the blocks after it keep their offsets. The copy
+// then ends as incomplete.
 void RawExport::copyBlock(uint32_t sector) {
     TNoxTool& nox = frame_.reader().nox();
     const int disk = frame_.reader().disk();
-    const bool read = frame_.job().wideDiskFlag == 1 ? nox.ReadBlockAsNvr(block_, disk, sector) == 1
-                                                     : nox.ReadBlock(block_, disk, sector);
+    const bool wide = frame_.job().wideDiskFlag == 1;
+    const bool read = wide ? nox.ReadBlockAsNvr(block_, disk, sector) == 1 : nox.ReadBlock(block_, disk, sector);
     if (!read) {
-        platform::trace("raw export: block at sector %u unreadable, copied as zeros\n", sector);
-        ++unreadableBlocks_;
+        platform::trace("raw export: block at sector %u unreadable, read again sector by sector\n", sector);
+        if (!readSectorBySector(sector)) ++unreadableBlocks_;
+        if (wide) std::memcpy(block_.data() + 1, records::kNvrMarker, sizeof records::kNvrMarker);
     }
     if (!nox.WriteFileAt(block_.data(), part_, kBlockBytes, uint64_t(blocksInPart_) * kBlockBytes))
         throw ExportStop{kExportFailed};
     ++blocksInPart_;
+}
+
+// The block's sectors one by one, each run of sectors that fail traced;
+// true when every one was read.
+bool RawExport::readSectorBySector(uint32_t sector) {
+    TNoxTool& nox = frame_.reader().nox();
+    const int disk = frame_.reader().disk();
+    const auto traceRun = [](uint32_t first, uint32_t last) {
+        platform::trace("raw export: sectors %u to %u unreadable, copied as zeros\n", first, last);
+    };
+    bool whole = true;
+    std::optional<uint32_t> runStart;
+    for (uint32_t k = 0; k < records::kBlockSectors; ++k) {
+        uint8_t* bytes = block_.data() + size_t(k) * kSectorBytes;
+        uint32_t got = 0;
+        // A block at the top of the sector numbers has no sectors past it.
+        const bool read = sector <= UINT32_MAX - k && nox.ReadSectors(bytes, disk, kSectorBytes, sector + k, &got) &&
+                          got == kSectorBytes;
+        if (read) {
+            if (runStart) traceRun(*runStart, sector + k - 1);
+            runStart.reset();
+            continue;
+        }
+        std::fill(bytes, bytes + kSectorBytes, uint8_t{0});
+        whole = false;
+        if (!runStart) runStart = sector + k;
+    }
+    if (runStart) traceRun(*runStart, sector + records::kBlockSectors - 1);
+    return whole;
 }
 
 void RawExport::work() {
@@ -118,8 +156,8 @@ void RawExport::work() {
     }
     // A copy of a failing disk must never look whole.
     if (unreadableBlocks_ > 0) {
-        platform::trace("raw export: %lld of %lld blocks unreadable\n", static_cast<long long>(unreadableBlocks_),
-                        static_cast<long long>(copied));
+        platform::trace("raw export: %lld of %lld blocks had unreadable sectors\n",
+                        static_cast<long long>(unreadableBlocks_), static_cast<long long>(copied));
         frame_.setResult(kRawBlockUnreadable);
         return;
     }

@@ -132,11 +132,10 @@ TEST_P(BadPicture, IsLeftOutAndTheOthersKeepTheirPlaces) {
     EXPECT_EQ(framePositions(scratch.file("damaged/clip.avi")), positions);
     EXPECT_TRUE(decodesCleanly(scratch.file("damaged/clip.avi")));
 
-    // The first picture of the unit and the first one after it give no
-    // file, so record k is file k - 1.
+    // Every record is a file: record k is file k + 1.
     std::vector<std::vector<uint8_t>> files = filesOf(scratch.file("clean/clip"));
-    ASSERT_EQ(files.size(), c.recording.pictures - 2);
-    files.erase(files.begin() + std::ptrdiff_t(c.badRecord - 2));
+    ASSERT_EQ(files.size(), c.recording.pictures);
+    files.erase(files.begin() + std::ptrdiff_t(c.badRecord));
     EXPECT_EQ(filesIn(scratch.file("damaged/clip")), numberedNames(files.size(), 1));
     EXPECT_TRUE(filesOf(scratch.file("damaged/clip")) == files);
 
@@ -185,8 +184,8 @@ TEST_P(DamagedEndItem, LeavesOutOnlyTheEndPicture) {
         const std::vector<int64_t> positions = framePositions(scratch.file("clip.avi"));
         EXPECT_EQ(positions, (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     } else {
-        // Nine pictures, less the unit's first and the first after it.
-        EXPECT_EQ(filesIn(scratch.file("clip")), numberedNames(7, 1));
+        // Nine pictures, each a file.
+        EXPECT_EQ(filesIn(scratch.file("clip")), numberedNames(9, 1));
     }
 }
 
@@ -196,9 +195,10 @@ INSTANTIATE_TEST_SUITE_P(DamagedInput, DamagedEndItem, testing::Values(ExportKin
 // ---------------------------------------------------------------------------------------------
 // A raw copy of a block the disk cannot read.
 
-// The block in the middle reads as nothing: the copy keeps its place as
-// zeros, the blocks around it are the disk's, and the export ends with
-// text 5 and a trace of the block, so the copy never looks whole.
+// The block in the middle reads as nothing, not a sector of it: the copy
+// keeps its place as zeros, the blocks around it are the disk's, and the
+// export ends with text 5 and a trace of the block, so the copy never looks
+// whole.
 TEST(DamagedInput, ARawCopyOfAnUnreadableBlockKeepsItsPlaceAndEndsWithCode5) {
     ScratchDir scratch;
     mediawriter::Recording three;
@@ -206,8 +206,7 @@ TEST(DamagedInput, ARawCopyOfAnUnreadableBlockKeepsItsPlaceAndEndsWithCode5) {
     three.picturesPerBlock = 2;
     const DiskRecording recording = writeDiskRecording(scratch, three);
     ASSERT_EQ(recording.written.blocks.size(), 3u);
-    const uint64_t bad = uint64_t(recording.written.blocks[1].sector) * kSectorBytes;
-    WatchedDrives drives([bad](uint64_t offset, size_t n) { return offset >= bad + 8192 || offset + n <= bad + 4096; });
+    WatchedDrives drives(refusingSectors(recording.written.blocks[1].sector, kBlockBytes / kSectorBytes));
     exporting::ExportJob job = diskJob(recording, ExportKind::Raw, scratch.path(), "raw");
     RunOptions options;
     options.services.drives = &drives;

@@ -84,14 +84,15 @@ TEST(ExportFrame, CancelKeepsAPlayableAviOfThePicturesBefore) {
 struct EmptyRangeCase {
     const char* name;
     ExportKind kind;
-    const char* output;  // what is left in the folder
+    const char* output;  // what the export made, gone again
     friend void PrintTo(const EmptyRangeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class EmptyRange : public testing::TestWithParam<EmptyRangeCase> {};
 
 // An end block below the start block walks nothing: no picture, and an
-// export that wrote none is no success (text 5).
+// export that wrote none is no success (text 5). What it made holds no
+// picture and goes again.
 TEST_P(EmptyRange, WritesNothingAndIsNoSuccess) {
     ScratchDir scratch;
     const DiskRecording recording = writeDiskRecording(scratch, fiveBlocks());
@@ -102,11 +103,7 @@ TEST_P(EmptyRange, WritesNothingAndIsNoSuccess) {
     job.range.EndBlock = 1;
     const auto run = runJob(job);
     EXPECT_EQ(run->result, exporting::kNoPictureExported);
-    EXPECT_EQ(filesIn(job.path), std::vector<std::string>{GetParam().output});
-    if (GetParam().kind == ExportKind::Avi)
-        EXPECT_TRUE(exporttest::probePackets(job.path + "/clip.avi", "v").empty());
-    else
-        EXPECT_TRUE(filesIn(job.path + "/clip").empty());
+    EXPECT_EQ(filesIn(job.path), std::vector<std::string>{}) << GetParam().output << " is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(ExportFrame, EmptyRange,

@@ -67,12 +67,12 @@ TEST(NvrFile, ExportsTheChosenCamerasPicturesAndSound) {
     // The same wide blocks sound at the wide disk's rate, as from the disk.
     EXPECT_TRUE(carriesMuLawSound(avi, 7000, 1));
 
-    // Picture 9 is the second block's first, left out as every later unit's is.
+    // Picture 9, the second block's first, is a file as every other one.
     const std::string folder = scratch.file("clip");
-    ASSERT_EQ(workertest::filesIn(folder), numberedNames(3));
+    ASSERT_EQ(workertest::filesIn(folder), numberedNames(4));
     const mediawriter::PictureSource source(r);
-    const size_t pictures[] = {1, 17, 25};
-    for (size_t n = 0; n < 3; ++n) {
+    const size_t pictures[] = {1, 9, 17, 25};
+    for (size_t n = 0; n < 4; ++n) {
         const std::vector<uint8_t> file = readWholeFile(folder + "/" + numberedName(n));
         EXPECT_TRUE(carriesHeaderOf(file, source.make(uint32_t(pictures[n])).record)) << numberedName(n);
         expectExportedJpeg(file, numberedName(n));

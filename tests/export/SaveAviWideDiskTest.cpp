@@ -83,17 +83,15 @@ TEST(SaveAviWideDisk, KeepsOnlyTheChosenCamerasPicturesAndSound) {
     EXPECT_EQ(framePositions(scratch.file("camera1.avi")).size(), 4u);
 }
 
-// No camera is chosen: the file has its stream and no frame, and no sound;
-// an export that wrote no picture is no success.
+// No camera is chosen: no frame is written, and an export that wrote no
+// picture is no success; the file it made, a stream without a frame, goes.
 TEST(SaveAviWideDisk, NoChosenCameraWritesNoFrame) {
     ScratchDir scratch;
     const WideRecording recording = writeWideRecording(scratch, eightCameras(360, 240, 18, 9));
     exporting::ExportJob job = wideJob(recording, ExportKind::Avi, scratch.path(), "clip");
     job.SelChannel = 0;
     ASSERT_EQ(runJob(job)->result, exporting::kNoPictureExported);
-    const std::string avi = scratch.file("clip.avi");
-    EXPECT_EQ(probeStreams(avi).size(), 1u);
-    EXPECT_TRUE(framePositions(avi).empty());
+    EXPECT_FALSE(workertest::fileExists(scratch.file("clip.avi")));
 }
 
 // A range from item 37 of its first block walks that block from item 37 and

@@ -65,7 +65,8 @@ struct NumberingCase {
     mediawriter::Recording recording;
     bool fileMode = false;
     size_t first = 0;
-    std::optional<size_t> last{};  // the recording's last picture when none
+    std::optional<size_t> last{};          // the recording's last picture when none
+    std::optional<int32_t> startItem{};    // the range's first item, when not the first picture's
     uint32_t muxType = 0;
     int32_t selChannel = 0;
     std::vector<size_t> pictures;  // the pictures the files hold, file 000001 first
@@ -73,21 +74,26 @@ struct NumberingCase {
 };
 
 const NumberingCase kNumberingCases[] = {
-    {.name = "two_pictures_in_one_unit_give_no_file",
+    {.name = "two_pictures_in_one_unit_give_two_files",
      .recording = recordingOf(352, 288, 12),
      .first = 2,
      .last = 3,
-     .pictures = {}},
-    {.name = "a_units_first_picture_is_left_out_and_the_next_numbers_nothing",
+     .pictures = {2, 3}},
+    {.name = "every_picture_of_a_unit_becomes_a_file_from_000001",
      .recording = recordingOf(352, 288, 12),
-     .pictures = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-    {.name = "every_disk_unit_leaves_out_its_first_picture",
+     .pictures = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    {.name = "every_picture_of_disk_units_with_sound_becomes_a_file",
      .recording = withSound(recordingOf(352, 288, 12), 4),
-     .pictures = {2, 3, 5, 6, 7, 9, 10, 11}},
-    {.name = "every_file_unit_leaves_out_its_second_picture",
+     .pictures = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    {.name = "every_picture_of_file_units_with_sound_becomes_a_file",
      .recording = withSound(recordingOf(352, 288, 12), 4),
      .fileMode = true,
-     .pictures = {2, 3, 4, 6, 7, 8, 10, 11}},
+     .pictures = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    {.name = "a_range_from_a_units_audio_part_begins_at_its_first_picture",
+     .recording = withSound(recordingOf(352, 288, 12), 4),
+     .first = 4,
+     .startItem = 0,
+     .pictures = {4, 5, 6, 7, 8, 9, 10, 11}},
     {.name = "a_chosen_camera_is_numbered_without_gaps",
      .recording = multiplexed(30),
      .muxType = 2,
@@ -113,6 +119,7 @@ TEST_P(JpgNumbering, GivesTheFilesOfThePictures) {
         written = disk->written;
     }
     setRange(job, written, c.first, c.last.value_or(c.recording.pictures - 1));
+    if (c.startItem) job.range.StartPicture = *c.startItem;
     job.request.MuxType = c.muxType;
     job.SelChannel = c.selChannel;
     // An export that wrote no file is no success.
@@ -206,10 +213,10 @@ TEST_P(JpgSizes, FollowTheComposition) {
     job.OsdOn = 1;
     ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
 
-    // Pictures 2 and 3 of four: files 000001 and 000002.
+    // Pictures 0 to 3 of four: files 000001 to 000004; picture 2 is file 000003.
     const std::string folder = scratch.file("pictures");
-    ASSERT_EQ(filesIn(folder), numberedNames(2, 1));
-    const std::vector<uint8_t> file = exporttest::readWholeFile(folder + "/000001.jpg");
+    ASSERT_EQ(filesIn(folder), numberedNames(4, 1));
+    const std::vector<uint8_t> file = exporttest::readWholeFile(folder + "/000003.jpg");
     if (c.width == 0) {
         std::vector<uint8_t> recorded = sectorPadded(mediawriter::PictureSource(c.recording).make(2).record);
         recorded[6] = file[6];
@@ -218,7 +225,7 @@ TEST_P(JpgSizes, FollowTheComposition) {
         EXPECT_TRUE(checkBytesRight(file));
         return;
     }
-    const DjpegResult judged = expectExportedJpeg(file, "000001.jpg");
+    const DjpegResult judged = expectExportedJpeg(file, "000003.jpg");
     EXPECT_EQ(judged.width, c.width);
     EXPECT_EQ(judged.height, c.height);
 }
@@ -252,7 +259,8 @@ TEST(SaveJpg, AnExistingFolderKeepsWhatIsNotANumberedPicture) {
     EXPECT_EQ(run->result, exporting::kExportComplete);
     EXPECT_EQ(run->host.questions, std::vector<int>{15});
     EXPECT_EQ(filesIn(folder),
-              (std::vector<std::string>{"000001.jpg", "000002.jpg", "000003.jpg", "00001a.jpg", "notes.txt"}));
+              (std::vector<std::string>{"000001.jpg", "000002.jpg", "000003.jpg", "000004.jpg", "000005.jpg",
+                                        "00001a.jpg", "notes.txt"}));
 }
 
 TEST(SaveJpg, NoToTheQuestionLeavesTheFolderAlone) {

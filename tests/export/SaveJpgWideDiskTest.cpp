@@ -44,39 +44,39 @@ const NumberingCase kNumberingCases[] = {
      .recording = eightCameras(360, 240, 24, 12),
      .selChannel = 0,
      .pictures = {}},
-    {.name = "other_cameras_leave_no_gaps_and_a_later_units_first_picture_is_left_out",
+    {.name = "other_cameras_leave_no_gaps_and_a_later_units_first_picture_is_a_file",
      // Blocks of twelve pictures behind their audio records: the second
-     // block's first picture, left out, is camera 5's.
+     // block's first picture is camera 5's.
      .recording = eightCameras(360, 240, 36, 12),
      .selChannel = 5,
-     .pictures = {4, 20, 28}},
+     .pictures = {4, 12, 20, 28}},
     {.name = "a_first_picture_of_the_chosen_camera_is_000000",
      .recording = eightCameras(360, 240, 24, 0),
      .selChannel = 6,
      .first = 5,
      .pictures = {5, 13, 21}},
-    {.name = "the_item_after_the_ranges_first_is_left_out",
+    {.name = "the_item_after_the_ranges_first_is_a_file",
      .recording = eightCameras(360, 240, 24, 0),
      .selChannel = 7,
      .first = 5,
-     .pictures = {14, 22}},
-    {.name = "a_range_from_the_audio_record_leaves_out_the_first_picture",
+     .pictures = {6, 14, 22}},
+    {.name = "a_range_from_the_audio_record_gives_every_picture",
      .recording = withSound(oneCamera(360, 240, 8), 4),
      .startItem = 0,
-     .pictures = {1, 2, 3, 5, 6, 7}},
+     .pictures = {0, 1, 2, 3, 4, 5, 6, 7}},
     {.name = "later_units_begin_at_their_first_item",
      .recording = withSound(oneCamera(360, 240, 8), 4),
      .first = 1,
-     .pictures = {1, 3, 5, 6, 7}},
+     .pictures = {1, 2, 3, 4, 5, 6, 7}},
     {.name = "a_header_listing_too_many_items_gives_its_block_no_file",
      .recording = withSound(oneCamera(360, 240, 12), 4),
      .overfullBlock = 1,
-     .pictures = {0, 2, 3, 9, 10, 11}},
+     .pictures = {0, 1, 2, 3, 8, 9, 10, 11}},
     {.name = "the_range_ends_at_its_last_picture",
      .recording = oneCamera(360, 240, 8),
      .first = 0,
      .last = 4,
-     .pictures = {0, 2, 3, 4}},
+     .pictures = {0, 1, 2, 3, 4}},
 };
 
 class WideJpgNumbering : public testing::TestWithParam<NumberingCase> {};
@@ -91,8 +91,10 @@ TEST_P(WideJpgNumbering, GivesTheFilesOfThePictures) {
     if (c.startItem) job.range.StartPicture = *c.startItem;
     job.SelChannel = c.selChannel;
     const auto run = runJob(job);
-    // An export that wrote no file is no success.
-    ASSERT_EQ(run->result, c.pictures.empty() ? exporting::kNoPictureExported : exporting::kExportComplete);
+    // An export that wrote no file is no success, nor one that lost a block.
+    ASSERT_EQ(run->result, c.pictures.empty()  ? exporting::kNoPictureExported
+                           : c.overfullBlock ? exporting::kBlocksLost
+                                             : exporting::kExportComplete);
 
     const std::string folder = scratch.file("pictures");
     ASSERT_EQ(workertest::filesIn(folder), numberedNames(c.pictures.size()));

@@ -106,6 +106,12 @@ bool WatchedDrives::geometry(int drive, platform::DriveGeometry& geometry) {
     return rawDriveAccess().geometry(drive, geometry);
 }
 
+WatchedDrives::ReadCheck refusingSectors(uint64_t first, uint64_t count) {
+    return [from = first * kSectorBytes, to = (first + count) * kSectorBytes](uint64_t offset, size_t n) {
+        return offset + n <= from || offset >= to;
+    };
+}
+
 exporting::ExportJob jobInto(exporting::ExportKind kind, const std::string& folder, const std::string& prefix) {
     exporting::ExportJob job;
     job.kind = kind;

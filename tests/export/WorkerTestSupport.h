@@ -65,6 +65,10 @@ private:
     ReadCheck check_;
 };
 
+// A check that refuses every read touching one of `count` sectors from
+// `first`, as a disk with those sectors gone bad does.
+WatchedDrives::ReadCheck refusingSectors(uint64_t first, uint64_t count);
+
 // A job of the kind into the folder under the prefix, with the dialog's
 // quality 10 and its 720 size checked; the recording and range are the
 // caller's.
