@@ -530,9 +530,11 @@ private:
     void setEntryRange(int minimum, int maximum, QObject* Sender);
     // With a sender the entry's first picture, as its selection read it, is
     // drawn at the first position (and a multiplexed recording's first
-    // twenty positions stepped through); without one the next fetch is the
-    // entry's first.
-    void showEntry(QObject* Sender);
+    // twenty positions stepped through); a first picture that could not be
+    // read leaves the time and standard labels saying so, never those of the
+    // recording shown before. Without a sender the next fetch is the entry's
+    // first.
+    void showEntry(QObject* Sender, const shell::EntryStart& first);
 
     // shell/export/: the handlers bound; the request of the recording on show;
     // the dialog opened for a request and destroyed when it closes.
