@@ -11,14 +11,21 @@ namespace shell {
 
 class ListKeyFilter : public QObject {
 public:
-    // handler: the key's Qt code; true when it took the key.
-    ListKeyFilter(QObject* parent, std::function<bool(QObject* list, int key)> handler);
+    // handler: the key's Qt code, and whether the press is a held key's
+    // repeat; true when it took the key.
+    ListKeyFilter(QObject* parent, std::function<bool(QObject* list, int key, bool repeat)> handler);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<bool(QObject*, int)> handler_;
+    struct Release {
+        int key = 0;
+        quint64 timestamp = 0;
+    };
+
+    std::function<bool(QObject*, int, bool)> handler_;
+    Release lastRelease_;  // the last key let go, and when
 };
 
 }  // namespace shell

@@ -52,6 +52,12 @@ uint32_t itemSector(const TBlockHeader5802& header, const TStreamItem5802& item)
     return header.BaseSector + uint32_t(int32_t(item.SectorOffset));
 }
 
+// A selection that reads no first picture says why on the trace: the
+// labels then say only that the recording could not be read.
+void traceUnreadablePicture(uint32_t sector) {
+    platform::trace("the entry's first picture at sector %u cannot be read\n", sector);
+}
+
 // The pictures of a 5802 stream header: the items after the audio item while
 // they are pictures.
 template <class EachPicture>
@@ -153,13 +159,14 @@ EntryStart PictureFetch::readDiskEntry(int drive, uint32_t firstSector, uint32_t
         if (next < lastSector && tool_.ReadBlockHeader(read_.BlockHeader, drive, uint32_t(next), facts_)) {
             start.firstSector = uint32_t(next);
         } else {
+            platform::trace("no block header of the entry at sector %u can be read\n", firstSector);
             tool_.ReadBlockHeader(read_.BlockHeader, drive, firstSector, facts_);
         }
     }
     enterEntry(FetchPath::Default);
     entrySource_ = EntrySource{.drive = drive, .base = start.firstSector};
     read_.CurBlock = 0;
-    read_.CurPicture = hasAudioPart(read_.BlockHeader) ? 1 : 0;
+    read_.CurPicture = pictureItem(kDefaultBlocks, read_.BlockHeader, 0);
     read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, start.firstSector, 0, read_.CurPicture);
     start.sizeCode = readFirstPicture();
     return start;
@@ -170,7 +177,7 @@ EntryStart PictureFetch::readFileEntry(const TVodFileRow& file, int entry) {
     tool_.ReadFileBlockHeader(read_.BlockHeader, file.FilePath, kFileHeaderBytes, 0, facts_);
     entrySource_ = EntrySource{.file = true, .path = file.FilePath};
     read_.CurBlock = 0;
-    read_.CurPicture = hasAudioPart(read_.BlockHeader) ? 1 : 0;
+    read_.CurPicture = pictureItem(kDefaultBlocks, read_.BlockHeader, 0);
     read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, 0, 0, read_.CurPicture);
     enterEntry(FetchPath::File);
     // An NVR file's blocks are wide blocks: its first picture is their first picture item.
@@ -191,12 +198,14 @@ int PictureFetch::readFirstPicture() {
     if (entryMpeg4_) {
         entrySizeCode_ = source.file ? views_.DecodeFileMpeg4(entryFile_, read_.CurPicAddr, kMpeg4Display)
                                      : views_.DecodeDiskMpeg4(source.drive, read_.CurPicAddr, kMpeg4Display);
-        return entrySizeCode_;
+    } else {
+        entrySizeCode_ =
+            source.file ? tool_.ReadFilePicture(entryRecord_, source.path,
+                                                uint64_t(read_.CurPicAddr) * TNoxTool::kSectorBytes, facts_)
+                        : tool_.ReadPicture(source.drive, read_.CurPicAddr, entryRecord_, facts_);
+        views_.takePictureSizeCode(entrySizeCode_);
     }
-    entrySizeCode_ = source.file ? tool_.ReadFilePicture(entryRecord_, source.path,
-                                                         uint64_t(read_.CurPicAddr) * TNoxTool::kSectorBytes, facts_)
-                                 : tool_.ReadPicture(source.drive, read_.CurPicAddr, entryRecord_, facts_);
-    views_.takePictureSizeCode(entrySizeCode_);
+    if (entrySizeCode_ == -1) traceUnreadablePicture(read_.CurPicAddr);
     return entrySizeCode_;
 }
 
@@ -206,6 +215,7 @@ EntryStart PictureFetch::readWideEntry(int drive, uint32_t firstSector) {
     enterEntry(FetchPath::Wide);
     entrySizeCode_ = tool_.ReadPicture(drive, read_.CurPicAddr, entryRecord_, facts_);
     views_.takePictureSizeCode(entrySizeCode_);
+    if (entrySizeCode_ == -1) traceUnreadablePicture(read_.CurPicAddr);
     return {.firstSector = firstSector, .sizeCode = entrySizeCode_};
 }
 
@@ -218,6 +228,7 @@ EntryStart PictureFetch::readStreamEntry(int drive, uint32_t sector) {
     read_.CurPicAddr = header ? itemSector(*header, header->Items[1]) : sector;
     enterEntry(FetchPath::Stream5802);
     entrySizeCode_ = tool_.ReadPicture(drive, read_.CurPicAddr, entryRecord_, facts_);
+    if (entrySizeCode_ == -1) traceUnreadablePicture(read_.CurPicAddr);
     return {.firstSector = sector, .sizeCode = entrySizeCode_};
 }
 
@@ -242,7 +253,7 @@ void PictureFetch::showEntryStart() {
             break;
         case FetchPath::NvrFile:
             standardPainting();
-            drawNvrFilePicture();
+            drawNvrFileChannels();
             break;
         case FetchPath::Wide:
             standardPainting();
@@ -428,7 +439,7 @@ void PictureFetch::audioStep(const EntrySource& source) {
     LastAudioBlock = read_.CurBlock;
     // Item 0 gives way only where it is the audio part: an MPEG-4 group's
     // sound lies inside the group, and its item 0 is the block's first group.
-    read_.CurPicture = pictureItem(header, read_.CurPicture);
+    if (audioPart) read_.CurPicture = pictureItem(kDefaultBlocks, header, read_.CurPicture);
 }
 
 void PictureFetch::drawPicture(const EntrySource& source) {
@@ -467,9 +478,14 @@ void PictureFetch::fetchWide(int position) {
     read_.CurBlock = place.block;
     read_.CurPicture = place.item;
     if (found) {
+        const int drive = site_.source().CurDisk;
+        if (!inPlayTick()) {
+            drawOtherChannels(kWideBlocks, base, [this, drive](uint32_t address, int channel) {
+                views_.ShowDiskEightChannel(drive, address, channel);
+            });
+        }
         read_.CurPicAddr = place.address;
-        views_.ShowDiskEightChannel(site_.source().CurDisk, read_.CurPicAddr,
-                                    itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
+        views_.ShowDiskEightChannel(drive, read_.CurPicAddr, itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
     }
     LastScrollPos = position;
 }
@@ -552,6 +568,7 @@ void PictureFetch::fetchNvrFile(int position) {
     const TVodFileRow* file = site_.source().selectedFile();
     if (!file) return;
     const WideBlockReads reads = nvrFileReads(*file);
+    const auto draw = [this] { inPlayTick() ? drawNvrFilePicture() : drawNvrFileChannels(); };
     PicturePlace place;
     if (LastScrollPos != -1) {
         reads.own(int32_t(uint32_t(position) / kNvrFileBlocks.positionsPerBlock), read_.WideBlockHeader);
@@ -559,7 +576,7 @@ void PictureFetch::fetchNvrFile(int position) {
             placeAmongSkipItems(uint32_t(position), kNvrFileBlocks, 0, read_.WideBlockHeader, reads.later, place);
         read_.CurBlock = place.block;
         read_.CurPicture = place.item;
-        if (found) drawNvrFilePicture();
+        if (found) draw();
         LastScrollPos = position;
         return;
     }
@@ -574,7 +591,7 @@ void PictureFetch::fetchNvrFile(int position) {
                                                reads.later, place);
         read_.CurBlock = place.block;
         read_.CurPicture = place.item;
-        if (found) drawNvrFilePicture();
+        if (found) draw();
         LastScrollPos = bar_.position();
         return;
     }
@@ -586,6 +603,26 @@ void PictureFetch::drawNvrFilePicture() {
     read_.CurPicAddr = itemAddress(kNvrFileBlocks, read_.WideBlockHeader, 0, read_.CurBlock, read_.CurPicture);
     views_.ShowFileJpeg(site_.source().CurEntry, read_.CurPicAddr,
                         itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
+}
+
+void PictureFetch::drawNvrFileChannels() {
+    const int32_t entry = site_.source().CurEntry;
+    drawOtherChannels(kNvrFileBlocks, 0, [this, entry](uint32_t address, int channel) {
+        views_.ShowFileJpeg(entry, address, channel);
+    });
+    drawNvrFilePicture();
+}
+
+bool PictureFetch::inPlayTick() const { return site_.playback().InTick == 1; }
+
+void PictureFetch::drawOtherChannels(const BlockLayout& layout, uint32_t base,
+                                     const std::function<void(uint32_t address, int channel)>& draw) {
+    const auto& header = read_.WideBlockHeader;
+    const auto nearest = nearestChannelItems(layout, header, read_.CurPicture);
+    for (size_t channel = 0; channel < nearest.size(); ++channel) {
+        if (!nearest[channel] || *nearest[channel] == read_.CurPicture) continue;
+        draw(itemAddress(layout, header, base, read_.CurBlock, *nearest[channel]), int(channel) + 1);
+    }
 }
 
 // Played forward at normal speed the stream is walked header by header, one
@@ -748,7 +785,8 @@ std::optional<uint32_t> PictureFetch::blockPictureForStep(int position, ScanHead
     auto [it, fresh] = scan.laterBlocks.try_emplace({source->base, own});
     auto& [block, header] = it->second;
     if (fresh) block = readLaterBlock(*source, position, header, scan.facts);
-    const uint32_t item = pictureItem(header, placePicture(uint32_t(position), kDefaultBlocks, header, 0).item);
+    const uint32_t item =
+        pictureItem(kDefaultBlocks, header, placePicture(uint32_t(position), kDefaultBlocks, header, 0).item);
     return itemAddress(kDefaultBlocks, header, source->base, block, item);
 }
 

@@ -143,6 +143,16 @@ private:
     void fetchNvrFile(int position);
     bool readNvrFileHeader(const std::string& path, int32_t block, std::span<uint8_t> header);
     void drawNvrFilePicture();
+    void drawNvrFileChannels();
+    // A play tick draws the picture at the position alone: playback fills
+    // the split view's cells picture by picture. Every other fetch (a drag,
+    // a step, a key) draws every camera at the position.
+    bool inPlayTick() const;
+    // Each camera of the block (wide items of the layout) but the one at
+    // CurPicture, at its picture nearest CurPicture; the caller then draws
+    // the picture at the position, whose time the label keeps.
+    void drawOtherChannels(const BlockLayout& layout, uint32_t base,
+                           const std::function<void(uint32_t address, int channel)>& draw);
     void fetch5802(int position);
     void laterFetch(const EntrySource& source, int position);
     void telemetryStep(const EntrySource& source, std::span<const uint8_t> firstSector);

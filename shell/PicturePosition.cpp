@@ -1,5 +1,7 @@
 #include "shell/PicturePosition.h"
 
+#include <algorithm>
+
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 
@@ -45,13 +47,28 @@ uint8_t itemChannel(std::span<const uint8_t> header, uint32_t item) {
     return records::ByteReader(header).u8(kWideItemsOffset + kWideItemBytes * item + 1).value_or(0);
 }
 
-uint32_t pictureItem(std::span<const uint8_t> header, uint32_t item) {
-    return item == 0 && itemCountOf(kDefaultBlocks, header) > 1 && hasAudioPart(header) ? 1 : item;
+std::array<std::optional<uint32_t>, kSplitChannels> nearestChannelItems(const BlockLayout& layout,
+                                                                        std::span<const uint8_t> header,
+                                                                        uint32_t item) {
+    std::array<std::optional<uint32_t>, kSplitChannels> nearest{};
+    const uint32_t items = itemCountOf(layout, header);
+    const auto take = [&](uint32_t j) {
+        const uint8_t channel = itemChannel(header, j);
+        if (isSkipItem(header, j) || channel >= kSplitChannels || nearest[channel]) return;
+        nearest[channel] = j;
+    };
+    for (uint32_t j = std::min(item + 1, items); j-- > 0;) take(j);
+    for (uint32_t j = item + 1; j < items; ++j) take(j);
+    return nearest;
 }
 
 uint32_t itemAddress(const BlockLayout& layout, std::span<const uint8_t> header, uint32_t base, int32_t block,
                      uint32_t item) {
     return base + uint32_t(block) * records::kBlockSectors + itemOffset(layout, header, item);
+}
+
+uint32_t pictureItem(const BlockLayout& layout, std::span<const uint8_t> header, uint32_t item) {
+    return item == 0 && itemCountOf(layout, header) > 1 && hasAudioPart(header) ? 1 : item;
 }
 
 PicturePlace placePicture(uint32_t position, const BlockLayout& layout, std::span<const uint8_t> header,
@@ -61,7 +78,7 @@ PicturePlace placePicture(uint32_t position, const BlockLayout& layout, std::spa
     PicturePlace place;
     place.block = int32_t(position / p);
     place.item = uint32_t((uint64_t(position % p) * items) / p);
-    if (audio == AudioRule::Apply) place.item = pictureItem(header, place.item);
+    if (audio == AudioRule::Apply) place.item = pictureItem(layout, header, place.item);
     place.address = itemAddress(layout, header, base, place.block, place.item);
     return place;
 }

@@ -3,7 +3,9 @@
 // fetch, the paint and the row selections all place pictures by this.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace shell {
@@ -32,10 +34,12 @@ struct PicturePlace {
 // When the block's first item is its audio part, a picture at item 0 is taken from item 1.
 enum class AudioRule { Ignore, Apply };
 
-// The item whose picture a default-format block shows for the item placed:
-// item 0 gives way to item 1 where it is the block's audio part and a
-// picture follows it.
-uint32_t pictureItem(std::span<const uint8_t> header, uint32_t item);
+// The item a picture at the item is taken from under the audio rule: item 1
+// for item 0 when the block's first item is its audio part and a picture
+// follows it; any other item as it is. Every road that places a picture (the
+// fetch, its audio step, the redraw, a selection's first picture) takes it
+// from here, so that they agree on a block whose only item is its audio part.
+uint32_t pictureItem(const BlockLayout& layout, std::span<const uint8_t> header, uint32_t item);
 
 // Block position / P; item ((position mod P) x N) / P, with N the header's
 // item count. An item count the header cannot hold (above 300, or 250 on
@@ -55,5 +59,15 @@ bool hasAudioPart(std::span<const uint8_t> header);
 // Wide items: the skip flag (picture items have 0) and the 0-based channel.
 bool isSkipItem(std::span<const uint8_t> header, uint32_t item);
 uint8_t itemChannel(std::span<const uint8_t> header, uint32_t item);
+
+// The cameras of a split view of wide items, channels 1..8.
+inline constexpr int kSplitChannels = 8;
+// Wide items: for each channel (index 0 for channel 1) the picture item of
+// the block nearest the given item: the last at or before it, or, where the
+// channel has none there, the first after it; none for a channel the block
+// does not hold.
+std::array<std::optional<uint32_t>, kSplitChannels> nearestChannelItems(const BlockLayout& layout,
+                                                                        std::span<const uint8_t> header,
+                                                                        uint32_t item);
 
 }  // namespace shell

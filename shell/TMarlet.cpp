@@ -84,15 +84,26 @@ void TMarlet::FormClose(QObject*) {
 
 // A size the window system gives (the operator dragging the grip or a
 // border) passes the same minimum-size rule as the program's own changes.
+// The form answers a size below the minimum once: a window system that
+// gives that size again keeps it, so the two never go on asking each other.
+// The size is the one the window has now, not the event's: when the window
+// system reports two sizes at once (a window mapped maximized), the toolkit
+// gives the form the later one at once and delivers the earlier one's
+// event, and none for the later.
 void TMarlet::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    int newWidth = event->size().width();
-    int newHeight = event->size().height();
-    if (windowIsNormal() && FormCanResize(this, newWidth, newHeight) && QSize(newWidth, newHeight) != event->size()) {
-        setFormSize(QSize(newWidth, newHeight));
+    const QSize given = size();
+    int newWidth = given.width();
+    int newHeight = given.height();
+    FormCanResize(this, newWidth, newHeight);
+    const QSize allowed(newWidth, newHeight);
+    if (windowIsNormal() && allowed != given && sizeAnswered_ != given) {
+        sizeAnswered_ = given;
+        setFormSize(allowed);
         return;
     }
-    layoutControls(event->size());
+    if (allowed == given) sizeAnswered_.reset();
+    layoutControls(given);
     FormResize(this);
     fitFormCanvas();
     requestRedraw();

@@ -530,9 +530,11 @@ private:
     void setEntryRange(int minimum, int maximum, QObject* Sender);
     // With a sender the entry's first picture, as its selection read it, is
     // drawn at the first position (and a multiplexed recording's first
-    // twenty positions stepped through); without one the next fetch is the
-    // entry's first.
-    void showEntry(QObject* Sender);
+    // twenty positions stepped through); a first picture that could not be
+    // read leaves the time and standard labels saying so, never those of the
+    // recording shown before. Without a sender the next fetch is the entry's
+    // first.
+    void showEntry(QObject* Sender, const shell::EntryStart& first);
 
     // shell/export/: the handlers bound; the request of the recording on show;
     // the dialog opened for a request and destroyed when it closes.
@@ -600,8 +602,13 @@ private:
 
 
     // TMarletWindow.cpp
-    void setFormWidth(int width);
     void setFormSize(QSize size);
+    // The size a normal window takes for a width: the width the minimum rule
+    // allows and the height that follows it for the standard on show, so
+    // that a change of both is one request to the window system.
+    QSize fittedSize(int width) const;
+    // The window system is told the minimum of the list panel's state.
+    void tellMinimumSize();
     void showListPanelControls(bool shown);
     void centreOnScreen();
 
@@ -627,6 +634,9 @@ private:
     // The play row in order, as the layout places it.
     std::array<shell::SkinImage*, 11> playButtons_{};
     QSize laidOutFor_;  // the form size the controls were last placed for
+    // A size below the minimum that the window system gave and the form
+    // answered with the minimum; given again, it stands.
+    std::optional<QSize> sizeAnswered_;
     QPoint dragOffset_;
     QPoint sizeOrigin_;
     bool draggingByHand_ = false;

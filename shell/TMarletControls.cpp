@@ -71,7 +71,7 @@ void TMarlet::createControls() {
     setPalette(darkPalette());
     setAutoFillBackground(true);
     resize(kDesignSize);
-    setMinimumSize(shell::kMinimumWidthShrunk, shell::kMinimumHeight);
+    tellMinimumSize();
 
     noxbk02_0 = new shell::SkinBackdrop(this, "noxbk02_0", shell::SkinBackdrop::Part::Whole);
     noxbk02_1 = new shell::SkinBackdrop(this, "noxbk02_1", shell::SkinBackdrop::Part::RightStrip);

@@ -50,8 +50,12 @@ void TMarlet::bindPlayHandlers() {
     connect(btnprev, &SkinImage::mouseUp, this, guarded([this] { btnprevMouseUp(btnprev); }));
     connect(tmrPlay, &QTimer::timeout, this, guarded([this] { tmrPlayTimer(tmrPlay); }));
 
-    // The 5802 lists stand in for the disk list and take its handlers.
-    auto* keys = new shell::ListKeyFilter(this, [this](QObject* list, int key) {
+    // The 5802 lists stand in for the disk list and take its handlers. Enter
+    // toggles the window once a press: the repeats of a held Enter are
+    // taken and do nothing, so that the window does not flip between its
+    // states for as long as the key stays down.
+    auto* keys = new shell::ListKeyFilter(this, [this](QObject* list, int key, bool repeat) {
+        if (repeat && (key == Qt::Key_Return || key == Qt::Key_Enter)) return true;
         bool taken = false;
         shell::guardHandler([&] { taken = lstvwRecKeyDown(list, key); });
         return taken;

@@ -96,7 +96,14 @@ void TMarlet::setFormSize(QSize size) {
     FormResize(this);
 }
 
-void TMarlet::setFormWidth(int width) { setFormSize(QSize(width, laidOutFor_.height())); }
+QSize TMarlet::fittedSize(int width) const {
+    const bool shrunk = Window.ListPanelShrunk == 1;
+    const int allowed = shell::constrainFormSize(QSize(width, shell::kMinimumHeight), shrunk).width();
+    const bool ntsc = ntsc_or_pal->text() == QStringLiteral("NTSC");
+    return QSize(allowed, shell::heightForWidth(allowed, shrunk, ntsc));
+}
+
+void TMarlet::tellMinimumSize() { setMinimumSize(shell::minimumFormSize(Window.ListPanelShrunk == 1)); }
 
 // The window moves by the system's move loop where there is one; where the
 // window system has none, the drag is followed by hand.
@@ -137,13 +144,17 @@ void TMarlet::btnQuitBClick(QObject*) {
 void TMarlet::btnQuitMouseDown(QObject*) { btnQuit->loadFace(SkinFace::QuitPressed); }
 void TMarlet::btnQuitMouseUp(QObject*) { btnQuit->loadFace(SkinFace::Quit); }
 
+// Each toggle is one state change and at most one size, asked of the window
+// system once: leaving maximized takes the restored width and the height
+// that follows it in one request, and maximizing goes there directly, never
+// through minimized, so the window system answers each change once and the
+// window settles.
 void TMarlet::MaximizeClick(QObject*) {
     blankMaximizedLayout();
     if (!windowIsNormal()) {
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
         Image1->show();
-        setFormWidth(740);
-        ChangeWindowSize();
+        setFormSize(fittedSize(shell::kRestoredWidth));
         Window.WindowNormal = 1;
     } else {
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
@@ -192,9 +203,7 @@ void TMarlet::ReScanClick(QObject*) { InitView(); }
 
 void TMarlet::ChangeWindowSize() {
     if (!windowIsNormal()) return;
-    const int width = laidOutFor_.width();
-    const bool ntsc = ntsc_or_pal->text() == QStringLiteral("NTSC");
-    setFormSize(QSize(width, shell::heightForWidth(width, Window.ListPanelShrunk == 1, ntsc)));
+    setFormSize(fittedSize(laidOutFor_.width()));
 }
 
 // The controls of the list panel, by mode; the panel toggle hides them all
@@ -226,23 +235,28 @@ void TMarlet::showListPanelControls(bool shown) {
     ProgressBar1->hide();
 }
 
+// A normal window takes its new width and the height that follows it in one
+// request; the minimum the window system is told follows the panel, lowered
+// before the window narrows and raised after it widens.
 void TMarlet::closeListClick(QObject*) {
     const bool shrink = Window.ListPanelShrunk == 0;
+    const int width = laidOutFor_.width() + (shrink ? -shell::kListPanelWidthChange : shell::kListPanelWidthChange);
     if (shrink) {
         showListPanelControls(false);
         Window.ListPanelShrunk = 1;
         Window.SidePanelWidth = shell::kSidePanelWidthShrunk;
-        if (windowIsNormal()) setFormWidth(laidOutFor_.width() - shell::kListPanelWidthChange);
+        tellMinimumSize();
+        if (windowIsNormal()) setFormSize(fittedSize(width));
     } else {
-        if (windowIsNormal()) setFormWidth(laidOutFor_.width() + shell::kListPanelWidthChange);
         showListPanelControls(true);
         Window.ListPanelShrunk = 0;
         Window.SidePanelWidth = shell::kSidePanelWidthShown;
+        if (windowIsNormal()) setFormSize(fittedSize(width));
+        tellMinimumSize();
     }
     // The picture column and the panel toggle take their places for the new
     // state, also while maximized, when the window keeps its size.
     layoutControls(laidOutFor_);
-    ChangeWindowSize();
     btn_closeList->setToolTip(shrink ? QStringLiteral("Restore the Playlist panel")
                                      : QStringLiteral("Shrink the Playlist panel"));
     btn_closeList->loadFace(shrink ? SkinFace::PanelRestore : SkinFace::PanelShrink);

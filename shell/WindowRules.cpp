@@ -9,6 +9,10 @@ QSize constrainFormSize(QSize proposed, bool listPanelShrunk) {
     return size;
 }
 
+QSize minimumFormSize(bool listPanelShrunk) {
+    return QSize(listPanelShrunk ? kMinimumWidthShrunk : kMinimumWidth, kMinimumHeight);
+}
+
 int heightForWidth(int formWidth, bool listPanelShrunk, bool ntsc) {
     const int w = listPanelShrunk ? formWidth : formWidth - kListPanelWidthChange;
     return ntsc ? w * 2 / 3 + 140 : w * 4 / 5 + 140;

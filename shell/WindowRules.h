@@ -13,11 +13,16 @@ inline constexpr int kSidePanelWidthShrunk = 36;
 inline constexpr int kMinimumWidth = 678;
 inline constexpr int kMinimumWidthShrunk = 500;
 inline constexpr int kMinimumHeight = 406;
+inline constexpr int kRestoredWidth = 740;  // the width the window takes when it leaves maximized
 
 // The size the window takes for a proposed one: a width below 678 becomes
 // 500 while the list panel is shrunk and 678 otherwise; a height below 406
 // becomes 406.
 QSize constrainFormSize(QSize proposed, bool listPanelShrunk);
+// The smallest size the window system is told the window takes: the
+// minimum widths and height above, so that its own sizing (a drag of an
+// edge) never proposes less.
+QSize minimumFormSize(bool listPanelShrunk);
 
 // The height that keeps the picture in its standard's proportions: with w
 // the width less 300 while the panel shows, w x 2 / 3 + 140 for NTSC and

@@ -19,9 +19,12 @@
 #include <climits>
 #include <optional>
 
+#include "platform/Trace.h"
 #include "shell/TMarlet.h"
+#include "shell/common/MessageTexts.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
+#include "shell/common/SkinLabel.h"
 #include "shell/playback/Transport.h"
 #include "shell/source/EntryDurations.h"
 #include "shell/source/EntryRowFields.h"
@@ -31,7 +34,6 @@
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/Le.h"
-#include "ui/ClassLibraryError.h"
 
 using shell::ChannelGroup;
 using shell::StandardCase;
@@ -116,10 +118,15 @@ void TMarlet::setEntryRange(int minimum, int maximum, QObject* Sender) {
 // at the first position; a recording taken apart by a multiplexer then
 // steps through its first pictures, one camera each, so that every cell
 // is filled.
-void TMarlet::showEntry(QObject* Sender) {
+void TMarlet::showEntry(QObject* Sender, const shell::EntryStart& first) {
     if (!Sender) {
         Fetch.startEntry();
         return;
+    }
+    // A picture drawn after all (the block's next one) puts its own time back.
+    if (first.sizeCode == -1) {
+        lblPicTime->setText(shell::messageText(shell::MessageText::DataReadError));
+        ntsc_or_pal->setText(QString());
     }
     Fetch.showEntryStart();
     if (tbPicSel->maximum() <= kMultiplexStepsFrom || View.shownMuxType() == 0) return;
@@ -164,7 +171,7 @@ void TMarlet::selectWideEntry(QObject* Sender) {
         takeVideoStandard(shell::standardForSizeCode(StandardCase::Wide, first.sizeCode), Refill::DiskList,
                           entry->start);
     }
-    showEntry(Sender);
+    showEntry(Sender, first);
     blankMissingChannels(shell::wideChannelMask(row).value_or(0));
     updateExportHint();
 }
@@ -244,7 +251,7 @@ void TMarlet::select5802Entry(QObject* Sender) {
         takeVideoStandard(shell::standardForSizeCode(StandardCase::Disk5802, first.sizeCode), Refill::None,
                           fullTime(entry->start));
     }
-    showEntry(Sender);
+    showEntry(Sender, first);
     updateExportHint();
 }
 
@@ -312,7 +319,7 @@ void TMarlet::selectDefaultEntry(QObject* Sender) {
             timed, shell::estimatedDuration(Position.EntryStart, Position.EntryEnd, items, Position.VideoStandard,
                                             Position.Recording.PictureRateIndex));
     }
-    showEntry(Sender);
+    showEntry(Sender, first);
     updateExportHint();
 }
 
@@ -333,9 +340,12 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
     const TVodFileRow* file = Source.selectedFile();
     if (!file) return;
 
+    // A file with no block past its header (empty, or no longer than a
+    // header) has no position to show: it is shown as a recording that
+    // cannot be read, its range the one position 0.
     const std::optional<int32_t> maximum = shell::filePositionMaximum(file->FileSize);
-    if (!maximum) throw ui::ClassLibraryError("Scrollbar property out of range");
-    setEntryRange(0, *maximum, Sender);
+    if (!maximum) platform::trace("%s holds no block of a recording\n", file->FilePath.c_str());
+    setEntryRange(0, maximum.value_or(0), Sender);
     Position.EntryDuration = shell::wideEntryDuration(file->StartTime, file->EndTime);
     Mpeg4.setMpeg4WantedFrame(0);
     const shell::EntryStart first = Fetch.readFileEntry(*file, Source.CurEntry);
@@ -343,7 +353,7 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
     const int format = Position.Recording.RecordFormat;
     offerMultiplexer(format == 0 || format == 2, Sender != nullptr);
     if (!Sender) {
-        showEntry(Sender);
+        showEntry(Sender, first);
         updateExportHint();
         return;
     }
@@ -384,6 +394,6 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
         takeVideoStandard(shell::standardForSizeCode(*standardCase, first.sizeCode), Refill::FileList,
                           datable ? std::optional<TRecTime>(start) : std::nullopt);
     }
-    showEntry(Sender);
+    showEntry(Sender, first);
     updateExportHint();
 }

@@ -1,13 +1,17 @@
 // An export runs on its worker thread while the main form shows and plays
 // another recording of the same disk: what it writes is byte for byte what
 // it writes alone, as the worker reads through its own disk access object,
-// headers and decoder state.
+// headers and decoder state. The worker's reads wait for the form's first
+// move, so that the two overlap on a machine of any speed.
 #include <QDir>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <filesystem>
 
 #include "export/TSaveThd.h"
@@ -67,14 +71,51 @@ bool playRecordingAt(TMarlet& m, const TRecTime& start) {
     return false;
 }
 
-// Runs the export on the worker's thread, the event loop turning meanwhile.
-bool exportOnWorker(const exporting::ExportJob& job) {
-    exporting::TSaveThd worker(workertest::plentyOfSpace());
+constexpr int kPatienceMs = 120000;
+
+// Runs the export on the worker's thread, the event loop turning meanwhile;
+// drives: what the worker reads through (nullptr: the machine's drives).
+bool exportOnWorker(const exporting::ExportJob& job, DriveAccess* drives = nullptr) {
+    exporting::ExportServices services = workertest::plentyOfSpace();
+    services.drives = drives;
+    exporting::TSaveThd worker(services);
     workertest::FakeHost host;
     QSignalSpy finished(&worker, &exporting::TSaveThd::finished);
     worker.start(job, host);
-    return finished.wait(120000) && finished.at(0).at(0).toInt() == exporting::kExportComplete;
+    return finished.wait(kPatienceMs) && finished.at(0).at(0).toInt() == exporting::kExportComplete;
 }
+
+// The worker's reads hold back until the main form's position has moved on
+// from where it stood when the export began: the export runs while the form
+// plays, however fast the machine does either. Only the patience of the
+// test lets a form that never plays through, to fail then.
+class ReadsAfterTheFormPlays {
+public:
+    explicit ReadsAfterTheFormPlays(QScrollBar* bar) : from_(bar->value()) {
+        watch_ = QObject::connect(bar, &QScrollBar::valueChanged, [this](int value) {
+            if (value != from_) played_ = true;
+        });
+    }
+    ~ReadsAfterTheFormPlays() { QObject::disconnect(watch_); }
+    ReadsAfterTheFormPlays(const ReadsAfterTheFormPlays&) = delete;
+    ReadsAfterTheFormPlays& operator=(const ReadsAfterTheFormPlays&) = delete;
+
+    DriveAccess* drives() { return &drives_; }
+
+private:
+    void waitForPlay() const {
+        QDeadlineTimer patience(kPatienceMs / 2);
+        while (!played_ && !patience.hasExpired()) QThread::msleep(1);
+    }
+
+    const int from_;
+    std::atomic<bool> played_{false};
+    QMetaObject::Connection watch_;
+    workertest::WatchedDrives drives_{[this](uint64_t, size_t) {
+        waitForPlay();
+        return true;
+    }};
+};
 
 }  // namespace
 
@@ -108,7 +149,8 @@ private slots:
             QVERIFY(playRecordingAt(*forms.marlet, recordings.shownStart));
             QVERIFY(forms.marlet->tmrPlay->isActive());
             job.path = beside;
-            QVERIFY(exportOnWorker(job));
+            ReadsAfterTheFormPlays alongside(forms.marlet->tbPicSel);
+            QVERIFY(exportOnWorker(job, alongside.drives()));
             QVERIFY2(forms.marlet->tbPicSel->value() > 0, "the main form played while the export ran");
         }
         const auto compare = [](const std::string& a, const std::string& b) {

@@ -203,4 +203,34 @@ TEST_F(FetchReads, EachPositionAfterTheClickShowsItsOwnPicture) {
     EXPECT_EQ(form.drawn.back().sector, block0[1].sector);
 }
 
+// A block whose only item is its audio part holds no picture: the fetch
+// (its audio step too) and the redraw take the same item there, item 0, and
+// the same address; the block before still gives item 0's place to item 1.
+TEST(FetchOfAnAudioOnlyBlock, TheFetchAndTheRedrawTakeTheSameItem) {
+    storage_test::RecorderImage image;
+    const ImageRecording recording = image.add({.picturesPerBlock = {2, 0}, .audio = true});
+    MemoryDrives drives;
+    drives.drive(kDrive) = image.bytes();
+    TNoxTool tool(drives);
+    TRecordingFacts facts;
+    FakeForm form(recording, 599);
+    shell::PictureFetch fetch(tool, facts, form, form, form);
+    fetch.readDiskEntry(kDrive, recording.firstSector, recording.lastSector);
+    fetch.showEntryStart();
+    struct Step {
+        int position;
+        uint32_t item;
+    };
+    for (const Step step : {Step{300, 0}, Step{450, 0}, Step{599, 0}, Step{1, 1}}) {
+        SCOPED_TRACE(step.position);
+        form.move(fetch, step.position);
+        const uint32_t fetchedItem = fetch.readState().CurPicture;
+        const uint32_t fetchedAddress = fetch.readState().CurPicAddr;
+        ASSERT_TRUE(fetch.repaint());
+        EXPECT_EQ(fetchedItem, step.item);
+        EXPECT_EQ(fetch.readState().CurPicture, fetchedItem);
+        EXPECT_EQ(fetch.readState().CurPicAddr, fetchedAddress);
+    }
+}
+
 }  // namespace

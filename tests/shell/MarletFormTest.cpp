@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QTimer>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QListWidget>
 #include <QDateEdit>
 
@@ -234,6 +235,22 @@ private slots:
         forms.marlet->resize(600, 300);
         QCoreApplication::processEvents();
         QCOMPARE(forms.marlet->size(), QSize(678, 406));
+    }
+
+    // When the window system tells two sizes at once (a window it maps
+    // maximized), the toolkit gives the form the later size at once and
+    // then delivers the resize event of the earlier one, and none for the
+    // later: the form is laid out for the size it has, not the event's.
+    void aResizeEventOfAnEarlierSizeLaysTheFormOutForItsOwn() {
+        shell::StartForms forms = shownForms("earlier-size.ini");
+        TMarlet& m = *forms.marlet;
+        m.resize(1200, 900);
+        QCoreApplication::processEvents();
+        QResizeEvent earlier(QSize(823, 558), QSize(1200, 900));
+        QCoreApplication::sendEvent(&m, &earlier);
+        QCOMPARE(m.size(), QSize(1200, 900));
+        QCOMPARE(m.MuxPopMenu->geometry(), QRect(17, 30, 1200 - 330, 900 - 166));
+        QCOMPARE(m.Image1->geometry().bottomRight(), QPoint(1200 - 3, 900 - 3));
     }
 
     void helpIsLookedForInTheStartFolder() {

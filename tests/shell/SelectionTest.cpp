@@ -1,7 +1,8 @@
 // The row selections on the offscreen platform: a standard a picture names
 // refills the list once and keeps the row, a first block that cannot be read
 // is passed once and never again, a filtered File Mode list reads one file
-// in the fetch and the view, and a file of less than a block is refused.
+// in the fetch and the view, and a recording that cannot be read (a file
+// without a block among them) never shows another one's time.
 #include <QDir>
 #include <QLabel>
 #include <QDateEdit>
@@ -12,6 +13,8 @@
 #include <QTimeEdit>
 #include <QTreeView>
 
+#include "platform/Trace.h"
+#include "shell/MarletAutomationViewer.h"
 #include "shell/QuillonApplication.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinLabel.h"
@@ -179,22 +182,100 @@ private slots:
         QCOMPARE(m.lblPicTime->text(), timeTextOf(written.blocks[1].pictures[1], 2));
     }
 
-    // The scroll bar would refuse the range end -1 with this error; it comes
-    // before the scroll bar is touched.
-    void aFileOfLessThanABlockIsRefusedBeforeTheScrollBarMoves() {
+    // Files with no block past their header (empty, shorter than a header)
+    // hold no position for the scroll bar, whose range end -1 the class
+    // library refused with its own error, to the operator and to the
+    // automation's folder opening alike. They are shown as recordings that
+    // cannot be read, and a trace line says why.
+    void aFileWithoutABlockIsShownAsARecordingThatCannotBeRead() {
         const QString folder = media_.newFolder(QStringLiteral("small"));
-        QFile small(folder + "/SMALL.VOD");
-        QVERIFY(small.open(QIODevice::WriteOnly));
-        small.write(QByteArray(1000, '\0'));
-        small.close();
+        for (const auto& [name, bytes] : {std::pair{"A.VOD", 0}, std::pair{"SMALL.VOD", 1000}}) {
+            QFile small(folder + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(small.open(QIODevice::WriteOnly));
+            small.write(QByteArray(bytes, '\0'));
+        }
+        const WrittenRecording written = mediawriter::writeVodFile(
+            (folder + "/T.VOD").toStdString(), recording(RecordingType::Manual, {2006, 7, 3, 0, 14, 0, 0}, 3));
         ui::MessageBoxScript boxes;
+        std::string traced;
+        platform::setTraceHook([](const char* text, void* into) { *static_cast<std::string*>(into) += text; },
+                               &traced);
         shell::StartForms forms = media_.start(QString(), folder);
         TMarlet& m = *forms.marlet;
-        QCOMPARE(int(boxes.shown().size()), 1);
-        QCOMPARE(boxes.shown()[0].text, QStringLiteral("Scrollbar property out of range"));
-        QCOMPARE(m.tbPicSel->maximum(), 99);
-        QCOMPARE(m.Source.CurEntry, 0);
-        QCOMPARE(m.Fetch.lastScrollPos(), -1);
+        QVERIFY(boxes.shown().empty());
+        QCOMPARE(m.lstvwRec->model()->rowCount(), 3);
+        const QString unreadable = QStringLiteral("Data reads error !");
+        for (const int row : {0, 1}) {
+            clickRow(m.lstvwRec, row);
+            QVERIFY(boxes.shown().empty());
+            QCOMPARE(m.Source.CurEntry, row);
+            QCOMPARE(m.tbPicSel->maximum(), 0);
+            QCOMPARE(m.lblPicTime->text(), unreadable);
+            QCOMPARE(m.ntsc_or_pal->text(), QString());
+        }
+        platform::setTraceHook(nullptr, nullptr);
+        for (const char* name : {"A.VOD", "SMALL.VOD"}) {
+            const std::string line = (folder + QLatin1Char('/')).toStdString() + name + " holds no block of a recording";
+            QVERIFY2(traced.find(line) != std::string::npos, traced.c_str());
+        }
+        clickRow(m.lstvwRec, 2);
+        QCOMPARE(m.tbPicSel->maximum(), 299);
+        QCOMPARE(m.lblPicTime->text(), timeTextOf(written.blocks[0].pictures[0], 2));
+
+        // The automation's folder opening selects the first row, A.VOD.
+        shell::MarletAutomationViewer viewer(m);
+        viewer.openFolder(folder);
+        viewer.chooseFileMode();
+        QVERIFY(boxes.shown().empty());
+        QCOMPARE(viewer.pictureTimeText(), unreadable);
+    }
+
+    // A disk image cut short, as truncating the sample disk leaves it: the
+    // second recording's blocks lie past its end. Its row shows no picture,
+    // and the time label, the standard and the automation's answers say the
+    // recording could not be read, never the first recording's time; a
+    // trace line says why. The first row shows its own again afterwards.
+    void aRecordingThatCannotBeReadNeverShowsAnotherRecordingsTime() {
+        const QString image = media_.path("cut.img");
+        WrittenRecording shown;
+        WrittenRecording cut;
+        {
+            mediawriter::DefaultDiskWriter disk(image.toStdString());
+            shown = disk.area1().addRecording(recording(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 10));
+            cut = disk.area1().addRecording(recording(RecordingType::Manual, {2006, 7, 3, 5, 10, 0, 3}, 10));
+            disk.finish();
+        }
+        QVERIFY(cut.firstSector() > shown.endSector());
+        QVERIFY(QFile::resize(image, qint64(cut.firstSector()) * 512));
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        const QString firstTime = timeTextOf(shown.blocks[0].pictures[0], 2);
+        QCOMPARE(m.lblPicTime->text(), firstTime);
+        QCOMPARE(m.ntsc_or_pal->text(), QStringLiteral("PAL"));
+
+        std::string traced;
+        platform::setTraceHook([](const char* text, void* into) { *static_cast<std::string*>(into) += text; },
+                               &traced);
+        clickRow(m.DisklstvwRec, 1);
+        platform::setTraceHook(nullptr, nullptr);
+        QCOMPARE(m.Source.CurEntry, 1);
+        QCOMPARE(m.Position.PictureSizeCode, -1);
+        const QString unreadable = QStringLiteral("Data reads error !");
+        QCOMPARE(m.lblPicTime->text(), unreadable);
+        QCOMPARE(m.ntsc_or_pal->text(), QString());
+        const shell::MarletAutomationViewer viewer(m);
+        QCOMPARE(viewer.pictureTimeText(), unreadable);
+        QCOMPARE(viewer.videoStandardText(), QString());
+        QVERIFY2(traced.find("no block header of the entry at sector " + std::to_string(cut.firstSector())) !=
+                     std::string::npos,
+                 traced.c_str());
+        QVERIFY2(traced.find("cannot be read") != std::string::npos, traced.c_str());
+        m.tbPicSel->setValue(150);
+        QCOMPARE(m.lblPicTime->text(), unreadable);
+
+        clickRow(m.DisklstvwRec, 0);
+        QCOMPARE(m.lblPicTime->text(), firstTime);
+        QCOMPARE(m.ntsc_or_pal->text(), QStringLiteral("PAL"));
     }
 
     // A wide recording whose start is no date (year 0), over pictures of a

@@ -32,6 +32,7 @@
 #include <cstring>
 #include <functional>
 
+#include "tests/shell/PrivateDisplay.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
@@ -522,43 +523,11 @@ TEST(Automation, GdbusDrivesAnEmbeddedStartWhichStaysWhenItsClientsLeave) {
 
 namespace {
 
-// An X server for the program alone: Xvfb names the display it took once it
-// is ready to take clients.
-class PrivateDisplay {
-public:
-    PrivateDisplay() {
-        server_.start(QStringLiteral(XVFB_PROGRAM),
-                      {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!server_.waitForStarted()) return;
-        QString said;
-        waitFor([&] {
-            server_.waitForReadyRead(50);
-            said += QString::fromLocal8Bit(server_.readAllStandardOutput());
-            return said.contains(QLatin1Char('\n')) || server_.state() == QProcess::NotRunning;
-        });
-        bool number = false;
-        said.trimmed().toInt(&number);
-        if (number) name_ = ':' + said.trimmed();
-    }
-    ~PrivateDisplay() {
-        server_.terminate();
-        server_.waitForFinished(kPatienceMs);
-    }
-    PrivateDisplay(const PrivateDisplay&) = delete;
-    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
-
-    const QString& name() const { return name_; }
-
-private:
-    QProcess server_;
-    QString name_;
-};
-
 // The program under the display with the drives given, until its automation
 // object is on the bus; ended by SIGTERM when the test is done with it.
 class ProgramOnDisplay {
 public:
-    ProgramOnDisplay(const QString& folderName, const PrivateDisplay& display, const QString& drives) {
+    ProgramOnDisplay(const QString& folderName, const shell_test::PrivateDisplay& display, const QString& drives) {
         const QString program = installProgram(folderName);
         QProcessEnvironment environment = withDrives(drives);
         environment.insert("QT_QPA_PLATFORM", "xcb");
@@ -606,7 +575,7 @@ mediawriter::Recording secondsFrom(uint8_t hour, uint32_t seconds) {
 // at normal speed for ten seconds moves the picture shown on by ten seconds
 // of the recording.
 TEST(RealPlayback, TenSecondsAtNormalSpeedShowTenSecondsOfTheRecording) {
-    const PrivateDisplay display;
+    const shell_test::PrivateDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display";
     const QString folder = startupDir() + QStringLiteral("/two-block-disk");
     QDir(folder).removeRecursively();
@@ -697,7 +666,7 @@ TEST(RealPlayback, TheSample5802DiskAtNormalSpeedKeepsTheRecordingsTime) {
 // goes on with the second file and stops at the end of it, showing its
 // first picture.
 TEST(RealPlayback, FileModePlaysOnIntoTheNextFileAndStopsAfterTheLast) {
-    const PrivateDisplay display;
+    const shell_test::PrivateDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display";
     const QString folder = startupDir() + QStringLiteral("/two-files");
     QDir(folder).removeRecursively();

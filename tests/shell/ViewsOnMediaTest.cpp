@@ -10,10 +10,14 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
+#include <iterator>
 
 #include "display/EightChannelView.h"
+#include "display/JpegPicture.h"
 #include "display/Layout5802View.h"
 #include "display/Mpeg4DecodeContext.h"
 #include "display/TimeOverlay.h"
@@ -22,6 +26,8 @@
 #include "shell/common/SkinLabel.h"
 #include "shell/source/EntryRowFields.h"
 #include "shell/source/ListRows.h"
+#include "storage/MemoryStream.h"
+#include "storage/TNoxTool.h"
 #include "storage/TimeTexts.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/Mpeg4Block.h"
@@ -71,6 +77,45 @@ std::vector<uint8_t> frameAlone(uint32_t sector, int frame) {
     decoding.setMpeg4WantedFrame(frame);
     decoding.DecodeDiskMpeg4(0, sector, display::kMpeg4Preview);
     return bytesOf(decoding.BmpStream());
+}
+
+// Cameras 1 to 4 taking turns, six pictures a second of 360 x 288 (PAL);
+// perBlock 0: as many pictures to a block as fit.
+Recording fourCameras(uint32_t pictures, uint32_t perBlock = 0) {
+    Recording r;
+    r.pictures = pictures;
+    r.width = 360;
+    r.height = 288;
+    r.fps = 6;
+    r.channelMask = 0x0F;
+    r.picturesPerBlock = perBlock;
+    return r;
+}
+
+// Each camera's latest picture is the decode of its picture at the
+// position: the last of its pictures at or before the position's own in
+// the block, or, where it has none there, its first after it.
+void expectEveryCameraAtThePosition(const TMarlet& m, const WrittenRecording& written,
+                                    const std::function<QImage(uint32_t sector)>& decode, const char* when) {
+    const int block = m.Fetch.readState().CurBlock;
+    QVERIFY2(block >= 0 && block < int(written.blocks.size()), when);
+    const std::vector<mediawriter::WrittenPicture>& pictures = written.blocks[size_t(block)].pictures;
+    const auto atPosition = std::find_if(pictures.begin(), pictures.end(), [&](const auto& picture) {
+        return picture.sector == m.Fetch.readState().CurPicAddr;
+    });
+    QVERIFY2(atPosition != pictures.end(), when);
+    QCOMPARE(m.lblPicTime->text(), timeTextOf(atPosition->time));
+    for (uint8_t channel = 1; channel <= 4; ++channel) {
+        const auto ofChannel = [channel](const auto& picture) { return picture.channel == channel; };
+        const auto before = std::find_if(std::make_reverse_iterator(atPosition + 1), pictures.rend(), ofChannel);
+        const auto shown =
+            before != pictures.rend() ? std::prev(before.base()) : std::find_if(atPosition, pictures.end(), ofChannel);
+        QVERIFY2(shown != pictures.end(), when);
+        const QImage expected = decode(shown->sector);
+        QVERIFY2(!expected.isNull(), when);
+        QVERIFY2(m.View.ChannelBitmaps[channel - 1] == expected,
+                 qPrintable(QStringLiteral("%1, channel %2").arg(QLatin1String(when)).arg(channel)));
+    }
 }
 
 // Row `row` of the File Mode list chosen as a click chooses it.
@@ -346,12 +391,7 @@ private slots:
     // overlay on, "CH1" to "CH8" stand at the eight caption places.
     void anNvrRecordingFileFillsTheCellsOfItsChannels() {
         const QString folder = media_.newFolder(QStringLiteral("nvr"));
-        Recording r;
-        r.pictures = 40;
-        r.width = 360;
-        r.height = 288;
-        r.fps = 6;
-        r.channelMask = 0x0F;
+        const Recording r = fourCameras(40);
         const WrittenRecording written =
             mediawriter::writeVodFile((folder + "/20060308_170000.VOD").toStdString(), r, {.nvr = true});
         shell::StartForms forms = media_.start(QString(), folder);
@@ -391,18 +431,62 @@ private slots:
         QVERIFY(lightTextIn(m.View.FormCanvas, QRect(17, 29, 120, 14)));
     }
 
+    // A split view of four cameras, two blocks, in an NVR file and on a wide
+    // disk: after the row click, a drag of the bar into the second block and
+    // a step, every camera's cell holds that camera's picture at the
+    // position, and the label the time of the position's own picture.
+    void aSplitViewShowsEveryCameraAtThePosition() {
+        const Recording r = fourCameras(24, 12);
+        {
+            const QString folder = media_.newFolder(QStringLiteral("nvr-cameras"));
+            const std::string path = (folder + "/20060308_170000.VOD").toStdString();
+            const WrittenRecording written = mediawriter::writeVodFile(path, r, {.nvr = true});
+            shell::StartForms forms = media_.start(QString(), folder);
+            TMarlet& m = *forms.marlet;
+            const auto decode = [&path](uint32_t sector) {
+                MemoryStream record;
+                TRecordingFacts facts;
+                NoxTool.ReadFilePicture(record, path, uint64_t(sector) * 512, facts);
+                return display::JpegPicture::decode(record.bytes()).picture;
+            };
+            selectFileRow(m, 0);
+            expectEveryCameraAtThePosition(m, written, decode, "NVR file, row click");
+            m.tbPicSel->setValue(300 + 160);
+            QCOMPARE(m.Fetch.readState().CurBlock, 1);
+            expectEveryCameraAtThePosition(m, written, decode, "NVR file, drag");
+            m.right_picMouseUp(m.right_pic);
+            expectEveryCameraAtThePosition(m, written, decode, "NVR file, step");
+        }
+        {
+            const QString image = media_.path("wide-cameras.img");
+            WrittenRecording written;
+            {
+                mediawriter::WideDiskWriter disk(image.toStdString());
+                written = disk.addRecording(r);
+                disk.finish();
+            }
+            shell::StartForms forms = media_.start(image);
+            TMarlet& m = *forms.marlet;
+            const auto decode = [](uint32_t sector) {
+                MemoryStream record;
+                TRecordingFacts facts;
+                NoxTool.ReadPicture(0, sector, record, facts);
+                return display::JpegPicture::decode(record.bytes()).picture;
+            };
+            m.tbPicSel->setValue(250 + 130);
+            QCOMPARE(m.Fetch.readState().CurBlock, 1);
+            expectEveryCameraAtThePosition(m, written, decode, "wide disk, drag");
+            m.right_picMouseUp(m.right_pic);
+            expectEveryCameraAtThePosition(m, written, decode, "wide disk, step");
+        }
+    }
+
     // An NVR file whose last block was cut short after its pictures: the bar
     // offers that block, and a first fetch there (after a selection that drew
     // nothing, as continuous play makes) shows its picture.
     void anNvrFilesTrailingPartBlockIsReachedByAFirstFetch() {
         const QString folder = media_.newFolder(QStringLiteral("nvr-part"));
-        Recording r;
-        r.pictures = 12;
-        r.width = 360;
-        r.height = 288;
-        r.fps = 6;
-        r.channelMask = 0x0F;
-        r.picturesPerBlock = 4;
+        const Recording r = fourCameras(12, 4);
         const QString path = folder + "/20060308_170000.VOD";
         const WrittenRecording written = mediawriter::writeVodFile(path.toStdString(), r, {.nvr = true});
         QCOMPARE(int(written.blocks.size()), 3);
