@@ -627,7 +627,7 @@ TEST(RealPlayback, TenSecondsAtNormalSpeedShowTenSecondsOfTheRecording) {
 // drawing of sixteen cameras may lag on a loaded machine, which only holds
 // the picture shown back, so the test waits for the second it asserts.
 TEST(RealPlayback, TheSample5802DiskAtNormalSpeedKeepsTheRecordingsTime) {
-    const PrivateDisplay display;
+    const shell_test::PrivateDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "Xvfb gave no display";
     const QString folder = startupDir() + QStringLiteral("/sample-5802");
     QDir(folder).removeRecursively();
