@@ -112,9 +112,11 @@ void GopsAviExport::run() {
 void GopsAviExport::work() {
     ExportReader& reader = frame_.reader();
     const int64_t firstUnit = int64_t(frame_.range().StartBlock) * kUnitSectors;
-    const RangeFacts facts = scanRange();
+    RangeFacts facts = scanRange();
     if (frame_.stopWhenTerminated()) return;
-    reader.readBlockHeader(firstUnit);
+    // The range's first block is lost when it cannot be read, also in a range
+    // that ends before it.
+    if (!reader.readBlockHeader(firstUnit)) facts.unitsLost = true;
     writer_.emplace(base_, settingsFor(facts), askBeforeAviPart(frame_, true));
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
     if (!frame_.walk(firstUnit, uint32_t(std::max(frame_.range().StartPicture, 0)), *this)) return;
