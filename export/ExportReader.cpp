@@ -65,8 +65,11 @@ uint16_t ExportReader::itemOffset(uint32_t item) const {
 uint32_t ExportReader::sectorOf(int64_t unit, uint32_t item) const { return unitSector(unit) + itemOffset(item); }
 
 int ExportReader::readPicture(uint32_t sector) {
-    if (fileMode_) return nox_.ReadFilePicture(record_, path_, uint64_t(sector) * kSectorBytes, facts_);
-    return nox_.ReadPicture(disk_, sector, record_, facts_);
+    const uint64_t refusedBefore = nox_.refusedReads();
+    const int sizeCode = fileMode_ ? nox_.ReadFilePicture(record_, path_, uint64_t(sector) * kSectorBytes, facts_)
+                                   : nox_.ReadPicture(disk_, sector, record_, facts_);
+    pictureRefused_ = nox_.refusedReads() != refusedBefore;
+    return sizeCode;
 }
 
 int ExportReader::readAudioShare(uint32_t sector, uint32_t count, uint32_t first, uint32_t end) {

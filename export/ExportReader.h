@@ -44,6 +44,9 @@ public:
 
     // The picture record at the sector; its size code, -1 for a bad picture.
     int readPicture(uint32_t sector);
+    // The disk or file refused the sectors of the picture read last, which
+    // is then lost rather than bad.
+    bool pictureRefused() const { return pictureRefused_; }
     // The record as read, in whole sectors.
     std::span<const uint8_t> record() const { return record_.bytes(); }
 
@@ -88,6 +91,7 @@ private:
     uint32_t entryFirstSector_ = 0;
     std::string path_;
     bool nvrFile_;  // a recording file of the NVR kind, whose blocks are wide blocks
+    bool pictureRefused_ = false;
 };
 
 }  // namespace exporting

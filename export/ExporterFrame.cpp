@@ -17,6 +17,8 @@ namespace {
 
 constexpr int64_t kUnitSectors = records::kBlockSectors;
 
+void traceNoPicture() { platform::trace("export: no picture of the range could be read and written\n"); }
+
 DriveAccess& drivesOf(const ExportServices& services) {
     return services.drives != nullptr ? *services.drives : rawDriveAccess();
 }
@@ -139,7 +141,17 @@ uint32_t ExporterFrame::walkEnd(int64_t unit, uint32_t itemCount) const {
 }
 
 void ExporterFrame::skipUnreadable(uint32_t sector) {
+    if (reader_.pictureRefused()) {
+        noteLostPicture(sector);
+        return;
+    }
     platform::trace("export: the picture at sector %u cannot be read and is left out\n", sector);
+}
+
+void ExporterFrame::noteLostPicture(uint32_t sector) {
+    ++lostPictures_;
+    platform::trace("export: the picture at sector %u cannot be read from the %s and is lost\n", sector,
+                    reader_.fileMode() ? "file" : "disk");
 }
 
 void ExporterFrame::noteLostUnit(int64_t unit) {
@@ -164,18 +176,23 @@ bool ExporterFrame::decodes(uint32_t sector, const std::function<void()>& work) 
 }
 
 void ExporterFrame::finishRange() {
-    if (picturesWritten_ > 0 && lostUnits_.empty()) {
+    if (picturesWritten_ > 0 && lostUnits_.empty() && lostPictures_ == 0) {
         result_ = kExportComplete;
         return;
     }
     if (picturesWritten_ == 0) {
-        platform::trace("export: no picture of the range could be read and written\n");
+        traceNoPicture();
         result_ = kNoPictureExported;
         return;
     }
-    platform::trace("export: %zu blocks of the range were lost; the pictures of the others are kept\n",
-                    lostUnits_.size());
+    platform::trace("export: %zu blocks and %llu pictures of the range were lost; the others are kept\n",
+                    lostUnits_.size(), static_cast<unsigned long long>(lostPictures_));
     result_ = kBlocksLost;
+}
+
+void ExporterFrame::stopWithoutPicture() const {
+    traceNoPicture();
+    throw ExportStop{kNoPictureExported};
 }
 
 uint32_t ExporterFrame::readNextUnitHeader(int64_t unit) {

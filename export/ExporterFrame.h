@@ -115,9 +115,14 @@ public:
     // before every picture of the range.
     uint32_t walkEnd(int64_t unit, uint32_t itemCount) const;
 
-    // A picture that cannot be read or decoded is left out of the export
-    // and the export goes on; the trace names each one.
+    // The picture just read at the sector gives no picture: it is left out
+    // of the export and the export goes on; the trace names each one. One
+    // whose sectors the disk refused is lost (noteLostPicture).
     void skipUnreadable(uint32_t sector);
+    // A picture, or a group, of the range whose sectors the disk or file
+    // refused: traced, and the export ends with text 5 however much else it
+    // wrote, as for a lost unit.
+    void noteLostPicture(uint32_t sector);
     // A unit of the range whose header cannot be read or lists no items:
     // its pictures are lost, the export goes on with the next unit and ends
     // with text 5 however much else it wrote. Traced once a unit, however
@@ -131,10 +136,14 @@ public:
     // Each picture the export wrote (a frame or a file) is counted here.
     void notePictureWritten() { ++picturesWritten_; }
     // The walk passed the end of its range: complete when it wrote a
-    // picture and lost no unit. An export that wrote none is no success,
-    // and ends with text 5 as no picture of its range could be read and
-    // written; so does one that lost units, keeping what it wrote.
+    // picture and lost no unit or picture. An export that wrote none is no
+    // success, and ends with text 5 as no picture of its range could be
+    // read and written; so does one that lost units or pictures, keeping
+    // what it wrote.
     void finishRange();
+    // No picture of the range can be read, before the export makes
+    // anything: it ends with text 5.
+    [[noreturn]] void stopWithoutPicture() const;
     // The export ended with text 5 without a picture: what it made is no
     // output, and goes.
     bool endedWithoutPicture() const { return result_ == kNoPictureExported && picturesWritten_ == 0; }
@@ -163,6 +172,7 @@ private:
     int shownPercent_ = -1;
     uint64_t picturesWritten_ = 0;
     std::set<int64_t> lostUnits_;
+    uint64_t lostPictures_ = 0;
 };
 
 }  // namespace exporting

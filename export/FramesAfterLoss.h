@@ -20,6 +20,8 @@ class FramesAfterLoss {
 public:
     // A block lost that could have held at most this many frames.
     void blockLost(int64_t mostFrames);
+    // The next picture placed follows a loss.
+    bool nextFollowsLoss() const { return lostFrames_ > 0; }
 
     // The position of the picture or group of the record (its time at byte
     // 12), which the count of pictures puts at `counted`, in a stream of

@@ -22,12 +22,17 @@ int Mpeg4GroupFrames::decode(uint32_t sector, int mode) {
 // decodes one frame more. The group's checked frame count (at most 32)
 // bounds the loop.
 bool Mpeg4GroupFrames::decodeGroup(uint32_t sector, int mode, const std::function<void(const GroupFrame&)>& onFrame) {
+    const uint64_t refusedBefore = reader_.nox().refusedReads();
+    refused_ = false;
     int32_t frameCount = 1;
     for (int32_t wanted = 0; wanted <= frameCount; ++wanted) {
         context_.setMpeg4WantedFrame(wanted);
         const int sizeCode = decode(sector, mode);
         const std::optional<QSize> size = display::mpeg4FrameSize(sizeCode);
-        if (!size) return false;
+        if (!size) {
+            refused_ = reader_.nox().refusedReads() != refusedBefore;
+            return false;
+        }
         const QImage bottomUp = display::wrapBmpStream(context_.BmpStream(), *size);
         if (bottomUp.isNull()) return false;
         const std::optional<TMpeg4Block> header = TMpeg4Block::read(context_.Mpeg4BlockHeader());

@@ -39,6 +39,9 @@ public:
     // False when the group cannot be read or a frame not shown: nothing more
     // of the group is handed on.
     bool decodeGroup(uint32_t sector, int mode, const std::function<void(const GroupFrame&)>& onFrame);
+    // The disk or file refused sectors of the group decodeGroup gave up on
+    // last: the group is lost rather than bad.
+    bool refused() const { return refused_; }
 
     // The sound the export mode put into RecordBuffer for the group just
     // read; empty when it has none.
@@ -55,6 +58,7 @@ private:
     std::optional<std::string> file_;
     display::Mpeg4DecodeContext context_;
     QImage picture_;
+    bool refused_ = false;
 };
 
 }  // namespace exporting

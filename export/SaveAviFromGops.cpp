@@ -5,7 +5,8 @@
 // as long as the recording did; each group's sound follows its first frame.
 // A group that cannot be decoded leaves nothing: the next group's first
 // frame takes its place. The groups after a block that could not be read go
-// where their times put them.
+// where their times put them, and so does their sound, silence standing for
+// the sound lost.
 #include <QImage>
 
 #include <algorithm>
@@ -53,6 +54,7 @@ struct RangeFacts {
     int sizeCode = -1;
     int framesPerSecond = 0;
     bool sound = false;
+    bool unitsLost = false;  // a block of the range could not be read
 };
 
 // The recording file the groups lie in; none on a disk.
@@ -75,6 +77,7 @@ private:
     void unitLost(int64_t) override;
     uint32_t unitDone(int64_t unit, uint32_t firstItem) override;
     void writeFrame(const GroupFrame& decoded, uint32_t sector);
+    void writeSound(std::span<const uint8_t> audio);
 
     ExporterFrame& frame_;
     bool fileMode_;
@@ -89,6 +92,7 @@ private:
     int64_t framePosition_ = 0;
     int lastStep_ = 0;  // the frames the frame written last stood for
     FramesAfterLoss afterLoss_;
+    bool soundAfterLoss_ = false;  // the next sound given starts at its group's time
     int timeOrder_ = 0;
 };
 
@@ -103,13 +107,16 @@ void GopsAviExport::run() {
         UnfinishedAvi::Kept);
 }
 
+// A first block that cannot be read is lost like any other: the export
+// starts with the first group of the range that reads.
 void GopsAviExport::work() {
     ExportReader& reader = frame_.reader();
     const int64_t firstUnit = int64_t(frame_.range().StartBlock) * kUnitSectors;
-    if (!reader.readBlockHeader(firstUnit)) throw ExportStop{kStartHeaderUnreadable};
-    const RangeFacts facts = scanRange();
+    RangeFacts facts = scanRange();
     if (frame_.stopWhenTerminated()) return;
-    reader.readBlockHeader(firstUnit);
+    // The range's first block is lost when it cannot be read, also in a range
+    // that ends before it.
+    if (!reader.readBlockHeader(firstUnit)) facts.unitsLost = true;
     writer_.emplace(base_, settingsFor(facts), askBeforeAviPart(frame_, true));
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
     if (!frame_.walk(firstUnit, uint32_t(std::max(frame_.range().StartPicture, 0)), *this)) return;
@@ -128,7 +135,10 @@ RangeFacts GopsAviExport::scanRange() {
     RangeFacts facts;
     for (int64_t unit = firstUnit; int64_t(range.EndBlock) * kUnitSectors >= unit; unit += kUnitSectors) {
         if (frame_.terminated()) break;
-        reader.readBlockHeader(unit);
+        if (!reader.readBlockHeader(unit)) {
+            frame_.noteLostUnit(unit);
+            facts.unitsLost = true;
+        }
         const uint32_t first = unit == firstUnit         ? uint32_t(std::max(range.StartPicture, 0))
                                : reader.audioPartFirst() ? 1
                                                          : 0;
@@ -148,8 +158,10 @@ RangeFacts GopsAviExport::scanRange() {
 }
 
 // The stream's size and rate follow the first group; a range without a
-// group of a known size gives no stream to write.
+// group of a known size gives no stream to write, and where blocks of it
+// could not be read, no picture of it could be.
 AviExportSettings GopsAviExport::settingsFor(const RangeFacts& facts) {
+    if (facts.sizeCode == -1 && facts.unitsLost) frame_.stopWithoutPicture();
     if (facts.sizeCode == -1) throw ExportStop{kAviSetupFailed};
     const bool size720 = frame_.job().size720;
     const bool pal = isPalSize(facts.sizeCode);
@@ -169,20 +181,32 @@ AviExportSettings GopsAviExport::settingsFor(const RangeFacts& facts) {
     return settings;
 }
 
+// A group that reads but cannot be decoded leaves nothing: the next group
+// takes its place.
 void GopsAviExport::picture(const WalkItem& item) {
     if (!fileMode_) platform::trace("GOP read = %X\n", unsigned(item.sector));
     const bool shown = groups_.decodeGroup(item.sector, display::kMpeg4Export,
                                            [&](const GroupFrame& decoded) { writeFrame(decoded, item.sector); });
-    if (!shown) platform::trace("GOP error = %X\n", unsigned(item.sector));
+    if (shown) return;
+    platform::trace("GOP error = %X\n", unsigned(item.sector));
+    if (!groups_.refused()) return;
+    // A group the disk cannot read is lost, and the next one goes where its
+    // time puts it.
+    frame_.noteLostPicture(item.sector);
+    afterLoss_.blockLost(int64_t(records::kMaxMpeg4Frames) * lastStep_);
 }
 
+// The group's sound goes with its first frame, after the sound given
+// before, or from the frame's place when the group follows a loss.
 void GopsAviExport::writeFrame(const GroupFrame& decoded, uint32_t sector) {
     if (!fileMode_) platform::trace("GOP = %X\n", unsigned(sector));
+    soundAfterLoss_ = soundAfterLoss_ || afterLoss_.nextFollowsLoss();
+    framePosition_ = std::min<int64_t>(afterLoss_.place(framePosition_, decoded.group, streamRate_), INT32_MAX);
     if (decoded.first) {
         const std::span<const uint8_t> audio = groups_.groupAudio();
         if (!audio.empty()) {
             platform::trace("%d\n", int(audio.size()));
-            if (sound_) stopOnAviWrite(writer_->writeAudio(audio));
+            if (sound_) writeSound(audio);
         }
     }
     const Mpeg4FrameFacts facts{
@@ -194,11 +218,16 @@ void GopsAviExport::writeFrame(const GroupFrame& decoded, uint32_t sector) {
         mpeg4AviComposition(facts), [&](int) -> const QImage& { return decoded.picture; }, frameImage_);
     timeOrder_ = aviTimeOrderAfter(decoded.sizeCode, timeOrder_);
     if (frame_.job().OsdOn == 1) drawPictureTime(frameImage_, pictureTimeText(decoded.group, timeOrder_));
-    framePosition_ = std::min<int64_t>(afterLoss_.place(framePosition_, decoded.group, streamRate_), INT32_MAX);
     writeExportFrame(frame_, *writer_, int32_t(framePosition_), frameImage_);
     lastStep_ = frameStep(decoded.sizeCode, framesPerSecond_);
     framePosition_ = std::min<int64_t>(framePosition_ + lastStep_, INT32_MAX);
     frame_.showProgressAt(sector);
+}
+
+void GopsAviExport::writeSound(std::span<const uint8_t> audio) {
+    const int32_t at = int32_t(framePosition_);
+    stopOnAviWrite(soundAfterLoss_ ? writer_->writeAudioFrom(at, audio) : writer_->writeAudio(audio));
+    soundAfterLoss_ = false;
 }
 
 // The block's groups are gone: at most a block's worth of groups of the

@@ -5,7 +5,9 @@
 // video plays as long as the recording did; the pictures of other cameras
 // than the chosen one move the index without a frame; the pictures after a
 // block that could not be read go where their times put them. Each block's
-// sound follows its pictures.
+// sound is given with its first picture, so that it goes into the file
+// alongside its pictures; after a lost block it starts at that picture's
+// time, silence standing for the sound lost.
 #include <QImage>
 
 #include <algorithm>
@@ -88,12 +90,13 @@ private:
     void work();
     StartPicture findStartPicture();
     AviExportSettings settingsFor(const StartPicture& start);
+    StartPicture nextStartUnit(int64_t unit);
     void picture(const WalkItem& item) override;
     void unitLost(int64_t) override;
     void writePicture(int sizeCode);
     void advanceFrameIndex(int step);
     uint32_t unitDone(int64_t unit, uint32_t firstItem) override;
-    void writeAudio(int64_t unit, uint32_t firstItem);
+    void writeAudio(int64_t unit, uint32_t firstItem, int64_t position, bool atPosition);
 
     ExporterFrame& frame_;
     const AviTwinRules& rules_;
@@ -110,6 +113,13 @@ private:
     int lastStep_ = 0;  // the frames the picture read last stood for
     FramesAfterLoss afterLoss_;
     int timeOrder_ = 0;
+    // The unit walked, the frame index and item it started at, and whether
+    // its sound was given.
+    std::optional<int64_t> unit_;
+    int64_t unitStart_ = 0;
+    uint32_t unitFirstItem_ = 0;
+    bool unitSoundGiven_ = false;
+    bool soundAfterLoss_ = false;  // the next sound given starts at its pictures' time
 };
 
 void AviExport::run() {
@@ -145,10 +155,10 @@ bool AviExport::nameOutput() {
     return claimAviOutput(frame_, base_, true);
 }
 
+// A first block that cannot be read is lost like any other: the export
+// starts with the first picture of the range that reads.
 void AviExport::work() {
-    ExportReader& reader = frame_.reader();
-    if (!reader.readBlockHeader(int64_t(frame_.range().StartBlock) * kUnitSectors))
-        throw ExportStop{kStartHeaderUnreadable};
+    frame_.reader().readBlockHeader(int64_t(frame_.range().StartBlock) * kUnitSectors);
     const StartPicture start = findStartPicture();
     const OverwriteQuestion replace = [](const std::string&) { return true; };
     writer_.emplace(base_, settingsFor(start), batch_ ? replace : askBeforeAviPart(frame_, true));
@@ -160,24 +170,38 @@ void AviExport::work() {
 
 // Up to ten items from the range's start for a picture that reads. A block
 // passed on the way has its own header read, so the next block's pictures
-// are found by its own item table; one whose header cannot be had is lost.
+// are found by its own item table; one whose header cannot be had is lost
+// and costs no attempt. A search that passes the range's end found no
+// picture of the range to export.
 StartPicture AviExport::findStartPicture() {
     ExportReader& reader = frame_.reader();
     const ExportRange& range = frame_.range();
-    int64_t unit = int64_t(range.StartBlock) * kUnitSectors;
-    uint32_t item = uint32_t(std::max(range.StartPicture, 0));
-    if (rules_.startAfterAudioPart && range.StartPicture == 0 && reader.audioPartFirst()) item = 1;
-    for (int attempt = 0; attempt < kStartSearchAttempts; ++attempt) {
-        const int sizeCode = reader.readPicture(reader.sectorOf(unit, item));
-        if (rules_.gpsDuringStartSearch) frame_.readPictureGps();
-        if (sizeCode != -1) return {unit, item, sizeCode};
-        if (++item >= reader.itemCount()) {
-            unit += kUnitSectors;
-            if (!reader.readBlockHeader(unit)) frame_.noteLostUnit(unit);
-            item = reader.audioPartFirst() ? 1 : 0;
+    const int64_t lastUnit = int64_t(range.EndBlock) * kUnitSectors;
+    StartPicture at{int64_t(range.StartBlock) * kUnitSectors, uint32_t(std::max(range.StartPicture, 0)), -1};
+    if (rules_.startAfterAudioPart && range.StartPicture == 0 && reader.audioPartFirst()) at.item = 1;
+    for (int attempt = 0; attempt < kStartSearchAttempts;) {
+        if (at.unit > lastUnit) frame_.stopWithoutPicture();
+        if (reader.itemCount() == 0) {
+            frame_.noteLostUnit(at.unit);
+            at = nextStartUnit(at.unit);
+            continue;
         }
+        ++attempt;
+        const uint32_t sector = reader.sectorOf(at.unit, at.item);
+        at.sizeCode = reader.readPicture(sector);
+        if (rules_.gpsDuringStartSearch) frame_.readPictureGps();
+        if (at.sizeCode != -1) return at;
+        if (reader.pictureRefused()) frame_.noteLostPicture(sector);
+        if (++at.item >= reader.itemCount()) at = nextStartUnit(at.unit);
     }
-    return {unit, item, -1};
+    return at;
+}
+
+// The unit after this one, its header read, from its first picture.
+StartPicture AviExport::nextStartUnit(int64_t unit) {
+    ExportReader& reader = frame_.reader();
+    reader.readBlockHeader(unit + kUnitSectors);
+    return {unit + kUnitSectors, reader.audioPartFirst() ? 1u : 0u, -1};
 }
 
 // The stream's shape follows the first picture; one of a size the tables do
@@ -215,8 +239,15 @@ AviExportSettings AviExport::settingsFor(const StartPicture& start) {
 // A picture that cannot be read or decoded is left out, and the frame
 // index moves on as for a picture written, so the pictures after it keep
 // their times; one that cannot be read moves it by the step of the picture
-// before.
+// before. The unit's first picture that reads brings the unit's sound, from
+// the unit's first frame index as that picture's place puts it.
 void AviExport::picture(const WalkItem& item) {
+    if (unit_ != item.unit) {
+        unit_ = item.unit;
+        unitStart_ = framePosition_;
+        unitFirstItem_ = item.item;
+        unitSoundGiven_ = false;
+    }
     ExportReader& reader = frame_.reader();
     const int sizeCode = reader.readPicture(item.sector);
     frame_.readPictureGps();
@@ -227,7 +258,10 @@ void AviExport::picture(const WalkItem& item) {
     }
     const TRecordingFacts& recording = reader.facts();
     lastStep_ = frameStep(sizeCode, takesFrameRows(recording), rateTable_, rateIndex_);
+    const int64_t counted = framePosition_;
+    soundAfterLoss_ = soundAfterLoss_ || afterLoss_.nextFollowsLoss();
     framePosition_ = std::min<int64_t>(afterLoss_.place(framePosition_, reader.record(), streamRate_), INT32_MAX);
+    if (!unitSoundGiven_) writeAudio(item.unit, unitFirstItem_, unitStart_ + framePosition_ - counted, soundAfterLoss_);
     frame_.decodes(item.sector, [&] { writePicture(sizeCode); });
     advanceFrameIndex(lastStep_);
     frame_.showProgressAt(item.sector);
@@ -263,15 +297,17 @@ void AviExport::unitLost(int64_t) { afterLoss_.blockLost(int64_t(records::kMaxBl
 
 void AviExport::advanceFrameIndex(int step) { framePosition_ = std::min<int64_t>(framePosition_ + step, INT32_MAX); }
 
-// After a block's pictures: the low-space stop, the block's sound, then the
-// next block's header, whose own audio part flag gives its first picture.
+// After a block's pictures: the low-space stop, the block's sound where no
+// picture of it read, then the next block's header, whose own audio part
+// flag gives its first picture.
 uint32_t AviExport::unitDone(int64_t unit, uint32_t firstItem) {
     if (spaceExhausted(frame_.services().freeSpace, folder_)) {
         frame_.host().informFreeSpaceExhausted();
         if (batch_) frame_.report().endBatch();
         throw ExportStop{kFreeSpaceExhausted};
     }
-    writeAudio(unit, firstItem);
+    if (unit_ != unit) writeAudio(unit, firstItem, framePosition_, soundAfterLoss_);
+    else if (!unitSoundGiven_) writeAudio(unit, firstItem, unitStart_, soundAfterLoss_);
     return frame_.readNextUnitHeader(unit);
 }
 
@@ -280,8 +316,10 @@ uint32_t AviExport::unitDone(int64_t unit, uint32_t firstItem) {
 // one exported, the range's last block that of the pictures after its last,
 // so that the sound lasts as the pictures do; every other block gives it
 // whole, as it is walked from item 0 or from its first picture after the
-// audio part.
-void AviExport::writeAudio(int64_t unit, uint32_t firstItem) {
+// audio part. It follows the sound given before, or, atPosition, plays from
+// the frame index, silence filling the time before it.
+void AviExport::writeAudio(int64_t unit, uint32_t firstItem, int64_t position, bool atPosition) {
+    unitSoundGiven_ = true;
     ExportReader& reader = frame_.reader();
     const uint32_t count = reader.itemCount();
     if (!reader.audioPartFirst() || count == 0) return;
@@ -291,7 +329,11 @@ void AviExport::writeAudio(int64_t unit, uint32_t firstItem) {
     const uint32_t end = frame_.walkEnd(unit, count);
     const uint32_t through = end >= count ? parts : std::min(end > 0 ? end - 1 : 0, pictures);
     const int bytes = reader.readAudioShare(reader.sectorOf(unit, 0), parts, before, through);
-    if (bytes > 0 && sound_) stopOnAviWrite(writer_->writeAudio(reader.audioBytes(size_t(bytes))));
+    if (bytes <= 0 || !sound_) return;
+    const std::span<const uint8_t> sound = reader.audioBytes(size_t(bytes));
+    const int32_t at = int32_t(std::clamp<int64_t>(position, 0, INT32_MAX));
+    stopOnAviWrite(atPosition ? writer_->writeAudioFrom(at, sound) : writer_->writeAudio(sound));
+    soundAfterLoss_ = false;
 }
 
 }  // namespace

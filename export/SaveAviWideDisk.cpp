@@ -40,8 +40,6 @@ constexpr size_t kPictureStampOffset = 20;
 // is left over from an earlier recording.
 constexpr int32_t kStaleAudioStamp = 30;
 constexpr int kMonthFirst = 1;
-constexpr uint8_t kMuLawSilence = 0xFF;
-constexpr size_t kSilenceChunkBytes = 65536;
 
 // The stamp test of the audio records: a stamp not more than 30 before the
 // first written picture's belongs to the recording; an unstamped record
@@ -277,6 +275,8 @@ void WideAviExport::picture(const WalkItem& item) {
     const int sizeCode = frame_.reader().readPicture(item.sector);
     if (sizeCode == -1) {
         platform::trace("Error ( %u )\n", item.item);
+        if (chosen && listed.SkipFlag != kWideAudioItem && frame_.reader().pictureRefused())
+            frame_.noteLostPicture(item.sector);
         return;
     }
     if (!chosen) return;
@@ -322,9 +322,8 @@ void WideAviExport::writeSound(std::span<const uint8_t> bytes) {
 
 void WideAviExport::writeSilence(int64_t samples) {
     if (samples <= 0) return;
-    const std::vector<uint8_t> silence(size_t(std::min<int64_t>(samples, kSilenceChunkBytes)), kMuLawSilence);
-    for (int64_t left = samples; left > 0; left -= int64_t(silence.size()))
-        writeSound(std::span<const uint8_t>(silence).first(size_t(std::min<int64_t>(left, int64_t(silence.size())))));
+    if (writer_->writeSilence(samples) == AviWriteResult::declined) throw ExportStop{kExportDeclined};
+    soundWritten_ += samples;
 }
 
 // A picture that does not decode is left out; its time keeps its frame.

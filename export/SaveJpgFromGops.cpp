@@ -10,7 +10,6 @@
 #include <string>
 
 #include "display/JpegPicture.h"
-#include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
 #include "export/JpgComposition.h"
 #include "export/JpgSequenceOutput.h"
@@ -66,17 +65,19 @@ void GopsJpgExport::run() {
 void GopsJpgExport::work() {
     const ExportRange& range = frame_.range();
     const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
-    if (!frame_.reader().readBlockHeader(firstUnit)) throw ExportStop{kStartHeaderUnreadable};
+    // A first block that cannot be read is lost like any other.
+    frame_.reader().readBlockHeader(firstUnit);
     output_.createFolder();
     if (!frame_.walk(firstUnit, uint32_t(std::max(range.StartPicture, 0)), *this)) return;
     frame_.finishRange();
 }
 
 // A group that cannot be decoded gives no files; the numbering goes on
-// without a gap.
+// without a gap. One the disk cannot read is lost.
 void GopsJpgExport::picture(const WalkItem& item) {
-    groups_.decodeGroup(item.sector, display::kMpeg4Preview,
-                        [&](const GroupFrame& decoded) { saveFrame(decoded, item.sector); });
+    const bool shown = groups_.decodeGroup(item.sector, display::kMpeg4Preview,
+                                           [&](const GroupFrame& decoded) { saveFrame(decoded, item.sector); });
+    if (!shown && groups_.refused()) frame_.noteLostPicture(item.sector);
 }
 
 void GopsJpgExport::saveFrame(const GroupFrame& decoded, uint32_t sector) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "display/JpegPicture.h"
-#include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
 #include "export/Exporters.h"
 #include "export/JpgComposition.h"
@@ -60,7 +59,8 @@ void JpgExport::work() {
     const ExportRange& range = frame_.range();
     const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
     ExportReader& reader = frame_.reader();
-    if (!reader.readBlockHeader(firstUnit)) throw ExportStop{kStartHeaderUnreadable};
+    // A first block that cannot be read is lost like any other.
+    reader.readBlockHeader(firstUnit);
     output_.createFolder();
     // A range from a block's start begins at its first picture, after its
     // audio part.

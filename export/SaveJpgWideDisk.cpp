@@ -60,12 +60,14 @@ void WideJpgExport::work() {
 
 void WideJpgExport::picture(const WalkItem& item) {
     const TWidePictureItem listed = items_.item(item.item);
+    const bool chosen = int(listed.Channel) + 1 == frame_.job().SelChannel;
     const int sizeCode = frame_.reader().readPicture(item.sector);
     if (sizeCode == -1) {
-        if (listed.SkipFlag != kWideAudioItem) frame_.skipUnreadable(item.sector);
+        // Only the chosen camera's pictures are the export's to lose.
+        if (chosen && listed.SkipFlag != kWideAudioItem) frame_.skipUnreadable(item.sector);
         return;
     }
-    if (int(listed.Channel) + 1 != frame_.job().SelChannel) return;
+    if (!chosen) return;
     const bool decoded = frame_.decodes(item.sector, [&] {
         output_.writeNext(
             assembleSnapshotJpeg(frame_.reader().record(), composedJpeg(sizeCode), SnapshotLead::Recorded));

@@ -121,6 +121,12 @@ public:
     bool ReadFileAt(void* destination, const std::string& path, uint32_t byteCount, uint64_t byteOffset,
                     uint32_t* transferred = nullptr);
     bool WriteFileAt(const void* source, const std::string& path, uint32_t byteCount, uint64_t byteOffset);
+    // The reads of this tool that the drive or the file refused (an I/O
+    // error, or a drive or file that cannot be opened), as apart from reads
+    // that come back short at the end of a drive or file: a reader that
+    // counts them before and after a read tells a record it could not read
+    // from one it read and found bad.
+    uint64_t refusedReads() const { return refusedReads_; }
     // One sector, for the 5802 stream headers; always true (an unreadable sector reads as
     // zeros). notedSector, the caller's note of the sector its buffer now holds, receives lba.
     bool ReadSectorAt(void* destination, int drive, uint32_t lba, uint32_t& notedSector);
@@ -224,6 +230,7 @@ private:
     int recordToStream(const RecordSectorsReader& read, MemoryStream& stream, uint32_t& stamp);
 
     DriveAccess& drives_;
+    uint64_t refusedReads_ = 0;
     // The buffer that holds the cached header: the cache serves only reads into it.
     const uint8_t* headerCacheBuffer_ = nullptr;
 };

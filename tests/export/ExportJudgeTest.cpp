@@ -30,6 +30,7 @@
 #include "storage/records/BlockRecords.h"
 #include "storage/records/Le.h"
 #include "tests/export/ExportJudges.h"
+#include "tests/export/Mpeg4ExportSupport.h"
 #include "tests/export/WideTestSupport.h"
 #include "tests/export/WorkerTestSupport.h"
 #include "tests/shell/FormOnMedia.h"
@@ -243,6 +244,101 @@ TEST(ExportJudge, AWideCameraSoundsFromItsOwnRecordingTime) {
         EXPECT_EQ(framePositions(avi).size(), items.pictureTimes.size()) << what;
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Exports the size cap splits into parts: each part plays the export's
+// pictures and sound from its first frame on, as the whole file would.
+
+struct SplitCase {
+    const char* name;
+    mediawriter::Recording (*recording)();
+    bool mpeg4;
+    int sampleRate;
+    int streamRate;
+    double pictureSeconds;
+    friend void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
+};
+
+// Three blocks of field pictures of 352 x 240 at 20 a second, three frames
+// each at 60 a second, with sound.
+mediawriter::Recording fieldPicturesWithSound() {
+    mediawriter::Recording r;
+    r.width = 352;
+    r.height = 240;
+    r.fps = 20;
+    r.pictures = 60;
+    r.picturesPerBlock = 20;
+    r.audio = true;
+    return r;
+}
+
+// Six groups of three frames at three a second, ten frames each at 30, two
+// groups a block, each with its second of sound.
+mediawriter::Recording groupsWithSound() {
+    return gopstest::groupRecording({.framesPerSecond = 3, .groups = 6, .framesPerGroup = 3, .groupsPerBlock = 2});
+}
+
+const SplitCase kSplitCases[] = {
+    {.name = "a_disk_recording_of_field_pictures",
+     .recording = fieldPicturesWithSound,
+     .mpeg4 = false,
+     .sampleRate = 7300,
+     .streamRate = 60,
+     .pictureSeconds = 0.05},
+    {.name = "mpeg4_groups",
+     .recording = groupsWithSound,
+     .mpeg4 = true,
+     .sampleRate = 7300,
+     .streamRate = 30,
+     .pictureSeconds = 1.0 / 3},
+};
+
+class SplitExport : public testing::TestWithParam<SplitCase> {};
+
+// The export whole, then at a cap of a quarter of its size: the parts hold
+// its frames at their places from each part's first frame on, and its sound
+// byte for byte, each part's sound starting at its first frame's time.
+TEST_P(SplitExport, EachPartSoundsWithItsOwnPictures) {
+    const SplitCase& c = GetParam();
+    ScratchDir scratch;
+    const workertest::DiskRecording disk = workertest::writeDiskRecording(scratch, c.recording());
+    exporting::ExportJob job = workertest::diskJob(disk, ExportKind::Avi, scratch.path(), "clip");
+    if (c.mpeg4) job.RecordFormat = records::kMpeg4RecordFormat;
+    job.size720 = false;
+    ASSERT_EQ(workertest::runJob(job)->result, exporting::kExportComplete);
+    const std::string whole = scratch.file("clip.avi");
+    const std::vector<int64_t> clean = framePositions(whole);
+    const std::vector<uint8_t> cleanSound = aviSound(whole);
+    ASSERT_FALSE(cleanSound.empty());
+    workertest::RunOptions options;
+    options.services.aviPartCapBytes = std::filesystem::file_size(whole) / 4;
+    std::filesystem::remove(whole);
+
+    ASSERT_EQ(workertest::runJob(job, options)->result, exporting::kExportComplete);
+    const std::vector<std::string> parts = aviParts(scratch.file("clip"));
+    ASSERT_GE(parts.size(), 3u);
+    size_t frames = 0;
+    std::vector<uint8_t> sound;
+    for (const std::string& part : parts) {
+        SCOPED_TRACE(part);
+        EXPECT_TRUE(decodesCleanly(part));
+        const std::vector<int64_t> positions = framePositions(part);
+        ASSERT_FALSE(positions.empty());
+        ASSERT_LE(frames + positions.size(), clean.size());
+        const int64_t first = clean[frames];
+        for (size_t k = 0; k < positions.size(); ++k) EXPECT_EQ(positions[k], clean[frames + k] - first);
+        EXPECT_NEAR(double(sound.size()) / c.sampleRate, double(first) / c.streamRate, c.pictureSeconds)
+            << "the sound of the part does not start at its first frame's time";
+        frames += positions.size();
+        const std::vector<uint8_t> partSound = aviSound(part);
+        sound.insert(sound.end(), partSound.begin(), partSound.end());
+    }
+    EXPECT_EQ(frames, clean.size());
+    EXPECT_TRUE(sound == cleanSound) << "the parts do not hold the export's sound";
+}
+
+INSTANTIATE_TEST_SUITE_P(ExportJudge, SplitExport, testing::ValuesIn(kSplitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // The real export dialog on the main form, with the real worker.

@@ -229,6 +229,252 @@ TEST(ExportLoss, AnUnreadableMpeg4BlockCostsOnlyItsOwnGroups) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The sound of JPEG and MPEG-4 recordings across lost blocks: each block
+// that is kept sounds as it was recorded, from its first picture's time on,
+// and silence stands for the pictures lost.
+
+enum class Recorded { JpegDisk, JpegFile, Mpeg4Disk };
+
+// The sound of recording formats 0 and 8 as the player plays it.
+constexpr int kSampleRate = 7300;
+constexpr uint8_t kMuLawSilence = 0xFF;
+
+// Three blocks with sound: field pictures of 352 x 240 at 20 a second, three
+// frames each in a video of 60 frames a second; or groups of three frames
+// at three a second, ten frames each at 30, two groups a block.
+struct SoundingRecording {
+    Recorded recorded;
+    mediawriter::Recording recording;
+    std::optional<DiskRecording> disk;
+    std::optional<FileRecording> file;
+
+    SoundingRecording(const ScratchDir& scratch, Recorded kind, uint32_t perBlock) : recorded(kind) {
+        if (kind == Recorded::Mpeg4Disk) {
+            recording = gopstest::groupRecording(
+                {.framesPerSecond = 3, .groups = int(3 * perBlock), .framesPerGroup = 3, .groupsPerBlock = perBlock});
+        } else {
+            recording = withSound(fieldPictures(3 * perBlock, perBlock), perBlock);
+        }
+        if (kind == Recorded::JpegFile)
+            file = writeFileRecording(scratch, recording);
+        else
+            disk = writeDiskRecording(scratch, recording);
+    }
+
+    bool mpeg4() const { return recorded == Recorded::Mpeg4Disk; }
+    const std::string& path() const { return disk ? disk->image : file->path; }
+    const mediawriter::WrittenRecording& written() const { return disk ? disk->written : file->written; }
+    int streamRate() const { return mpeg4() ? 30 : 60; }
+    double pictureSeconds() const { return mpeg4() ? 1.0 / 3 : 1.0 / 20; }
+    // The frames of the AVI that a block's pictures give.
+    size_t framesOfBlock(size_t b) const {
+        return written().blocks.at(b).pictures.size() * (mpeg4() ? 3 : 1);
+    }
+    size_t framesBefore(size_t b) const {
+        size_t frames = 0;
+        for (size_t k = 0; k < b; ++k) frames += framesOfBlock(k);
+        return frames;
+    }
+
+    exporting::ExportJob job(ExportKind kind, const std::string& folder) const {
+        exporting::ExportJob j = disk ? diskJob(*disk, kind, folder, "clip") : fileJob(*file, kind, folder, "clip");
+        if (mpeg4()) j.RecordFormat = records::kMpeg4RecordFormat;
+        return j;
+    }
+
+    // Block b's sound as stored: its audio part in whole sectors, or its
+    // groups' sound one after the other.
+    std::vector<uint8_t> storedSound(size_t b) const {
+        const mediawriter::WrittenBlock& block = written().blocks.at(b);
+        if (!mpeg4())
+            return readImage(path(), (uint64_t(*block.audioSector) + 1) * kSectorBytes,
+                             block.audioDataSectors * kSectorBytes);
+        std::vector<uint8_t> sound;
+        const size_t first = framesBefore(b) / 3;
+        for (size_t g = first; g < first + block.pictures.size(); ++g) {
+            const std::vector<uint8_t> part = gopstest::groupAudio(recording.mpeg4Groups.at(g));
+            sound.insert(sound.end(), part.begin(), part.end());
+        }
+        return sound;
+    }
+};
+
+// The sound of the blocks from `first` on, the block `first` starting at
+// the time of the frame at `position` and each after it following on, the
+// silence before it filling the sound given so far.
+void appendSoundFrom(std::vector<uint8_t>& sound, const SoundingRecording& r, size_t first, int64_t position) {
+    const size_t start = size_t(position * kSampleRate / r.streamRate());
+    ASSERT_GE(start, sound.size()) << "the sound before block " << first << " runs past its frames";
+    sound.resize(start, kMuLawSilence);
+    for (size_t b = first; b < r.written().blocks.size(); ++b) {
+        const std::vector<uint8_t> stored = r.storedSound(b);
+        sound.insert(sound.end(), stored.begin(), stored.end());
+    }
+}
+
+// The sound lasts as the video does, within one picture's time and the
+// sector each block's sound may end in.
+void expectSoundLastsAsVideo(const std::string& avi, const SoundingRecording& r) {
+    const AviDurations durations = aviDurations(avi);
+    EXPECT_GT(durations.video, 0.0);
+    const double slack = r.mpeg4() ? 0.0 : double(r.written().blocks.size() * kSectorBytes) / kSampleRate;
+    EXPECT_NEAR(durations.sound, durations.video, r.pictureSeconds() + slack);
+}
+
+struct SoundAfterLossCase {
+    const char* name;
+    Recorded recorded;
+    Damage damage;
+    uint32_t perBlock;  // pictures, or groups, a block
+    friend void PrintTo(const SoundAfterLossCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const SoundAfterLossCase kSoundAfterLossCases[] = {
+    {.name = "an_unreadable_block_of_whole_seconds",
+     .recorded = Recorded::JpegDisk,
+     .damage = Damage::Unreadable,
+     .perBlock = 20},
+    {.name = "an_unreadable_block_that_ends_within_a_second",
+     .recorded = Recorded::JpegDisk,
+     .damage = Damage::Unreadable,
+     .perBlock = 25},
+    {.name = "a_file_header_that_lists_no_pictures",
+     .recorded = Recorded::JpegFile,
+     .damage = Damage::ListsNoPictures,
+     .perBlock = 20},
+    {.name = "an_unreadable_block_of_mpeg4_groups",
+     .recorded = Recorded::Mpeg4Disk,
+     .damage = Damage::Unreadable,
+     .perBlock = 2},
+};
+
+class SoundAfterLoss : public testing::TestWithParam<SoundAfterLossCase> {};
+
+// The middle block is lost: the first block sounds from the start, the
+// third from its first frame, which its time placed, with silence between;
+// the sound lasts as the pictures do.
+TEST_P(SoundAfterLoss, StartsWithThePicturesAfterTheLoss) {
+    const SoundAfterLossCase& c = GetParam();
+    ScratchDir scratch;
+    const SoundingRecording r(scratch, c.recorded, c.perBlock);
+    ASSERT_EQ(r.written().blocks.size(), 3u);
+    const uint32_t lostSector = r.written().blocks[1].sector;
+    if (c.damage == Damage::ListsNoPictures) patchLe32(r.path(), lostSector * kSectorBytes + kItemCountOffset, 0);
+    WatchedDrives drives(c.damage == Damage::Unreadable ? refusingSectors(lostSector, kBlockSectors)
+                                                        : WatchedDrives::ReadCheck([](uint64_t, size_t) { return true; }));
+    RunOptions options;
+    options.services.drives = &drives;
+    exporting::ExportJob job = r.job(ExportKind::Avi, scratch.path());
+    job.size720 = false;
+    TraceLines trace;
+    ASSERT_EQ(runJob(job, options)->result, exporting::kBlocksLost);
+    EXPECT_TRUE(namesLostBlock(trace.text, lostSector));
+
+    const std::string avi = scratch.file("clip.avi");
+    EXPECT_TRUE(carriesMuLawSound(avi, kSampleRate, 1));
+    const std::vector<int64_t> positions = framePositions(avi);
+    ASSERT_EQ(positions.size(), r.framesOfBlock(0) + r.framesOfBlock(2));
+    std::vector<uint8_t> expected = r.storedSound(0);
+    appendSoundFrom(expected, r, 2, positions[r.framesOfBlock(0)]);
+    EXPECT_TRUE(aviSound(avi) == expected) << "the sound after the lost block is not at its pictures' time";
+    expectSoundLastsAsVideo(avi, r);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExportLoss, SoundAfterLoss, testing::ValuesIn(kSoundAfterLossCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// A range whose first block is lost starts with the first block of it that
+// reads: its first picture is the video's start and the first file, and the
+// pictures after it keep their places against it.
+
+struct LostFirstBlockCase {
+    const char* name;
+    Recorded recorded;
+    Damage damage;
+    uint32_t perBlock;    // pictures, or groups, a block
+    size_t firstPicture;  // of the range, counted over the recording
+    friend void PrintTo(const LostFirstBlockCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const LostFirstBlockCase kLostFirstBlockCases[] = {
+    {.name = "a_disk_recording_from_its_start",
+     .recorded = Recorded::JpegDisk,
+     .damage = Damage::Unreadable,
+     .perBlock = 20,
+     .firstPicture = 0},
+    {.name = "a_disk_recording_from_its_sixth_picture",
+     .recorded = Recorded::JpegDisk,
+     .damage = Damage::Unreadable,
+     .perBlock = 20,
+     .firstPicture = 5},
+    {.name = "a_recording_file_from_its_start",
+     .recorded = Recorded::JpegFile,
+     .damage = Damage::ListsNoPictures,
+     .perBlock = 20,
+     .firstPicture = 0},
+    {.name = "mpeg4_groups_from_their_start",
+     .recorded = Recorded::Mpeg4Disk,
+     .damage = Damage::Unreadable,
+     .perBlock = 2,
+     .firstPicture = 0},
+};
+
+class LostFirstBlock : public testing::TestWithParam<LostFirstBlockCase> {};
+
+// The AVI holds the pictures of the second and third block at the places a
+// clean export gives them, less the place of the first of them, and their
+// sound from it on; the JPEG files hold the same pictures. Both end with
+// text 5, the trace naming the block.
+TEST_P(LostFirstBlock, TheRangeStartsWithItsFirstBlockThatReads) {
+    const LostFirstBlockCase& c = GetParam();
+    ScratchDir scratch;
+    const SoundingRecording r(scratch, c.recorded, c.perBlock);
+    ASSERT_EQ(r.written().blocks.size(), 3u);
+    const auto jobOf = [&](ExportKind kind, const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        exporting::ExportJob job = r.job(kind, folder);
+        job.size720 = false;
+        if (c.firstPicture > 0) setRange(job, r.written(), c.firstPicture, r.written().pictureCount() - 1);
+        return job;
+    };
+    ASSERT_EQ(runJob(jobOf(ExportKind::Avi, scratch.file("clean")))->result, exporting::kExportComplete);
+    const std::vector<int64_t> clean = framePositions(scratch.file("clean/clip.avi"));
+
+    const uint32_t lostSector = r.written().blocks[0].sector;
+    if (c.damage == Damage::ListsNoPictures) patchLe32(r.path(), lostSector * kSectorBytes + kItemCountOffset, 0);
+    WatchedDrives drives(c.damage == Damage::Unreadable ? refusingSectors(lostSector, kBlockSectors)
+                                                        : WatchedDrives::ReadCheck([](uint64_t, size_t) { return true; }));
+    RunOptions options;
+    options.services.drives = &drives;
+    TraceLines trace;
+    for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
+        EXPECT_EQ(runJob(jobOf(kind, scratch.file("damaged")), options)->result, exporting::kBlocksLost) << int(kind);
+    EXPECT_TRUE(namesLostBlock(trace.text, lostSector));
+
+    // The clean export's frames of the first block, those of the range.
+    const size_t lostFrames = r.framesOfBlock(0) - c.firstPicture;
+    ASSERT_GT(clean.size(), lostFrames);
+    const int64_t shift = clean[lostFrames];
+    std::vector<int64_t> kept;
+    for (size_t k = lostFrames; k < clean.size(); ++k) kept.push_back(clean[k] - shift);
+    const std::string avi = scratch.file("damaged/clip.avi");
+    EXPECT_EQ(framePositions(avi), kept);
+    EXPECT_TRUE(decodesCleanly(avi));
+    std::vector<uint8_t> expected;
+    appendSoundFrom(expected, r, 1, kept.front());
+    EXPECT_TRUE(aviSound(avi) == expected) << "the sound does not start with the first picture written";
+    expectSoundLastsAsVideo(avi, r);
+
+    const std::string folder = scratch.file("damaged/clip");
+    EXPECT_EQ(filesIn(folder).size(), kept.size());
+    expectJpegFiles(folder, "the pictures after the lost first block");
+}
+
+INSTANTIATE_TEST_SUITE_P(ExportLoss, LostFirstBlock, testing::ValuesIn(kLostFirstBlockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
 // An export that ends with text 5 without a picture takes away what it made
 // (the empty-range tests of the frame show that), never what was there.
 
