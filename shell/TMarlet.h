@@ -523,8 +523,9 @@ private:
     void selectWideEntry(QObject* Sender);
     void select5802Entry(QObject* Sender);
     void selectDefaultEntry(QObject* Sender);
-    // Setting the standard: the list refilled on a change (when it may be), the
-    // standard's caption and window height, and the pickers on the entry's start.
+    // Setting the standard (when the picture names one): the list refilled on
+    // a change (when it may be), the standard's caption and window height;
+    // and, with or without one, the pickers on the entry's start.
     enum class Refill { None, DiskList, FileList };
     void takeVideoStandard(std::optional<int> standard, Refill refill, const std::optional<TRecTime>& start);
     void setEntryRange(int minimum, int maximum, QObject* Sender);
