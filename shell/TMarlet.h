@@ -333,9 +333,9 @@ public:
     void btnnextMouseUp(QObject* Sender);
     void btnprevMouseDown(QObject* Sender);
     void btnprevMouseUp(QObject* Sender);
-    // Key: a Qt key code. True when the key is one of the list keys of
-    // playback, which the list then does not see.
-    bool lstvwRecKeyDown(QObject* Sender, int Key);
+    // Key: a Qt key code; repeat: the press is a held key's repeat. True when
+    // the key is one of the list keys of playback, which the list then does not see.
+    bool lstvwRecKeyDown(QObject* Sender, int Key, bool repeat = false);
     shell::Transport& transport() { return *transport_; }
 
     // The audio player (TMarletAudio.cpp)

@@ -4,6 +4,7 @@
 // each way of playing.
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -198,6 +199,42 @@ private slots:
         QTest::keyClick(m.lstvwRec, Qt::Key_Return);
         QVERIFY(!(m.windowState() & Qt::WindowMaximized));
         QCOMPARE(m.Maximize->faceNumber(), int(SkinFace::Maximize));
+    }
+
+    // Space plays or pauses once a press, as Enter toggles the window once:
+    // the repeats of a held Space do nothing, whether the toolkit marks them
+    // as repeats or they come as a release and a press of the same moment.
+    void aHeldSpaceTogglesPlayOnce_data() {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("repeats the toolkit marks") << true;
+        QTest::newRow("repeats it misses") << false;
+    }
+    void aHeldSpaceTogglesPlayOnce() {
+        QFETCH(bool, marked);
+        shell::StartForms forms = start();
+        TMarlet& m = *forms.marlet;
+        const auto send = [&m](QEvent::Type type, quint64 moment, bool repeat) {
+            QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), repeat);
+            key.setTimestamp(moment);
+            QCoreApplication::sendEvent(m.lstvwRec, &key);
+        };
+        constexpr quint64 kPressed = 5000;
+        constexpr quint64 kRepeatMs = 40;
+        // The press and five repeats: were each a toggle, playback would end where it began.
+        send(QEvent::KeyPress, kPressed, false);
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            const quint64 moment = kPressed + 660 + repeat * kRepeatMs;
+            send(QEvent::KeyRelease, moment, marked);
+            send(QEvent::KeyPress, moment, marked);
+        }
+        send(QEvent::KeyRelease, kPressed + 900, false);
+        QVERIFY(m.tmrPlay->isActive());
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("PLAY"));
+        // The next press pauses.
+        send(QEvent::KeyPress, kPressed + 2000, false);
+        send(QEvent::KeyRelease, kPressed + 2100, false);
+        QVERIFY(!m.tmrPlay->isActive());
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("PAUSE"));
     }
 
     void aDoubleClickPlaysTheRow() {
