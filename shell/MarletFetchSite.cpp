@@ -57,6 +57,7 @@ void MarletFetchSite::showNextStreamHeader() {
 }
 
 int32_t MarletFetchSite::position() const { return form_.tbPicSel->value(); }
+int32_t MarletFetchSite::minimum() const { return form_.tbPicSel->minimum(); }
 int32_t MarletFetchSite::maximum() const { return form_.tbPicSel->maximum(); }
 
 void MarletFetchSite::placeQuietly(int32_t position) {

@@ -30,6 +30,7 @@ public:
     void showNextStreamHeader() override;
 
     int32_t position() const override;
+    int32_t minimum() const override;
     int32_t maximum() const override;
     void placeQuietly(int32_t position) override;
 

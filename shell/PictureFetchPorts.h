@@ -24,6 +24,7 @@ class FetchBar {
 public:
     virtual ~FetchBar() = default;
     virtual int32_t position() const = 0;
+    virtual int32_t minimum() const = 0;
     virtual int32_t maximum() const = 0;
     virtual void placeQuietly(int32_t position) = 0;
 };

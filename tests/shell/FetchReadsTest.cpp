@@ -57,6 +57,7 @@ public:
     void showNextStreamHeader() override {}
 
     int32_t position() const override { return value_; }
+    int32_t minimum() const override { return 0; }
     int32_t maximum() const override { return maximum_; }
     void placeQuietly(int32_t position) override { value_ = std::clamp(position, 0, maximum_); }
 
