@@ -89,8 +89,8 @@ int MarletFetchSite::ShowDiskEightChannel(int drive, uint32_t sector, int channe
     return form_.ShowDiskEightChannel(drive, sector, channel);
 }
 
-int MarletFetchSite::ShowDiskJpegLayout(int drive, uint32_t sector, int channel) {
-    return form_.ShowDiskJpegLayout(drive, sector, channel);
+void MarletFetchSite::ShowStreamPictures(int drive, std::span<const StreamPicture> pictures) {
+    form_.ShowStreamPictures(drive, pictures);
 }
 
 int MarletFetchSite::showJpegRecord(std::span<const uint8_t> record, int sizeCode, bool recordingFile) {

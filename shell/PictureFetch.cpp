@@ -707,10 +707,11 @@ void PictureFetch::showNeighbourStreamHeader(bool forward) {
 }
 
 void PictureFetch::drawStreamPictures() {
-    const int disk = site_.source().CurDisk;
-    forEachStreamPicture(read_.StreamBlockHeader, [this, disk](uint32_t address, int channel) {
-        views_.ShowDiskJpegLayout(disk, address, channel);
+    std::vector<StreamPicture> pictures;
+    forEachStreamPicture(read_.StreamBlockHeader, [&pictures](uint32_t address, int channel) {
+        pictures.push_back({address, channel});
     });
+    views_.ShowStreamPictures(site_.source().CurDisk, pictures);
 }
 
 // --- Steps -------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 
 #include "display/EightChannelView.h"
 #include "display/JpegChannelView.h"
+#include "display/Layout5802View.h"
 #include "export/ExportJob.h"
 #include "shell/ChannelGroups.h"
 #include "shell/IniFile.h"
@@ -280,7 +281,10 @@ public:
     int ShowFileJpeg(int entry, uint32_t sector, int channel);
     void DrawChannelCaptions(int n);
     int ShowDiskEightChannel(int drive, uint32_t sector, int channel);
-    int ShowDiskJpegLayout(int drive, uint32_t sector, int channel);
+    // 5802 disks: each picture of a stream header composed by
+    // ShowDiskJpegLayout, the picture area filled once after the last.
+    void ShowStreamPictures(int drive, std::span<const shell::StreamPicture> pictures);
+    int ShowDiskJpegLayout(int drive, uint32_t sector, int channel, display::Layout5802View& view);
     // source: the File Mode list position in File Mode, the drive in Disk Mode.
     int ShowMuxPicture(int source, uint32_t sector, uint32_t muxType, int32_t muxChannel, uint8_t readFlag);
     // A picture record read already, with its size code: drawn plain, or
