@@ -4,7 +4,6 @@
 // each way of playing.
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,6 +20,7 @@
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "telemetry/TGPS_setting.h"
+#include "tests/shell/HeldKey.h"
 #include "tools/mediawriter/VodWriter.h"
 #include "ui/MessageBoxScript.h"
 
@@ -213,26 +213,11 @@ private slots:
         QFETCH(bool, marked);
         shell::StartForms forms = start();
         TMarlet& m = *forms.marlet;
-        const auto send = [&m](QEvent::Type type, quint64 moment, bool repeat) {
-            QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), repeat);
-            key.setTimestamp(moment);
-            QCoreApplication::sendEvent(m.lstvwRec, &key);
-        };
-        constexpr quint64 kPressed = 5000;
-        constexpr quint64 kRepeatMs = 40;
-        // The press and five repeats: were each a toggle, playback would end where it began.
-        send(QEvent::KeyPress, kPressed, false);
-        for (int repeat = 0; repeat < 5; ++repeat) {
-            const quint64 moment = kPressed + 660 + repeat * kRepeatMs;
-            send(QEvent::KeyRelease, moment, marked);
-            send(QEvent::KeyPress, moment, marked);
-        }
-        send(QEvent::KeyRelease, kPressed + 900, false);
+        shell_test::holdKey(m.lstvwRec, Qt::Key_Space, marked);
         QVERIFY(m.tmrPlay->isActive());
         QCOMPARE(m.lblStatus->text(), QStringLiteral("PLAY"));
         // The next press pauses.
-        send(QEvent::KeyPress, kPressed + 2000, false);
-        send(QEvent::KeyRelease, kPressed + 2100, false);
+        QTest::keyClick(m.lstvwRec, Qt::Key_Space);
         QVERIFY(!m.tmrPlay->isActive());
         QCOMPARE(m.lblStatus->text(), QStringLiteral("PAUSE"));
     }
