@@ -1,6 +1,7 @@
 #include "display/Layout5802View.h"
 
 #include <cmath>
+#include <utility>
 
 #include "display/PictureArea.h"
 #include "display/PictureTimeText.h"
@@ -92,58 +93,79 @@ std::vector<CanvasText> layout5802Overlay(const QString& timeText, const std::ar
     return texts;
 }
 
-SplitViewResult Layout5802View::show(PictureCanvas& canvas, std::span<const uint8_t> record,
-                                     const Layout5802Choice& choice, const ViewFrame& frame,
-                                     SplitViewBitmaps bitmaps) {
+Layout5802View::Layout5802View(PictureCanvas& canvas, const ViewFrame& frame, SplitViewBitmaps bitmaps)
+    : canvas_(canvas), frame_(frame), bitmaps_(bitmaps) {}
+
+SplitViewResult Layout5802View::place(std::span<const uint8_t> record, const Layout5802Choice& choice) {
     SplitViewResult result;
-    result.timeText = pictureTimeText(record, frame.videoStandard);
-    const QRect area = pictureArea(frame.form);
-    const auto decodeInto = [&](int channel) { return decodeIntoChannel(record, channel, bitmaps, result); };
+    result.timeText = pictureTimeText(record, frame_.videoStandard);
+    const auto decodeInto = [&](int channel) { return decodeIntoChannel(record, channel, bitmaps_, result); };
 
     if (choice.selChannel != 0) {
         if (isChannel(choice.channel) && !decodeInto(choice.channel)) return result;
-        if (isChannel(choice.selChannel)) {
-            const QImage& shown = bitmaps.ChannelBitmaps[size_t(choice.selChannel - 1)];
-            canvas.stretchDraw(shown, shown.rect(), area);
-        }
-        if (frame.osdOn) drawOverlay(canvas, *result.timeText, {});
+        channelShown_ = ChannelShown{choice.selChannel, frame_.osdOn ? result.timeText : std::nullopt};
         return result;
     }
 
-    QImage& composition = bitmaps.LayoutBitmaps[2];
+    QImage& composition = bitmaps_.LayoutBitmaps[2];
     fitBitmap(composition, kComposition5802);
     const std::optional<Layout5802Part> part = layout5802Part(choice.sizeCode);
     if (part) {
-        fitBitmap(bitmaps.LayoutBitmaps[0], part->cleanCopy);
-        fitBitmap(bitmaps.LayoutBitmaps[1], part->cleanCopy);
+        fitBitmap(bitmaps_.LayoutBitmaps[0], part->cleanCopy);
+        fitBitmap(bitmaps_.LayoutBitmaps[1], part->cleanCopy);
     }
-    ImageCanvas composed(composition);
     if (isChannel(choice.channel)) {
-        bitmaps.ChannelTitles[size_t(choice.channel - 1)] = channelTitleOf(record);
+        bitmaps_.ChannelTitles[size_t(choice.channel - 1)] = channelTitleOf(record);
         if (!decodeInto(choice.channel)) return result;
-        // A size without a part updates its channel's picture only.
-        if (part) {
-            const QImage& picture = bitmaps.ChannelBitmaps[size_t(choice.channel - 1)];
-            composed.stretchDraw(picture, part->source, layout5802Cell(choice.channel));
-            if (choice.channel <= 2) {
-                ImageCanvas clean(bitmaps.LayoutBitmaps[size_t(choice.channel - 1)]);
-                clean.stretchDraw(picture, part->source, part->source);
-            }
+    }
+    takeComposition();
+    ImageCanvas composed(composition);
+    // A size without a part updates its channel's picture only.
+    if (isChannel(choice.channel) && part) {
+        const QImage& picture = bitmaps_.ChannelBitmaps[size_t(choice.channel - 1)];
+        composed.stretchDraw(picture, part->source, layout5802Cell(choice.channel));
+        if (choice.channel <= 2) {
+            ImageCanvas clean(bitmaps_.LayoutBitmaps[size_t(choice.channel - 1)]);
+            clean.stretchDraw(picture, part->source, part->source);
         }
     }
-    if (frame.osdOn) {
+    if (frame_.osdOn) {
         if (part) {
             for (int channel = 1; channel <= 2; ++channel) {
-                composed.stretchDraw(bitmaps.LayoutBitmaps[size_t(channel - 1)], part->source,
+                composed.stretchDraw(bitmaps_.LayoutBitmaps[size_t(channel - 1)], part->source,
                                      layout5802Cell(channel));
             }
         }
-        composed.drawTexts(layout5802Overlay(*result.timeText, bitmaps.ChannelTitles, choice.formSize,
-                                             choice.maximised));
+        composed.drawTexts(
+            layout5802Overlay(*result.timeText, bitmaps_.ChannelTitles, choice.formSize, choice.maximised));
     }
-    bitmaps.SplitBitmap = composition;
-    canvas.stretchDraw(bitmaps.SplitBitmap, bitmaps.SplitBitmap.rect(), area);
+    channelShown_.reset();
     return result;
+}
+
+void Layout5802View::takeComposition() {
+    if (composed_) return;
+    composed_ = true;
+    if (bitmaps_.SplitBitmap.constBits() == std::as_const(bitmaps_.LayoutBitmaps[2]).constBits()) {
+        bitmaps_.SplitBitmap = QImage();
+    }
+}
+
+void Layout5802View::finish() {
+    const QRect area = pictureArea(frame_.form);
+    if (channelShown_) {
+        if (isChannel(channelShown_->selChannel)) {
+            const QImage& shown = bitmaps_.ChannelBitmaps[size_t(channelShown_->selChannel - 1)];
+            canvas_.stretchDraw(shown, shown.rect(), area);
+        }
+        if (channelShown_->overlayTime) drawOverlay(canvas_, *channelShown_->overlayTime, {});
+        channelShown_.reset();
+        return;
+    }
+    if (!composed_) return;
+    composed_ = false;
+    bitmaps_.SplitBitmap = bitmaps_.LayoutBitmaps[2];
+    canvas_.stretchDraw(bitmaps_.SplitBitmap, bitmaps_.SplitBitmap.rect(), area);
 }
 
 }  // namespace display

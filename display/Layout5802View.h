@@ -4,8 +4,10 @@
 // picture fills the picture area, otherwise the picture goes into its cell of
 // a 4 x 4 composition of 704 x 544 cells with the time and the channels'
 // titles drawn into it. Clean copies of cells 1 and 2 wipe the old time
-// before it is drawn again. The composition is copied into SplitBitmap before
-// SplitBitmap fills the area, so each picture shows as it comes.
+// before it is drawn again. The pictures of one stream header are drawn as
+// one: each is composed as it comes, and the picture area is filled once,
+// after the last, from SplitBitmap, which then shares the composition's
+// pixels (the composition is never copied).
 #pragma once
 
 #include <QRect>
@@ -53,10 +55,34 @@ QString channelTitleOf(std::span<const uint8_t> record);
 std::vector<CanvasText> layout5802Overlay(const QString& timeText, const std::array<QString, kSplitChannels>& titles,
                                           QSize formSize, bool maximised);
 
+// One stream header's pictures, drawn into the canvas.
 class Layout5802View {
 public:
-    static SplitViewResult show(PictureCanvas& canvas, std::span<const uint8_t> record,
-                                const Layout5802Choice& choice, const ViewFrame& frame, SplitViewBitmaps bitmaps);
+    Layout5802View(PictureCanvas& canvas, const ViewFrame& frame, SplitViewBitmaps bitmaps);
+
+    // The picture decoded into its channel's bitmap and, in the split view,
+    // composed into its cell with the overlay; nothing reaches the canvas yet.
+    SplitViewResult place(std::span<const uint8_t> record, const Layout5802Choice& choice);
+    // The picture area as the last picture placed left it: the chosen
+    // channel's latest picture with the time, or the composition. Nothing
+    // when no picture got that far.
+    void finish();
+
+private:
+    struct ChannelShown {
+        int selChannel;
+        std::optional<QString> overlayTime;
+    };
+
+    // The composition is about to change: SplitBitmap lets go of its
+    // pixels, so that nothing copies them, until finish shares them again.
+    void takeComposition();
+
+    PictureCanvas& canvas_;
+    ViewFrame frame_;
+    SplitViewBitmaps bitmaps_;
+    std::optional<ChannelShown> channelShown_;
+    bool composed_ = false;
 };
 
 }  // namespace display

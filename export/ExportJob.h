@@ -42,10 +42,11 @@ struct ExportRange {
     int32_t EndPicture = 0;
     uint32_t StartAddress = 0;
     uint32_t EndAddress = 0;
-    // 5802 disks walk their stream by the scroll positions from this header.
+    // 5802 disks walk their stream from this header, the range's ends
+    // counted in stream headers from the recording's first (StreamBar).
     std::array<uint8_t, 452> StartStreamHeader{};
-    int32_t StartPosition = 0;  // tbStart's position
-    int32_t EndPosition = 0;    // tbEnd's position
+    int32_t StartPosition = 0;  // tbStart's header
+    int32_t EndPosition = 0;    // tbEnd's header
 };
 
 // The batch of Export All, as the AVI export of default-format disks names

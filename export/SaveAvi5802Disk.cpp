@@ -141,22 +141,20 @@ void Avi5802Export::work(const TEntryRow5802& entry) {
 
     const int32_t startPosition = std::max(range.StartPosition, 0);
     if (range.EndPosition >= startPosition) {
-        // The running numbers from the start header's on, one a position.
-        // They only grow along the chain, so the headers up to the last
-        // number are at most the range's count.
+        // The running numbers from the start header's on, one a header, up
+        // to the end's; they only grow along the chain.
         const uint32_t first = start.PositionNumber;
-        const uint32_t last = first + uint32_t(range.EndPosition - startPosition);
-        const uint64_t span = uint64_t(last - first) + 1;
-        StreamChain5802 chain(frame_.reader().nox(), frame_.reader().disk(), entry, span);
+        const uint64_t span = uint64_t(range.EndPosition - startPosition) + 1;
+        StreamChain5802 chain(frame_.reader().nox(), frame_.reader().disk(), entry, uint32_t(range.EndPosition));
         chain.startWith(StreamBlockHeader);
         do {
             const TBlockHeader5802& header = chain.header();
-            frame_.setProgress(int(uint64_t(header.PositionNumber - first) * 100 / span));
+            frame_.setProgress(int(std::min<uint64_t>(header.PositionNumber - first, span) * 100 / span));
             if (frame_.stopWhenTerminated()) return;
             writeAudio(header);
             framePosition_ = std::min<int64_t>(framePosition_ + kFramesPerHeader, INT32_MAX);
             writePicture(header);
-        } while (chain.advance() && chain.header().PositionNumber <= last);
+        } while (chain.advance());
     }
     frame_.report().showProgressControls(false);
     frame_.finishRange();
@@ -178,14 +176,13 @@ QSize Avi5802Export::sizingPicture() {
     return sizing.size();
 }
 
-// The header of the start position, searched from where the recording's
-// sectors put it; when the search finds none, the kept start header stands.
+// The recording's header of the start, searched by its running number; when
+// the search finds none, the kept start header stands.
 void Avi5802Export::seekStart(const TEntryRow5802& entry) {
     std::vector<uint8_t> HeaderSearchBuffer(kHeaderSearchBytes);
     DriveSectorReader sectors(frame_.reader().nox(), frame_.reader().disk());
-    const StreamBounds bounds{entry.FirstPosition, entry.LastPosition, entry.FirstSector, entry.LastSector};
-    SeekBlockHeader(sectors, {HeaderSearchBuffer, StreamBlockHeader}, bounds,
-                    uint32_t(std::max(frame_.range().StartPosition, 0)));
+    seekStreamHeader(sectors, {HeaderSearchBuffer, StreamBlockHeader}, StreamBounds::fromRow5802(entry),
+                     uint32_t(std::max(frame_.range().StartPosition, 0)));
 }
 
 // The audio part lies between item 0 and item 1; its first sector is its

@@ -98,10 +98,10 @@ void Jpg5802Export::run() {
     });
 }
 
-// The positions are those of the dialog when Save was pressed. The range
-// begins with its start position's own header: the stream's first at
-// position 0, otherwise the one the start preview kept; every later header is
-// the one its predecessor names.
+// The range is the dialog's when Save was pressed, in stream headers from
+// the recording's first. It begins with its start's own header: the
+// stream's first at index 0, otherwise the one the start preview kept; every
+// later header is the one its predecessor names, up to the end's.
 void Jpg5802Export::work(const TEntryRow5802& entry) {
     output_.createFolder();
     walk(entry);
@@ -113,20 +113,19 @@ void Jpg5802Export::walk(const TEntryRow5802& entry) {
     const int32_t start = std::max(range.StartPosition, 0);
     const int32_t end = range.EndPosition;
     if (end < start) return;
-    const int64_t span = int64_t(end) - start + 1;
-    StreamChain5802 chain(frame_.reader().nox(), frame_.reader().disk(), entry, uint64_t(span));
-    for (int32_t p = start; p <= end; ++p) {
-        frame_.setProgress(int((int64_t(p) - start) * 100 / span));
-        if (frame_.stopWhenTerminated()) return;
-        if (p == start && start == 0) {
-            chain.startAt(entry.FirstSector);
-        } else if (p == start) {
-            chain.startWith(range.StartStreamHeader);
-        } else if (!chain.advance()) {
-            return;
-        }
-        picture(chain.header());
+    StreamChain5802 chain(frame_.reader().nox(), frame_.reader().disk(), entry, uint32_t(end));
+    if (start == 0) {
+        chain.startAt(entry.FirstSector);
+    } else {
+        chain.startWith(range.StartStreamHeader);
     }
+    const uint32_t first = chain.header().PositionNumber;
+    const uint64_t span = uint64_t(end - start) + 1;
+    do {
+        frame_.setProgress(int(std::min<uint64_t>(chain.header().PositionNumber - first, span) * 100 / span));
+        if (frame_.stopWhenTerminated()) return;
+        picture(chain.header());
+    } while (chain.advance());
 }
 
 // The record is decoded whatever its size; one that cannot be read or

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
 
 namespace exporting {
@@ -37,25 +38,21 @@ std::optional<uint32_t> anyPictureSector(const TBlockHeader5802& header) {
     return firstPicture(header, [](const TStreamItem5802&) { return true; });
 }
 
-StreamChain5802::StreamChain5802(TNoxTool& nox, int disk, const TEntryRow5802& entry, uint64_t maxHeaders)
+StreamChain5802::StreamChain5802(TNoxTool& nox, int disk, const TEntryRow5802& entry, uint32_t lastHeaderIndex)
     : nox_(nox),
       disk_(disk),
       firstSector_(entry.FirstSector),
       lastSector_(entry.LastSector),
       diskSectors_(uint64_t(std::max<int64_t>(nox.drives().sizeBytes(disk), 0)) / TNoxTool::kSectorBytes),
-      maxHeaders_(maxHeaders) {}
+      lastNumber_(entry.FirstPosition + StreamBar{StreamBounds::fromRow5802(entry), 0}.headerIndex(lastHeaderIndex)) {}
 
 void StreamChain5802::take(std::span<const uint8_t> bytes) {
     std::array<uint8_t, records::kStreamHeaderBytes> whole{};
     std::copy_n(bytes.begin(), std::min(bytes.size(), whole.size()), whole.begin());
     header_ = *TBlockHeader5802::read(whole);
-    ++taken_;
 }
 
-void StreamChain5802::startWith(std::span<const uint8_t> header) {
-    taken_ = 0;
-    take(header);
-}
+void StreamChain5802::startWith(std::span<const uint8_t> header) { take(header); }
 
 void StreamChain5802::startAt(uint32_t sector) {
     std::array<uint8_t, records::kStreamHeaderBytes> bytes{};
@@ -70,12 +67,12 @@ bool StreamChain5802::nextSectorInside(uint32_t sector) const {
 
 bool StreamChain5802::advance() {
     const uint32_t next = header_.NextHeaderSector;
-    if (taken_ >= maxHeaders_ || !nextSectorInside(next)) return false;
+    if (!nextSectorInside(next)) return false;
     std::array<uint8_t, records::kStreamHeaderBytes> bytes{};
     uint32_t noted = 0;
     nox_.ReadSectorAt(bytes.data(), disk_, next, noted);
     const TBlockHeader5802 read = *TBlockHeader5802::read(bytes);
-    if (read.PositionNumber <= header_.PositionNumber) return false;
+    if (read.PositionNumber <= header_.PositionNumber || read.PositionNumber > lastNumber_) return false;
     take(bytes);
     return true;
 }

@@ -1,9 +1,11 @@
 // The chain of stream headers of a 5802 recording as its exporters follow it:
 // each header names the sector of the next one, and the walk reads them one
-// after the other. A damaged stream can name a sector anywhere, or a header
-// already passed, so the walk ends where a header's running number does not
-// grow, where the next sector lies outside the recording or the disk, and
-// after the number of headers the range can hold.
+// after the other, up to the range's last header, whose running number is
+// the recording's first plus the last header's index, as a position bar
+// counts it (StreamBar). A damaged stream can name a sector anywhere, or a
+// header already passed, so the walk ends where a header's running number
+// does not grow or passes the range's last, and where the next sector lies
+// outside the recording or the disk.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +27,8 @@ std::optional<uint32_t> anyPictureSector(const TBlockHeader5802& header);
 
 class StreamChain5802 {
 public:
-    // The chain of the entry's recording on the drive, taking at most maxHeaders headers.
-    StreamChain5802(TNoxTool& nox, int disk, const TEntryRow5802& entry, uint64_t maxHeaders);
+    // The chain of the entry's recording on the drive, up to its header of the index.
+    StreamChain5802(TNoxTool& nox, int disk, const TEntryRow5802& entry, uint32_t lastHeaderIndex);
 
     // The chain starts with the header in these bytes (a shorter copy reads
     // as zeros beyond its end), or with the header read at the sector.
@@ -48,8 +50,7 @@ private:
     uint32_t firstSector_;
     uint32_t lastSector_;
     uint64_t diskSectors_;
-    uint64_t maxHeaders_;
-    uint64_t taken_ = 0;
+    uint32_t lastNumber_;
     TBlockHeader5802 header_{};
 };
 

@@ -57,6 +57,7 @@ void MarletFetchSite::showNextStreamHeader() {
 }
 
 int32_t MarletFetchSite::position() const { return form_.tbPicSel->value(); }
+int32_t MarletFetchSite::minimum() const { return form_.tbPicSel->minimum(); }
 int32_t MarletFetchSite::maximum() const { return form_.tbPicSel->maximum(); }
 
 void MarletFetchSite::placeQuietly(int32_t position) {
@@ -88,8 +89,8 @@ int MarletFetchSite::ShowDiskEightChannel(int drive, uint32_t sector, int channe
     return form_.ShowDiskEightChannel(drive, sector, channel);
 }
 
-int MarletFetchSite::ShowDiskJpegLayout(int drive, uint32_t sector, int channel) {
-    return form_.ShowDiskJpegLayout(drive, sector, channel);
+void MarletFetchSite::ShowStreamPictures(int drive, std::span<const StreamPicture> pictures) {
+    form_.ShowStreamPictures(drive, pictures);
 }
 
 int MarletFetchSite::showJpegRecord(std::span<const uint8_t> record, int sizeCode, bool recordingFile) {

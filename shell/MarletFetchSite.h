@@ -30,6 +30,7 @@ public:
     void showNextStreamHeader() override;
 
     int32_t position() const override;
+    int32_t minimum() const override;
     int32_t maximum() const override;
     void placeQuietly(int32_t position) override;
 
@@ -38,7 +39,7 @@ public:
     int ShowFileJpeg(int entry, uint32_t sector, int channel) override;
     int ShowMuxPicture(int source, uint32_t sector) override;
     int ShowDiskEightChannel(int drive, uint32_t sector, int channel) override;
-    int ShowDiskJpegLayout(int drive, uint32_t sector, int channel) override;
+    void ShowStreamPictures(int drive, std::span<const StreamPicture> pictures) override;
     int showJpegRecord(std::span<const uint8_t> record, int sizeCode, bool recordingFile) override;
     int showMuxRecord(std::span<const uint8_t> record, int sizeCode) override;
     void takePictureSizeCode(int sizeCode) override;

@@ -38,8 +38,8 @@ constexpr int kNoChannel = 48;  // a recording file's picture names no cell
 constexpr int kFastestTimedSpeed = 50;
 constexpr int32_t kLongestGapMs = 999;
 constexpr int kMpeg4Display = 0;  // the decode plays the group's sound
-// Forward play at normal speed walks the stream's chain by as many headers as
-// the bar moved; a longer move than this is found by the header search.
+// Forward play at normal speed walks the stream's chain to the header of the
+// position; one further away than this is found by the header search.
 constexpr int kLongestStreamWalk = 64;
 
 uint32_t firstSectorOf(std::span<const uint8_t> row) {
@@ -625,29 +625,29 @@ void PictureFetch::drawOtherChannels(const BlockLayout& layout, uint32_t base,
     }
 }
 
-// Played forward at normal speed the stream is walked header by header, one
-// for each position the bar moved, so that what is shown keeps to the
+// Played forward at normal speed the stream is walked along its chain to
+// the header of the position, so that what is shown keeps to the
 // recording's own pace; the redraw that the Play button's face asks for
-// draws them. Any other move finds the header for the position.
+// draws it. Any other move, and a walk that does not reach the header, finds
+// the header of the position by its running number.
 void PictureFetch::fetch5802(int position) {
-    if (LastScrollPos == -1) {
-        LastScrollPos = position;
-        return;
-    }
-    const MarletPlayback& playback = site_.playback();
-    const int steps = position - LastScrollPos;
+    const bool first = LastScrollPos == -1;
     LastScrollPos = position;
+    const std::optional<StreamBounds> bounds = streamBounds();
+    if (!bounds) return;
+    const uint32_t index = StreamBar{*bounds, bar_.minimum()}.headerIndex(position);
+    // The selection read the entry's first header; a first fetch elsewhere finds its own.
+    if (first && index == 0) return;
+    const uint32_t wanted = bounds->FirstPosition + index;
+    const MarletPlayback& playback = site_.playback();
+    DriveSectorReader sectors(tool_, site_.source().CurDisk);
     if (playback.InTick == 1 && playback.PlaySpeed == 1 && playback.PlayDirection != -1 &&
-        playback.SlowDirection != -1 && steps <= kLongestStreamWalk) {
-        walkStream(std::max(steps, 1));
+        playback.SlowDirection != -1 && walkStream(sectors, *bounds, wanted)) {
         site_.showNextStreamHeader();
         return;
     }
-    const std::optional<StreamBounds> bounds = streamBounds();
-    if (!bounds) return;
-    DriveSectorReader sectors(tool_, site_.source().CurDisk);
     if (const std::optional<uint32_t> found =
-            seekStreamHeader(sectors, {HeaderSearchBuffer, read_.StreamBlockHeader}, *bounds, uint32_t(position))) {
+            seekStreamHeader(sectors, {HeaderSearchBuffer, read_.StreamBlockHeader}, *bounds, index)) {
         streamHeaderSector_ = *found;
     }
     drawStreamPictures();
@@ -670,17 +670,22 @@ std::optional<StreamBounds> PictureFetch::streamBounds() const {
     return StreamBounds::fromRow5802(row.data());
 }
 
-// The headers after the one on show, as far as the entry's chain goes.
-void PictureFetch::walkStream(int steps) {
-    const std::optional<StreamBounds> bounds = streamBounds();
-    if (!bounds) return;
-    DriveSectorReader sectors(tool_, site_.source().CurDisk);
-    for (int step = 0; step < steps; ++step) {
+// The headers after the one on show along the entry's chain, up to the one
+// of the running number; true when it is reached within a walk's length.
+bool PictureFetch::walkStream(SectorReader& sectors, const StreamBounds& bounds, uint32_t wanted) {
+    for (int step = 0; step < kLongestStreamWalk; ++step) {
+        const uint32_t shown = shownPositionNumber();
+        if (shown >= wanted) return shown == wanted;
         const std::optional<uint32_t> next =
-            nextStreamHeader(sectors, read_.StreamBlockHeader, streamHeaderSector_, bounds->LastSector);
-        if (!next) return;
+            nextStreamHeader(sectors, read_.StreamBlockHeader, streamHeaderSector_, bounds.LastSector);
+        if (!next) return false;
         streamHeaderSector_ = *next;
     }
+    return shownPositionNumber() == wanted;
+}
+
+uint32_t PictureFetch::shownPositionNumber() const {
+    return TBlockHeader5802::read(read_.StreamBlockHeader).value_or(TBlockHeader5802{}).PositionNumber;
 }
 
 void PictureFetch::showNeighbourStreamHeader(bool forward) {
@@ -694,18 +699,19 @@ void PictureFetch::showNeighbourStreamHeader(bool forward) {
                                        bounds->FirstSector);
     if (!found) return;
     streamHeaderSector_ = *found;
-    const uint32_t number = TBlockHeader5802::read(read_.StreamBlockHeader).value_or(TBlockHeader5802{}).PositionNumber;
-    bar_.placeQuietly(int32_t(std::clamp<int64_t>(int64_t(number) - bounds->FirstPosition + 1, 0, INT32_MAX)));
+    const int64_t position = StreamBar{*bounds, bar_.minimum()}.position(shownPositionNumber());
+    bar_.placeQuietly(int32_t(std::clamp<int64_t>(position, 0, INT32_MAX)));
     LastScrollPos = bar_.position();
     const QScopedValueRollback busy(PictureFetchBusy, true);
     drawStreamPictures();
 }
 
 void PictureFetch::drawStreamPictures() {
-    const int disk = site_.source().CurDisk;
-    forEachStreamPicture(read_.StreamBlockHeader, [this, disk](uint32_t address, int channel) {
-        views_.ShowDiskJpegLayout(disk, address, channel);
+    std::vector<StreamPicture> pictures;
+    forEachStreamPicture(read_.StreamBlockHeader, [&pictures](uint32_t address, int channel) {
+        pictures.push_back({address, channel});
     });
+    views_.ShowStreamPictures(site_.source().CurDisk, pictures);
 }
 
 // --- Steps -------------------------------------------------------------------------------

@@ -131,7 +131,8 @@ private:
     WideBlockReads wideReads(uint32_t base);
     WideBlockReads nvrFileReads(const TVodFileRow& file);
     std::optional<StreamBounds> streamBounds() const;
-    void walkStream(int steps);
+    bool walkStream(SectorReader& sectors, const StreamBounds& bounds, uint32_t wanted);
+    uint32_t shownPositionNumber() const;
     void enterEntry(FetchPath path);
     int readFirstPicture();
     void drawEntryPicture();

@@ -15,6 +15,12 @@
 
 namespace shell {
 
+// A picture of a 5802 stream header: its sector and its channel, 1 to 16.
+struct StreamPicture {
+    uint32_t sector;
+    int channel;
+};
+
 // Where the pictures of the recording on show come from.
 enum class FetchPath { None, File, NvrFile, Default, Wide, Stream5802 };
 
@@ -24,6 +30,7 @@ class FetchBar {
 public:
     virtual ~FetchBar() = default;
     virtual int32_t position() const = 0;
+    virtual int32_t minimum() const = 0;
     virtual int32_t maximum() const = 0;
     virtual void placeQuietly(int32_t position) = 0;
 };
@@ -42,7 +49,8 @@ public:
     // source: the File Mode list position in File Mode, the drive in Disk Mode.
     virtual int ShowMuxPicture(int source, uint32_t sector) = 0;
     virtual int ShowDiskEightChannel(int drive, uint32_t sector, int channel) = 0;
-    virtual int ShowDiskJpegLayout(int drive, uint32_t sector, int channel) = 0;
+    // 5802 disks: the pictures of one stream header, in its order, drawn as one.
+    virtual void ShowStreamPictures(int drive, std::span<const StreamPicture> pictures) = 0;
     // A picture record read already, with its size code: plain, or taken
     // apart by the multiplexer shown.
     virtual int showJpegRecord(std::span<const uint8_t> record, int sizeCode, bool recordingFile) = 0;

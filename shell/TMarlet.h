@@ -19,6 +19,7 @@
 
 #include "display/EightChannelView.h"
 #include "display/JpegChannelView.h"
+#include "display/Layout5802View.h"
 #include "export/ExportJob.h"
 #include "shell/ChannelGroups.h"
 #include "shell/IniFile.h"
@@ -280,7 +281,10 @@ public:
     int ShowFileJpeg(int entry, uint32_t sector, int channel);
     void DrawChannelCaptions(int n);
     int ShowDiskEightChannel(int drive, uint32_t sector, int channel);
-    int ShowDiskJpegLayout(int drive, uint32_t sector, int channel);
+    // 5802 disks: each picture of a stream header composed by
+    // ShowDiskJpegLayout, the picture area filled once after the last.
+    void ShowStreamPictures(int drive, std::span<const shell::StreamPicture> pictures);
+    int ShowDiskJpegLayout(int drive, uint32_t sector, int channel, display::Layout5802View& view);
     // source: the File Mode list position in File Mode, the drive in Disk Mode.
     int ShowMuxPicture(int source, uint32_t sector, uint32_t muxType, int32_t muxChannel, uint8_t readFlag);
     // A picture record read already, with its size code: drawn plain, or
@@ -333,9 +337,9 @@ public:
     void btnnextMouseUp(QObject* Sender);
     void btnprevMouseDown(QObject* Sender);
     void btnprevMouseUp(QObject* Sender);
-    // Key: a Qt key code. True when the key is one of the list keys of
-    // playback, which the list then does not see.
-    bool lstvwRecKeyDown(QObject* Sender, int Key);
+    // Key: a Qt key code; repeat: the press is a held key's repeat. True when
+    // the key is one of the list keys of playback, which the list then does not see.
+    bool lstvwRecKeyDown(QObject* Sender, int Key, bool repeat = false);
     shell::Transport& transport() { return *transport_; }
 
     // The audio player (TMarletAudio.cpp)
@@ -523,8 +527,9 @@ private:
     void selectWideEntry(QObject* Sender);
     void select5802Entry(QObject* Sender);
     void selectDefaultEntry(QObject* Sender);
-    // Setting the standard: the list refilled on a change (when it may be), the
-    // standard's caption and window height, and the pickers on the entry's start.
+    // Setting the standard (when the picture names one): the list refilled on
+    // a change (when it may be), the standard's caption and window height;
+    // and, with or without one, the pickers on the entry's start.
     enum class Refill { None, DiskList, FileList };
     void takeVideoStandard(std::optional<int> standard, Refill refill, const std::optional<TRecTime>& start);
     void setEntryRange(int minimum, int maximum, QObject* Sender);

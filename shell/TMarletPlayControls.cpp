@@ -50,14 +50,10 @@ void TMarlet::bindPlayHandlers() {
     connect(btnprev, &SkinImage::mouseUp, this, guarded([this] { btnprevMouseUp(btnprev); }));
     connect(tmrPlay, &QTimer::timeout, this, guarded([this] { tmrPlayTimer(tmrPlay); }));
 
-    // The 5802 lists stand in for the disk list and take its handlers. Enter
-    // toggles the window once a press: the repeats of a held Enter are
-    // taken and do nothing, so that the window does not flip between its
-    // states for as long as the key stays down.
+    // The 5802 lists stand in for the disk list and take its handlers.
     auto* keys = new shell::ListKeyFilter(this, [this](QObject* list, int key, bool repeat) {
-        if (repeat && (key == Qt::Key_Return || key == Qt::Key_Enter)) return true;
         bool taken = false;
-        shell::guardHandler([&] { taken = lstvwRecKeyDown(list, key); });
+        shell::guardHandler([&] { taken = lstvwRecKeyDown(list, key, repeat); });
         return taken;
     });
     for (QTreeView* list : {DisklstvwRec, listView5802All, listView5802Alarm, lstvwRec}) {
@@ -95,4 +91,4 @@ void TMarlet::btnnextMouseDown(QObject*) { transport_->nextPressed(); }
 void TMarlet::btnnextMouseUp(QObject*) { transport_->nextReleased(); }
 void TMarlet::btnprevMouseDown(QObject*) { transport_->previousPressed(); }
 void TMarlet::btnprevMouseUp(QObject*) { transport_->previousReleased(); }
-bool TMarlet::lstvwRecKeyDown(QObject*, int Key) { return transport_->listKey(Key); }
+bool TMarlet::lstvwRecKeyDown(QObject*, int Key, bool repeat) { return transport_->listKey(Key, repeat); }

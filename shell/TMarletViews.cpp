@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <string>
 
@@ -133,19 +134,28 @@ int TMarlet::ShowDiskEightChannel(int drive, uint32_t sector, int channel) {
     return Position.PictureSizeCode;
 }
 
-int TMarlet::ShowDiskJpegLayout(int drive, uint32_t sector, int channel) {
+// The picture area shows what the pictures before a JPEG error left, as it
+// does without one.
+void TMarlet::ShowStreamPictures(int drive, std::span<const shell::StreamPicture> pictures) {
+    display::ImageCanvas canvas(View.FormCanvas);
+    display::Layout5802View view(canvas, viewFrame(), splitViewBitmaps());
+    const auto drawn = qScopeGuard([&] {
+        view.finish();
+        MuxPopMenu->update();
+    });
+    for (const shell::StreamPicture& picture : pictures) ShowDiskJpegLayout(drive, picture.sector, picture.channel, view);
+}
+
+int TMarlet::ShowDiskJpegLayout(int drive, uint32_t sector, int channel, display::Layout5802View& view) {
     MemoryStream stream;
     Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream, Position.Recording);
     if (Position.PictureSizeCode == -1 || !NoxTool.isDisk5802(drive)) return Position.PictureSizeCode;
-    display::ImageCanvas canvas(View.FormCanvas);
     const display::Layout5802Choice choice{.sizeCode = Position.PictureSizeCode,
                                            .channel = channel,
                                            .selChannel = View.SelChannel,
                                            .formSize = size(),
                                            .maximised = !windowIsNormal()};
-    takeSplitViewResult(
-        display::Layout5802View::show(canvas, stream.bytes(), choice, viewFrame(), splitViewBitmaps()));
-    MuxPopMenu->update();
+    takeSplitViewResult(view.place(stream.bytes(), choice));
     return Position.PictureSizeCode;
 }
 

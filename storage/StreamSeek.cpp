@@ -20,6 +20,13 @@ namespace {
 constexpr uint32_t kSectorBytes = records::kStreamHeaderBytes;
 constexpr uint32_t kWindowSectors = 8192;
 constexpr int kMaxProbes = 64;
+// The header search by running number: probes interpolate first, then halve
+// what is still open, so that it ends however the headers lie.
+constexpr int kInterpolatedProbes = 8;
+constexpr int kMaxSeekProbes = 48;
+// Headers this few behind the one wanted are followed along the chain, a
+// sector each, where a probe would read a window.
+constexpr uint32_t kLongestLinkWalk = 32;
 constexpr size_t kNextHeaderOffset = offsetof(TBlockHeader5802, NextHeaderSector);
 
 uint32_t windowSectors(const StreamSearchBuffers& buffers) {
@@ -78,33 +85,146 @@ uint64_t probeSector(uint32_t lo, uint32_t hi, TDateTime tS, TDateTime tE, TDate
     return std::clamp<uint64_t>(probe, lo, hi);
 }
 
+// The running numbers a recording spans past its first; 0 for bounds that run backward.
+uint32_t positionSpan(const StreamBounds& bounds) {
+    return bounds.LastPosition >= bounds.FirstPosition ? bounds.LastPosition - bounds.FirstPosition : 0;
+}
+
+// The sector a header index is looked for from: whole sectors per position,
+// as the recorder lays the stream out; an entry of one position number has
+// no span and is searched from its first sector.
+uint64_t interpolatedSector(const StreamBounds& bounds, uint32_t index) {
+    const uint32_t positions = bounds.LastPosition - bounds.FirstPosition;
+    const uint32_t step = positions == 0 ? 0 : (bounds.LastSector - bounds.FirstSector) / positions;
+    return uint32_t(bounds.FirstSector + index * step);
+}
+
+struct FoundHeader {
+    uint32_t sector = 0;
+    uint32_t number = 0;
+    std::array<uint8_t, kSectorBytes> bytes{};
+};
+
+// From the header along the chain towards the number wanted, while each next
+// header lies after it, no further than lastSector, and counts up without
+// passing the number; the header reached.
+FoundHeader followChain(SectorReader& sectors, FoundHeader from, uint32_t wanted, uint32_t lastSector) {
+    while (from.number < wanted) {
+        const uint32_t next = records::le32(from.bytes.data() + kNextHeaderOffset);
+        if (next <= from.sector || next > lastSector) break;
+        FoundHeader to;
+        if (sectors.read(next, to.bytes) != kSectorBytes || !records::isStreamHeader(to.bytes.data())) break;
+        to.sector = next;
+        to.number = positionNumber(to.bytes);
+        if (to.number <= from.number || to.number > wanted) break;
+        from = to;
+    }
+    return from;
+}
+
+struct ProbeRange {
+    uint64_t lo;
+    uint64_t hi;
+    uint32_t wanted;
+    const StreamBounds& bounds;
+    const std::optional<FoundHeader>& below;
+    const std::optional<FoundHeader>& above;
+    bool bisect;
+};
+
+// Interpolated between the nearest headers known on either side (the
+// recording's first and last while none is), or halfway once interpolation
+// has had its probes; always inside the range still open.
+uint64_t nextProbe(const ProbeRange& r) {
+    if (r.bisect) return r.lo + (r.hi - r.lo) / 2;
+    const uint64_t fromSector = r.below ? r.below->sector : r.bounds.FirstSector;
+    const uint64_t fromNumber = r.below ? r.below->number : r.bounds.FirstPosition;
+    const uint64_t toSector = r.above ? r.above->sector : r.bounds.LastSector;
+    const uint64_t toNumber = r.above ? r.above->number : r.bounds.LastPosition;
+    uint64_t probe = r.lo;
+    if (toNumber > fromNumber && toSector > fromSector && r.wanted > fromNumber) {
+        probe = fromSector + (r.wanted - fromNumber) * (toSector - fromSector) / (toNumber - fromNumber);
+    }
+    return std::clamp(probe, r.lo, r.hi);
+}
+
 }  // namespace
 
 StreamBounds StreamBounds::fromRow5802(const uint8_t* row) {
     return {records::le32(row + 12), records::le32(row + 8), records::le32(row + 4), records::le32(row)};
 }
 
+uint32_t StreamBar::headerIndex(int64_t position) const {
+    return static_cast<uint32_t>(std::clamp<int64_t>(position - minimum, 0, positionSpan(bounds)));
+}
+
+int64_t StreamBar::position(uint32_t positionNumber) const {
+    return int64_t(positionNumber) - int64_t(bounds.FirstPosition) + minimum;
+}
+
 bool SeekBlockHeader(SectorReader& sectors, const StreamSearchBuffers& buffers, const StreamBounds& bounds,
                      uint32_t position) {
-    return seekStreamHeader(sectors, buffers, bounds, position).has_value();
+    if (buffers.StreamBlockHeader.size() < kSectorBytes) return false;
+    std::array<uint8_t, kSectorBytes> header{};
+    const std::optional<uint64_t> found = findHeader(sectors, buffers, interpolatedSector(bounds, position), header.data());
+    if (!found || *found > UINT32_MAX) {
+        platform::trace("error!! \n");
+        return false;
+    }
+    std::memcpy(buffers.StreamBlockHeader.data(), header.data(), kSectorBytes);
+    return true;
 }
 
 std::optional<uint32_t> seekStreamHeader(SectorReader& sectors, const StreamSearchBuffers& buffers,
-                                         const StreamBounds& bounds, uint32_t position) {
+                                         const StreamBounds& bounds, uint32_t headerIndex) {
     if (buffers.StreamBlockHeader.size() < kSectorBytes) return std::nullopt;
-    // Whole sectors per position, as the recorder lays the stream out; an entry
-    // of one position number has no span and is searched from its first sector.
-    const uint32_t positions = bounds.LastPosition - bounds.FirstPosition;
-    const uint32_t step = positions == 0 ? 0 : (bounds.LastSector - bounds.FirstSector) / positions;
-    const uint32_t sector = bounds.FirstSector + position * step;
-    std::array<uint8_t, kSectorBytes> header{};
-    const std::optional<uint64_t> found = findHeader(sectors, buffers, sector, header.data());
-    if (!found || *found > UINT32_MAX) {
+    const uint32_t index = std::min(headerIndex, positionSpan(bounds));
+    const uint32_t wanted = bounds.FirstPosition + index;
+    // The header wanted lies between lo and hi; below and above are the
+    // nearest headers found on either side of it.
+    uint64_t lo = bounds.FirstSector;
+    uint64_t hi = std::max(bounds.LastSector, bounds.FirstSector);
+    std::optional<FoundHeader> below;
+    std::optional<FoundHeader> above;
+    uint64_t probe = std::clamp<uint64_t>(interpolatedSector(bounds, index), lo, hi);
+    for (int i = 0; i < kMaxSeekProbes && lo <= hi; ++i) {
+        if (below && wanted - below->number <= kLongestLinkWalk) break;
+        FoundHeader found;
+        const std::optional<uint64_t> at = findHeader(sectors, buffers, probe, found.bytes.data());
+        bool before = false;
+        if (at && *at <= hi) {
+            found.sector = static_cast<uint32_t>(*at);
+            found.number = positionNumber(found.bytes);
+            if (found.number == wanted) {
+                below = found;
+                break;
+            }
+            before = found.number < wanted;
+            (before ? below : above) = found;
+        }
+        if (before) {
+            lo = *at + 1;
+        } else {
+            // A header past the one wanted, or none within the windows up to
+            // hi, puts it before the probe.
+            if (probe <= lo) break;
+            hi = probe - 1;
+        }
+        probe = nextProbe({.lo = lo, .hi = hi, .wanted = wanted, .bounds = bounds, .below = below, .above = above,
+                           .bisect = i + 1 >= kInterpolatedProbes});
+    }
+    // The chain leads on from the nearest header before, however far the
+    // windows reach.
+    if (below && wanted - below->number <= kLongestLinkWalk) {
+        below = followChain(sectors, *below, wanted, std::max(bounds.LastSector, bounds.FirstSector));
+    }
+    const std::optional<FoundHeader>& taken = below ? below : above;
+    if (!taken) {
         platform::trace("error!! \n");
         return std::nullopt;
     }
-    std::memcpy(buffers.StreamBlockHeader.data(), header.data(), kSectorBytes);
-    return static_cast<uint32_t>(*found);
+    std::memcpy(buffers.StreamBlockHeader.data(), taken->bytes.data(), kSectorBytes);
+    return taken->sector;
 }
 
 std::optional<uint32_t> nextStreamHeader(SectorReader& sectors, std::span<uint8_t> StreamBlockHeader, uint32_t sector,

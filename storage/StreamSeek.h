@@ -9,6 +9,7 @@
 #include <span>
 
 #include "storage/RecorderMoments.h"
+#include "storage/records/IndexRecords.h"
 
 class SectorReader;
 
@@ -30,6 +31,24 @@ struct StreamBounds {
 
     // From the first 16 bytes of a TEntryRow5802.
     static StreamBounds fromRow5802(const uint8_t* row);
+    static StreamBounds fromRow5802(const TEntryRow5802& row) {
+        return {row.FirstPosition, row.LastPosition, row.FirstSector, row.LastSector};
+    }
+};
+
+// Where a recording's stream headers lie on a position bar: the first at the
+// bar's minimum, then one header a position, the last at the minimum plus
+// the recording's span of position numbers. Every bar that shows a stream
+// (the main form's, whose minimum is 1, and the export dialog's two, whose
+// minimum is 0) and everything that walks a range of it counts by this.
+struct StreamBar {
+    StreamBounds bounds;
+    int64_t minimum = 0;
+
+    // The header's index in the recording (0 the first), kept inside it.
+    uint32_t headerIndex(int64_t position) const;
+    // The bar position of the header with the running number.
+    int64_t position(uint32_t positionNumber) const;
 };
 
 // Copies the first stream header at or after the sector interpolated for the
@@ -38,9 +57,17 @@ struct StreamBounds {
 // holds a header.
 bool SeekBlockHeader(SectorReader& sectors, const StreamSearchBuffers& buffers, const StreamBounds& bounds,
                      uint32_t position);
-// As SeekBlockHeader, with the sector of the header found.
+// The recording's header of the index (0 its first; an index past its last
+// is its last) into StreamBlockHeader, with its sector: the header whose
+// running number is the first one plus the index. The interpolated sector
+// only starts the search, since headers lie as far apart as their pictures
+// are long; probes close in on the number between the recording's sectors,
+// and the last few headers are followed along the chain. A damaged stream
+// gives the nearest header before it inside the recording; none, with
+// StreamBlockHeader unchanged, when the recording's sectors hold no header.
+// A header outside the recording's sectors is never taken.
 std::optional<uint32_t> seekStreamHeader(SectorReader& sectors, const StreamSearchBuffers& buffers,
-                                         const StreamBounds& bounds, uint32_t position);
+                                         const StreamBounds& bounds, uint32_t headerIndex);
 
 // The neighbours in the chain of the header in StreamBlockHeader, which was
 // read from `sector`: the one it names as next, or the one that names it.

@@ -287,19 +287,15 @@ void TExport::path5802(Side which) {
     SideState s = side(which);
     const TEntryRow5802& entry = *request_.Entry5802;
     read_.StreamBlockHeader.fill(0);
-    const int position = s.bar->value();
     DriveSectorReader sectors(tool_, request_.Disk);
-    const StreamSearchBuffers buffers{HeaderSearchBuffer, read_.StreamBlockHeader};
-    const StreamBounds bounds{entry.FirstPosition, entry.LastPosition, entry.FirstSector, entry.LastSector};
-    if (which == Side::Start && position <= 1) {
-        tool_.ReadSectorAt(read_.StreamBlockHeader.data(), request_.Disk, entry.FirstSector, read_.NotedSector);
-    } else if (which == Side::Start) {
-        SeekBlockHeader(sectors, buffers, bounds, uint32_t(position));
-    } else {
-        // The end always takes the header of its own position.
+    const StreamBounds bounds = StreamBounds::fromRow5802(entry);
+    // Each end shows the header of its own position, as the main form's bar
+    // would; the end falls back on the recording's last header.
+    if (which == Side::End) {
         tool_.ReadSectorAt(read_.StreamBlockHeader.data(), request_.Disk, entry.LastSector, read_.NotedSector);
-        SeekBlockHeader(sectors, buffers, bounds, uint32_t(position));
     }
+    seekStreamHeader(sectors, {HeaderSearchBuffer, read_.StreamBlockHeader}, bounds,
+                     StreamBar{bounds, s.bar->minimum()}.headerIndex(s.bar->value()));
     std::optional<uint32_t> sector;
     const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(read_.StreamBlockHeader);
     for (int k = 1; header && k < kStreamItems && !sector; ++k) {

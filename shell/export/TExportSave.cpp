@@ -22,6 +22,7 @@
 #include "shell/export/SnapshotComposer.h"
 #include "shell/export/TExport.h"
 #include "shell/source/SelectionRules.h"
+#include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 #include "ui/MessageBoxes.h"
@@ -50,6 +51,11 @@ exporting::ExportJob TExport::exportJob() const {
     job.range = nvrFile_ ? wholeFileRange(request_.FileEntry->FileSize) : range_;
     job.range.StartPosition = tbStart->value();
     job.range.EndPosition = tbEnd->value();
+    if (disk5802_ && request_.Entry5802) {
+        const StreamBounds bounds = StreamBounds::fromRow5802(*request_.Entry5802);
+        job.range.StartPosition = int32_t(StreamBar{bounds, tbStart->minimum()}.headerIndex(tbStart->value()));
+        job.range.EndPosition = int32_t(StreamBar{bounds, tbEnd->minimum()}.headerIndex(tbEnd->value()));
+    }
     job.kind = rbAVI->isChecked()    ? exporting::ExportKind::Avi
                : rbJPEG->isChecked() ? exporting::ExportKind::Jpg
                                      : exporting::ExportKind::Raw;

@@ -55,6 +55,9 @@ constexpr FaceOf kStoppedFaces[] = {
     {PC::Next, SkinFace::Next},
 };
 
+// The list keys whose press toggles a state.
+bool togglesState(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
+
 }  // namespace
 
 Transport::Transport(MarletPlayback& state, TransportView& view, PositionBar& bar, TransportSite& site,
@@ -495,7 +498,8 @@ void Transport::moveToRow(int32_t row) {
     site_.rowClick();
 }
 
-bool Transport::listKey(int key) {
+bool Transport::listKey(int key, bool repeat) {
+    if (repeat && togglesState(key)) return true;
     switch (key) {
         case Qt::Key_Up:
         case Qt::Key_Down: {

@@ -73,7 +73,11 @@ public:
     void previousPressed();
     void previousReleased();
     // A key on a recording list; true when it is one the transport handles.
-    bool listKey(int key);
+    // A key that toggles a state (Space plays or pauses, Enter maximizes or
+    // restores the window) acts once a press: the repeats of a held key are
+    // taken and do nothing, so that the state does not flip for as long as
+    // the key stays down.
+    bool listKey(int key, bool repeat = false);
     // The double click on a row: the row shown and played from its start at normal speed.
     void rowDoubleClicked();
     // Playback at normal speed forward from the position on show.

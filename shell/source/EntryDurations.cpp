@@ -32,6 +32,11 @@ int64_t momentMs(const TRecTime& t) {
     return day * kMsPerDay + (int64_t(t.Hour) * 3600 + int64_t(t.Minute) * 60 + t.Second) * 1000;
 }
 
+bool formsMoment(const TRecTime& t) {
+    return t.Year >= 1 && t.Year <= kLastYear && QDate::isValid(t.Year, t.Month, t.Day) && t.Hour <= 23 &&
+           t.Minute <= 59 && t.Second <= 59;
+}
+
 TimedDuration defaultEntryDuration(const TRecTime& start, const TRecTime& end) {
     const int64_t from = momentMs(start);
     const int64_t to = momentMs(end);

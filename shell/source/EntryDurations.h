@@ -43,5 +43,7 @@ uint32_t alarm5802Duration(const TRecTime2000& first, const TRecTime2000& last);
 // Milliseconds since the class library's day 0 for a recorder time; raises
 // the date or time conversion error for a time that forms none.
 int64_t momentMs(const TRecTime& time);
+// Whether momentMs takes the time without raising.
+bool formsMoment(const TRecTime& time);
 
 }  // namespace shell

@@ -83,23 +83,25 @@ void TMarlet::NVRlstvwRecClick(QObject* Sender) {
     (this->*diskFamily().selectEntry)(Sender);
 }
 
-// The entry's start is made a date only here, where the pickers take it: a
-// picture that names no standard leaves the pickers, and a time that is no
-// date, alone. A new standard reorders the list's dates; the row stays
-// selected, and the selection is not run again.
+// A new standard reorders the list's dates; the row stays selected, and the
+// selection is not run again. The pickers take the entry's own start
+// whatever its picture says, so that they never keep another recording's:
+// with a standard its start must be a date (the conversion error says when
+// it is none); without one, a start that is no date leaves them alone.
 void TMarlet::takeVideoStandard(std::optional<int> standard, Refill refill, const std::optional<TRecTime>& start) {
-    if (!standard) return;
-    if (Position.VideoStandard != *standard) {
-        Position.VideoStandard = *standard;
-        if (refill == Refill::DiskList && refillDiskRows()) shell::selectRow(DisklstvwRec, Source.CurEntry);
-        if (refill == Refill::FileList && refillFileRows()) shell::selectRow(lstvwRec, Source.CurEntry);
+    if (standard) {
+        if (Position.VideoStandard != *standard) {
+            Position.VideoStandard = *standard;
+            if (refill == Refill::DiskList && refillDiskRows()) shell::selectRow(DisklstvwRec, Source.CurEntry);
+            if (refill == Refill::FileList && refillFileRows()) shell::selectRow(lstvwRec, Source.CurEntry);
+        }
+        const bool ntsc = *standard == shell::kNtsc;
+        ntsc_or_pal->setText(ntsc ? QStringLiteral("NTSC") : QStringLiteral("PAL"));
+        ChangeWindowSize();
+        if (Source.InTimeSearch != 0) return;
+        dtpDate->setDisplayFormat(ntsc ? QStringLiteral(" MM / dd / yyyy") : QStringLiteral(" dd / MM / yyyy"));
     }
-    const bool ntsc = *standard == shell::kNtsc;
-    ntsc_or_pal->setText(ntsc ? QStringLiteral("NTSC") : QStringLiteral("PAL"));
-    ChangeWindowSize();
-    if (Source.InTimeSearch != 0) return;
-    dtpDate->setDisplayFormat(ntsc ? QStringLiteral(" MM / dd / yyyy") : QStringLiteral(" dd / MM / yyyy"));
-    if (!start) return;
+    if (Source.InTimeSearch != 0 || !start || (!standard && !shell::formsMoment(*start))) return;
     const QDateTime moment = momentOf(*start);
     dtpDate->setDate(moment.date());
     dtpTime->setTime(moment.time());
@@ -388,12 +390,10 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
         }
     }
     if (standardCase && file->NvrFlag == 1) standardCase = StandardCase::Wide;
-    if (standardCase) {
-        const TRecTime& start = file->StartTime;
-        const bool datable = start.Year > kEarliestPickerYear && start.Year < kLatestPickerYear;
-        takeVideoStandard(shell::standardForSizeCode(*standardCase, first.sizeCode), Refill::FileList,
-                          datable ? std::optional<TRecTime>(start) : std::nullopt);
-    }
+    const TRecTime& start = file->StartTime;
+    const bool datable = start.Year > kEarliestPickerYear && start.Year < kLatestPickerYear;
+    takeVideoStandard(standardCase ? shell::standardForSizeCode(*standardCase, first.sizeCode) : std::nullopt,
+                      Refill::FileList, datable ? std::optional<TRecTime>(start) : std::nullopt);
     showEntry(Sender, first);
     updateExportHint();
 }

@@ -200,7 +200,7 @@ TimeSearch::FoundRow TimeSearch::foundRow(Branch source, int32_t row, const Scan
             TEntryRow5802::read(tableRow(std::span<const uint8_t>(s.EntryTable5802), sizeof(TEntryRow5802), row));
         found.firstSector = entry->FirstSector;
         found.lastSector = entry->LastSector;
-        found.firstPosition = entry->FirstPosition;
+        found.stream = StreamBounds::fromRow5802(*entry);
     } else {
         const bool wide = source == Branch::Wide;
         const auto fields = entryFields(tableRow(std::span<const uint8_t>(wide ? s.EntryTableWide : s.EntryTable),
@@ -268,7 +268,7 @@ void TimeSearch::place(Branch source, const FoundRow& row, TDateTime t) {
             const StreamTimeResult found = SearchDiskStreamTime(sectors, {window, read_.StreamBlockHeader},
                                                                 row.firstSector, row.lastSector, row.start, row.end, t);
             if (found.DateError) raiseDateError();
-            moveTo(int64_t(found.PositionNumber) - int64_t(row.firstPosition));
+            moveTo(StreamBar{row.stream, form_.tbPicSel->minimum()}.position(found.PositionNumber));
             return;
         }
         case Branch::Wide: {

@@ -14,6 +14,7 @@
 
 #include "storage/PictureReadState.h"
 #include "storage/RecorderMoments.h"
+#include "storage/StreamSeek.h"
 #include "storage/TimeSearchScan.h"
 
 class TMarlet;
@@ -39,7 +40,7 @@ private:
         TDateTime end = 0;
         uint32_t firstSector = 0;
         uint32_t lastSector = 0;
-        uint32_t firstPosition = 0;  // 5802 rows
+        StreamBounds stream{};       // 5802 rows
         std::string path;            // recording files
         uint64_t fileBytes = 0;
     };

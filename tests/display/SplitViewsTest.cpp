@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "display/EightChannelView.h"
@@ -269,6 +270,16 @@ std::vector<uint8_t> titled(const std::vector<uint8_t>& jpeg, int width, int hei
     return record;
 }
 
+// A stream header of one picture.
+display::SplitViewResult showOne5802(display::PictureCanvas& canvas, std::span<const uint8_t> record,
+                                     const display::Layout5802Choice& choice, const display::ViewFrame& frame,
+                                     display::SplitViewBitmaps bitmaps) {
+    display::Layout5802View view(canvas, frame, bitmaps);
+    const display::SplitViewResult result = view.place(record, choice);
+    view.finish();
+    return result;
+}
+
 display::Layout5802Choice choiceOf(int sizeCode, int channel, int selChannel = 0) {
     return {.sizeCode = sizeCode, .channel = channel, .selChannel = selChannel, .formSize = {823, 558}};
 }
@@ -278,7 +289,7 @@ TEST(Layout5802View, APictureShowsInItsCellAtOnceWithItsTitle) {
     const auto record = titled(quadrantJpeg(704, 288, kQuadrants), 704, 288, "YARD");
     RecordingCanvas canvas;
     const display::SplitViewResult result =
-        display::Layout5802View::show(canvas, record, choiceOf(17, 16), frameOf(2, false), bitmaps.handed());
+        showOne5802(canvas, record, choiceOf(17, 16), frameOf(2, false), bitmaps.handed());
     EXPECT_EQ(result.timeText, kTime);
     EXPECT_EQ(bitmaps.ChannelTitles[15], "YARD");
     EXPECT_EQ(bitmaps.ChannelBitmaps[15].size(), QSize(704, 288));
@@ -297,7 +308,7 @@ TEST(Layout5802View, APictureOf720x240FillsItsCellFromItsFirst704x224) {
     Bitmaps bitmaps;
     const auto record = titled(quadrantJpeg(720, 240, kQuadrants), 720, 240, "");
     RecordingCanvas canvas;
-    display::Layout5802View::show(canvas, record, choiceOf(4, 1), frameOf(1, false), bitmaps.handed());
+    showOne5802(canvas, record, choiceOf(4, 1), frameOf(1, false), bitmaps.handed());
     const QRect cell = display::layout5802Cell(1);
     // The part's right edge, x 703 of the picture, is the cell's last column.
     EXPECT_TRUE(near(bitmaps.SplitBitmap.pixelColor(cell.right(), cell.top() + 10), kQuadrants[1]));
@@ -319,9 +330,43 @@ TEST(Layout5802View, WithTheOverlayOnTheFirstTwoCellsAreWipedFromTheirCleanCopie
         bitmaps.LayoutBitmaps[2] = filled(display::kComposition5802, Qt::black);
         QPainter(&bitmaps.LayoutBitmaps[2]).fillRect(1300, 15, 20, 20, Qt::white);
         RecordingCanvas canvas;
-        display::Layout5802View::show(canvas, record, choiceOf(17, 3), frameOf(2, osdOn), bitmaps.handed());
+        showOne5802(canvas, record, choiceOf(17, 3), frameOf(2, osdOn), bitmaps.handed());
         EXPECT_EQ(bitmaps.SplitBitmap.pixelColor(1310, 25), osdOn ? QColor(Qt::black) : QColor(Qt::white));
     }
+}
+
+// A stream header's sixteen pictures fill the picture area once, after the
+// last, and none of them copies the composition: SplitBitmap then shares its
+// pixels, as it did after the header before.
+TEST(Layout5802View, AHeadersPicturesFillTheAreaOnceWithoutCopyingTheComposition) {
+    Bitmaps bitmaps;
+    const auto record = titled(quadrantJpeg(704, 288, kQuadrants), 704, 288, "DOOR");
+    RecordingCanvas before;
+    showOne5802(before, record, choiceOf(17, 1), frameOf(2, true), bitmaps.handed());
+    const uchar* pixels = std::as_const(bitmaps.LayoutBitmaps[2]).constBits();
+    ASSERT_EQ(std::as_const(bitmaps.SplitBitmap).constBits(), pixels);
+
+    RecordingCanvas canvas;
+    display::Layout5802View view(canvas, frameOf(2, true), bitmaps.handed());
+    for (int channel = 1; channel <= 16; ++channel) view.place(record, choiceOf(17, channel));
+    EXPECT_TRUE(canvas.pictures.empty());
+    view.finish();
+    ASSERT_EQ(canvas.pictures.size(), 1u);
+    EXPECT_EQ(canvas.pictures[0].size, display::kComposition5802);
+    EXPECT_EQ(std::as_const(bitmaps.LayoutBitmaps[2]).constBits(), pixels);
+    EXPECT_EQ(std::as_const(bitmaps.SplitBitmap).constBits(), pixels);
+    EXPECT_TRUE(near(bitmaps.SplitBitmap.pixelColor(display::layout5802Cell(16).topLeft() + QPoint(10, 10)),
+                     kQuadrants[0]));
+    EXPECT_EQ(bitmaps.ChannelTitles[15], "DOOR");
+
+    // One chosen channel: its latest picture and the time, once.
+    RecordingCanvas chosen;
+    display::Layout5802View one(chosen, frameOf(2, true), bitmaps.handed());
+    for (int channel = 1; channel <= 16; ++channel) one.place(record, choiceOf(17, channel, 5));
+    one.finish();
+    ASSERT_EQ(chosen.pictures.size(), 1u);
+    EXPECT_EQ(chosen.pictures[0].size, QSize(704, 288));
+    EXPECT_EQ(textsOf(chosen), (std::vector<QString>{kTime, kTime}));
 }
 
 TEST(Layout5802View, AChosenChannelShowsItsLatestPictureWhateverChannelCame) {
@@ -329,7 +374,7 @@ TEST(Layout5802View, AChosenChannelShowsItsLatestPictureWhateverChannelCame) {
     bitmaps.ChannelBitmaps[4] = filled({30, 20}, Qt::red);
     const auto record = titled(flatJpeg(704, 288, kQuadrants[1]), 704, 288, "HALL");
     RecordingCanvas canvas;
-    display::Layout5802View::show(canvas, record, choiceOf(17, 2, 5), frameOf(2), bitmaps.handed());
+    showOne5802(canvas, record, choiceOf(17, 2, 5), frameOf(2), bitmaps.handed());
     EXPECT_EQ(bitmaps.ChannelBitmaps[1].size(), QSize(704, 288));
     EXPECT_TRUE(bitmaps.ChannelTitles[1].isEmpty());
     ASSERT_EQ(canvas.pictures.size(), 1u);

@@ -50,15 +50,9 @@ Disk5802Recording write5802Recording(const ScratchDir& scratch, const mediawrite
 }
 
 size_t keptHeaderIndex(const Disk5802Recording& recording, int32_t position) {
-    if (position <= 1) return 0;
-    const TEntryRow5802& row = recording.row;
-    const uint32_t positions = row.LastPosition - row.FirstPosition;
-    const uint32_t step = positions == 0 ? 0 : (row.LastSector - row.FirstSector) / positions;
-    const uint64_t sector = row.FirstSector + uint64_t(position) * step;
     const auto& headers = recording.written.headers;
-    for (size_t i = 0; i < headers.size(); ++i)
-        if (headers[i].sector >= sector) return i;
-    throw std::out_of_range("no header at or after the position's sector");
+    if (position < 0 || size_t(position) >= headers.size()) throw std::out_of_range("no header at the position");
+    return size_t(position);
 }
 
 exporting::ExportJob job5802(const Disk5802Recording& recording, exporting::ExportKind kind, const std::string& folder,

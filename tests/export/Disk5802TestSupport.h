@@ -33,8 +33,8 @@ struct Disk5802Recording {
 Disk5802Recording write5802Recording(const ScratchDir& scratch, const mediawriter::StreamRecording5802& recording);
 
 // The stream header the export dialog's start preview keeps for the
-// position: the recording's first at positions 0 and 1, else the one the
-// search from the interpolated sector finds.
+// position: the recording's header of that index, as the dialog's bars
+// count from 0 at the recording's first.
 size_t keptHeaderIndex(const Disk5802Recording& recording, int32_t position);
 
 // The positions from first to last of the recording as the range, camera 1,

@@ -57,6 +57,7 @@ public:
     void showNextStreamHeader() override {}
 
     int32_t position() const override { return value_; }
+    int32_t minimum() const override { return 0; }
     int32_t maximum() const override { return maximum_; }
     void placeQuietly(int32_t position) override { value_ = std::clamp(position, 0, maximum_); }
 
@@ -65,7 +66,9 @@ public:
     int ShowFileJpeg(int, uint32_t sector, int) override { return draw(sector); }
     int ShowMuxPicture(int, uint32_t sector) override { return draw(sector); }
     int ShowDiskEightChannel(int, uint32_t sector, int) override { return draw(sector); }
-    int ShowDiskJpegLayout(int, uint32_t sector, int) override { return draw(sector); }
+    void ShowStreamPictures(int, std::span<const shell::StreamPicture> pictures) override {
+        for (const shell::StreamPicture& picture : pictures) draw(picture.sector);
+    }
     int showJpegRecord(std::span<const uint8_t> record, int sizeCode, bool) override {
         drawn.push_back({.sector = 0, .record = std::vector<uint8_t>(record.begin(), record.end())});
         return sizeCode;

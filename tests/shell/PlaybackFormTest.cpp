@@ -20,6 +20,7 @@
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "telemetry/TGPS_setting.h"
+#include "tests/shell/HeldKey.h"
 #include "tools/mediawriter/VodWriter.h"
 #include "ui/MessageBoxScript.h"
 
@@ -198,6 +199,27 @@ private slots:
         QTest::keyClick(m.lstvwRec, Qt::Key_Return);
         QVERIFY(!(m.windowState() & Qt::WindowMaximized));
         QCOMPARE(m.Maximize->faceNumber(), int(SkinFace::Maximize));
+    }
+
+    // Space plays or pauses once a press, as Enter toggles the window once:
+    // the repeats of a held Space do nothing, whether the toolkit marks them
+    // as repeats or they come as a release and a press of the same moment.
+    void aHeldSpaceTogglesPlayOnce_data() {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("repeats the toolkit marks") << true;
+        QTest::newRow("repeats it misses") << false;
+    }
+    void aHeldSpaceTogglesPlayOnce() {
+        QFETCH(bool, marked);
+        shell::StartForms forms = start();
+        TMarlet& m = *forms.marlet;
+        shell_test::holdKey(m.lstvwRec, Qt::Key_Space, marked);
+        QVERIFY(m.tmrPlay->isActive());
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("PLAY"));
+        // The next press pauses.
+        QTest::keyClick(m.lstvwRec, Qt::Key_Space);
+        QVERIFY(!m.tmrPlay->isActive());
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("PAUSE"));
     }
 
     void aDoubleClickPlaysTheRow() {

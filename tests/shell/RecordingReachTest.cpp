@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimeEdit>
@@ -20,9 +21,12 @@
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "shell/export/TExport.h"
+#include "export/StreamChain5802.h"
 #include "shell/source/ListRows.h"
 #include "storage/records/BlockHeader5802.h"
+#include "storage/TNoxTool.h"
 #include "storage/records/IndexRecords.h"
+#include "storage/records/Le.h"
 #include "tests/shell/FormOnMedia.h"
 #include "tests/storage/RecorderImage.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
@@ -195,6 +199,130 @@ private slots:
             QCOMPARE(dialog.lblEnd->text(), textOf(picture));
         }
         dialog.btnExitClick(dialog.btnExit);
+    }
+
+    // A 5802 recording whose headers lie unevenly apart (the sector of a
+    // position's header does not follow from the recording's bounds), with
+    // the next recording's first header right after its last: at every bar
+    // position p every road shows the recording's header p - minimum (the
+    // first at the minimum, the last at the maximum), and the export
+    // dialog's two ends and its export walk count the same way from their
+    // own minimum.
+    void everyRoadShowsTheStreamHeaderOfItsPosition() {
+        forms_ = {};
+        const QString image = media_.path(QStringLiteral("uneven5802.img"));
+        std::vector<mediawriter::WrittenHeader5802> headers;
+        uint32_t nextFirstSector = 0;
+        {
+            mediawriter::Disk5802Writer disk(image.toStdString());
+            mediawriter::Stream5802Writer streams(disk.image());
+            disk.finish();
+            mediawriter::StreamRecording5802 shown;
+            shown.headers = 6;
+            shown.channels = 2;
+            shown.sectorsAfterHeader = {0, 300, 0, 0, 900};
+            headers = streams.addRecording(shown).headers;
+            mediawriter::StreamRecording5802 next;
+            next.headers = 3;
+            next.firstPosition = 100;
+            next.start.Hour = 12;
+            nextFirstSector = streams.addRecording(next).headers.front().sector;
+            streams.finish();
+        }
+        forms_ = media_.start(image);
+        TMarlet& m = form();
+        QCOMPARE(m.Source.DiskIndexCounts[0], 2);
+        const auto row = TEntryRow5802::read(m.Source.diskRow(m.Source.EntryTable5802, sizeof(TEntryRow5802)));
+        QVERIFY(row);
+        QCOMPARE(row->FirstSector, headers.front().sector);
+        QVERIFY(headers.back().sector < nextFirstSector);
+        const int minimum = m.tbPicSel->minimum();
+        QCOMPARE(m.tbPicSel->maximum(), minimum + int(headers.size()) - 1);
+        const auto shown = [&m] {
+            return headerShown(TBlockHeader5802::read(m.Fetch.readState().StreamBlockHeader)->PositionNumber);
+        };
+        const auto headerAt = [&](int position) {
+            return headerShown(headers.at(size_t(position - minimum)).positionNumber);
+        };
+
+        // The selection.
+        QCOMPARE(m.tbPicSel->value(), minimum);
+        QCOMPARE(shown(), headerAt(minimum));
+        // A drag, to every position from the far end back and then forward.
+        for (int position = m.tbPicSel->maximum(); position >= minimum; --position) {
+            m.tbPicSel->setValue(position);
+            QCOMPARE(shown(), headerAt(position));
+        }
+        for (int position = minimum + 1; position <= m.tbPicSel->maximum(); ++position) {
+            m.tbPicSel->setValue(position);
+            QCOMPARE(shown(), headerAt(position));
+        }
+        // A play tick at normal speed forward, from the first position.
+        m.tbPicSel->setValue(minimum);
+        {
+            const QScopedValueRollback inTick(m.Playback.InTick, uint8_t(1));
+            for (int position = minimum + 1; position <= m.tbPicSel->maximum(); ++position) {
+                m.tbPicSel->setValue(position);
+                QCOMPARE(shown(), headerAt(position));
+            }
+        }
+        // The steps, both ways.
+        m.tbPicSel->setValue(minimum);
+        for (int position = minimum + 1; position <= m.tbPicSel->maximum(); ++position) {
+            click(m.right_pic);
+            QCOMPARE(m.tbPicSel->value(), position);
+            QCOMPARE(shown(), headerAt(position));
+        }
+        for (int position = m.tbPicSel->maximum() - 1; position >= minimum; --position) {
+            click(m.left_pic);
+            QCOMPARE(m.tbPicSel->value(), position);
+            QCOMPARE(shown(), headerAt(position));
+        }
+        // The time search, from the last header but one (a row's end second
+        // belongs to no row) to the first.
+        m.tbPicSel->setValue(m.tbPicSel->maximum());
+        for (size_t h = headers.size() - 1; h-- > 0;) {
+            const TRecTime2000& t = headers[h].time;
+            m.dtpDate->setDate(QDate(2000 + t.Year, t.Month, t.Day));
+            m.dtpTime->setTime(QTime(t.Hour, t.Minute, t.Second));
+            m.btnFileSearchClick(nullptr);
+            QCoreApplication::processEvents();
+            QCOMPARE(m.tbPicSel->value(), minimum + int(h));
+            QCOMPARE(shown(), headerShown(headers[h].positionNumber));
+        }
+
+        // The export dialog's ends, and the range its export walks.
+        m.View.SelChannel = 1;
+        exporting::TExportRequest request;
+        request.Disk = m.Source.CurDisk;
+        request.VideoStandard = m.Position.VideoStandard;
+        request.Entry5802 = row;
+        TExport dialog(m, request);
+        const int last = dialog.tbEnd->maximum();
+        QCOMPARE(last - dialog.tbEnd->minimum(), m.tbPicSel->maximum() - minimum);
+        for (int position = dialog.tbStart->minimum(); position <= last; ++position) {
+            const size_t h = size_t(position - dialog.tbStart->minimum());
+            dialog.tbEnd->setValue(last);
+            dialog.tbStart->setValue(position);
+            dialog.tbEnd->setValue(position);
+            QCOMPARE(dialog.range().StartAddress, headers[h].pictureSectors.front());
+            QCOMPARE(dialog.range().EndAddress, headers[h].pictureSectors.front());
+            const exporting::ExportJob job = dialog.exportJob();
+            QCOMPARE(records::le32(job.range.StartStreamHeader.data() + 152), headers[h].positionNumber);
+            exporting::StreamChain5802 chain(NoxTool, request.Disk, *row, uint32_t(job.range.EndPosition));
+            chain.startWith(job.range.StartStreamHeader);
+            QCOMPARE(chain.header().PositionNumber, headers[h].positionNumber);
+            QVERIFY(!chain.advance());
+        }
+        exporting::StreamChain5802 whole(NoxTool, request.Disk, *row, uint32_t(last));
+        whole.startAt(row->FirstSector);
+        std::vector<QString> walked{headerShown(whole.header().PositionNumber)};
+        while (whole.advance()) walked.push_back(headerShown(whole.header().PositionNumber));
+        std::vector<QString> expected;
+        for (const mediawriter::WrittenHeader5802& header : headers) expected.push_back(headerShown(header.positionNumber));
+        QCOMPARE(walked, expected);
+        dialog.btnExitClick(dialog.btnExit);
+        m.View.SelChannel = 0;
     }
 
     void theStepsShowEveryPictureOnceInOrderEachWay_data() {

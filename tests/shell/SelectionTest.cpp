@@ -252,6 +252,16 @@ private slots:
         const QString firstTime = timeTextOf(shown.blocks[0].pictures[0], 2);
         QCOMPARE(m.lblPicTime->text(), firstTime);
         QCOMPARE(m.ntsc_or_pal->text(), QStringLiteral("PAL"));
+        // The time search's pickers take each clicked row's own start, read or not.
+        const auto pickersShowStartOf = [&m](int row) {
+            const auto& list = m.Source.DiskIndexLists[0];
+            const std::optional<TEntryRow> entry = TEntryRow::read(std::span<const uint8_t>(m.Source.EntryTable)
+                                                                       .subspan(size_t(list[size_t(row)]) * TEntryRow::kBytes,
+                                                                                TEntryRow::kBytes));
+            return entry && m.dtpDate->date() == QDate(entry->StartTime.Year, entry->StartTime.Month, entry->StartTime.Day) &&
+                   m.dtpTime->time() == QTime(entry->StartTime.Hour, entry->StartTime.Minute, entry->StartTime.Second);
+        };
+        QVERIFY(pickersShowStartOf(0));
 
         std::string traced;
         platform::setTraceHook([](const char* text, void* into) { *static_cast<std::string*>(into) += text; },
@@ -270,12 +280,15 @@ private slots:
                      std::string::npos,
                  traced.c_str());
         QVERIFY2(traced.find("cannot be read") != std::string::npos, traced.c_str());
+        QVERIFY(pickersShowStartOf(1));
+        QVERIFY(!pickersShowStartOf(0));
         m.tbPicSel->setValue(150);
         QCOMPARE(m.lblPicTime->text(), unreadable);
 
         clickRow(m.DisklstvwRec, 0);
         QCOMPARE(m.lblPicTime->text(), firstTime);
         QCOMPARE(m.ntsc_or_pal->text(), QStringLiteral("PAL"));
+        QVERIFY(pickersShowStartOf(0));
     }
 
     // A wide recording whose start is no date (year 0), over pictures of a

@@ -267,7 +267,8 @@ private slots:
         shell::StartForms forms = media_.start(image);
         TMarlet& m = *forms.marlet;
         searchFor(m, QDateTime(QDate(2006, 3, 7), QTime(10, 0, 4)));
-        QCOMPARE(m.tbPicSel->value(), int(stream.headers[4].positionNumber - stream.headers[0].positionNumber));
+        QCOMPARE(m.tbPicSel->value(),
+                 m.tbPicSel->minimum() + int(stream.headers[4].positionNumber - stream.headers[0].positionNumber));
         QVERIFY(boxes.shown().empty());
 
         chooseItem(m.rgDiskRecType, 1);

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -33,6 +32,7 @@
 #include "shell/export/TExport.h"
 #include "shell/source/ListRows.h"
 #include "tests/shell/FormOnMedia.h"
+#include "tests/shell/HeldKey.h"
 #include "tests/shell/PrivateDisplay.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 
@@ -298,21 +298,7 @@ private slots:
         TMarlet& m = shown->form();
         clickRow(m.DisklstvwRec, 1);
         QVERIFY(settled(*shown));
-        const auto send = [&m](QEvent::Type type, quint64 moment, bool repeat) {
-            QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QString(), repeat);
-            key.setTimestamp(moment);
-            QCoreApplication::sendEvent(m.DisklstvwRec, &key);
-        };
-        constexpr quint64 kPressed = 5000;
-        constexpr quint64 kRepeatMs = 40;
-        // The press and five repeats: were each a toggle, the window would end where it began.
-        send(QEvent::KeyPress, kPressed, false);
-        for (int repeat = 0; repeat < 5; ++repeat) {
-            const quint64 moment = kPressed + 660 + repeat * kRepeatMs;
-            send(QEvent::KeyRelease, moment, marked);
-            send(QEvent::KeyPress, moment, marked);
-        }
-        send(QEvent::KeyRelease, kPressed + 900, false);
+        shell_test::holdKey(m.DisklstvwRec, Qt::Key_Return, marked);
         QVERIFY(reaches(m, kScreen, true));
         QVERIFY(settled(*shown));
         QVERIFY(m.windowState() & Qt::WindowMaximized);

@@ -102,6 +102,73 @@ TEST(SeekBlockHeader, LooksInASecondWindowAndOtherwiseKeepsTheHeaderItHad) {
     EXPECT_EQ(trace.text, "error!! \n");
 }
 
+// A recording whose headers lie unevenly apart, a second one right after
+// it: each index finds its own header by its running number with the main
+// form's window and with one small enough that the search takes several
+// probes; an index past the last finds the last, never the next recording's.
+// A damaged stream (a number the chain skips, a link that leaves it) gives
+// the nearest header before the one wanted, inside the recording.
+TEST(SeekStreamHeader, FindsEachIndexsOwnHeaderInsideItsRecording) {
+    ScratchDir dir;
+    const std::string image = dir.file("uneven.img");
+    std::vector<WrittenHeader5802> headers;
+    uint32_t nextRecording = 0;
+    {
+        mediawriter::Disk5802Options options;
+        options.sizeBytes = kImageBytes;
+        mediawriter::Disk5802Writer disk(image, options);
+        disk.finish();
+        mediawriter::Stream5802Writer stream(disk.image());
+        mediawriter::StreamRecording5802 r;
+        r.headers = 12;
+        r.channels = 1;
+        r.width = 352;
+        r.height = 288;
+        r.sectorsAfterHeader = {0, 0, 700, 0, 5, 0, 0, 2000, 0, 40, 0};
+        headers = stream.addRecording(r).headers;
+        r.headers = 4;
+        r.firstPosition = 500;
+        r.sectorsAfterHeader.clear();
+        nextRecording = stream.addRecording(r).headers.front().sector;
+        stream.finish();
+    }
+    const StreamBounds bounds{headers.front().positionNumber, headers.back().positionNumber, headers.front().sector,
+                              headers.back().sector};
+    {
+        DriveList drives(image);
+        TNoxTool tool;
+        DriveSectorReader sectors(tool, 0);
+        for (const size_t window : {size_t(8192), size_t(64)}) {
+            SearchBuffers buffers(window);
+            for (uint32_t index = 0; index < headers.size() + 3; ++index) {
+                const WrittenHeader5802& wanted = headers[std::min<size_t>(index, headers.size() - 1)];
+                EXPECT_EQ(seekStreamHeader(sectors, buffers.view(), bounds, index), wanted.sector) << window << " " << index;
+                EXPECT_EQ(buffers.position(), wanted.positionNumber) << window << " " << index;
+            }
+        }
+        EXPECT_GT(nextRecording, headers.back().sector);
+    }
+
+    // Header 6 is no header any more, and header 5 leads past it: index 6
+    // gets header 5, the nearest before it.
+    std::vector<uint8_t> bytes = readImageFile(image);
+    std::fill_n(bytes.begin() + int64_t(headers[6].sector) * 512, 512, uint8_t(0));
+    records::putLe32(bytes.data() + size_t(headers[5].sector) * 512 + 168, headers[7].sector);
+    writeImageFile(image, bytes);
+    DriveList damagedDrives(image);
+    TNoxTool damagedTool;
+    DriveSectorReader damagedSectors(damagedTool, 0);
+    SearchBuffers buffers(8192);
+    EXPECT_EQ(seekStreamHeader(damagedSectors, buffers.view(), bounds, 6), headers[5].sector);
+    EXPECT_EQ(seekStreamHeader(damagedSectors, buffers.view(), bounds, 7), headers[7].sector);
+    // Bounds on sectors that hold no header leave the header as it was.
+    const std::vector<uint8_t> kept = buffers.header;
+    TraceLines trace;
+    const StreamBounds empty{1, 4, headers[6].sector, headers[6].sector};
+    EXPECT_EQ(seekStreamHeader(damagedSectors, buffers.view(), empty, 2), std::nullopt);
+    EXPECT_EQ(buffers.header, kept);
+}
+
 // The stream disk as drive 0 of a disk tool of the test's own.
 struct OpenStream {
     StreamDisk disk;

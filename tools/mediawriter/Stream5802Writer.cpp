@@ -124,7 +124,8 @@ WrittenStream5802 Stream5802Writer::addRecording(const StreamRecording5802& reco
         header.write(bytes.data());
         link(sector, bytes);
         if (!body.empty()) image_.writeSectors(sector + 1, body);
-        next_ = sector + 1 + static_cast<uint32_t>(body.size() / kSectorBytes);
+        const uint32_t gap = h < recording.sectorsAfterHeader.size() ? recording.sectorsAfterHeader[h] : 0;
+        next_ = sector + 1 + static_cast<uint32_t>(body.size() / kSectorBytes) + gap;
         written.headers.push_back(std::move(account));
     }
     return written;

@@ -48,6 +48,11 @@ struct StreamRecording5802 {
     // from 0 so that a reader counting from the header's sector goes wrong
     // (negative: the base lies after the header).
     int16_t baseSectorsBeforeHeader = 2;
+    // Sectors left empty after header h's parts (entry h; none past the
+    // list), as pictures of changing sizes space a recorder's headers
+    // unevenly: the sector a position's header lies at then no longer
+    // follows from the recording's bounds.
+    std::vector<uint32_t> sectorsAfterHeader;
 };
 
 struct WrittenHeader5802 {
