@@ -13,14 +13,11 @@
 
 namespace shell {
 
+// Disk Mode without a disk reads nothing.
 FetchPath MarletFetchSite::path() const {
-    if (form_.FileMode->isChecked()) {
-        const TVodFileRow* file = form_.Source.selectedFile();
-        return file && file->NvrFlag == 1 ? FetchPath::NvrFile : FetchPath::File;
-    }
     const int disk = form_.Source.CurDisk;
-    if (disk < 0 || disk > TNoxTool::kMaxDrive) return FetchPath::None;
-    return form_.diskFamily().fetchPath;
+    if (!form_.FileMode->isChecked() && (disk < 0 || disk > TNoxTool::kMaxDrive)) return FetchPath::None;
+    return form_.recordingFamily().fetchPath;
 }
 
 const MarletSource& MarletFetchSite::source() const { return form_.Source; }

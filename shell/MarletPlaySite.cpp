@@ -29,7 +29,6 @@ constexpr size_t kMpeg4FrameCountOffset = 22;
 constexpr size_t kWideItemsOffset = 48;
 constexpr size_t kWideItemBytes = 8;
 constexpr size_t kWideItemTimeOffset = 4;
-constexpr int kAlarmListItem = 1;
 
 std::optional<int32_t> wideGapAfter(std::span<const uint8_t> header, uint32_t picture) {
     if (picture + 1 >= records::kMaxWideBlockItems) return std::nullopt;
@@ -130,13 +129,12 @@ RecordingFacts MarletPlaySite::facts() const {
     RecordingFacts facts;
     facts.fileMode = form_.FileMode->isChecked();
     const int disk = source.CurDisk;
-    facts.family = form_.diskFamily().played;
+    facts.family = form_.recordingFamily().played;
     const size_t type = size_t(std::clamp<int32_t>(source.CurRecType, 0, int32_t(source.DiskIndexCounts.size()) - 1));
     if (facts.fileMode) {
         facts.rowCount = source.FileIndexCounts[type];
     } else if (disk >= 0) {
-        const bool alarmList =
-            facts.family == DiskFamily::Format5802 && form_.rgDiskRecType->itemIndex() == kAlarmListItem;
+        const bool alarmList = form_.ActiveDiskList() == form_.listView5802Alarm;
         facts.rowCount = alarmList ? NoxTool.Alarm5802Count : source.DiskIndexCounts[type];
     }
     facts.folderHoldsFiles = form_.FileListBox1->count() > 0;
@@ -154,7 +152,7 @@ RecordingFacts MarletPlaySite::facts() const {
     const records::ByteReader mpeg4(form_.Mpeg4.Mpeg4BlockHeader());
     facts.mpeg4FramesPerSecond = mpeg4.u8(kMpeg4FramesPerSecondOffset).value_or(0);
     facts.mpeg4FrameCount = mpeg4.u16le(kMpeg4FrameCountOffset).value_or(0);
-    if (facts.diskFamily(DiskFamily::Wide)) facts.widePictureGap = wideGapAfter(read.WideBlockHeader, read.CurPicture);
+    if (facts.family->wideIntervals) facts.widePictureGap = wideGapAfter(read.WideBlockHeader, read.CurPicture);
     return facts;
 }
 
@@ -194,7 +192,7 @@ void MarletPlaySite::startBlockSound() {
         if (!file) return;
         sound.filePath = file->FilePath;
     } else {
-        if (facts().family != DiskFamily::Default) return;
+        if (!form_.diskFamily().blockSound) return;
         const std::optional<TEntryRow> entry =
             TEntryRow::read(form_.Source.diskRow(form_.Source.EntryTable, sizeof(TEntryRow)));
         if (!entry) return;

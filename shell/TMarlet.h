@@ -165,20 +165,48 @@ public:
         std::optional<exporting::TExportRequest> request{};
         bool channelMissing = false;
     };
-    // What the viewer does differently for each recorder family of a disk in
-    // Disk Mode (shell/source/TMarletFamilies.cpp): one row per family, and
-    // every place that tells the families apart reads the row of the disk on show.
-    struct DiskFamilyRow {
-        TDiskFamily family;
-        shell::FetchPath fetchPath;  // where the live view reads its pictures
-        shell::DiskFamily played;    // how playback moves through its recordings
+    // What Disk Mode does differently for the recordings of a family.
+    struct DiskOperations {
+        // The list that shows the disk's recordings for the filter chosen.
+        QTreeView* (TMarlet::*list)() const;
+        // A row of the chosen type's list, made from the entry table; none
+        // where the lists show every row of the table and fill once.
+        std::optional<shell::ListedRecording> (*listedEntry)(const MarletSource& source, int32_t row);
+        // The Disk Mode controls as the disk on show wants them after a scan.
+        void (TMarlet::*arrangeControls)();
+        // The list of the disk on show, made again on a scan or a switch to Disk Mode.
+        void (TMarlet::*fillList)();
+        // The filter's choice of a type; false when the type holds no rows.
+        bool (TMarlet::*chooseType)(int item);
         void (TMarlet::*selectEntry)(QObject* Sender);  // a row click's selection
         ExportLaunch (TMarlet::*exportRequest)(exporting::TExportRequest request) const;
         // Write VOD and Export All copy its recordings block by block.
         bool copiesRecordingFiles;
     };
-    // The row of the disk on show (the default format's for no disk).
-    const DiskFamilyRow& diskFamily() const;
+    // One recorder family as the viewer meets it (shell/source/TMarletFamilies.cpp):
+    // the family recognition found on the disk on show, or in File Mode the
+    // kind of the recording file, names the description, and every place that
+    // works differently for a family takes the operation from it.
+    struct RecorderFamily {
+        shell::FetchPath fetchPath;          // where the live view reads its pictures
+        const shell::PlayedFamily* played;   // how playback moves through its recordings
+        // How the time search reads the rows and places the picture, for
+        // JPEG recordings and for MPEG-4 ones.
+        const shell::TimeSearch::Road* timeSearch;
+        const shell::TimeSearch::Road* timeSearchMpeg4;
+        // Its blocks carry their sound in an audio part that the player plays.
+        bool blockSound;
+        // What the rule tables of the channel buttons and the sound go by.
+        bool wideBlocks;  // its blocks are wide blocks, walked by their items
+        bool stream5802;  // a 5802 disk's stream of headers
+        const DiskOperations* disk;  // Disk Mode's operations; none for recording files
+    };
+    // The description of a disk's family: the default format's for no disk.
+    static const RecorderFamily& familyOfDisk(TDiskFamily recognised);
+    // The family of the disk on show.
+    const RecorderFamily& diskFamily() const;
+    // The family of what the mode shows: the disk's, or the selected recording file's.
+    const RecorderFamily& recordingFamily() const;
 
     // The time search (shell/source/TMarletTimeSearch.cpp): the recording and
     // picture of the pickers' date and time.
@@ -522,7 +550,27 @@ private:
     bool refillDiskRows();
     bool refillFileRows();
 
-    static const std::array<DiskFamilyRow, 3> kDiskFamilies;
+    static const RecorderFamily kDefaultDisk;
+    static const RecorderFamily kWideDisk;
+    static const RecorderFamily kDisk5802;
+    static const RecorderFamily kRecordingFile;
+    static const RecorderFamily kNvrFile;
+    static const DiskOperations kDefaultDiskOperations;
+    static const DiskOperations kWideDiskOperations;
+    static const DiskOperations kDisk5802Operations;
+    // shell/source/TMarletLists.cpp: the lists of each disk family.
+    QTreeView* filteredDiskList() const;
+    QTreeView* diskList5802() const;
+    static std::optional<shell::ListedRecording> listedDefaultEntry(const MarletSource& source, int32_t row);
+    static std::optional<shell::ListedRecording> listedWideEntry(const MarletSource& source, int32_t row);
+    void fillFilteredDiskList();
+    // A 5802 disk's lists fill when the filter shows them.
+    void keep5802Lists() {}
+    // shell/source/TMarletFilters.cpp: the filter's choice on each disk family.
+    bool chooseFilteredType(int item);
+    bool choose5802Type(int item);
+    // Alarm records are not searched by time.
+    void offerTimeSearch(bool offered);
     // shell/source/TMarletSelection.cpp: the selection of each disk family.
     void selectWideEntry(QObject* Sender);
     void select5802Entry(QObject* Sender);

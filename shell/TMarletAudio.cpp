@@ -16,11 +16,11 @@ void TMarlet::ResetAudioDevice() { audioPlayer_->resetDevice(); }
 int TMarlet::PlayAudioBlock(int length, const QByteArray& stream) {
     const bool normalForward = tmrPlay->isActive() && Playback.PlaySpeed == 1 && Playback.SlowFactor == 1 &&
                                Playback.PlayDirection == 1 && Playback.SlowDirection == 1;
-    // The fetch path says where the block came from.
-    const shell::FetchPath path = fetchSite_.path();
+    // The family of the recording on show says where the block came from.
+    const RecorderFamily& family = recordingFamily();
     const AudioSource source{.diskMode = !FileMode->isChecked(),
-                             .disk5802 = path == shell::FetchPath::Stream5802,
-                             .wideBlocks = path == shell::FetchPath::Wide || path == shell::FetchPath::NvrFile,
+                             .disk5802 = family.stream5802,
+                             .wideBlocks = family.wideBlocks,
                              .RecordFormat = Position.Recording.RecordFormat,
                              .AudioChannelCode = Position.Recording.AudioChannelCode,
                              .AudioRateCode = Position.Recording.AudioRateCode,

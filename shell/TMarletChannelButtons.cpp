@@ -71,12 +71,11 @@ void TMarlet::bindChannelHandlers() {
 }
 
 shell::ChannelGroup TMarlet::shownChannelGroup() const {
-    const bool fileMode = FileMode->isChecked();
-    const TVodFileRow* file = fileMode ? Source.selectedFile() : nullptr;
+    const RecorderFamily& family = recordingFamily();
     return shell::channelGroupOf(shell::ChannelGroupFacts{
-        .wide = fileMode ? file && file->NvrFlag == 1 : NoxTool.isWideDisk(Source.CurDisk),
+        .wide = family.wideBlocks,
         .muxType = View.shownMuxType(),
-        .disk5802 = !fileMode && currentDiskIs5802(),
+        .disk5802 = family.stream5802,
         .layoutBlock = Position.Recording.PictureModeFlag == 1 && Position.Recording.RecordFormat == kLayoutFormat,
     });
 }

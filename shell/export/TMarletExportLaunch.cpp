@@ -91,7 +91,7 @@ TMarlet::ExportLaunch TMarlet::currentExportRequest() {
         return {.request = request};
     }
     if (disk < 0) return {};
-    return (this->*diskFamily().exportRequest)(request);
+    return (this->*diskFamily().disk->exportRequest)(request);
 }
 
 TMarlet::ExportLaunch TMarlet::requestDefaultEntry(exporting::TExportRequest request) const {
@@ -138,7 +138,7 @@ void TMarlet::ExportAll1Click(QObject*) {
     shell::selectRow(DisklstvwRec, 0);
     NVRlstvwRecClick(nullptr);
     const int32_t disk = Source.CurDisk;
-    if (FileMode->isChecked() || disk == -1 || !diskFamily().copiesRecordingFiles) return;
+    if (FileMode->isChecked() || disk == -1 || !diskFamily().disk->copiesRecordingFiles) return;
     if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return;
     const int32_t count = std::min(Source.DiskIndexCounts[size_t(Source.CurRecType)], kIndexListCapacity);
     if (count <= 0) return;

@@ -104,7 +104,7 @@ void Transport::stopReleased() {
     view_.setFace(PC::Stop, SkinFace::Stop);
     view_.setFace(PC::Play, SkinFace::Play);
     const RecordingFacts facts = site_.facts();
-    const int32_t start = facts.diskFamily(DiskFamily::Format5802) ? 1 : 0;
+    const int32_t start = facts.family->firstPosition;
     state_.SlowFactor = 1;
     state_.PlaySpeed = 1;
     view_.setStatus(QStringLiteral("STOP"));
@@ -113,7 +113,7 @@ void Transport::stopReleased() {
     bar_.setPosition(start);
     if (bar_.position() == before) site_.redrawPicture();
     // The split view of a multiplexed recording fills as the fetch walks its first positions.
-    if (facts.diskFamily(DiskFamily::Default) && bar_.maximum() > kMuxWarmUpMinimumMaximum && facts.MuxType != 0) {
+    if (facts.family->multiplexWarmUp && bar_.maximum() > kMuxWarmUpMinimumMaximum && facts.MuxType != 0) {
         while (bar_.position() < kMuxWarmUpEnd) {
             const int32_t at = bar_.position();
             bar_.setPosition(at + 1);
@@ -169,9 +169,8 @@ void Transport::startPlayback() {
     state_.advanceCarry = 0;
     if (bar_.position() == bar_.maximum()) bar_.setPosition(0);
     view_.setStatus(QStringLiteral("PLAY"));
-    const bool disk5802 = facts.diskFamily(DiskFamily::Format5802);
-    const std::optional<int> interval =
-        startInterval(facts.rate, disk5802, facts.diskFamily(DiskFamily::Wide), state_.PlaySpeed);
+    const bool disk5802 = facts.family->streamHeaders;
+    const std::optional<int> interval = startInterval(facts.rate, disk5802, facts.family->wideIntervals, state_.PlaySpeed);
     if (disk5802) {
         if (interval) view_.setTimerInterval(*interval);
     } else {
@@ -428,14 +427,13 @@ void Transport::stepForwardReleased() {
 // through the frames of its groups.
 void Transport::step(bool forward) {
     const RecordingFacts facts = site_.facts();
-    if (facts.diskFamily(DiskFamily::Format5802)) {
+    if (facts.family->streamHeaders) {
         site_.showNeighbourStreamHeader(forward);
         return;
     }
     const PictureAt pictureAt = site_.pictureMap();
     const PictureNeighbours around = neighboursOf(bar_.position(), bar_.minimum(), bar_.maximum(), pictureAt);
-    const bool mpeg4Groups =
-        facts.rate.RecordFormat == kMpeg4RecordFormat && (facts.fileMode || facts.diskFamily(DiskFamily::Default));
+    const bool mpeg4Groups = facts.rate.RecordFormat == kMpeg4RecordFormat && facts.family->mpeg4Groups;
     if (!mpeg4Groups) {
         bar_.setPosition(pictureStep(around, forward));
         return;
@@ -582,7 +580,7 @@ int32_t Transport::playedDirection() const { return state_.PlayDirection * state
 void Transport::playTick(const RecordingFacts& facts) {
     const uint32_t now = clock_();
     if (state_.InTick == 1) return;
-    if (facts.diskFamily(DiskFamily::Format5802)) {
+    if (facts.family->streamHeaders) {
         view_.setTimerInterval(state_.SlowFactor * 500 / (state_.PlaySpeed * 2));
     }
     // InTick is cleared however the tick ends, an error included, so that the next tick runs.
@@ -593,7 +591,7 @@ void Transport::playTick(const RecordingFacts& facts) {
         return;
     }
     if (facts.widePictureGap) state_.LastPictureGap = *facts.widePictureGap;
-    if (facts.rate.RecordFormat == kMpeg4RecordFormat && !facts.diskFamily(DiskFamily::Format5802)) {
+    if (facts.rate.RecordFormat == kMpeg4RecordFormat && !facts.family->streamHeaders) {
         mpeg4Tick(facts, now);
     } else {
         timedTick(facts, now);

@@ -65,12 +65,26 @@ public:
     virtual void setPosition(int32_t position) = 0;
 };
 
-enum class DiskFamily { Default, Wide, Format5802 };
+// How playback moves through the recordings of one recorder family; the
+// family's description hands it to the transport with the recording's facts.
+struct PlayedFamily {
+    int32_t firstPosition = 0;     // where Stop leaves the position: a 5802 stream's first is 1
+    bool multiplexWarmUp = false;  // Stop walks a multiplexed recording's first positions
+    // 5802 streams: the timer follows the speed, a step walks the stream's
+    // chain of headers, and MPEG-4 pictures play as the JPEG ones do.
+    bool streamHeaders = false;
+    bool wideIntervals = false;  // the pictures of wide blocks play by the gaps between them
+    bool mpeg4Groups = false;    // MPEG-4 recordings step through the frames of their groups
+};
+inline constexpr PlayedFamily kPlayedRecordingFile{.mpeg4Groups = true};
+inline constexpr PlayedFamily kPlayedDefaultDisk{.multiplexWarmUp = true, .mpeg4Groups = true};
+inline constexpr PlayedFamily kPlayedWideDisk{.wideIntervals = true};
+inline constexpr PlayedFamily kPlayed5802Disk{.firstPosition = 1, .streamHeaders = true};
 
 // The recording on show, as playback reads it.
 struct RecordingFacts {
     bool fileMode = false;
-    DiskFamily family = DiskFamily::Default;  // of the disk in Disk Mode
+    const PlayedFamily* family = &kPlayedDefaultDisk;  // the recording's family, never null
     int32_t rowCount = 0;                     // rows of the list in use: 0 means no recording
     bool folderHoldsFiles = false;            // File Mode: FileListBox1 holds a file
     int32_t CurEntry = 0;
@@ -84,8 +98,6 @@ struct RecordingFacts {
     int mpeg4FramesPerSecond = 0;  // of the last MPEG-4 block read
     uint32_t mpeg4FrameCount = 0;
     std::optional<int32_t> widePictureGap;  // wide disks: milliseconds to the next picture
-
-    bool diskFamily(DiskFamily f) const { return !fileMode && family == f; }
 };
 
 class TransportSite {

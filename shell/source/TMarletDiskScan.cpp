@@ -81,16 +81,14 @@ bool TMarlet::ScanDisks() {
 
     Source.CurDisk = result.currentDisk;
     // Only the disk on show decides the filter.
-    if (result.currentFamily == kFormat5802) arrangeDiskControlsFor5802();
+    const DiskOperations& family = *familyOfDisk(result.currentFamily).disk;
+    (this->*family.arrangeControls)();
     cboDrive->setCurrentIndex(0);
     if (rgDiskRecType->itemIndex() != 0 || Source.CurRecType != 0) {
         rgDiskRecType->setItemIndex(0);
         rgDiskRecTypeClick(rgDiskRecType);
     }
-    if (result.currentFamily != kFormat5802) {
-        SetupDiskList();
-        FillDiskList(0);
-    }
+    (this->*family.fillList)();
     return true;
 }
 

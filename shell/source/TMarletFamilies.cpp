@@ -1,36 +1,97 @@
-// The recorder families a disk in Disk Mode can belong to, as rows: where a
-// family's pictures are read from, how its recordings play, how a row click
-// selects one, what its export request carries, and whether its recordings can be copied as recording files.
+// The recorder families as the viewer meets them, one description each:
+// where the live view reads a family's pictures, how its recordings play,
+// how the time search places them, and in Disk Mode how its lists fill, how a
+// row click selects one, what its export request carries and whether its
+// recordings copy as recording files. Recognition's family of the disk on
+// show, or the kind of the recording file in File Mode, names the description.
+#include <QRadioButton>
+
 #include "shell/TMarlet.h"
 
-#include <algorithm>
+const TMarlet::DiskOperations TMarlet::kDefaultDiskOperations{
+    .list = &TMarlet::filteredDiskList,
+    .listedEntry = &TMarlet::listedDefaultEntry,
+    .arrangeControls = &TMarlet::restoreDiskControls,
+    .fillList = &TMarlet::fillFilteredDiskList,
+    .chooseType = &TMarlet::chooseFilteredType,
+    .selectEntry = &TMarlet::selectDefaultEntry,
+    .exportRequest = &TMarlet::requestDefaultEntry,
+    .copiesRecordingFiles = true};
+const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
+    .list = &TMarlet::filteredDiskList,
+    .listedEntry = &TMarlet::listedWideEntry,
+    .arrangeControls = &TMarlet::restoreDiskControls,
+    .fillList = &TMarlet::fillFilteredDiskList,
+    .chooseType = &TMarlet::chooseFilteredType,
+    .selectEntry = &TMarlet::selectWideEntry,
+    .exportRequest = &TMarlet::requestWideEntry,
+    .copiesRecordingFiles = false};
+const TMarlet::DiskOperations TMarlet::kDisk5802Operations{
+    .list = &TMarlet::diskList5802,
+    .listedEntry = nullptr,
+    .arrangeControls = &TMarlet::arrangeDiskControlsFor5802,
+    .fillList = &TMarlet::keep5802Lists,
+    .chooseType = &TMarlet::choose5802Type,
+    .selectEntry = &TMarlet::select5802Entry,
+    .exportRequest = &TMarlet::request5802Entry,
+    .copiesRecordingFiles = false};
 
-const std::array<TMarlet::DiskFamilyRow, 3> TMarlet::kDiskFamilies = {{
-    {.family = kDefaultFormat,
-     .fetchPath = shell::FetchPath::Default,
-     .played = shell::DiskFamily::Default,
-     .selectEntry = &TMarlet::selectDefaultEntry,
-     .exportRequest = &TMarlet::requestDefaultEntry,
-     .copiesRecordingFiles = true},
-    {.family = kWideFormat,
-     .fetchPath = shell::FetchPath::Wide,
-     .played = shell::DiskFamily::Wide,
-     .selectEntry = &TMarlet::selectWideEntry,
-     .exportRequest = &TMarlet::requestWideEntry,
-     .copiesRecordingFiles = false},
-    {.family = kFormat5802,
-     .fetchPath = shell::FetchPath::Stream5802,
-     .played = shell::DiskFamily::Format5802,
-     .selectEntry = &TMarlet::select5802Entry,
-     .exportRequest = &TMarlet::request5802Entry,
-     .copiesRecordingFiles = false},
-}};
+const TMarlet::RecorderFamily TMarlet::kDefaultDisk{.fetchPath = shell::FetchPath::Default,
+                                                    .played = &shell::kPlayedDefaultDisk,
+                                                    .timeSearch = &shell::TimeSearch::kJpegDefaultDisk,
+                                                    .timeSearchMpeg4 = &shell::TimeSearch::kMpeg4DefaultDisk,
+                                                    .blockSound = true,
+                                                    .wideBlocks = false,
+                                                    .stream5802 = false,
+                                                    .disk = &kDefaultDiskOperations};
+const TMarlet::RecorderFamily TMarlet::kWideDisk{.fetchPath = shell::FetchPath::Wide,
+                                                 .played = &shell::kPlayedWideDisk,
+                                                 .timeSearch = &shell::TimeSearch::kWideDisk,
+                                                 .timeSearchMpeg4 = &shell::TimeSearch::kWideDisk,
+                                                 .blockSound = false,
+                                                 .wideBlocks = true,
+                                                 .stream5802 = false,
+                                                 .disk = &kWideDiskOperations};
+const TMarlet::RecorderFamily TMarlet::kDisk5802{.fetchPath = shell::FetchPath::Stream5802,
+                                                 .played = &shell::kPlayed5802Disk,
+                                                 .timeSearch = &shell::TimeSearch::kDisk5802,
+                                                 .timeSearchMpeg4 = &shell::TimeSearch::kDisk5802,
+                                                 .blockSound = false,
+                                                 .wideBlocks = false,
+                                                 .stream5802 = true,
+                                                 .disk = &kDisk5802Operations};
+const TMarlet::RecorderFamily TMarlet::kRecordingFile{.fetchPath = shell::FetchPath::File,
+                                                      .played = &shell::kPlayedRecordingFile,
+                                                      .timeSearch = &shell::TimeSearch::kRecordingFiles,
+                                                      .timeSearchMpeg4 = &shell::TimeSearch::kRecordingFiles,
+                                                      .blockSound = true,
+                                                      .wideBlocks = false,
+                                                      .stream5802 = false,
+                                                      .disk = nullptr};
+// A recording file of the NVR kind holds wide blocks, read by their items.
+const TMarlet::RecorderFamily TMarlet::kNvrFile{.fetchPath = shell::FetchPath::NvrFile,
+                                                .played = &shell::kPlayedRecordingFile,
+                                                .timeSearch = &shell::TimeSearch::kRecordingFiles,
+                                                .timeSearchMpeg4 = &shell::TimeSearch::kRecordingFiles,
+                                                .blockSound = true,
+                                                .wideBlocks = true,
+                                                .stream5802 = false,
+                                                .disk = nullptr};
 
-const TMarlet::DiskFamilyRow& TMarlet::diskFamily() const {
-    const TDiskFamily family = NoxTool.familyOf(Source.CurDisk);
-    const auto row = std::find_if(kDiskFamilies.begin(), kDiskFamilies.end(),
-                                  [family](const DiskFamilyRow& r) { return r.family == family; });
-    return row != kDiskFamilies.end() ? *row : kDiskFamilies.front();
+const TMarlet::RecorderFamily& TMarlet::familyOfDisk(TDiskFamily recognised) {
+    switch (recognised) {
+        case kWideFormat: return kWideDisk;
+        case kFormat5802: return kDisk5802;
+        default: return kDefaultDisk;
+    }
 }
 
-bool TMarlet::currentDiskIs5802() const { return diskFamily().family == kFormat5802; }
+const TMarlet::RecorderFamily& TMarlet::diskFamily() const { return familyOfDisk(NoxTool.familyOf(Source.CurDisk)); }
+
+const TMarlet::RecorderFamily& TMarlet::recordingFamily() const {
+    if (!FileMode->isChecked()) return diskFamily();
+    const TVodFileRow* file = Source.selectedFile();
+    return file && file->NvrFlag == 1 ? kNvrFile : kRecordingFile;
+}
+
+bool TMarlet::currentDiskIs5802() const { return &diskFamily() == &kDisk5802; }

@@ -34,14 +34,30 @@ void TMarlet::refuseEmptyType(shell::RadioGroup* group) {
 
 void TMarlet::rgDiskRecTypeClick(QObject*) {
     Source.Shown5802Row = -1;
-    const int item = rgDiskRecType->itemIndex();
-    const bool is5802 = currentDiskIs5802();
-    const bool alarms = is5802 && item == kAlarmItem5802;
-    const int32_t count = alarms ? NoxTool.Alarm5802Count : countOf(Source.DiskIndexCounts, item);
+    if (!(this->*diskFamily().disk->chooseType)(rgDiskRecType->itemIndex())) return;
+    NVRlstvwRecClick(DisklstvwRec);
+}
 
-    if (!is5802) {
-        SetupDiskList();
-    } else if (listView5802All->model()->rowCount() == 0) {
+bool TMarlet::chooseFilteredType(int item) {
+    SetupDiskList();
+    if (countOf(Source.DiskIndexCounts, item) <= 0) {
+        refuseEmptyType(rgDiskRecType);
+        return false;
+    }
+    offerTimeSearch(true);
+    Source.CurRecType = item;
+    listView5802All->hide();
+    listView5802Alarm->hide();
+    DisklstvwRec->show();
+    FillDiskList(0);
+    return true;
+}
+
+// The two lists fill once, when the filter first shows one of them.
+bool TMarlet::choose5802Type(int item) {
+    const bool alarms = item == kAlarmItem5802;
+    const int32_t count = alarms ? NoxTool.Alarm5802Count : countOf(Source.DiskIndexCounts, item);
+    if (listView5802All->model()->rowCount() == 0) {
         SetupDiskListColumns(listView5802All, 0);
         SetupDiskListColumns(listView5802Alarm, kAlarmItem5802);
         Fill5802List(listView5802All, 0);
@@ -49,24 +65,20 @@ void TMarlet::rgDiskRecTypeClick(QObject*) {
     }
     if (count <= 0) {
         refuseEmptyType(rgDiskRecType);
-        return;
+        return false;
     }
-    // Alarm records are not searched by time.
+    offerTimeSearch(!alarms);
+    Source.CurRecType = item;
+    for (QTreeView* list : {DisklstvwRec, listView5802All, listView5802Alarm}) list->hide();
+    (item == 0 ? listView5802All : listView5802Alarm)->show();
+    return true;
+}
+
+void TMarlet::offerTimeSearch(bool offered) {
     for (QWidget* control : {static_cast<QWidget*>(dtpDate), static_cast<QWidget*>(dtpTime),
                              static_cast<QWidget*>(go_pic)}) {
-        control->setEnabled(!alarms);
+        control->setEnabled(offered);
     }
-    Source.CurRecType = item;
-    if (is5802) {
-        for (QTreeView* list : {DisklstvwRec, listView5802All, listView5802Alarm}) list->hide();
-        (item == 0 ? listView5802All : listView5802Alarm)->show();
-    } else {
-        listView5802All->hide();
-        listView5802Alarm->hide();
-        DisklstvwRec->show();
-        FillDiskList(0);
-    }
-    NVRlstvwRecClick(DisklstvwRec);
 }
 
 void TMarlet::rgRecTypeClick(QObject*) {

@@ -141,8 +141,11 @@ void TMarlet::bindListHandlers() {
     connect(FileModePath, &shell::SkinImage::clicked, this, guarded([this] { FileModePathClick(FileModePath); }));
 }
 
-QTreeView* TMarlet::ActiveDiskList() const {
-    if (!currentDiskIs5802()) return DisklstvwRec;
+QTreeView* TMarlet::ActiveDiskList() const { return (this->*diskFamily().disk->list)(); }
+
+QTreeView* TMarlet::filteredDiskList() const { return DisklstvwRec; }
+
+QTreeView* TMarlet::diskList5802() const {
     return rgDiskRecType->itemIndex() == 0 ? listView5802All : listView5802Alarm;
 }
 
@@ -179,17 +182,26 @@ void TMarlet::FillDiskList(int entry) {
 
 bool TMarlet::refillDiskRows() {
     if (FileMode->isChecked() || Source.CurDisk < 0 || Source.CurDisk > TNoxTool::kMaxDrive) return false;
-    const TDiskFamily family = diskFamily().family;
-    if (family == kFormat5802) return false;
-    const bool wide = family == kWideFormat;
-    std::optional<std::vector<ListedRecording>> rows =
-        rowsOfType(Source.DiskIndexLists, Source.DiskIndexCounts, Source.CurRecType, [&](int32_t row) {
-            return wide ? listedEntry<TEntryRowWide>(Source.EntryTableWide, row)
-                        : listedEntry<TEntryRow>(Source.EntryTable, row);
-        });
+    const auto listed = diskFamily().disk->listedEntry;
+    if (!listed) return false;
+    std::optional<std::vector<ListedRecording>> rows = rowsOfType(
+        Source.DiskIndexLists, Source.DiskIndexCounts, Source.CurRecType, [&](int32_t row) { return listed(Source, row); });
     if (!rows) return false;
     diskRows_->setRows(std::move(*rows), Position.VideoStandard);
     return true;
+}
+
+std::optional<ListedRecording> TMarlet::listedDefaultEntry(const MarletSource& source, int32_t row) {
+    return listedEntry<TEntryRow>(source.EntryTable, row);
+}
+
+std::optional<ListedRecording> TMarlet::listedWideEntry(const MarletSource& source, int32_t row) {
+    return listedEntry<TEntryRowWide>(source.EntryTableWide, row);
+}
+
+void TMarlet::fillFilteredDiskList() {
+    SetupDiskList();
+    FillDiskList(0);
 }
 
 void TMarlet::Fill5802List(QTreeView* list, int kind) {

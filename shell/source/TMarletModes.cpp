@@ -45,10 +45,7 @@ void TMarlet::DiskModeEvent() {
     }
     Source.CurRecType = 0;
     NVRlstvwRecClick(DisklstvwRec);
-    if (!currentDiskIs5802()) {
-        SetupDiskList();
-        FillDiskList(0);
-    }
+    (this->*diskFamily().disk->fillList)();
     ChangeWindowSize();
 }
 

@@ -80,7 +80,7 @@ void TMarlet::NVRlstvwRecClick(QObject* Sender) {
     transport().rowSelected(true);
     clearPictureTelemetry();
     if (Source.CurDisk < 0 || Source.CurDisk > TNoxTool::kMaxDrive) return;
-    (this->*diskFamily().selectEntry)(Sender);
+    (this->*diskFamily().disk->selectEntry)(Sender);
 }
 
 // A new standard reorders the list's dates; the row stays selected, and the

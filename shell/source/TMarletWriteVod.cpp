@@ -42,7 +42,7 @@ void TMarlet::SaveVODFile2Disk() {
     if (ui::showMessageDialog(question, ui::MessageIcon::Warning, ui::Yes | ui::No) != ui::Yes) return;
 
     const int disk = Source.CurDisk;
-    if (!DiskMode->isChecked() || disk < 0 || !diskFamily().copiesRecordingFiles) {
+    if (!DiskMode->isChecked() || disk < 0 || !diskFamily().disk->copiesRecordingFiles) {
         refuse(QStringLiteral("A recording file can be written only onto a disk of the default format."));
         return;
     }

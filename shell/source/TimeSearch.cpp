@@ -59,12 +59,55 @@ std::span<Byte> tableRow(std::span<Byte> table, size_t rowBytes, int32_t row) {
 
 }  // namespace
 
+// --- The roads ------------------------------------------------------------------------------
+
+const TimeSearch::Road TimeSearch::kRecordingFiles{.rules = TimeSearchSource::RecordingFiles,
+                                                  .rows = &TimeSearch::fileRows,
+                                                  .noMoment = &TimeSearch::formatIncorrect,
+                                                  .scanRow = &TimeSearch::scanFileRow,
+                                                  .foundRow = &TimeSearch::foundFileRow,
+                                                  .keepsStartAsEnd = false,
+                                                  .select = &TimeSearch::selectFile,
+                                                  .place = &TimeSearch::placeInFile};
+const TimeSearch::Road TimeSearch::kWideDisk{.rules = TimeSearchSource::Disk,
+                                             .rows = &TimeSearch::diskRows,
+                                             .noMoment = &TimeSearch::dateError,
+                                             .scanRow = &TimeSearch::scanWideRow,
+                                             .foundRow = &TimeSearch::foundWideRow,
+                                             .keepsStartAsEnd = false,
+                                             .select = &TimeSearch::selectEntry,
+                                             .place = &TimeSearch::placeInWideEntry};
+const TimeSearch::Road TimeSearch::kDisk5802{.rules = TimeSearchSource::Disk,
+                                             .rows = &TimeSearch::diskRows,
+                                             .noMoment = &TimeSearch::dateError,
+                                             .scanRow = &TimeSearch::scan5802Row,
+                                             .foundRow = &TimeSearch::found5802Row,
+                                             .keepsStartAsEnd = false,
+                                             .select = &TimeSearch::selectEntry,
+                                             .place = &TimeSearch::placeIn5802Entry};
+const TimeSearch::Road TimeSearch::kMpeg4DefaultDisk{.rules = TimeSearchSource::Disk,
+                                                     .rows = &TimeSearch::diskRows,
+                                                     .noMoment = &TimeSearch::dateError,
+                                                     .scanRow = &TimeSearch::scanDefaultRow,
+                                                     .foundRow = &TimeSearch::foundDefaultRow,
+                                                     .keepsStartAsEnd = false,
+                                                     .select = &TimeSearch::selectEntry,
+                                                     .place = &TimeSearch::placeInDefaultEntry};
+const TimeSearch::Road TimeSearch::kJpegDefaultDisk{.rules = TimeSearchSource::JpegDefaultDisk,
+                                                    .rows = &TimeSearch::diskRows,
+                                                    .noMoment = &TimeSearch::dateError,
+                                                    .scanRow = &TimeSearch::scanJpegDefaultRow,
+                                                    .foundRow = &TimeSearch::foundDefaultRow,
+                                                    .keepsStartAsEnd = true,
+                                                    .select = &TimeSearch::selectEntry,
+                                                    .place = &TimeSearch::placeInDefaultEntry};
+
 // --- The search ---------------------------------------------------------------------------
 
 void TimeSearch::run() {
     const SearchHold hold(form_.Source);
-    const Branch source = branch();
-    const std::optional<std::span<const int32_t>> rows = listRows(source);
+    const Road& source = road();
+    const std::optional<std::span<const int32_t>> rows = (this->*source.rows)();
     if (!rows) return;
     // Playback counts as running while the Play button is disabled, and
     // while the play timer runs.
@@ -73,21 +116,21 @@ void TimeSearch::run() {
     const std::optional<TDateTime> wanted = wantedMoment(source);
     if (!wanted) return;
 
-    const std::vector<ScanRow> scanned = scanRows(source, *rows);
-    const TimeSearchSource rules = source == Branch::RecordingFiles ? TimeSearchSource::RecordingFiles
-                                   : source == Branch::JpegDefault  ? TimeSearchSource::JpegDefaultDisk
-                                                                    : TimeSearchSource::Disk;
-    const RowScanResult result = scanRowsForMoment(scanned, MomentSeconds::of(*wanted), rules);
-    if (source == Branch::JpegDefault) keepStartAsEnd(*rows, result.rowsReached);
+    std::vector<ScanRow> scanned;
+    scanned.reserve(rows->size());
+    for (const int32_t row : *rows) scanned.push_back((this->*source.scanRow)(row));
+    const RowScanResult result = scanRowsForMoment(scanned, MomentSeconds::of(*wanted), source.rules);
+    if (source.keepsStartAsEnd) keepStartAsEnd(*rows, result.rowsReached);
     if (result.dateError) raiseDateError();
 
     bool rowChanged = false;
     if (result.found) {
         const int32_t at = *result.found;
-        const FoundRow row = foundRow(source, (*rows)[size_t(at)], scanned[size_t(at)]);
+        const FoundRow row = (this->*source.foundRow)((*rows)[size_t(at)], scanned[size_t(at)]);
         rowChanged = form_.Source.CurEntry != at;
-        select(source, at);
-        place(source, row, result.wanted.dateTime());
+        (this->*source.select)(at);
+        form_.Fetch.continueEntry();
+        (this->*source.place)(row, result.wanted.dateTime());
     } else if (form_.Source.ShowNotFound != 0) {
         ui::showQuillonBox(messageText(MessageText::NoMatchFound), ui::MessageIcon::Information);
     }
@@ -96,36 +139,36 @@ void TimeSearch::run() {
     if (playDisabled) form_.transport().showPlayingControls();
 }
 
-TimeSearch::Branch TimeSearch::branch() const {
-    if (form_.FileMode->isChecked()) return Branch::RecordingFiles;
-    switch (NoxTool.familyOf(form_.Source.CurDisk)) {
-        case kWideFormat: return Branch::Wide;
-        case kFormat5802: return Branch::Stream5802;
-        default: break;
-    }
-    // The format of the block read last, before any row click of this search.
-    if (form_.Position.Recording.RecordFormat == records::kMpeg4RecordFormat) return Branch::Mpeg4Default;
-    return Branch::JpegDefault;
+// A default-format disk's road follows the format of the block read last,
+// before any row click of this search.
+const TimeSearch::Road& TimeSearch::road() const {
+    const TMarlet::RecorderFamily& family = form_.recordingFamily();
+    return form_.Position.Recording.RecordFormat == records::kMpeg4RecordFormat ? *family.timeSearchMpeg4
+                                                                              : *family.timeSearch;
 }
 
-std::optional<std::span<const int32_t>> TimeSearch::listRows(Branch source) const {
+std::optional<std::span<const int32_t>> TimeSearch::fileRows() const {
     const MarletSource& s = form_.Source;
-    const bool files = source == Branch::RecordingFiles;
-    if (s.CurRecType < 0 || s.CurRecType >= kRecTypeCount) {
-        return files ? std::nullopt : std::optional<std::span<const int32_t>>(std::span<const int32_t>());
-    }
+    if (s.CurRecType < 0 || s.CurRecType >= kRecTypeCount) return std::nullopt;
     const size_t type = size_t(s.CurRecType);
-    const int32_t* list = files ? s.FileIndexLists[type].get() : s.DiskIndexLists[type].get();
-    const int32_t count = std::min(files ? s.FileIndexCounts[type] : s.DiskIndexCounts[type], kIndexListCapacity);
-    if (!list || count <= 0) {
-        return files ? std::nullopt : std::optional<std::span<const int32_t>>(std::span<const int32_t>());
-    }
-    return std::span<const int32_t>(list, size_t(count));
+    const int32_t count = std::min(s.FileIndexCounts[type], kIndexListCapacity);
+    if (!s.FileIndexLists[type] || count <= 0) return std::nullopt;
+    return std::span<const int32_t>(s.FileIndexLists[type].get(), size_t(count));
+}
+
+// A disk list without rows finds no match.
+std::optional<std::span<const int32_t>> TimeSearch::diskRows() const {
+    const MarletSource& s = form_.Source;
+    if (s.CurRecType < 0 || s.CurRecType >= kRecTypeCount) return std::span<const int32_t>();
+    const size_t type = size_t(s.CurRecType);
+    const int32_t count = std::min(s.DiskIndexCounts[type], kIndexListCapacity);
+    if (!s.DiskIndexLists[type] || count <= 0) return std::span<const int32_t>();
+    return std::span<const int32_t>(s.DiskIndexLists[type].get(), size_t(count));
 }
 
 // Each picker takes the focus in turn, as the operator would leave them;
 // then their date and time, without milliseconds, make the moment.
-std::optional<TDateTime> TimeSearch::wantedMoment(Branch source) const {
+std::optional<TDateTime> TimeSearch::wantedMoment(const Road& road) const {
     form_.FocusPicker(form_.dtpDate);
     form_.FocusPicker(form_.dtpTime);
     const QDate date = form_.dtpDate->date();
@@ -133,48 +176,59 @@ std::optional<TDateTime> TimeSearch::wantedMoment(Branch source) const {
     const std::optional<TDateTime> moment =
         encodeMoment(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
     if (moment) return moment;
-    if (source != Branch::RecordingFiles) raiseDateError();
+    return (this->*road.noMoment)();
+}
+
+std::optional<TDateTime> TimeSearch::formatIncorrect() const {
     ui::showQuillonBox(messageText(MessageText::FormatIncorrect), ui::MessageIcon::Information);
     return std::nullopt;
 }
 
+std::optional<TDateTime> TimeSearch::dateError() const { raiseDateError(); }
+
 // --- The rows -------------------------------------------------------------------------------
 
-std::vector<ScanRow> TimeSearch::scanRows(Branch source, std::span<const int32_t> rows) const {
-    const MarletSource& s = form_.Source;
-    std::vector<ScanRow> scanned;
-    scanned.reserve(rows.size());
-    for (const int32_t row : rows) {
-        ScanRow scan{.passedOver = true, .start = std::nullopt, .end = std::nullopt};
-        if (source == Branch::RecordingFiles) {
-            if (row >= 0 && size_t(row) < s.FileEntryTable.size()) {
-                const TVodFileRow& file = s.FileEntryTable[size_t(row)];
-                scan = {.passedOver = file.StartTime.Year == 0 || file.EndTime.Year == 0,
-                        .start = recorderMoment(file.StartTime),
-                        .end = recorderMoment(file.EndTime)};
-            }
-        } else if (source == Branch::Stream5802) {
-            const auto bytes = tableRow(std::span<const uint8_t>(s.EntryTable5802), sizeof(TEntryRow5802), row);
-            if (const std::optional<TEntryRow5802> entry = TEntryRow5802::read(bytes)) {
-                scan = {.passedOver = false,
-                        .start = recorderMoment(entry->StartTime),
-                        .end = recorderMoment(entry->EndTime)};
-            }
-        } else {
-            const bool wide = source == Branch::Wide;
-            const auto bytes = tableRow(std::span<const uint8_t>(wide ? s.EntryTableWide : s.EntryTable),
-                                        wide ? sizeof(TEntryRowWide) : sizeof(TEntryRow), row);
-            if (const std::optional<EntryFields> fields = entryFields(bytes)) {
-                // A JPEG recording without an end time ends where it starts.
-                const bool noEnd = source == Branch::JpegDefault && fields->end.Year == 0;
-                scan = {.passedOver = false,
-                        .start = recorderMoment(fields->start),
-                        .end = recorderMoment(noEnd ? fields->start : fields->end)};
-            }
-        }
-        scanned.push_back(scan);
-    }
-    return scanned;
+namespace {
+constexpr ScanRow kUnreadableRow{.passedOver = true, .start = std::nullopt, .end = std::nullopt};
+}  // namespace
+
+ScanRow TimeSearch::scanFileRow(int32_t row) const {
+    const std::vector<TVodFileRow>& files = form_.Source.FileEntryTable;
+    if (row < 0 || size_t(row) >= files.size()) return kUnreadableRow;
+    const TVodFileRow& file = files[size_t(row)];
+    return {.passedOver = file.StartTime.Year == 0 || file.EndTime.Year == 0,
+            .start = recorderMoment(file.StartTime),
+            .end = recorderMoment(file.EndTime)};
+}
+
+ScanRow TimeSearch::scan5802Row(int32_t row) const {
+    const auto bytes = tableRow(std::span<const uint8_t>(form_.Source.EntryTable5802), sizeof(TEntryRow5802), row);
+    const std::optional<TEntryRow5802> entry = TEntryRow5802::read(bytes);
+    if (!entry) return kUnreadableRow;
+    return {.passedOver = false, .start = recorderMoment(entry->StartTime), .end = recorderMoment(entry->EndTime)};
+}
+
+ScanRow TimeSearch::scanWideRow(int32_t row) const {
+    return scanEntryRow(form_.Source.EntryTableWide, sizeof(TEntryRowWide), row, false);
+}
+
+ScanRow TimeSearch::scanDefaultRow(int32_t row) const {
+    return scanEntryRow(form_.Source.EntryTable, sizeof(TEntryRow), row, false);
+}
+
+// A JPEG recording without an end time ends where it starts.
+ScanRow TimeSearch::scanJpegDefaultRow(int32_t row) const {
+    return scanEntryRow(form_.Source.EntryTable, sizeof(TEntryRow), row, true);
+}
+
+ScanRow TimeSearch::scanEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row,
+                                 bool startWithoutEnd) const {
+    const std::optional<EntryFields> fields = entryFields(tableRow(table, rowBytes, row));
+    if (!fields) return kUnreadableRow;
+    const bool noEnd = startWithoutEnd && fields->end.Year == 0;
+    return {.passedOver = false,
+            .start = recorderMoment(fields->start),
+            .end = recorderMoment(noEnd ? fields->start : fields->end)};
 }
 
 // The rows the scan reached keep their start as their end in the table, until it is loaded again.
@@ -186,101 +240,108 @@ void TimeSearch::keepStartAsEnd(std::span<const int32_t> rows, int32_t rowsReach
     }
 }
 
-TimeSearch::FoundRow TimeSearch::foundRow(Branch source, int32_t row, const ScanRow& scanned) const {
-    const MarletSource& s = form_.Source;
-    FoundRow found;
-    found.start = scanned.start->dateTime();
-    found.end = scanned.end->dateTime();
-    if (source == Branch::RecordingFiles) {
-        const TVodFileRow& file = s.FileEntryTable[size_t(row)];
-        found.path = file.FilePath;
-        found.fileBytes = file.FileSize;
-    } else if (source == Branch::Stream5802) {
-        const auto entry =
-            TEntryRow5802::read(tableRow(std::span<const uint8_t>(s.EntryTable5802), sizeof(TEntryRow5802), row));
-        found.firstSector = entry->FirstSector;
-        found.lastSector = entry->LastSector;
-        found.stream = StreamBounds::fromRow5802(*entry);
-    } else {
-        const bool wide = source == Branch::Wide;
-        const auto fields = entryFields(tableRow(std::span<const uint8_t>(wide ? s.EntryTableWide : s.EntryTable),
-                                                 wide ? sizeof(TEntryRowWide) : sizeof(TEntryRow), row));
-        found.firstSector = fields->firstSector;
-        found.lastSector = fields->lastSector;
-    }
-    return found;
+TimeSearch::FoundRow TimeSearch::foundFileRow(int32_t row, const ScanRow& scanned) const {
+    const TVodFileRow& file = form_.Source.FileEntryTable[size_t(row)];
+    return {.start = scanned.start->dateTime(),
+            .end = scanned.end->dateTime(),
+            .firstSector = 0,
+            .lastSector = 0,
+            .stream = {},
+            .path = file.FilePath,
+            .fileBytes = file.FileSize};
+}
+
+TimeSearch::FoundRow TimeSearch::found5802Row(int32_t row, const ScanRow& scanned) const {
+    const auto entry = TEntryRow5802::read(
+        tableRow(std::span<const uint8_t>(form_.Source.EntryTable5802), sizeof(TEntryRow5802), row));
+    return {.start = scanned.start->dateTime(),
+            .end = scanned.end->dateTime(),
+            .firstSector = entry->FirstSector,
+            .lastSector = entry->LastSector,
+            .stream = StreamBounds::fromRow5802(*entry),
+            .path = {},
+            .fileBytes = 0};
+}
+
+TimeSearch::FoundRow TimeSearch::foundWideRow(int32_t row, const ScanRow& scanned) const {
+    return foundEntryRow(form_.Source.EntryTableWide, sizeof(TEntryRowWide), row, scanned);
+}
+
+TimeSearch::FoundRow TimeSearch::foundDefaultRow(int32_t row, const ScanRow& scanned) const {
+    return foundEntryRow(form_.Source.EntryTable, sizeof(TEntryRow), row, scanned);
+}
+
+TimeSearch::FoundRow TimeSearch::foundEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row,
+                                               const ScanRow& scanned) const {
+    const auto fields = entryFields(tableRow(table, rowBytes, row));
+    return {.start = scanned.start->dateTime(),
+            .end = scanned.end->dateTime(),
+            .firstSector = fields->firstSector,
+            .lastSector = fields->lastSector,
+            .stream = {},
+            .path = {},
+            .fileBytes = 0};
 }
 
 // --- Selection and placement ----------------------------------------------------------------
-
-QTreeView* TimeSearch::listOf(Branch source) const {
-    if (source == Branch::RecordingFiles) return form_.lstvwRec;
-    if (source == Branch::Stream5802) return form_.ActiveDiskList();
-    return form_.DisklstvwRec;
-}
 
 // The row is selected as the operator's click would select it; the click's
 // work runs only for a row that is not the current entry already. The
 // position then counts as fetched, so the placement's move is a later
 // fetch inside the entry, not the entry's first.
-void TimeSearch::select(Branch source, int32_t listPosition) {
-    QTreeView* list = listOf(source);
-    selectRow(list, listPosition);
-    if (form_.Source.CurEntry != listPosition) {
-        if (source == Branch::RecordingFiles) {
-            form_.lstvwRecFileClick(list);
-        } else {
-            form_.NVRlstvwRecClick(list);
-        }
-    }
-    form_.Fetch.continueEntry();
+void TimeSearch::selectFile(int32_t listPosition) {
+    selectRow(form_.lstvwRec, listPosition);
+    if (form_.Source.CurEntry != listPosition) form_.lstvwRecFileClick(form_.lstvwRec);
 }
 
-void TimeSearch::place(Branch source, const FoundRow& row, TDateTime t) {
-    const int drive = form_.Source.CurDisk;
-    // The placement decodes through the live view's context, whose picture
-    // the search then shows.
+void TimeSearch::selectEntry(int32_t listPosition) {
+    QTreeView* list = form_.ActiveDiskList();
+    selectRow(list, listPosition);
+    if (form_.Source.CurEntry != listPosition) form_.NVRlstvwRecClick(list);
+}
+
+// The placements decode through the live view's context, whose picture the search then shows.
+void TimeSearch::placeInFile(const FoundRow& row, TDateTime t) {
     TRecordingFacts& facts = form_.Position.Recording;
     const EntrySearchContext context{NoxTool, read_.BlockHeader, &form_.Mpeg4, facts};
-    EntrySearchResult entryResult;
-    switch (source) {
-        case Branch::RecordingFiles: {
-            // The positions the bar holds for the file, and no more.
-            const uint32_t maxpos = uint32_t(filePositionMaximum(row.fileBytes).value_or(0));
-            const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
-            entryResult =
-                SearchFileEntryTime(context, form_.Source.CurEntry, isJpeg, maxpos, row.path, row.start, row.end, t);
-            break;
-        }
-        case Branch::Mpeg4Default:
-        case Branch::JpegDefault: {
-            const uint32_t maxpos = uint32_t(defaultPositionMaximum(row.firstSector, row.lastSector));
-            // The recording's own format decides how its pictures are read,
-            // whatever block the disk tool read before.
-            NoxTool.ReadBlockHeader(read_.BlockHeader, drive, row.firstSector, facts);
-            const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
-            entryResult = SearchDiskEntryTime(context, drive, isJpeg, maxpos, row.firstSector, row.start, row.end, t);
-            break;
-        }
-        case Branch::Stream5802: {
-            std::vector<uint8_t> window(kHeaderSearchBytes);
-            DriveSectorReader sectors(NoxTool, drive);
-            const StreamTimeResult found = SearchDiskStreamTime(sectors, {window, read_.StreamBlockHeader},
-                                                                row.firstSector, row.lastSector, row.start, row.end, t);
-            if (found.DateError) raiseDateError();
-            moveTo(StreamBar{row.stream, form_.tbPicSel->minimum()}.position(found.PositionNumber));
-            return;
-        }
-        case Branch::Wide: {
-            const WideSearchResult found =
-                SearchWideEntryTime(NoxTool, facts, read_.WideBlockHeader, drive, row.firstSector, row.lastSector, t);
-            if (found.DateError) raiseDateError();
-            if (found.Position) moveTo(*found.Position);
-            return;
-        }
-    }
-    if (entryResult.DateError) raiseDateError();
-    if (entryResult.Position) moveTo(*entryResult.Position);
+    // The positions the bar holds for the file, and no more.
+    const uint32_t maxpos = uint32_t(filePositionMaximum(row.fileBytes).value_or(0));
+    const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
+    const EntrySearchResult found =
+        SearchFileEntryTime(context, form_.Source.CurEntry, isJpeg, maxpos, row.path, row.start, row.end, t);
+    if (found.DateError) raiseDateError();
+    if (found.Position) moveTo(*found.Position);
+}
+
+void TimeSearch::placeInDefaultEntry(const FoundRow& row, TDateTime t) {
+    const int drive = form_.Source.CurDisk;
+    TRecordingFacts& facts = form_.Position.Recording;
+    const EntrySearchContext context{NoxTool, read_.BlockHeader, &form_.Mpeg4, facts};
+    const uint32_t maxpos = uint32_t(defaultPositionMaximum(row.firstSector, row.lastSector));
+    // The recording's own format decides how its pictures are read,
+    // whatever block the disk tool read before.
+    NoxTool.ReadBlockHeader(read_.BlockHeader, drive, row.firstSector, facts);
+    const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
+    const EntrySearchResult found =
+        SearchDiskEntryTime(context, drive, isJpeg, maxpos, row.firstSector, row.start, row.end, t);
+    if (found.DateError) raiseDateError();
+    if (found.Position) moveTo(*found.Position);
+}
+
+void TimeSearch::placeIn5802Entry(const FoundRow& row, TDateTime t) {
+    std::vector<uint8_t> window(kHeaderSearchBytes);
+    DriveSectorReader sectors(NoxTool, form_.Source.CurDisk);
+    const StreamTimeResult found = SearchDiskStreamTime(sectors, {window, read_.StreamBlockHeader}, row.firstSector,
+                                                        row.lastSector, row.start, row.end, t);
+    if (found.DateError) raiseDateError();
+    moveTo(StreamBar{row.stream, form_.tbPicSel->minimum()}.position(found.PositionNumber));
+}
+
+void TimeSearch::placeInWideEntry(const FoundRow& row, TDateTime t) {
+    const WideSearchResult found = SearchWideEntryTime(NoxTool, form_.Position.Recording, read_.WideBlockHeader,
+                                                       form_.Source.CurDisk, row.firstSector, row.lastSector, t);
+    if (found.DateError) raiseDateError();
+    if (found.Position) moveTo(*found.Position);
 }
 
 // Moving the position runs the picture fetch when it changes.

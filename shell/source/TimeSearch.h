@@ -31,9 +31,6 @@ public:
     void run();
 
 private:
-    // Where the rows come from, chosen before any row click of the search.
-    enum class Branch { RecordingFiles, Wide, Stream5802, Mpeg4Default, JpegDefault };
-
     // What the placement needs of the row found.
     struct FoundRow {
         TDateTime start = 0;
@@ -45,16 +42,56 @@ private:
         uint64_t fileBytes = 0;
     };
 
-    Branch branch() const;
-    // The rows of the list on show, in list order; none when File Mode shows no list.
-    std::optional<std::span<const int32_t>> listRows(Branch branch) const;
-    std::vector<ScanRow> scanRows(Branch branch, std::span<const int32_t> rows) const;
+public:
+    // How the search reads the rows of one kind of recording and places the
+    // position in the row it found; a recording family's description names
+    // the road its recordings take.
+    struct Road {
+        TimeSearchSource rules;
+        // The rows of the list on show, in list order; none when the list ends the search at once.
+        std::optional<std::span<const int32_t>> (TimeSearch::*rows)() const;
+        // The pickers hold no moment: none after telling the operator, or the class library's error.
+        std::optional<TDateTime> (TimeSearch::*noMoment)() const;
+        ScanRow (TimeSearch::*scanRow)(int32_t row) const;
+        FoundRow (TimeSearch::*foundRow)(int32_t row, const ScanRow& scanned) const;
+        // A JPEG recording of a default-format disk without an end time ends
+        // where it starts, in the table, for every row the scan reached.
+        bool keepsStartAsEnd;
+        void (TimeSearch::*select)(int32_t listPosition);
+        void (TimeSearch::*place)(const FoundRow& row, TDateTime t);
+    };
+    static const Road kRecordingFiles;
+    static const Road kWideDisk;
+    static const Road kDisk5802;
+    static const Road kMpeg4DefaultDisk;
+    static const Road kJpegDefaultDisk;
+
+private:
+    // The road of the recording family on show, chosen before any row click of the search.
+    const Road& road() const;
+    std::optional<std::span<const int32_t>> fileRows() const;
+    std::optional<std::span<const int32_t>> diskRows() const;
+    std::optional<TDateTime> wantedMoment(const Road& road) const;
+    std::optional<TDateTime> formatIncorrect() const;
+    std::optional<TDateTime> dateError() const;
+    ScanRow scanFileRow(int32_t row) const;
+    ScanRow scan5802Row(int32_t row) const;
+    ScanRow scanWideRow(int32_t row) const;
+    ScanRow scanDefaultRow(int32_t row) const;
+    ScanRow scanJpegDefaultRow(int32_t row) const;
+    ScanRow scanEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row, bool startWithoutEnd) const;
     void keepStartAsEnd(std::span<const int32_t> rows, int32_t rowsReached);
-    FoundRow foundRow(Branch branch, int32_t row, const ScanRow& scanned) const;
-    std::optional<TDateTime> wantedMoment(Branch branch) const;
-    QTreeView* listOf(Branch branch) const;
-    void select(Branch branch, int32_t listPosition);
-    void place(Branch branch, const FoundRow& row, TDateTime t);
+    FoundRow foundFileRow(int32_t row, const ScanRow& scanned) const;
+    FoundRow found5802Row(int32_t row, const ScanRow& scanned) const;
+    FoundRow foundWideRow(int32_t row, const ScanRow& scanned) const;
+    FoundRow foundDefaultRow(int32_t row, const ScanRow& scanned) const;
+    FoundRow foundEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row, const ScanRow& scanned) const;
+    void selectFile(int32_t listPosition);
+    void selectEntry(int32_t listPosition);
+    void placeInFile(const FoundRow& row, TDateTime t);
+    void placeInDefaultEntry(const FoundRow& row, TDateTime t);
+    void placeIn5802Entry(const FoundRow& row, TDateTime t);
+    void placeInWideEntry(const FoundRow& row, TDateTime t);
     void moveTo(int64_t position);
 
     TMarlet& form_;

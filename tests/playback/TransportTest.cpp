@@ -14,7 +14,7 @@
 namespace {
 
 using playbacktest::Rig;
-using shell::DiskFamily;
+using shell::kPlayed5802Disk;
 using shell::PlayControl;
 using shell::SkinFace;
 
@@ -196,7 +196,7 @@ TEST(TransportTest, PresetsSetTheirFacesAndControls) {
 
 TEST(TransportTest, StopOnA5802DiskLeavesThePositionAtOne) {
     Rig rig;
-    rig.site.recording.family = DiskFamily::Format5802;
+    rig.site.recording.family = &kPlayed5802Disk;
     rig.bar.low = 1;
     rig.bar.value = 40;
     press(rig, 'P');
@@ -411,7 +411,7 @@ TEST(TransportTest, EveryStepShowsTheNeighbouringPictureAndStopsAtTheEnds) {
 // the bar is left to it.
 TEST(TransportTest, A5802StepAsksForTheNeighbouringStreamHeader) {
     Rig rig;
-    rig.site.recording.family = DiskFamily::Format5802;
+    rig.site.recording.family = &kPlayed5802Disk;
     rig.bar.low = 1;
     rig.bar.value = 4;
     stepForward(rig);
