@@ -22,15 +22,15 @@ int32_t RowOutput::setUp(const RowOutputSetup& setup, uint8_t* scratch)
     for (int c = 0; c < kMaxComponents; ++c) upsampled_[c] = scratch + c * upsampledRowBytes(setup.pictureWidth);
 
     path_ = Path::plain;
+    opaqueFourth_ = setup.destinationColour == kColourBgrx;
     if (!setup.allowSimd || !simd::hasAvx2()) return kOk;
     const bool threeBytes = setup.destinationColour == kColourBgr || setup.destinationColour == kColourRgb;
-    if (setup.pictureColour == kColourGrey && setup.components == 1 && threeBytes) {
+    if (setup.pictureColour == kColourGrey && setup.components == 1 && (threeBytes || opaqueFourth_)) {
         path_ = Path::greyVector;
         return kOk;
     }
-    if (setup.components != 3 || setup.pictureColour != kColourYCbCr || setup.destinationColour != kColourBgr) {
-        return kOk;
-    }
+    const bool bgr = setup.destinationColour == kColourBgr || opaqueFourth_;
+    if (setup.components != 3 || setup.pictureColour != kColourYCbCr || !bgr) return kOk;
     const bool chromaHalved = setup.horizontalScale[1] == 2 && setup.horizontalScale[2] == 2;
     const bool chromaHalvedVertically = setup.verticalScale[1] == 2 && setup.verticalScale[2] == 2;
     // Chroma only one or two samples wide is repeated, not interpolated.
@@ -45,6 +45,10 @@ int32_t RowOutput::setUp(const RowOutputSetup& setup, uint8_t* scratch)
 
 void RowOutput::emit(const RowSources& sources, uint8_t* out) const
 {
+    if (opaqueFourth_) {
+        emitFourBytes(sources, out);
+        return;
+    }
     switch (path_) {
     case Path::greyVector:
         simd::greyToBgrAvx2(sources.near[0], out, setup_.width);
@@ -58,6 +62,28 @@ void RowOutput::emit(const RowSources& sources, uint8_t* out) const
     case Path::ycc420Vector:
         simd::yccToBgr420Avx2(sources.near[0], sources.near[1], sources.far[1], sources.near[2], sources.far[2], out,
                               setup_.width);
+        return;
+    case Path::plain:
+        emitPlain(sources, out);
+        return;
+    }
+}
+
+void RowOutput::emitFourBytes(const RowSources& sources, uint8_t* out) const
+{
+    switch (path_) {
+    case Path::greyVector:
+        simd::greyToBgrxAvx2(sources.near[0], out, setup_.width);
+        return;
+    case Path::ycc444Vector:
+        simd::yccToBgrx444Avx2(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
+        return;
+    case Path::ycc422Vector:
+        simd::yccToBgrx422Avx2(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
+        return;
+    case Path::ycc420Vector:
+        simd::yccToBgrx420Avx2(sources.near[0], sources.near[1], sources.far[1], sources.near[2], sources.far[2], out,
+                               setup_.width);
         return;
     case Path::plain:
         emitPlain(sources, out);

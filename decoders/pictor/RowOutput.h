@@ -54,9 +54,11 @@ public:
 private:
     enum class Path { plain, greyVector, ycc444Vector, ycc422Vector, ycc420Vector };
 
+    void emitFourBytes(const RowSources& sources, uint8_t* out) const;
     void emitPlain(const RowSources& sources, uint8_t* out) const;
 
     Path path_ = Path::plain;
+    bool opaqueFourth_ = false;  // B, G, R and 255 rather than three bytes
     RowOutputSetup setup_;
     ColourConversion conversion_;
     uint8_t* upsampled_[kMaxComponents] = {};
