@@ -2,8 +2,6 @@
 
 #include <QPainter>
 
-#include <cstring>
-
 #include "display/NearestStretch.h"
 #include "display/PictorImage.h"
 
@@ -49,16 +47,6 @@ bool ImageCanvas::stretchDrawJpeg(std::span<const uint8_t> jpeg, const QRect& so
 
 void ImageCanvas::coveredOpaque(const QRect& drawn) {
     if (opaqueArea_ && !drawn.isEmpty()) *opaqueArea_ = opaqueAfter(*opaqueArea_, drawn);
-}
-
-// Row by row: a painter would hand a large fill to worker threads, and
-// waking them costs more than the fill.
-void clearToTransparent(QImage& image, const QRect& area) {
-    const QRect rows = area & image.rect();
-    if (rows.isEmpty() || image.depth() != 32) return;
-    for (int y = rows.top(); y <= rows.bottom(); ++y) {
-        std::memset(image.scanLine(y) + size_t(rows.left()) * 4, 0, size_t(rows.width()) * 4);
-    }
 }
 
 QRect opaqueAfter(const QRect& known, const QRect& drawn) {

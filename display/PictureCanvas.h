@@ -63,9 +63,6 @@ private:
     QRect* opaqueArea_;
 };
 
-// Clears the rectangle of a 32-bit image with alpha to transparent pixels.
-void clearToTransparent(QImage& image, const QRect& area);
-
 // The part of an image known to be opaque after an opaque rectangle was
 // drawn into it: one rectangle, so when neither holds the other the larger
 // is kept, which is still opaque throughout.

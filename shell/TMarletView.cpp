@@ -36,10 +36,9 @@ void TMarlet::fitFormCanvas() {
     showPictureArea();
 }
 
-// Nothing drawn lets the backdrop (or Shape1, when shown) through. The views
-// draw inside the picture area, and the area is all of the buffer that shows.
+// Nothing drawn lets the backdrop (or Shape1, when shown) through.
 void TMarlet::clearPictureArea() {
-    display::clearToTransparent(View.FormCanvas, MuxPopMenu->geometry());
+    View.FormCanvas.fill(Qt::transparent);
     View.FormCanvasOpaque = QRect();
     showPictureArea();
 }

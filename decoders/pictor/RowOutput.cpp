@@ -6,7 +6,20 @@
 
 namespace pictor {
 
+struct VectorRows {
+    void (*grey)(const uint8_t* luma, uint8_t* out, int width);
+    void (*ycc444)(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
+    void (*ycc422)(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
+    void (*ycc420)(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
+                   const uint8_t* crFar, uint8_t* out, int width);
+};
+
 namespace {
+
+constexpr VectorRows kBgrRows{simd::greyToBgrAvx2, simd::yccToBgr444Avx2, simd::yccToBgr422Avx2,
+                              simd::yccToBgr420Avx2};
+constexpr VectorRows kBgrxRows{simd::greyToBgrxAvx2, simd::yccToBgrx444Avx2, simd::yccToBgrx422Avx2,
+                               simd::yccToBgrx420Avx2};
 
 size_t upsampledRowBytes(int width) { return ((static_cast<size_t>(width) + 1 + RowOutput::kRowSlack) + 63) & ~size_t{63}; }
 
@@ -22,14 +35,15 @@ int32_t RowOutput::setUp(const RowOutputSetup& setup, uint8_t* scratch)
     for (int c = 0; c < kMaxComponents; ++c) upsampled_[c] = scratch + c * upsampledRowBytes(setup.pictureWidth);
 
     path_ = Path::plain;
-    opaqueFourth_ = setup.destinationColour == kColourBgrx;
     if (!setup.allowSimd || !simd::hasAvx2()) return kOk;
+    const bool fourBytes = setup.destinationColour == kColourBgrx;
+    vectorRows_ = fourBytes ? &kBgrxRows : &kBgrRows;
     const bool threeBytes = setup.destinationColour == kColourBgr || setup.destinationColour == kColourRgb;
-    if (setup.pictureColour == kColourGrey && setup.components == 1 && (threeBytes || opaqueFourth_)) {
+    if (setup.pictureColour == kColourGrey && setup.components == 1 && (threeBytes || fourBytes)) {
         path_ = Path::greyVector;
         return kOk;
     }
-    const bool bgr = setup.destinationColour == kColourBgr || opaqueFourth_;
+    const bool bgr = setup.destinationColour == kColourBgr || fourBytes;
     if (setup.components != 3 || setup.pictureColour != kColourYCbCr || !bgr) return kOk;
     const bool chromaHalved = setup.horizontalScale[1] == 2 && setup.horizontalScale[2] == 2;
     const bool chromaHalvedVertically = setup.verticalScale[1] == 2 && setup.verticalScale[2] == 2;
@@ -45,45 +59,19 @@ int32_t RowOutput::setUp(const RowOutputSetup& setup, uint8_t* scratch)
 
 void RowOutput::emit(const RowSources& sources, uint8_t* out) const
 {
-    if (opaqueFourth_) {
-        emitFourBytes(sources, out);
-        return;
-    }
     switch (path_) {
     case Path::greyVector:
-        simd::greyToBgrAvx2(sources.near[0], out, setup_.width);
+        vectorRows_->grey(sources.near[0], out, setup_.width);
         return;
     case Path::ycc444Vector:
-        simd::yccToBgr444Avx2(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
+        vectorRows_->ycc444(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
         return;
     case Path::ycc422Vector:
-        simd::yccToBgr422Avx2(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
+        vectorRows_->ycc422(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
         return;
     case Path::ycc420Vector:
-        simd::yccToBgr420Avx2(sources.near[0], sources.near[1], sources.far[1], sources.near[2], sources.far[2], out,
-                              setup_.width);
-        return;
-    case Path::plain:
-        emitPlain(sources, out);
-        return;
-    }
-}
-
-void RowOutput::emitFourBytes(const RowSources& sources, uint8_t* out) const
-{
-    switch (path_) {
-    case Path::greyVector:
-        simd::greyToBgrxAvx2(sources.near[0], out, setup_.width);
-        return;
-    case Path::ycc444Vector:
-        simd::yccToBgrx444Avx2(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
-        return;
-    case Path::ycc422Vector:
-        simd::yccToBgrx422Avx2(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
-        return;
-    case Path::ycc420Vector:
-        simd::yccToBgrx420Avx2(sources.near[0], sources.near[1], sources.far[1], sources.near[2], sources.far[2], out,
-                               setup_.width);
+        vectorRows_->ycc420(sources.near[0], sources.near[1], sources.far[1], sources.near[2], sources.far[2], out,
+                            setup_.width);
         return;
     case Path::plain:
         emitPlain(sources, out);

@@ -23,6 +23,9 @@ struct RowSources {
     const uint8_t* far[kMaxComponents] = {};
 };
 
+// The vector routines that write one form of pixels (RowOutput.cpp).
+struct VectorRows;
+
 struct RowOutputSetup {
     int components = 0;
     int horizontalScale[kMaxComponents] = {};
@@ -54,11 +57,10 @@ public:
 private:
     enum class Path { plain, greyVector, ycc444Vector, ycc422Vector, ycc420Vector };
 
-    void emitFourBytes(const RowSources& sources, uint8_t* out) const;
     void emitPlain(const RowSources& sources, uint8_t* out) const;
 
     Path path_ = Path::plain;
-    bool opaqueFourth_ = false;  // B, G, R and 255 rather than three bytes
+    const VectorRows* vectorRows_ = nullptr;  // the vector routines of the destination's pixels
     RowOutputSetup setup_;
     ColourConversion conversion_;
     uint8_t* upsampled_[kMaxComponents] = {};
