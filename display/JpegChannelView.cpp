@@ -195,20 +195,24 @@ JpegViewResult JpegChannelView::show(PictureCanvas& canvas, std::span<const uint
                                      const JpegViewChoice& choice, const ViewFrame& frame) {
     JpegViewResult result{pictureTimeText(record, frame.videoStandard), true};
     if (const std::optional<JpegViewPlan> plan = planJpegView(choice)) {
-        const QImage first = decodePicture(record, plan->copies[0].picture);
-        if (first.isNull()) {
-            result.decoded = false;
-            return result;
-        }
         const QRect area = pictureArea(frame.form);
+        const PictureCopy& copy = plan->copies[0];
         if (plan->copies.size() == 1) {
             // Copying the part into a work bitmap of its own size would only
-            // stretch it twice: it goes straight into the picture area.
-            canvas.stretchDraw(first, plan->copies[0].source, area);
+            // stretch it twice: it goes straight into the picture area, row
+            // by row as it is decoded.
+            const std::vector<uint8_t> selected =
+                copy.picture == 0 ? std::vector<uint8_t>{} : withPictureSelected(record, copy.picture);
+            result.decoded = canvas.stretchDrawJpeg(copy.picture == 0 ? record : selected, copy.source, area);
         } else {
-            composeFourPictures(record, *plan, first);
-            canvas.stretchDraw(workBitmap_, workBitmap_.rect(), area);
+            const QImage first = decodePicture(record, copy.picture);
+            result.decoded = !first.isNull();
+            if (result.decoded) {
+                composeFourPictures(record, *plan, first);
+                canvas.stretchDraw(workBitmap_, workBitmap_.rect(), area);
+            }
         }
+        if (!result.decoded) return result;
     }
     if (frame.osdOn) {
         const CaptionSet set = captionSetFor(choice.recordFormat, choice.blockChannelLayout, 0);

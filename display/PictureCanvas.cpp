@@ -2,80 +2,17 @@
 
 #include <QPainter>
 
-#include <cstdint>
-#include <cstring>
-#include <vector>
+#include "display/NearestStretch.h"
+#include "display/PictorImage.h"
 
 namespace display {
-namespace {
-
-bool opaqueTarget(const QImage& image) {
-    return image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32;
-}
-
-bool nearestSource(const QImage& picture) {
-    return picture.format() == QImage::Format_BGR888 || picture.format() == QImage::Format_RGB32;
-}
-
-// A BGR pixel read as four bytes: the fourth belongs to the next pixel, so
-// the picture's last row, which has no next pixel for its last, is read byte
-// by byte.
-QRgb bgrPixel(const uchar* p) { return qRgb(p[2], p[1], p[0]); }
-QRgb bgrPixelWide(const uchar* p) {
-    uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return 0xFF000000u | (v & 0x00FFFFFFu);
-}
-
-void copyRows(const QImage& picture, QImage& image, const QRect& to, const std::vector<int>& columns,
-              const std::vector<int>& rows) {
-    const bool bgr = picture.format() == QImage::Format_BGR888;
-    const int lastRow = picture.height() - 1;
-    for (int y = to.top(); y <= to.bottom(); ++y) {
-        const int row = rows[size_t(y - to.top())];
-        const uchar* in = picture.constScanLine(row);
-        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y)) + to.left();
-        if (!bgr) {
-            const QRgb* pixels = reinterpret_cast<const QRgb*>(in);
-            for (size_t i = 0; i < columns.size(); ++i) out[i] = pixels[columns[i]] | 0xFF000000u;
-        } else if (row < lastRow) {
-            for (size_t i = 0; i < columns.size(); ++i) out[i] = bgrPixelWide(in + 3 * columns[i]);
-        } else {
-            for (size_t i = 0; i < columns.size(); ++i) out[i] = bgrPixel(in + 3 * columns[i]);
-        }
-    }
-}
-
-enum class RowOrder { TopDown, BottomUp };
-
-// Each target pixel takes the source pixel its position falls on. The
-// decoders' formats go straight into the 32-bit back buffer, with no
-// converted copy of the whole picture on the way.
-void stretchNearest(const QImage& picture, const QRect& source, QImage& image, const QRect& target,
-                    RowOrder order = RowOrder::TopDown) {
-    const QRect from = source & picture.rect();
-    const QRect to = target & image.rect();
-    if (from.isEmpty() || to.isEmpty()) return;
-    std::vector<int> columns(size_t(to.width()));
-    for (int x = to.left(); x <= to.right(); ++x) {
-        columns[size_t(x - to.left())] = from.left() + int(int64_t(x - target.left()) * from.width() / target.width());
-    }
-    std::vector<int> rows(size_t(to.height()));
-    for (int y = to.top(); y <= to.bottom(); ++y) {
-        const int row = from.top() + int(int64_t(y - target.top()) * from.height() / target.height());
-        rows[size_t(y - to.top())] = order == RowOrder::TopDown ? row : picture.height() - 1 - row;
-    }
-    copyRows(picture, image, to, columns, rows);
-}
-
-}  // namespace
 
 // Pixels are taken as they are, without smoothing, as the recorders' own
 // players stretch them; it also keeps a picture's way to the screen short.
 void ImageCanvas::stretchDraw(const QImage& picture, const QRect& source, const QRect& target) {
     if (image_.isNull() || picture.isNull() || target.isEmpty()) return;
-    if (opaqueTarget(image_) && nearestSource(picture)) {
-        stretchNearest(picture, source, image_, target);
+    if (takesNearestStretch(image_) && nearestSource(picture)) {
+        coveredOpaque(stretchNearest(picture, source, image_, target));
         return;
     }
     QPainter painter(&image_);
@@ -85,11 +22,38 @@ void ImageCanvas::stretchDraw(const QImage& picture, const QRect& source, const 
 
 void ImageCanvas::stretchDrawBottomUp(const QImage& rowsBottomUp, const QRect& source, const QRect& target) {
     if (image_.isNull() || rowsBottomUp.isNull() || target.isEmpty()) return;
-    if (opaqueTarget(image_) && nearestSource(rowsBottomUp)) {
-        stretchNearest(rowsBottomUp, source, image_, target, RowOrder::BottomUp);
+    if (takesNearestStretch(image_) && nearestSource(rowsBottomUp)) {
+        coveredOpaque(stretchNearest(rowsBottomUp, source, image_, target, RowOrder::BottomUp));
         return;
     }
     stretchDraw(rowsBottomUp.mirrored(), source, target);
+}
+
+bool PictureCanvas::stretchDrawJpeg(std::span<const uint8_t> jpeg, const QRect& source, const QRect& target) {
+    const QImage picture = decodeWithPictor(jpeg);
+    if (picture.isNull()) return false;
+    stretchDraw(picture, source, target);
+    return true;
+}
+
+bool ImageCanvas::stretchDrawJpeg(std::span<const uint8_t> jpeg, const QRect& source, const QRect& target) {
+    if (image_.isNull() || target.isEmpty() || !takesNearestStretch(image_)) {
+        return PictureCanvas::stretchDrawJpeg(jpeg, source, target);
+    }
+    const JpegStretch stretched = stretchJpegNearest(jpeg, source, image_, target);
+    coveredOpaque(stretched.drawn);
+    return stretched.decoded;
+}
+
+void ImageCanvas::coveredOpaque(const QRect& drawn) {
+    if (opaqueArea_ && !drawn.isEmpty()) *opaqueArea_ = opaqueAfter(*opaqueArea_, drawn);
+}
+
+QRect opaqueAfter(const QRect& known, const QRect& drawn) {
+    if (drawn.isEmpty() || known.contains(drawn)) return known;
+    if (known.isEmpty() || drawn.contains(known)) return drawn;
+    const auto area = [](const QRect& r) { return int64_t(r.width()) * r.height(); };
+    return area(drawn) > area(known) ? drawn : known;
 }
 
 void ImageCanvas::drawTexts(const std::vector<CanvasText>& texts) {

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace display {
@@ -33,21 +35,37 @@ public:
     // keep them: the image's first row is the picture's last. The source
     // rectangle counts rows from the picture's top.
     virtual void stretchDrawBottomUp(const QImage& rowsBottomUp, const QRect& source, const QRect& target) = 0;
+    // A JPEG picture decoded with PICTOR and drawn as stretchDraw draws the
+    // decoded picture; false, with nothing drawn, when it cannot be decoded.
+    virtual bool stretchDrawJpeg(std::span<const uint8_t> jpeg, const QRect& source, const QRect& target);
     // Lines of overlay text in order, each with its top left corner at its point, without background.
     virtual void drawTexts(const std::vector<CanvasText>& texts) = 0;
 };
 
-// Draws into an image held by the caller (the form's back buffer).
+// Draws into an image held by the caller (the form's back buffer). Given a
+// rectangle of the caller's, it keeps there a part of the image that its
+// stretches covered with opaque pixels: the picture area shows such a part
+// without painting what lies beneath it.
 class ImageCanvas final : public PictureCanvas {
 public:
-    explicit ImageCanvas(QImage& image) : image_(image) {}
+    explicit ImageCanvas(QImage& image, QRect* opaqueArea = nullptr) : image_(image), opaqueArea_(opaqueArea) {}
 
     void stretchDraw(const QImage& picture, const QRect& source, const QRect& target) override;
     void stretchDrawBottomUp(const QImage& rowsBottomUp, const QRect& source, const QRect& target) override;
+    // Row by row as the picture is decoded, without a bitmap of the whole picture.
+    bool stretchDrawJpeg(std::span<const uint8_t> jpeg, const QRect& source, const QRect& target) override;
     void drawTexts(const std::vector<CanvasText>& texts) override;
 
 private:
+    void coveredOpaque(const QRect& drawn);
+
     QImage& image_;
+    QRect* opaqueArea_;
 };
+
+// The part of an image known to be opaque after an opaque rectangle was
+// drawn into it: one rectangle, so when neither holds the other the larger
+// is kept, which is still opaque throughout.
+QRect opaqueAfter(const QRect& known, const QRect& drawn);
 
 }  // namespace display

@@ -224,6 +224,11 @@ public:
     void fitFormCanvas();
     // The standard painting of the picture area: nothing drawn in it.
     void clearPictureArea();
+    // The back buffer as the views draw into it, keeping what they cover opaquely.
+    display::ImageCanvas formCanvas();
+    // The picture area shows the back buffer anew; where the views covered it
+    // whole, what lies beneath it is not painted.
+    void showPictureArea();
     // One redraw of the picture (WMPaint) from the event loop, however often it is asked for.
     void requestRedraw();
     // True from a request until the redraw runs.

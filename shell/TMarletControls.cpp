@@ -21,6 +21,7 @@
 #include "shell/MainFormLayout.h"
 #include "shell/TMarlet.h"
 #include "shell/WindowRules.h"
+#include "shell/common/PositionScrollBar.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinBackdrop.h"
 #include "shell/common/SkinFaces.h"
@@ -142,7 +143,7 @@ void TMarlet::createPictureColumn() {
         icon->hide();
     }
 
-    tbPicSel = named(new QScrollBar(Qt::Horizontal, this), "tbPicSel");
+    tbPicSel = named(new shell::PositionScrollBar(Qt::Horizontal, this), "tbPicSel");
     tbPicSel1 = named(new QScrollBar(Qt::Horizontal, this), "tbPicSel1");
     tbPicSel1->setGeometry(kOffScreen, 0, 100, 16);
     tbPicSel1->hide();

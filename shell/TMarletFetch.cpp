@@ -3,6 +3,7 @@
 // and a redraw asked for runs once from the event loop. The picture area
 // control shows the form's back buffer, which the views draw into.
 #include <QEvent>
+#include <QPaintEvent>
 #include <QMetaObject>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,14 +15,23 @@
 namespace {
 
 // Paints the part of the back buffer under the control and nothing else.
+// While the views have covered the control's part with opaque pixels, the
+// control is marked opaque and nothing beneath it is painted first.
 class CanvasPainter final : public QObject {
 public:
     CanvasPainter(QWidget* area, const QImage& canvas) : QObject(area), area_(area), canvas_(canvas) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != area_ || event->type() != QEvent::Paint) return false;
+        if (watched != area_) return false;
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+            // The back buffer's opaque part may no longer cover the control.
+            area_->setAttribute(Qt::WA_OpaquePaintEvent, false);
+            return false;
+        }
+        if (event->type() != QEvent::Paint) return false;
         QPainter painter(area_);
-        painter.drawImage(QPoint(0, 0), canvas_, area_->geometry());
+        const QRect dirty = static_cast<QPaintEvent*>(event)->rect();
+        painter.drawImage(dirty.topLeft(), canvas_, dirty.translated(area_->pos()));
         return true;
     }
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "display/EightChannelView.h"
+#include "display/PictureCanvas.h"
 #include "shell/TMarlet.h"
 #include "shell/common/SkinImage.h"
 
@@ -31,11 +32,21 @@ void TMarlet::fitFormCanvas() {
     if (View.FormCanvas.size() == size()) return;
     View.FormCanvas = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     View.FormCanvas.fill(Qt::transparent);
+    View.FormCanvasOpaque = QRect();
+    showPictureArea();
 }
 
 // Nothing drawn lets the backdrop (or Shape1, when shown) through.
 void TMarlet::clearPictureArea() {
     View.FormCanvas.fill(Qt::transparent);
+    View.FormCanvasOpaque = QRect();
+    showPictureArea();
+}
+
+display::ImageCanvas TMarlet::formCanvas() { return display::ImageCanvas(View.FormCanvas, &View.FormCanvasOpaque); }
+
+void TMarlet::showPictureArea() {
+    MuxPopMenu->setAttribute(Qt::WA_OpaquePaintEvent, View.FormCanvasOpaque.contains(MuxPopMenu->geometry()));
     MuxPopMenu->update();
 }
 

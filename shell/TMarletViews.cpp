@@ -46,11 +46,11 @@ int TMarlet::showJpegRecord(std::span<const uint8_t> record, bool recordingFile)
                                          .blockChannelLayout = Fetch.blockChannelLayout(),
                                          .selChannel = View.SelChannel,
                                          .recordingFile = recordingFile};
-    display::ImageCanvas canvas(View.FormCanvas);
+    display::ImageCanvas canvas = formCanvas();
     const display::JpegViewResult shown = jpegView_.show(canvas, record, choice, viewFrame());
     lblPicTime->setText(shown.timeText);
     if (!shown.decoded) Position.PictureSizeCode = -1;
-    MuxPopMenu->update();
+    showPictureArea();
     return Position.PictureSizeCode;
 }
 
@@ -76,23 +76,23 @@ int TMarlet::ShowFileJpeg(int entry, uint32_t sector, int channel) {
     if (Position.PictureSizeCode == -1) return -1;
     Shape1->hide();
     if (file->NvrFlag != 1) return showJpegRecord(stream.bytes(), true);
-    display::ImageCanvas canvas(View.FormCanvas);
+    display::ImageCanvas canvas = formCanvas();
     takeSplitViewResult(display::EightChannelView::show(canvas, stream.bytes(), eightChannelChoice(channel),
                                                         viewFrame(), splitViewBitmaps(), std::nullopt));
     if (View.OsdOn != 0) DrawChannelCaptions(kEightChannels);
-    MuxPopMenu->update();
+    showPictureArea();
     return Position.PictureSizeCode;
 }
 
 void TMarlet::DrawChannelCaptions(int n) {
-    display::ImageCanvas canvas(View.FormCanvas);
+    display::ImageCanvas canvas = formCanvas();
     const display::ViewFrame frame = viewFrame();
     const display::CaptionSet set =
         display::captionSetFor(Position.Recording.RecordFormat, Fetch.blockChannelLayout(), n);
     display::drawOverlay(canvas, lblPicTime->text(),
                          View.SelChannel == 0 ? display::channelCaptions(set, frame.form)
                                               : std::vector<display::OverlayText>{});
-    MuxPopMenu->update();
+    showPictureArea();
 }
 
 display::SplitViewBitmaps TMarlet::splitViewBitmaps() {
@@ -127,21 +127,21 @@ int TMarlet::ShowDiskEightChannel(int drive, uint32_t sector, int channel) {
     MemoryStream stream;
     Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream, Position.Recording);
     if (Position.PictureSizeCode == -1 || !NoxTool.isWideDisk(drive)) return Position.PictureSizeCode;
-    display::ImageCanvas canvas(View.FormCanvas);
+    display::ImageCanvas canvas = formCanvas();
     takeSplitViewResult(display::EightChannelView::show(canvas, stream.bytes(), eightChannelChoice(channel),
                                                         viewFrame(), splitViewBitmaps(), wideChannelNames()));
-    MuxPopMenu->update();
+    showPictureArea();
     return Position.PictureSizeCode;
 }
 
 // The picture area shows what the pictures before a JPEG error left, as it
 // does without one.
 void TMarlet::ShowStreamPictures(int drive, std::span<const shell::StreamPicture> pictures) {
-    display::ImageCanvas canvas(View.FormCanvas);
+    display::ImageCanvas canvas = formCanvas();
     display::Layout5802View view(canvas, viewFrame(), splitViewBitmaps());
     const auto drawn = qScopeGuard([&] {
         view.finish();
-        MuxPopMenu->update();
+        showPictureArea();
     });
     for (const shell::StreamPicture& picture : pictures) ShowDiskJpegLayout(drive, picture.sector, picture.channel, view);
 }
@@ -176,7 +176,7 @@ int TMarlet::ShowMuxPicture(int source, uint32_t sector, uint32_t, int32_t, uint
 
 int TMarlet::showMuxRecord(std::span<const uint8_t> record, int sizeCode) {
     Position.PictureSizeCode = sizeCode;
-    display::ImageCanvas canvas(View.FormCanvas);
+    display::ImageCanvas canvas = formCanvas();
     const display::MuxViewResult shown = display::showMuxPicture(
         canvas, record,
         {.muxType = int(View.shownMuxType()),
@@ -188,7 +188,7 @@ int TMarlet::showMuxRecord(std::span<const uint8_t> record, int sizeCode) {
         viewFrame(), {View.FrameBitmap, View.ChannelBitmaps, View.SplitBitmap}, View.MuxChannel);
     Position.PictureSizeCode = shown.sizeCode;
     if (shown.timeText) lblPicTime->setText(*shown.timeText);
-    MuxPopMenu->update();
+    showPictureArea();
     return Position.PictureSizeCode;
 }
 
@@ -225,7 +225,7 @@ int TMarlet::DecodeFileMpeg4(int entry, uint32_t sector, int mode) {
 // none over the blocks of wide recorders.
 void TMarlet::DrawMpeg4Channel(int, uint32_t, std::span<const uint8_t> stream, uint8_t) {
     if (Position.Recording.RecordFormat != records::kMpeg4RecordFormat) return;
-    display::ImageCanvas canvas(View.FormCanvas);
+    display::ImageCanvas canvas = formCanvas();
     const display::ViewFrame frame = viewFrame();
     const display::Mpeg4Drawn drawn = display::drawMpeg4Frame(
         canvas, stream,
@@ -240,7 +240,7 @@ void TMarlet::DrawMpeg4Channel(int, uint32_t, std::span<const uint8_t> stream, u
                              View.SelChannel == 0 ? display::channelCaptions(display::CaptionSet::Four, frame.form)
                                                   : std::vector<display::OverlayText>{});
     }
-    MuxPopMenu->update();
+    showPictureArea();
 }
 
 // A block of another format draws no picture, but still its overlay.
@@ -249,7 +249,7 @@ void TMarlet::DrawMpeg4Picture(int entry, uint32_t, std::span<const uint8_t> str
     Shape1->hide();
     if (Position.Recording.RecordFormat == records::kMpeg4RecordFormat) {
         lblPicTime->setText(display::pictureTimeText(Mpeg4.Mpeg4BlockHeader(), Position.VideoStandard));
-        display::ImageCanvas canvas(View.FormCanvas);
+        display::ImageCanvas canvas = formCanvas();
         const display::Mpeg4Drawn drawn = display::drawMpeg4Frame(canvas, stream,
                                                                   {.sizeCode = Position.PictureSizeCode,
                                                                    .selChannel = View.SelChannel,
@@ -264,5 +264,5 @@ void TMarlet::DrawMpeg4Picture(int entry, uint32_t, std::span<const uint8_t> str
         const TVodFileRow* file = Source.fileAt(entry);
         DrawChannelCaptions(file && file->NvrFlag == 1 ? kEightChannels : 0);
     }
-    MuxPopMenu->update();
+    showPictureArea();
 }

@@ -23,6 +23,25 @@ void greyToThree(const uint8_t* const planes[4], uint8_t* out, int width)
     for (int x = 0; x < width; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = planes[0][x];
 }
 
+void greyToFour(const uint8_t* const planes[4], uint8_t* out, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = planes[0][x];
+        out[4 * x + 3] = 255;
+    }
+}
+
+template <int P0, int P1, int P2>
+void interleaveThreeOpaque(const uint8_t* const planes[4], uint8_t* out, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        out[4 * x] = planes[P0][x];
+        out[4 * x + 1] = planes[P1][x];
+        out[4 * x + 2] = planes[P2][x];
+        out[4 * x + 3] = 255;
+    }
+}
+
 template <int P0, int P1, int P2>
 void interleaveThree(const uint8_t* const planes[4], uint8_t* out, int width)
 {
@@ -51,6 +70,19 @@ void yccToThree(const uint8_t* const planes[4], uint8_t* out, int width)
         out[3 * x + RedAt] = clampSample(YccToRgb::red(y, cr));
         out[3 * x + GreenAt] = clampSample(YccToRgb::green(y, cb, cr));
         out[3 * x + BlueAt] = clampSample(YccToRgb::blue(y, cb));
+    }
+}
+
+void yccToBgrx(const uint8_t* const planes[4], uint8_t* out, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        const int y = planes[0][x];
+        const int cb = planes[1][x];
+        const int cr = planes[2][x];
+        out[4 * x] = clampSample(YccToRgb::blue(y, cb));
+        out[4 * x + 1] = clampSample(YccToRgb::green(y, cb, cr));
+        out[4 * x + 2] = clampSample(YccToRgb::red(y, cr));
+        out[4 * x + 3] = 255;
     }
 }
 
@@ -87,6 +119,9 @@ constexpr ConversionRow kConversions[] = {
     {kColourRgb, kColourBgr, 3, 3, interleaveThree<2, 1, 0>},
     {kColourYCbCr, kColourRgb, 3, 3, yccToThree<0, 1, 2>},
     {kColourYCbCr, kColourBgr, 3, 3, yccToThree<2, 1, 0>},
+    {kColourGrey, kColourBgrx, 1, 4, greyToFour},
+    {kColourRgb, kColourBgrx, 3, 4, interleaveThreeOpaque<2, 1, 0>},
+    {kColourYCbCr, kColourBgrx, 3, 4, yccToBgrx},
     {kColourCmyk, kColourCmyk, 4, 4, interleaveFour},
     {kColourYcck, kColourCmyk, 4, 4, ycckToCmyk},
 };

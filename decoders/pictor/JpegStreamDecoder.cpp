@@ -87,11 +87,27 @@ int32_t CJpegStreamDecoder::SetDestination(uint8_t* buffer, size_t bufferBytes, 
         if (buffer == nullptr || needed > bufferBytes) return kNotSupported;
     }
     destination_ = buffer;
+    rowSink_ = nullptr;
     destinationWidth_ = width;
     destinationStride_ = stride;
     destinationHeight_ = height;
     destinationChannels_ = channels;
     destinationColour_ = colour;
+    return kOk;
+}
+
+int32_t CJpegStreamDecoder::SetRowSink(RowSink* sink, int width, int height, int channels, int colour)
+{
+    if (sink == nullptr || width <= 0 || height <= 0 || channels < 1 || channels > 4) return kNotSupported;
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
+    sinkRow_.reset(new uint8_t[rowBytes]);
+    const int32_t code = SetDestination(sinkRow_.get(), rowBytes, width, static_cast<int>(rowBytes), 1, channels,
+                                        colour);
+    if (code != kOk) return code;
+    // Every row is made in the same place.
+    destinationStride_ = 0;
+    destinationHeight_ = height;
+    rowSink_ = sink;
     return kOk;
 }
 

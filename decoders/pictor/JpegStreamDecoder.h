@@ -30,6 +30,17 @@ public:
     virtual void onBlockRow(int component, int blockRow, const int16_t* blocks, int blockCount) = 0;
 };
 
+// Takes the picture row by row in place of a destination buffer: the rows
+// it wants are converted into one row of the decoder's and handed over at
+// once, while they are still in the cache; the others are not converted.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual bool wants(int row) = 0;
+    // The row's pixels, which the sink may change; they live until the call ends.
+    virtual void take(int row, uint8_t* pixels) = 0;
+};
+
 // Hands the decoder's work area back for the thread's next picture.
 struct WorkAreaDeleter {
     size_t capacity = 0;
@@ -91,6 +102,9 @@ public:
     // the rows would not fit in the buffer.
     int32_t SetDestination(uint8_t* buffer, size_t bufferBytes, int width, int stride, int height, int channels,
                            int colour);
+    // The rows go to the sink instead, each width pixels of the destination
+    // colour; the sink must outlive ReadData.
+    int32_t SetRowSink(RowSink* sink, int width, int height, int channels, int colour);
     int32_t ReadData();
 
     // The plain routines instead of the vector ones (for tests that compare).
@@ -217,6 +231,8 @@ private:
     int destinationStride_ = 0;
     int destinationChannels_ = 0;
     int destinationColour_ = 0;
+    RowSink* rowSink_ = nullptr;
+    std::unique_ptr<uint8_t[]> sinkRow_;  // the one row the sink's rows are made in
 
     // Buffers, made at the first scan of the decode pass.
     std::unique_ptr<uint8_t, WorkAreaDeleter> arena_;

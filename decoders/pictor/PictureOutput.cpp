@@ -78,8 +78,14 @@ int32_t CJpegStreamDecoder::InverseDctPicture()
 
 void CJpegStreamDecoder::emitRow(int row, const RowSources& sources)
 {
-    rowOutput_.emit(sources, destination_ + ptrdiff_t(row) * destinationStride_);
     rowsWritten_ = std::max(rowsWritten_, row + 1);
+    if (rowSink_ == nullptr) {
+        rowOutput_.emit(sources, destination_ + ptrdiff_t(row) * destinationStride_);
+        return;
+    }
+    if (!rowSink_->wants(row)) return;
+    rowOutput_.emit(sources, destination_);
+    rowSink_->take(row, destination_);
 }
 
 void CJpegStreamDecoder::emitMcuRow(int mcuRow)

@@ -28,6 +28,9 @@ enum Colour : int32_t {
     kColourYCbCr = 4,
     kColourCmyk = 5,
     kColourYcck = 6,
+    // A destination colour of our own: B, G, R and a fourth byte of 255,
+    // the 32-bit pixels that screens draw.
+    kColourBgrx = 7,
 };
 
 enum SamplingClass : int32_t {

@@ -6,7 +6,20 @@
 
 namespace pictor {
 
+struct VectorRows {
+    void (*grey)(const uint8_t* luma, uint8_t* out, int width);
+    void (*ycc444)(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
+    void (*ycc422)(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
+    void (*ycc420)(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
+                   const uint8_t* crFar, uint8_t* out, int width);
+};
+
 namespace {
+
+constexpr VectorRows kBgrRows{simd::greyToBgrAvx2, simd::yccToBgr444Avx2, simd::yccToBgr422Avx2,
+                              simd::yccToBgr420Avx2};
+constexpr VectorRows kBgrxRows{simd::greyToBgrxAvx2, simd::yccToBgrx444Avx2, simd::yccToBgrx422Avx2,
+                               simd::yccToBgrx420Avx2};
 
 size_t upsampledRowBytes(int width) { return ((static_cast<size_t>(width) + 1 + RowOutput::kRowSlack) + 63) & ~size_t{63}; }
 
@@ -23,14 +36,15 @@ int32_t RowOutput::setUp(const RowOutputSetup& setup, uint8_t* scratch)
 
     path_ = Path::plain;
     if (!setup.allowSimd || !simd::hasAvx2()) return kOk;
+    const bool fourBytes = setup.destinationColour == kColourBgrx;
+    vectorRows_ = fourBytes ? &kBgrxRows : &kBgrRows;
     const bool threeBytes = setup.destinationColour == kColourBgr || setup.destinationColour == kColourRgb;
-    if (setup.pictureColour == kColourGrey && setup.components == 1 && threeBytes) {
+    if (setup.pictureColour == kColourGrey && setup.components == 1 && (threeBytes || fourBytes)) {
         path_ = Path::greyVector;
         return kOk;
     }
-    if (setup.components != 3 || setup.pictureColour != kColourYCbCr || setup.destinationColour != kColourBgr) {
-        return kOk;
-    }
+    const bool bgr = setup.destinationColour == kColourBgr || fourBytes;
+    if (setup.components != 3 || setup.pictureColour != kColourYCbCr || !bgr) return kOk;
     const bool chromaHalved = setup.horizontalScale[1] == 2 && setup.horizontalScale[2] == 2;
     const bool chromaHalvedVertically = setup.verticalScale[1] == 2 && setup.verticalScale[2] == 2;
     // Chroma only one or two samples wide is repeated, not interpolated.
@@ -47,17 +61,17 @@ void RowOutput::emit(const RowSources& sources, uint8_t* out) const
 {
     switch (path_) {
     case Path::greyVector:
-        simd::greyToBgrAvx2(sources.near[0], out, setup_.width);
+        vectorRows_->grey(sources.near[0], out, setup_.width);
         return;
     case Path::ycc444Vector:
-        simd::yccToBgr444Avx2(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
+        vectorRows_->ycc444(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
         return;
     case Path::ycc422Vector:
-        simd::yccToBgr422Avx2(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
+        vectorRows_->ycc422(sources.near[0], sources.near[1], sources.near[2], out, setup_.width);
         return;
     case Path::ycc420Vector:
-        simd::yccToBgr420Avx2(sources.near[0], sources.near[1], sources.far[1], sources.near[2], sources.far[2], out,
-                              setup_.width);
+        vectorRows_->ycc420(sources.near[0], sources.near[1], sources.far[1], sources.near[2], sources.far[2], out,
+                            setup_.width);
         return;
     case Path::plain:
         emitPlain(sources, out);

@@ -23,6 +23,9 @@ struct RowSources {
     const uint8_t* far[kMaxComponents] = {};
 };
 
+// The vector routines that write one form of pixels (RowOutput.cpp).
+struct VectorRows;
+
 struct RowOutputSetup {
     int components = 0;
     int horizontalScale[kMaxComponents] = {};
@@ -57,6 +60,7 @@ private:
     void emitPlain(const RowSources& sources, uint8_t* out) const;
 
     Path path_ = Path::plain;
+    const VectorRows* vectorRows_ = nullptr;  // the vector routines of the destination's pixels
     RowOutputSetup setup_;
     ColourConversion conversion_;
     uint8_t* upsampled_[kMaxComponents] = {};

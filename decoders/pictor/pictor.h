@@ -29,8 +29,8 @@ typedef struct PictorBitmap {
     unsigned char* pixels;
 } PictorBitmap;
 
-/* The largest picture the library will produce, in bytes of pixels
- * (stride x height). Larger pictures are refused. */
+/* The largest picture the library will produce, in bytes of pixels of
+ * LoadJPG's bitmap (stride x height). Larger pictures are refused. */
 #define PICTOR_MAX_OUTPUT_BYTES 6291456
 
 /* Decodes the JPEG picture at data (a bare JPEG, or a whole recorder picture
@@ -39,6 +39,27 @@ typedef struct PictorBitmap {
  * Returns 0 when the picture cannot be decoded. Safe to call from several
  * threads at once: every call decodes into its own bitmap. */
 PICTOR_EXPORT PictorBitmap* LoadJPG(void* deviceContext, const void* data, int length);
+
+/* Takes a decoded picture row by row, for a caller that puts each row
+ * where it is shown while the row is still in the cache. Pixels are 32 bits:
+ * B, G, R and 255, the 0xFFRRGGBB word of screens on little-endian
+ * processors, with the B, G and R that LoadJPG gives. */
+typedef struct PictorRowSink {
+    void* context;
+    /* The picture's size, before any row. */
+    void (*begin)(void* context, int width, int height);
+    /* Non-zero for the rows the caller takes; the others are not made. */
+    int (*wants)(void* context, int row);
+    /* Row `row` of `width` pixels, valid during the call only. */
+    void (*take)(void* context, int row, const unsigned char* pixels);
+} PictorRowSink;
+
+/* Decodes as LoadJPG does, the rows going to the sink instead of a bitmap.
+ * Returns how many rows from the top the data reached (LoadJPG leaves the
+ * rows below them black, and never hands them over here), or -1 when LoadJPG
+ * would give no bitmap: begin is then not called. Progressive pictures may
+ * hand a row over more than once; the last one holds. */
+PICTOR_EXPORT int PictorDecodeRows(const void* data, int length, const PictorRowSink* sink);
 
 /* Releases a bitmap returned by LoadJPG; a null pointer is ignored. */
 PICTOR_EXPORT void PictorReleaseBitmap(PictorBitmap* bitmap);

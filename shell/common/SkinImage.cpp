@@ -16,12 +16,16 @@ void SkinImage::loadFace(SkinFace face) {
     setPicture(skinFace(face));
 }
 
+// The same picture again (a face loaded twice shares its pixels) leaves the
+// control as it is painted.
 void SkinImage::setPicture(const QPixmap& picture) {
+    if (picture.cacheKey() == picture_.cacheKey()) return;
     picture_ = picture;
     update();
 }
 
 void SkinImage::setStretch(bool stretch) {
+    if (stretch == stretch_) return;
     stretch_ = stretch;
     update();
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -30,6 +31,9 @@ struct MarletView {
     // The back buffer of the form, in form coordinates, that the views draw
     // into; the picture area shows it.
     QImage FormCanvas;
+    // A part of FormCanvas that the views covered with opaque pixels since it
+    // was last cleared; the picture area lying inside it hides what is under it.
+    QRect FormCanvasOpaque;
 
     // The type the recording on show is taken apart with: the chosen one
     // where the recording offers the multiplexer, 0 elsewhere.

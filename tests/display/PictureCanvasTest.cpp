@@ -3,6 +3,8 @@
 // the target or the buffer changes.
 #include <gtest/gtest.h>
 
+#include "DisplayFixtures.h"
+#include "display/PictorImage.h"
 #include "display/PictureCanvas.h"
 
 namespace {
@@ -69,6 +71,67 @@ TEST(ImageCanvas, ATargetBeyondTheBufferIsCutAtItsEdge) {
     display::ImageCanvas none(null);
     none.stretchDraw(paletteOf(QImage::Format_BGR888), QRect(0, 0, 5, 3), QRect(0, 0, 5, 3));
     EXPECT_TRUE(null.isNull());
+}
+
+}  // namespace
+
+namespace {
+
+QImage transparentBuffer() {
+    QImage buffer(120, 90, QImage::Format_ARGB32_Premultiplied);
+    buffer.fill(Qt::transparent);
+    return buffer;
+}
+
+// The JPEG drawn row by row as it is decoded gives the buffer that the
+// decoded bitmap's stretch gives, pixel for pixel; a frame whose data ends
+// before its scan is black in both.
+TEST(ImageCanvas, AJpegDrawnRowByRowEqualsItsDecodedBitmapStretched) {
+    const std::vector<uint8_t> slope = display_test::slopeJpeg(96, 64);
+    // A grey frame of 40 x 20 with no scan, as LoadJPG takes it.
+    const std::vector<uint8_t> noScan = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x14, 0x00,
+                                         0x28, 0x01, 0x01, 0x11, 0x00, 0xFF, 0xD9};
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>* jpeg;
+        QRect source;
+        QRect target;
+    };
+    const Case cases[] = {
+        {"shrunk", &slope, QRect(0, 2, 96, 62), QRect(3, 4, 50, 40)},
+        {"enlarged", &slope, QRect(10, 10, 20, 15), QRect(0, 0, 120, 90)},
+        {"targetBeyondTheBuffer", &slope, QRect(0, 0, 96, 64), QRect(-10, -5, 100, 80)},
+        {"sourceBeyondThePicture", &slope, QRect(80, 50, 40, 40), QRect(5, 5, 60, 60)},
+        {"frameWithoutScan", &noScan, QRect(0, 0, 40, 20), QRect(7, 3, 80, 50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = display::decodeWithPictor(*c.jpeg);
+        ASSERT_FALSE(picture.isNull());
+        QImage expected = transparentBuffer();
+        display::ImageCanvas(expected).stretchDraw(picture, c.source, c.target);
+        QImage drawn = transparentBuffer();
+        QRect opaque;
+        EXPECT_TRUE(display::ImageCanvas(drawn, &opaque).stretchDrawJpeg(*c.jpeg, c.source, c.target));
+        ASSERT_EQ(drawn, expected);
+        EXPECT_EQ(opaque, c.target & drawn.rect());
+    }
+    QImage drawn = transparentBuffer();
+    display::ImageCanvas(drawn).stretchDrawJpeg(noScan, QRect(0, 0, 40, 20), QRect(0, 0, 40, 20));
+    EXPECT_EQ(drawn.pixel(10, 10), 0xFF000000u);
+}
+
+TEST(ImageCanvas, AJpegThatCannotBeDecodedDrawsNothing) {
+    const std::vector<uint8_t> slope = display_test::slopeJpeg(32, 16);
+    const std::vector<uint8_t> cut(slope.begin(), slope.begin() + 20);
+    const std::vector<uint8_t> noJpeg(400, 0x55);
+    for (const std::vector<uint8_t>* bytes : {&cut, &noJpeg}) {
+        QImage buffer = transparentBuffer();
+        QRect opaque;
+        EXPECT_FALSE(display::ImageCanvas(buffer, &opaque).stretchDrawJpeg(*bytes, QRect(0, 0, 32, 16), buffer.rect()));
+        EXPECT_EQ(buffer, transparentBuffer());
+        EXPECT_TRUE(opaque.isEmpty());
+    }
 }
 
 }  // namespace

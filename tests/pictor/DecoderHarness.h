@@ -32,8 +32,13 @@ struct HarnessResult {
     std::vector<uint8_t> pixels;  // rows width * channels apart
 };
 
+// B, G, R as LoadJPG gives them, or with an opaque fourth byte as the row
+// sink gives them.
+enum class Pixels { threeBytes, fourBytes };
+
 inline HarnessResult decodeWithPictor(const std::vector<uint8_t>& jpeg, bool allowVectors,
-                                      pictor::CoefficientObserver* observer = nullptr)
+                                      pictor::CoefficientObserver* observer = nullptr,
+                                      Pixels pixels = Pixels::threeBytes)
 {
     HarnessResult result;
     pictor::CJpegStreamDecoder decoder;
@@ -45,8 +50,10 @@ inline HarnessResult decodeWithPictor(const std::vector<uint8_t>& jpeg, bool all
     int samplingClass = 0;
     result.headerCode = decoder.ReadHeader(result.width, result.height, components, colour, samplingClass);
     if (result.headerCode != pictor::kOk) return result;
-    result.channels = components == 4 ? 4 : 3;
-    const int destinationColour = components == 4 ? pictor::kColourCmyk : pictor::kColourBgr;
+    const bool fourBytes = components == 4 || pixels == Pixels::fourBytes;
+    result.channels = fourBytes ? 4 : 3;
+    const int destinationColour =
+        components == 4 ? pictor::kColourCmyk : fourBytes ? pictor::kColourBgrx : pictor::kColourBgr;
     const int stride = result.width * result.channels;
     result.pixels.assign(static_cast<size_t>(stride) * result.height, 0);
     decoder.SetDestination(result.pixels.data(), result.pixels.size(), result.width, stride, result.height,

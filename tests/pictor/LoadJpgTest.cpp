@@ -1,10 +1,11 @@
 // LoadJPG, the library's C entry: bitmap sizes and strides, the output
 // formats by component count, the refusals, the limit on the output size,
 // whole recorder picture records, and that no bitmap ever shows pixels of
-// another picture.
+// another picture. PictorDecodeRows hands over the same pixels row by row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -291,6 +292,125 @@ TEST(LoadJpg, CallsOnSeveralThreadsDecodeIndependently)
     }
     for (std::thread& thread : threads) thread.join();
     for (size_t t = 0; t < jpegs.size(); ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+// What PictorDecodeRows handed over: the size, and each row it took, as
+// often as it was handed over.
+struct TakenRows {
+    int beginCalls = 0;
+    int width = 0;
+    int height = 0;
+    std::map<int, std::vector<uint8_t>> rows;
+    std::map<int, int> handOvers;
+    bool (*wanted)(int row) = [](int) { return true; };
+};
+
+int decodeRows(const std::vector<uint8_t>& jpeg, TakenRows& taken)
+{
+    PictorRowSink sink{&taken,
+                       [](void* context, int width, int height) {
+                           auto& t = *static_cast<TakenRows*>(context);
+                           ++t.beginCalls;
+                           t.width = width;
+                           t.height = height;
+                       },
+                       [](void* context, int row) { return static_cast<TakenRows*>(context)->wanted(row) ? 1 : 0; },
+                       [](void* context, int row, const unsigned char* pixels) {
+                           auto& t = *static_cast<TakenRows*>(context);
+                           t.rows[row].assign(pixels, pixels + static_cast<size_t>(t.width) * 4);
+                           ++t.handOvers[row];
+                       }};
+    return PictorDecodeRows(jpeg.data(), static_cast<int>(jpeg.size()), &sink);
+}
+
+// LoadJPG's B, G and R with 255 in the fourth byte (in place of K for
+// four-component pictures), on whichever routines the processor takes.
+TEST(DecodeRows, RowsCarryLoadJpgsPixels)
+{
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        int components;
+        EncodeOptions options;
+    };
+    EncodeOptions progressive = sampling(2, 2);
+    progressive.progressive = true;
+    EncodeOptions cmyk = sampling(2, 2);
+    cmyk.colour = JpegColour::cmyk;
+    EncodeOptions ycck = sampling(2, 1);
+    ycck.colour = JpegColour::ycck;
+    const Case cases[] = {
+        {"recorder420", 720, 64, 3, sampling(2, 2)}, {"odd422", 401, 33, 3, sampling(2, 1)},
+        {"full444", 97, 41, 3, sampling(1, 1)},      {"grey", 65, 17, 1, sampling(1, 1)},
+        {"progressive420", 200, 120, 3, progressive}, {"cmyk", 97, 41, 4, cmyk},
+        {"ycck", 50, 30, 4, ycck},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> jpeg = encodeJpeg(makeScene(c.width, c.height, c.components, 6), c.options);
+        const Bitmap bitmap = load(jpeg);
+        ASSERT_TRUE(bitmap);
+        TakenRows taken;
+        EXPECT_EQ(decodeRows(jpeg, taken), c.height);
+        EXPECT_EQ(taken.beginCalls, 1);
+        ASSERT_EQ(taken.width, c.width);
+        ASSERT_EQ(taken.height, c.height);
+        ASSERT_EQ(taken.rows.size(), size_t(c.height));
+        const int bytes = bitmap->bitsPerPixel / 8;
+        for (int y = 0; y < c.height; ++y) {
+            const uint8_t* expected = bitmap->pixels + static_cast<size_t>(y) * bitmap->stride;
+            const std::vector<uint8_t>& row = taken.rows[y];
+            for (int x = 0; x < c.width; ++x) {
+                for (int channel = 0; channel < 3; ++channel) {
+                    ASSERT_EQ(row[4 * x + channel], expected[bytes * x + channel]) << x << "," << y;
+                }
+                ASSERT_EQ(row[4 * x + 3], 255) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(DecodeRows, OnlyTheWantedRowsAreHandedOverOnce)
+{
+    for (const int v : {1, 2}) {
+        const std::vector<uint8_t> jpeg = encodeJpeg(makeScene(64, 50, 3, 2), sampling(2, v));
+        TakenRows taken;
+        taken.wanted = [](int row) { return row % 3 == 1; };
+        EXPECT_EQ(decodeRows(jpeg, taken), 50);
+        std::vector<int> rows;
+        for (const auto& [row, count] : taken.handOvers) {
+            rows.push_back(row);
+            EXPECT_EQ(count, 1) << row;
+        }
+        std::vector<int> expected;
+        for (int row = 1; row < 50; row += 3) expected.push_back(row);
+        EXPECT_EQ(rows, expected) << v;
+    }
+}
+
+// LoadJPG's refusals give -1 before the sink hears of the picture; a frame
+// whose data ends before its scan gives its size and no row, all black in
+// LoadJPG's bitmap.
+TEST(DecodeRows, RefusalsAndPicturesWithoutRows)
+{
+    for (const RefusalCase& c : refusals()) {
+        TakenRows taken;
+        EXPECT_EQ(decodeRows(c.bytes, taken), -1) << c.name;
+        EXPECT_EQ(taken.beginCalls, 0) << c.name;
+    }
+    const std::vector<uint8_t> noScan = StreamBuilder().soi().sof(0xC0, 40, 20, {{1, 1, 1, 0}}).eoi().bytes;
+    ASSERT_TRUE(load(noScan));
+    TakenRows taken;
+    EXPECT_EQ(decodeRows(noScan, taken), 0);
+    EXPECT_EQ(taken.beginCalls, 1);
+    EXPECT_TRUE(taken.rows.empty());
+
+    const std::vector<uint8_t> jpeg = encodeJpeg(makeScene(16, 16, 3, 1), sampling(1, 1));
+    PictorRowSink incomplete{nullptr, nullptr, nullptr, nullptr};
+    EXPECT_EQ(PictorDecodeRows(jpeg.data(), static_cast<int>(jpeg.size()), &incomplete), -1);
+    EXPECT_EQ(PictorDecodeRows(jpeg.data(), static_cast<int>(jpeg.size()), nullptr), -1);
+    EXPECT_EQ(PictorDecodeRows(nullptr, 100, nullptr), -1);
 }
 
 }  // namespace

@@ -84,6 +84,26 @@ TEST_P(PixelAccuracy, MatchesLibjpegTurbo)
     EXPECT_GE(comparison.psnr, 45.0);
 }
 
+// The screen's 32-bit pixels carry the same B, G and R, and 255 beside them.
+TEST_P(PixelAccuracy, FourBytePixelsCarryTheSameColours)
+{
+    const auto& [c, vectors] = GetParam();
+    const std::vector<uint8_t> jpeg = encodeJpeg(makeScene(c.width, c.height, c.components, 11), c.options);
+    const HarnessResult three = decodeWithPictor(jpeg, vectors);
+    const HarnessResult four = decodeWithPictor(jpeg, vectors, nullptr, Pixels::fourBytes);
+    ASSERT_EQ(four.headerCode, pictor::kOk);
+    ASSERT_EQ(four.channels, 4);
+    EXPECT_EQ(four.vectorOutput, three.vectorOutput);
+    EXPECT_EQ(four.rowsWritten, three.rowsWritten);
+    ASSERT_EQ(four.pixels.size() / 4, three.pixels.size() / 3);
+    for (size_t pixel = 0; pixel < three.pixels.size() / 3; ++pixel) {
+        for (size_t channel = 0; channel < 3; ++channel) {
+            ASSERT_EQ(four.pixels[4 * pixel + channel], three.pixels[3 * pixel + channel]) << "pixel " << pixel;
+        }
+        ASSERT_EQ(four.pixels[4 * pixel + 3], 255) << "pixel " << pixel;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pictures, PixelAccuracy,
                          ::testing::Combine(::testing::ValuesIn(kPixelCases), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<PixelCase, bool>>& info) {
@@ -106,6 +126,7 @@ TEST(PixelAccuracyPaths, RecorderPicturesTakeTheVectorPathWhenAvailable)
     }
     const std::vector<uint8_t> grey = encodeJpeg(makeScene(64, 48, 1, 3), encodeWith(75, 1, 1));
     EXPECT_TRUE(decodeWithPictor(grey, true).vectorOutput);
+    EXPECT_TRUE(decodeWithPictor(grey, true, nullptr, Pixels::fourBytes).vectorOutput);
 }
 
 }  // namespace

@@ -16,5 +16,9 @@ void greyToBgrAvx2(const uint8_t*, uint8_t*, int) {}
 void yccToBgr444Avx2(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
 void yccToBgr422Avx2(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
 void yccToBgr420Avx2(const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
+void greyToBgrxAvx2(const uint8_t*, uint8_t*, int) {}
+void yccToBgrx444Avx2(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
+void yccToBgrx422Avx2(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
+void yccToBgrx420Avx2(const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
 
 }  // namespace pictor::simd

@@ -1,4 +1,5 @@
-// Fused chroma up-sampling and YCbCr to BGR conversion, 32 pixels at a time.
+// Fused chroma up-sampling and YCbCr to BGR (or BGR and an opaque byte)
+// conversion, 32 pixels at a time.
 // The arithmetic reproduces the plain routines exactly: the same triangular
 // filter with the same rounding, and the YCbCr equations in 16-bit fixed
 // point rearranged so that every constant fits a signed 16-bit multiplier.
@@ -175,7 +176,39 @@ inline void storeBgr(__m256i blue, __m256i green, __m256i red, uint8_t* out)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 64), _mm256_permute2x128_si256(chunks[1], chunks[2], 0x31));
 }
 
-template <Chroma Mode>
+// 32 pixels of each channel (bytes in pixel order) to 128 bytes of B, G, R
+// and 255.
+inline void storeBgrx(__m256i blue, __m256i green, __m256i red, uint8_t* out)
+{
+    const __m256i opaque = _mm256_set1_epi8(-1);
+    // Within each 128-bit half: pixels 0-7 (16-23) and 8-15 (24-31).
+    const __m256i blueGreenLow = _mm256_unpacklo_epi8(blue, green);
+    const __m256i blueGreenHigh = _mm256_unpackhi_epi8(blue, green);
+    const __m256i redOpaqueLow = _mm256_unpacklo_epi8(red, opaque);
+    const __m256i redOpaqueHigh = _mm256_unpackhi_epi8(red, opaque);
+    // Pixels 0-3, 4-7, 8-11 and 12-15 in the low halves, 16-31 likewise in the high ones.
+    const __m256i first = _mm256_unpacklo_epi16(blueGreenLow, redOpaqueLow);
+    const __m256i second = _mm256_unpackhi_epi16(blueGreenLow, redOpaqueLow);
+    const __m256i third = _mm256_unpacklo_epi16(blueGreenHigh, redOpaqueHigh);
+    const __m256i fourth = _mm256_unpackhi_epi16(blueGreenHigh, redOpaqueHigh);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(first, second, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm256_permute2x128_si256(third, fourth, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 64), _mm256_permute2x128_si256(first, second, 0x31));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 96), _mm256_permute2x128_si256(third, fourth, 0x31));
+}
+
+// The destination's pixels: three bytes, or four with the opaque byte.
+template <int Bytes>
+inline void storePixels(__m256i blue, __m256i green, __m256i red, uint8_t* out)
+{
+    if constexpr (Bytes == 3) {
+        storeBgr(blue, green, red, out);
+    } else {
+        storeBgrx(blue, green, red, out);
+    }
+}
+
+template <Chroma Mode, int Bytes>
 inline void convertPixels(const uint8_t* luma, ChromaWindow<Mode>& cb, ChromaWindow<Mode>& cr, int x, uint8_t* out)
 {
     __m256i yLow, yHigh, cbLow, cbHigh, crLow, crHigh;
@@ -184,56 +217,77 @@ inline void convertPixels(const uint8_t* luma, ChromaWindow<Mode>& cb, ChromaWin
     cr.pixels(x, crLow, crHigh);
     const Bgr low = convert(yLow, cbLow, crLow);
     const Bgr high = convert(yHigh, cbHigh, crHigh);
-    storeBgr(_mm256_packus_epi16(low.blue, high.blue), _mm256_packus_epi16(low.green, high.green),
-             _mm256_packus_epi16(low.red, high.red), out);
+    storePixels<Bytes>(_mm256_packus_epi16(low.blue, high.blue), _mm256_packus_epi16(low.green, high.green),
+                       _mm256_packus_epi16(low.red, high.red), out);
 }
 
-template <Chroma Mode>
+template <Chroma Mode, int Bytes>
 void convertRow(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
                 const uint8_t* crFar, uint8_t* out, int width)
 {
     ChromaWindow<Mode> cb(cbNear, cbFar);
     ChromaWindow<Mode> cr(crNear, crFar);
     int x = 0;
-    for (; x + 32 <= width; x += 32) convertPixels<Mode>(luma, cb, cr, x, out + 3 * x);
+    for (; x + 32 <= width; x += 32) convertPixels<Mode, Bytes>(luma, cb, cr, x, out + Bytes * x);
     if (x < width) {
-        uint8_t tail[96];
-        convertPixels<Mode>(luma, cb, cr, x, tail);
-        std::memcpy(out + 3 * x, tail, static_cast<size_t>(width - x) * 3);
+        uint8_t tail[32 * Bytes];
+        convertPixels<Mode, Bytes>(luma, cb, cr, x, tail);
+        std::memcpy(out + Bytes * x, tail, static_cast<size_t>(width - x) * Bytes);
+    }
+}
+
+template <int Bytes>
+void greyRow(const uint8_t* luma, uint8_t* out, int width)
+{
+    int x = 0;
+    for (; x + 32 <= width; x += 32) {
+        const __m256i grey = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x));
+        storePixels<Bytes>(grey, grey, grey, out + Bytes * x);
+    }
+    if (x < width) {
+        uint8_t tail[32 * Bytes];
+        const __m256i grey = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x));
+        storePixels<Bytes>(grey, grey, grey, tail);
+        std::memcpy(out + Bytes * x, tail, static_cast<size_t>(width - x) * Bytes);
     }
 }
 
 }  // namespace
 
-void greyToBgrAvx2(const uint8_t* luma, uint8_t* out, int width)
-{
-    int x = 0;
-    for (; x + 32 <= width; x += 32) {
-        const __m256i grey = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x));
-        storeBgr(grey, grey, grey, out + 3 * x);
-    }
-    if (x < width) {
-        uint8_t tail[96];
-        const __m256i grey = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x));
-        storeBgr(grey, grey, grey, tail);
-        std::memcpy(out + 3 * x, tail, static_cast<size_t>(width - x) * 3);
-    }
-}
+void greyToBgrAvx2(const uint8_t* luma, uint8_t* out, int width) { greyRow<3>(luma, out, width); }
 
 void yccToBgr444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width)
 {
-    convertRow<Chroma::full>(luma, cb, cb, cr, cr, out, width);
+    convertRow<Chroma::full, 3>(luma, cb, cb, cr, cr, out, width);
 }
 
 void yccToBgr422Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width)
 {
-    convertRow<Chroma::halfWidth>(luma, cb, cb, cr, cr, out, width);
+    convertRow<Chroma::halfWidth, 3>(luma, cb, cb, cr, cr, out, width);
 }
 
 void yccToBgr420Avx2(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
                      const uint8_t* crFar, uint8_t* out, int width)
 {
-    convertRow<Chroma::halfBoth>(luma, cbNear, cbFar, crNear, crFar, out, width);
+    convertRow<Chroma::halfBoth, 3>(luma, cbNear, cbFar, crNear, crFar, out, width);
+}
+
+void greyToBgrxAvx2(const uint8_t* luma, uint8_t* out, int width) { greyRow<4>(luma, out, width); }
+
+void yccToBgrx444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width)
+{
+    convertRow<Chroma::full, 4>(luma, cb, cb, cr, cr, out, width);
+}
+
+void yccToBgrx422Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width)
+{
+    convertRow<Chroma::halfWidth, 4>(luma, cb, cb, cr, cr, out, width);
+}
+
+void yccToBgrx420Avx2(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
+                      const uint8_t* crFar, uint8_t* out, int width)
+{
+    convertRow<Chroma::halfBoth, 4>(luma, cbNear, cbFar, crNear, crFar, out, width);
 }
 
 }  // namespace pictor::simd

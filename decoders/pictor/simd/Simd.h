@@ -28,5 +28,11 @@ void yccToBgr444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, 
 void yccToBgr422Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
 void yccToBgr420Avx2(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
                      const uint8_t* crFar, uint8_t* out, int width);
+// The same with a fourth byte of 255 behind each pixel's B, G and R.
+void greyToBgrxAvx2(const uint8_t* luma, uint8_t* out, int width);
+void yccToBgrx444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
+void yccToBgrx422Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
+void yccToBgrx420Avx2(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
+                      const uint8_t* crFar, uint8_t* out, int width);
 
 }  // namespace pictor::simd
