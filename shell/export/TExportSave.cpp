@@ -61,9 +61,7 @@ exporting::ExportJob TExport::exportJob() const {
                                      : exporting::ExportKind::Raw;
     job.fileMode = fileMode_;
     job.RecordFormat = RecordFormat;
-    const int disk = request_.Disk;
-    job.wideDiskFlag = disk >= 0 && disk <= TNoxTool::kMaxDrive ? NoxTool.WideDiskFlags[disk] : 0;
-    job.disk5802Flag = disk >= 0 && disk <= TNoxTool::kMaxDrive ? NoxTool.Disk5802Flags[disk] : 0;
+    job.family = TMarlet::exportFamilyOf(NoxTool, request_.Disk);
     job.SelChannel = form_.View.SelChannel;
     job.OsdOn = form_.View.OsdOn;
     job.path = QFile::encodeName(edtPath->text()).toStdString();
