@@ -51,7 +51,7 @@ exporting::ExportJob TExport::exportJob() const {
     job.range = nvrFile_ ? wholeFileRange(request_.FileEntry->FileSize) : range_;
     job.range.StartPosition = tbStart->value();
     job.range.EndPosition = tbEnd->value();
-    if (disk5802_ && request_.Entry5802) {
+    if (disk5802() && request_.Entry5802) {
         const StreamBounds bounds = StreamBounds::fromRow5802(*request_.Entry5802);
         job.range.StartPosition = int32_t(StreamBar{bounds, tbStart->minimum()}.headerIndex(tbStart->value()));
         job.range.EndPosition = int32_t(StreamBar{bounds, tbEnd->minimum()}.headerIndex(tbEnd->value()));
