@@ -47,38 +47,66 @@ static_assert(rowsInEnumOrder(), "the rows are looked up by their exporter's val
 
 const ExporterRow& rowOf(Exporter exporter) { return kExporters[size_t(exporter)]; }
 
-// The exporters of one kind in the places of the dispatch tree.
-struct KindExporters {
-    Exporter fileMpeg4, file, wide, disk5802, diskMpeg4, disk;
+// The exporters of one family: AVI and JPEG for JPEG and MPEG-4 recordings,
+// and RAW. The RAW kind reads a recording's blocks through its entry row,
+// which a 5802 disk's stream has not: there it runs nothing.
+struct FamilyExporters {
+    ExportFamily family;
+    Exporter avi, aviMpeg4, jpg, jpgMpeg4, raw;
 };
-constexpr KindExporters kAviExporters{Exporter::SaveAviFromGops, Exporter::SaveAviFromFile, Exporter::SaveAviWideDisk,
-                                      Exporter::SaveAvi5802Disk, Exporter::SaveAviFromGops, Exporter::SaveAviFromDisk};
-constexpr KindExporters kJpgExporters{Exporter::SaveJpgFromFileGops, Exporter::SaveJpgFromFile,
-                                      Exporter::SaveJpgWideDisk,     Exporter::SaveJpg5802Disk,
-                                      Exporter::SaveJpgFromDiskGops, Exporter::SaveJpgFromDisk};
+constexpr std::array<FamilyExporters, 3> kFamilyExporters = {{
+    {ExportFamily::DefaultDisk, Exporter::SaveAviFromDisk, Exporter::SaveAviFromGops, Exporter::SaveJpgFromDisk,
+     Exporter::SaveJpgFromDiskGops, Exporter::SaveRawVod},
+    {ExportFamily::WideDisk, Exporter::SaveAviWideDisk, Exporter::SaveAviWideDisk, Exporter::SaveJpgWideDisk,
+     Exporter::SaveJpgWideDisk, Exporter::SaveRawVod},
+    {ExportFamily::Disk5802, Exporter::SaveAvi5802Disk, Exporter::SaveAvi5802Disk, Exporter::SaveJpg5802Disk,
+     Exporter::SaveJpg5802Disk, Exporter::None},
+}};
 
-Exporter pickOfKind(const ExportJob& job, const KindExporters& kind) {
-    const bool mpeg4 = job.RecordFormat == records::kMpeg4RecordFormat;
-    // A recording file of the NVR kind holds wide blocks, read by their items.
-    if (exportsNvrFile(job)) return kind.wide;
-    if (job.fileMode) return mpeg4 ? kind.fileMpeg4 : kind.file;
-    if (job.wideDiskFlag == 1) return kind.wide;
-    if (job.disk5802Flag == 1) return kind.disk5802;
-    return mpeg4 ? kind.diskMpeg4 : kind.disk;
+constexpr bool familiesInEnumOrder() {
+    for (size_t i = 0; i < kFamilyExporters.size(); ++i)
+        if (size_t(kFamilyExporters[i].family) != i) return false;
+    return true;
+}
+static_assert(familiesInEnumOrder(), "the families are looked up by their value");
+
+// A value outside the table, which no chooser makes, exports as the default format.
+const FamilyExporters& exportersOf(ExportFamily family) {
+    const auto index = size_t(family);
+    return index < kFamilyExporters.size() ? kFamilyExporters[index] : kFamilyExporters[0];
+}
+
+// A recording file of the NVR kind holds wide blocks, read by their items
+// as a wide-format disk's are; the other recording files by their format.
+Exporter pickInFileMode(const ExportJob& job, bool mpeg4) {
+    const FamilyExporters& wide = exportersOf(ExportFamily::WideDisk);
+    const bool nvr = exportsNvrFile(job);
+    switch (job.kind) {
+        case ExportKind::Avi:
+            return nvr ? wide.avi : mpeg4 ? Exporter::SaveAviFromGops : Exporter::SaveAviFromFile;
+        case ExportKind::Jpg:
+            return nvr ? wide.jpg : mpeg4 ? Exporter::SaveJpgFromFileGops : Exporter::SaveJpgFromFile;
+        case ExportKind::Raw:
+            return Exporter::None;
+    }
+    return Exporter::None;
 }
 
 }  // namespace
 
 // The RAW kind reads a disk recording's blocks through its entry row, which
-// File Mode has not: there it runs nothing, as on 5802-family disks.
+// File Mode has not: there it runs nothing.
 Exporter pickExporter(const ExportJob& job) {
+    const bool mpeg4 = job.RecordFormat == records::kMpeg4RecordFormat;
+    if (job.fileMode) return pickInFileMode(job, mpeg4);
+    const FamilyExporters& family = exportersOf(job.family);
     switch (job.kind) {
         case ExportKind::Avi:
-            return pickOfKind(job, kAviExporters);
+            return mpeg4 ? family.aviMpeg4 : family.avi;
         case ExportKind::Jpg:
-            return pickOfKind(job, kJpgExporters);
+            return mpeg4 ? family.jpgMpeg4 : family.jpg;
         case ExportKind::Raw:
-            return job.fileMode || job.disk5802Flag == 1 ? Exporter::None : Exporter::SaveRawVod;
+            return family.raw;
     }
     return Exporter::None;
 }

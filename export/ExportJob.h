@@ -49,6 +49,10 @@ struct ExportRange {
     int32_t EndPosition = 0;    // tbEnd's header
 };
 
+// The disk family a Disk Mode export reads, as recognition found the disk:
+// it picks the exporters and how the worker's reads size pictures.
+enum class ExportFamily : int32_t { DefaultDisk = 0, WideDisk = 1, Disk5802 = 2 };
+
 // The batch of Export All, as the AVI export of default-format disks names
 // its files from it.
 struct ExportBatch {
@@ -65,8 +69,7 @@ struct ExportJob {
     bool fileMode = false;
     // What NoxTool and the main form hold when Save is pressed.
     int32_t RecordFormat = 0;
-    uint8_t wideDiskFlag = 0;  // WideDiskFlags[Disk], counted only when 1
-    uint8_t disk5802Flag = 0;  // Disk5802Flags[Disk], counted only when 1
+    ExportFamily family = ExportFamily::DefaultDisk;  // of the request's disk, as the main form chose it
     int32_t SelChannel = 0;
     int32_t OsdOn = 0;
     // The dialog's options.

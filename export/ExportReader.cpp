@@ -32,8 +32,8 @@ ExportReader::ExportReader(const ExportJob& job, DriveAccess& drives)
       nvrFile_(exportsNvrFile(job)) {
     // The picture reads size pictures by the family the disk was found to be.
     if (disk_ >= 0 && disk_ < TNoxTool::kDriveCount) {
-        nox_.WideDiskFlags[disk_] = job.wideDiskFlag;
-        nox_.Disk5802Flags[disk_] = job.disk5802Flag;
+        nox_.WideDiskFlags[disk_] = job.family == ExportFamily::WideDisk ? 1 : 0;
+        nox_.Disk5802Flags[disk_] = job.family == ExportFamily::Disk5802 ? 1 : 0;
     }
     if (nvrFile_) nox_.noteFileModeNvr();
 }

@@ -180,6 +180,7 @@ public:
         bool (TMarlet::*chooseType)(int item);
         void (TMarlet::*selectEntry)(QObject* Sender);  // a row click's selection
         ExportLaunch (TMarlet::*exportRequest)(exporting::TExportRequest request) const;
+        exporting::ExportFamily exportFamily;  // the exporters its recordings go to
         // Write VOD and Export All copy its recordings block by block.
         bool copiesRecordingFiles;
     };
@@ -207,6 +208,10 @@ public:
     const RecorderFamily& diskFamily() const;
     // The family of what the mode shows: the disk's, or the selected recording file's.
     const RecorderFamily& recordingFamily() const;
+    // The export family of a disk as the tool's recognition marked it (a
+    // mark counts only when it is 1): the one place an export job's family
+    // is chosen.
+    static exporting::ExportFamily exportFamilyOf(const TNoxTool& tool, int disk);
 
     // The time search (shell/source/TMarletTimeSearch.cpp): the recording and
     // picture of the pickers' date and time.

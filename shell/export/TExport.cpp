@@ -54,8 +54,7 @@ TExport::TExport(TMarlet& Owner, const exporting::TExportRequest& request)
       HeaderSearchBuffer(kHeaderSearchBytes) {
     tool_.takeDiskFamiliesOf(NoxTool);
     fileMode_ = Owner.FileMode->isChecked();
-    wideDisk_ = !fileMode_ && tool_.isWideDisk(request_.Disk);
-    disk5802_ = !fileMode_ && tool_.isDisk5802(request_.Disk);
+    if (!fileMode_) diskFamily_ = TMarlet::exportFamilyOf(tool_, request_.Disk);
     nvrFile_ = fileMode_ && request_.FileEntry && request_.FileEntry->NvrFlag == 1;
     previewFacts_ = Owner.Position.Recording;
     RecordFormat = previewFacts_.RecordFormat;
@@ -275,7 +274,7 @@ void TExport::bindHandlers() {
 
 void TExport::FormCreate(QObject*) {
     setScrollRanges();
-    if ((fileMode_ || (!wideDisk_ && !disk5802_)) && mpeg4()) {
+    if ((fileMode_ || (!wideDisk() && !disk5802())) && mpeg4()) {
         for (QWidget* w : std::initializer_list<QWidget*>{lblStart2, lblEnd2, btnStart, btnEnd}) w->show();
     }
     tbStart->setValue(1);
@@ -312,10 +311,10 @@ void TExport::setScrollRanges() {
     if (fileMode_) {
         const uint64_t size = request_.FileEntry ? request_.FileEntry->FileSize : 0;
         maximum = shell::filePositionMaximum(size).value_or(0);
-    } else if (wideDisk_) {
+    } else if (wideDisk()) {
         const TEntryRowWide row = request_.WideEntry.value_or(TEntryRowWide{});
         maximum = shell::widePositionMaximum(row.FirstSector, row.LastSector);
-    } else if (disk5802_) {
+    } else if (disk5802()) {
         FirstEndPreview5802 = 1;
         Shape1->show();
         Shape2->show();
@@ -476,7 +475,7 @@ void TExport::btnExitClick(QObject*) {
     done(QDialog::Rejected);
     if (fileMode_) {
         form_.lstvwRecFileClick(nullptr);
-    } else if (disk5802_) {
+    } else if (disk5802()) {
         form_.NVRlstvwRecClick(nullptr);
     }
 }

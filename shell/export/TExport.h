@@ -231,8 +231,11 @@ private:
     exporting::TExportRequest request_;
     exporting::ExportRange range_;
     bool fileMode_ = false;
-    bool wideDisk_ = false;
-    bool disk5802_ = false;
+    // The export family of the disk in Disk Mode, as the job is given it;
+    // none in File Mode, where the recording file decides.
+    std::optional<exporting::ExportFamily> diskFamily_;
+    bool wideDisk() const { return diskFamily_ == exporting::ExportFamily::WideDisk; }
+    bool disk5802() const { return diskFamily_ == exporting::ExportFamily::Disk5802; }
     bool nvrFile_ = false;
     // The record format of the recording on show when the dialog opened,
     // which the searches and the job go by whatever the previews read.

@@ -73,9 +73,9 @@ std::optional<TExport::Side> TExport::sideOf(QObject* sender) const {
 void TExport::tbVOBSelChange(QObject* Sender) {
     const std::optional<Side> which = sideOf(Sender);
     if (!which || nvrFile_) return;
-    if (wideDisk_) {
+    if (wideDisk()) {
         tbVOBSel1Change(Sender);
-    } else if (disk5802_) {
+    } else if (disk5802()) {
         path5802(*which);
     } else if (request_.MuxType != 0) {
         muxPath(*which);
@@ -223,7 +223,7 @@ void TExport::muxPath(Side which) {
 // --- Wide-format disks -------------------------------------------------------------------------
 void TExport::tbVOBSel1Change(QObject* Sender) {
     const std::optional<Side> which = sideOf(Sender);
-    if (!which || !wideDisk_ || !request_.WideEntry) return;
+    if (!which || !wideDisk() || !request_.WideEntry) return;
     widePath(*which);
 }
 
@@ -360,7 +360,7 @@ void TExport::showPictureTime(Side which, std::span<const uint8_t> record, bool 
     SideState s = side(which);
     greyWhileOverlayOn(s.time);
     s.time->setText(text);
-    if (!wideDisk_ && !disk5802_ && request_.MuxType == 0) s.searchText->setText(text);
+    if (!wideDisk() && !disk5802() && request_.MuxType == 0) s.searchText->setText(text);
     if (mpeg4) s.time->clear();
 }
 
@@ -389,8 +389,8 @@ int32_t TExport::PreviewPicture(QImage& image, int disk, int channel, uint32_t s
 
     const shell::PreviewPlan plan = shell::planPreview(
         {.diskMode = !fileMode_,
-         .wideDisk = wideDisk_,
-         .disk5802 = disk5802_,
+         .wideDisk = wideDisk(),
+         .disk5802 = disk5802(),
          .startPreview = &image == &startPicture,
          .sizeCode = sizeCode,
          .recordFormat = previewFacts_.RecordFormat,

@@ -51,7 +51,7 @@ exporting::ExportJob TExport::exportJob() const {
     job.range = nvrFile_ ? wholeFileRange(request_.FileEntry->FileSize) : range_;
     job.range.StartPosition = tbStart->value();
     job.range.EndPosition = tbEnd->value();
-    if (disk5802_ && request_.Entry5802) {
+    if (disk5802() && request_.Entry5802) {
         const StreamBounds bounds = StreamBounds::fromRow5802(*request_.Entry5802);
         job.range.StartPosition = int32_t(StreamBar{bounds, tbStart->minimum()}.headerIndex(tbStart->value()));
         job.range.EndPosition = int32_t(StreamBar{bounds, tbEnd->minimum()}.headerIndex(tbEnd->value()));
@@ -61,9 +61,7 @@ exporting::ExportJob TExport::exportJob() const {
                                      : exporting::ExportKind::Raw;
     job.fileMode = fileMode_;
     job.RecordFormat = RecordFormat;
-    const int disk = request_.Disk;
-    job.wideDiskFlag = disk >= 0 && disk <= TNoxTool::kMaxDrive ? NoxTool.WideDiskFlags[disk] : 0;
-    job.disk5802Flag = disk >= 0 && disk <= TNoxTool::kMaxDrive ? NoxTool.Disk5802Flags[disk] : 0;
+    job.family = TMarlet::exportFamilyOf(NoxTool, request_.Disk);
     job.SelChannel = form_.View.SelChannel;
     job.OsdOn = form_.View.OsdOn;
     job.path = QFile::encodeName(edtPath->text()).toStdString();

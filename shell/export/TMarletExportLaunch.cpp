@@ -182,7 +182,7 @@ void TMarlet::copy1Click(QObject*) {
         if (FileListBox1->count() == 0) return;
         kind = shell::RecordingListKind::Files;
         rows = clipboardFileRows();
-    } else if (Source.CurDisk != -1 && NoxTool.isDisk5802(Source.CurDisk)) {
+    } else if (Source.CurDisk != -1 && currentDiskIs5802()) {
         const bool alarms = rgDiskRecType->itemIndex() == kAlarmFilter;
         int count = alarms ? NoxTool.Alarm5802Count : Source.DiskIndexCounts[size_t(std::clamp(Source.CurRecType, 0, kRecTypeCount - 1))];
         count = std::min(count, kMax5802ClipboardRows);
@@ -222,7 +222,7 @@ std::vector<shell::ListedRecording> TMarlet::clipboardDiskRows(shell::RecordingL
     if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return rows;
     const int32_t* list = Source.DiskIndexLists[size_t(Source.CurRecType)].get();
     count = list ? std::clamp(count, 0, kIndexListCapacity) : 0;
-    const bool wide = NoxTool.isWideDisk(Source.CurDisk);
+    const bool wide = diskFamily().wideBlocks;  // a wide disk lists wide rows
     for (int32_t p = 0; p < count; ++p) {
         const size_t row = size_t(std::max(list[p], 0));
         if (list[p] < 0) continue;

@@ -1,9 +1,10 @@
 // The recorder families as the viewer meets them, one description each:
 // where the live view reads a family's pictures, how its recordings play,
 // how the time search places them, and in Disk Mode how its lists fill, how a
-// row click selects one, what its export request carries and whether its
-// recordings copy as recording files. Recognition's family of the disk on
-// show, or the kind of the recording file in File Mode, names the description.
+// row click selects one, what its export request carries, which exporters its
+// recordings go to and whether they copy as recording files. Recognition's
+// family of the disk on show, or the kind of the recording file in File Mode,
+// names the description.
 #include <QRadioButton>
 
 #include "shell/TMarlet.h"
@@ -16,6 +17,7 @@ const TMarlet::DiskOperations TMarlet::kDefaultDiskOperations{
     .chooseType = &TMarlet::chooseFilteredType,
     .selectEntry = &TMarlet::selectDefaultEntry,
     .exportRequest = &TMarlet::requestDefaultEntry,
+    .exportFamily = exporting::ExportFamily::DefaultDisk,
     .copiesRecordingFiles = true};
 const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
     .list = &TMarlet::filteredDiskList,
@@ -25,6 +27,7 @@ const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
     .chooseType = &TMarlet::chooseFilteredType,
     .selectEntry = &TMarlet::selectWideEntry,
     .exportRequest = &TMarlet::requestWideEntry,
+    .exportFamily = exporting::ExportFamily::WideDisk,
     .copiesRecordingFiles = false};
 const TMarlet::DiskOperations TMarlet::kDisk5802Operations{
     .list = &TMarlet::diskList5802,
@@ -34,6 +37,7 @@ const TMarlet::DiskOperations TMarlet::kDisk5802Operations{
     .chooseType = &TMarlet::choose5802Type,
     .selectEntry = &TMarlet::select5802Entry,
     .exportRequest = &TMarlet::request5802Entry,
+    .exportFamily = exporting::ExportFamily::Disk5802,
     .copiesRecordingFiles = false};
 
 const TMarlet::RecorderFamily TMarlet::kDefaultDisk{.fetchPath = shell::FetchPath::Default,
@@ -87,6 +91,10 @@ const TMarlet::RecorderFamily& TMarlet::familyOfDisk(TDiskFamily recognised) {
 }
 
 const TMarlet::RecorderFamily& TMarlet::diskFamily() const { return familyOfDisk(NoxTool.familyOf(Source.CurDisk)); }
+
+exporting::ExportFamily TMarlet::exportFamilyOf(const TNoxTool& tool, int disk) {
+    return familyOfDisk(tool.familyOf(disk)).disk->exportFamily;
+}
 
 const TMarlet::RecorderFamily& TMarlet::recordingFamily() const {
     if (!FileMode->isChecked()) return diskFamily();

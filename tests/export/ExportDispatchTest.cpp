@@ -1,6 +1,6 @@
 // Which exporter the worker picks: by kind, mode, disk family and recording
-// format, a family flag counting only when it is exactly 1; RAW runs
-// nothing on a 5802-family disk or in File Mode, and leaves no result.
+// format; RAW runs nothing on a 5802-family disk or in File Mode, and leaves
+// no result.
 #include <gtest/gtest.h>
 
 #include "export/ExportDispatch.h"
@@ -9,6 +9,7 @@
 namespace {
 
 using exporting::Exporter;
+using exporting::ExportFamily;
 using exporting::ExportKind;
 
 struct DispatchCase {
@@ -16,8 +17,7 @@ struct DispatchCase {
     ExportKind kind;
     bool fileMode = false;
     int32_t recordFormat = 0;
-    uint8_t wideFlag = 0;
-    uint8_t flag5802 = 0;
+    exporting::ExportFamily family = exporting::ExportFamily::DefaultDisk;
     Exporter expected;
     friend void PrintTo(const DispatchCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -29,33 +29,17 @@ const DispatchCase kCases[] = {
      .fileMode = true,
      .recordFormat = 8,
      .expected = Exporter::SaveAviFromGops},
-    {.name = "AviFileIgnoresDiskFlags",
-     .kind = ExportKind::Avi,
-     .fileMode = true,
-     .wideFlag = 1,
-     .flag5802 = 1,
-     .expected = Exporter::SaveAviFromFile},
     {.name = "AviDefaultDisk", .kind = ExportKind::Avi, .recordFormat = 1, .expected = Exporter::SaveAviFromDisk},
     {.name = "AviDiskMpeg4", .kind = ExportKind::Avi, .recordFormat = 8, .expected = Exporter::SaveAviFromGops},
     {.name = "AviWideBeforeMpeg4",
      .kind = ExportKind::Avi,
      .recordFormat = 8,
-     .wideFlag = 1,
+     .family = ExportFamily::WideDisk,
      .expected = Exporter::SaveAviWideDisk},
-    {.name = "AviWideBefore5802",
+    {.name = "Avi5802",
      .kind = ExportKind::Avi,
-     .wideFlag = 1,
-     .flag5802 = 1,
-     .expected = Exporter::SaveAviWideDisk},
-    {.name = "Avi5802", .kind = ExportKind::Avi, .flag5802 = 1, .expected = Exporter::SaveAvi5802Disk},
-    {.name = "AviWideFlagTwoCountsAsNot",
-     .kind = ExportKind::Avi,
-     .wideFlag = 2,
-     .expected = Exporter::SaveAviFromDisk},
-    {.name = "Avi5802FlagTwoCountsAsNot",
-     .kind = ExportKind::Avi,
-     .flag5802 = 2,
-     .expected = Exporter::SaveAviFromDisk},
+     .family = ExportFamily::Disk5802,
+     .expected = Exporter::SaveAvi5802Disk},
     {.name = "JpgFileJpeg", .kind = ExportKind::Jpg, .fileMode = true, .expected = Exporter::SaveJpgFromFile},
     {.name = "JpgFileMpeg4",
      .kind = ExportKind::Jpg,
@@ -64,18 +48,24 @@ const DispatchCase kCases[] = {
      .expected = Exporter::SaveJpgFromFileGops},
     {.name = "JpgDefaultDisk", .kind = ExportKind::Jpg, .recordFormat = 3, .expected = Exporter::SaveJpgFromDisk},
     {.name = "JpgDiskMpeg4", .kind = ExportKind::Jpg, .recordFormat = 8, .expected = Exporter::SaveJpgFromDiskGops},
-    {.name = "JpgWide", .kind = ExportKind::Jpg, .wideFlag = 1, .expected = Exporter::SaveJpgWideDisk},
-    {.name = "Jpg5802", .kind = ExportKind::Jpg, .flag5802 = 1, .expected = Exporter::SaveJpg5802Disk},
-    {.name = "JpgFlagsAbove1CountAsNot",
+    {.name = "JpgWide",
      .kind = ExportKind::Jpg,
-     .wideFlag = 255,
-     .flag5802 = 7,
-     .expected = Exporter::SaveJpgFromDisk},
+     .family = ExportFamily::WideDisk,
+     .expected = Exporter::SaveJpgWideDisk},
+    {.name = "Jpg5802",
+     .kind = ExportKind::Jpg,
+     .family = ExportFamily::Disk5802,
+     .expected = Exporter::SaveJpg5802Disk},
     {.name = "RawDefaultDisk", .kind = ExportKind::Raw, .expected = Exporter::SaveRawVod},
-    {.name = "RawWideDisk", .kind = ExportKind::Raw, .wideFlag = 1, .expected = Exporter::SaveRawVod},
+    {.name = "RawWideDisk",
+     .kind = ExportKind::Raw,
+     .family = ExportFamily::WideDisk,
+     .expected = Exporter::SaveRawVod},
     {.name = "RawDiskMpeg4", .kind = ExportKind::Raw, .recordFormat = 8, .expected = Exporter::SaveRawVod},
-    {.name = "Raw5802RunsNothing", .kind = ExportKind::Raw, .flag5802 = 1, .expected = Exporter::None},
-    {.name = "Raw5802FlagTwoCopies", .kind = ExportKind::Raw, .flag5802 = 2, .expected = Exporter::SaveRawVod},
+    {.name = "Raw5802RunsNothing",
+     .kind = ExportKind::Raw,
+     .family = ExportFamily::Disk5802,
+     .expected = Exporter::None},
     {.name = "RawFileModeRunsNothing", .kind = ExportKind::Raw, .fileMode = true, .expected = Exporter::None},
 };
 
@@ -87,8 +77,7 @@ TEST_P(Dispatch, PicksTheExporter) {
     job.kind = c.kind;
     job.fileMode = c.fileMode;
     job.RecordFormat = c.recordFormat;
-    job.wideDiskFlag = c.wideFlag;
-    job.disk5802Flag = c.flag5802;
+    job.family = c.family;
     EXPECT_STREQ(exporting::exporterName(exporting::pickExporter(job)), exporting::exporterName(c.expected));
 }
 
@@ -101,7 +90,7 @@ TEST(Dispatch, ANothingJobReportsNothingAndDeclines) {
     ScratchDir scratch;
     exporting::ExportJob job;
     job.kind = ExportKind::Raw;
-    job.disk5802Flag = 1;
+    job.family = exporting::ExportFamily::Disk5802;
     job.path = scratch.path();
     job.prefix = "raw";
     const auto run = workertest::runJob(job);
