@@ -94,8 +94,10 @@ uint32_t positionSpan(const StreamBounds& bounds) {
 // as the recorder lays the stream out; an entry of one position number has
 // no span and is searched from its first sector.
 uint64_t interpolatedSector(const StreamBounds& bounds, uint32_t index) {
-    const uint32_t positions = bounds.LastPosition - bounds.FirstPosition;
-    const uint32_t step = positions == 0 ? 0 : (bounds.LastSector - bounds.FirstSector) / positions;
+    const uint32_t positions = positionSpan(bounds);
+    const uint32_t step = positions == 0 || bounds.LastSector < bounds.FirstSector
+                              ? 0
+                              : (bounds.LastSector - bounds.FirstSector) / positions;
     return uint32_t(bounds.FirstSector + index * step);
 }
 
