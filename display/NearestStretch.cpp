@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "decoders/pictor/pictor.h"
@@ -67,6 +68,13 @@ void gatherRow(const uchar* in, bool bgr, bool lastRow, const std::vector<int>& 
     }
 }
 
+// PICTOR's pixels are opaque already.
+void gatherOpaqueRow(const QRgb* in, const std::vector<int>& columns, QRgb* out) {
+    const size_t width = columns.size();
+    const int* column = columns.data();
+    for (size_t i = 0; i < width; ++i) out[i] = in[column[i]];
+}
+
 // Where the JPEG's rows go: PICTOR asks for the rows the map shows and
 // hands each over while it is still in the cache. A picture row that several
 // target rows show (a picture drawn larger than it is) is gathered once and
@@ -89,31 +97,39 @@ public:
     }
 
 private:
+    // The target rows that show each picture row, found once: PICTOR asks
+    // about every row twice, whether it is wanted and with its pixels.
     static void begin(void* self, int width, int height) {
         auto& rows = *static_cast<JpegRows*>(self);
         rows.map_ = nearestMap(QSize(width, height), rows.source_, rows.target_, rows.image_.rect());
+        if (!rows.map_) return;
+        rows.targets_.assign(size_t(height), {0, 0});
+        const std::vector<int>& shown = rows.map_->rows;
+        for (size_t first = 0; first < shown.size();) {
+            size_t last = first + 1;
+            while (last < shown.size() && shown[last] == shown[first]) ++last;
+            rows.targets_[size_t(shown[first])] = {first, last};
+            first = last;
+        }
     }
 
-    // The target rows that show picture row `row`: the map's rows never go down.
+    // The target rows that show picture row `row`, none for a row outside the picture.
     std::pair<size_t, size_t> targetsOf(int row) const {
-        const auto [first, last] = std::equal_range(map_->rows.begin(), map_->rows.end(), row);
-        return {size_t(first - map_->rows.begin()), size_t(last - map_->rows.begin())};
+        if (!map_ || row < 0 || size_t(row) >= targets_.size()) return {0, 0};
+        return targets_[size_t(row)];
     }
 
     static int wants(void* self, int row) {
-        const auto& rows = *static_cast<const JpegRows*>(self);
-        if (!rows.map_) return 0;
-        const auto [first, last] = rows.targetsOf(row);
+        const auto [first, last] = static_cast<const JpegRows*>(self)->targetsOf(row);
         return first != last ? 1 : 0;
     }
 
     static void take(void* self, int row, const unsigned char* pixels) {
         auto& rows = *static_cast<JpegRows*>(self);
-        if (!rows.map_) return;
         const auto [first, last] = rows.targetsOf(row);
         if (first == last) return;
         QRgb* gathered = targetRow(rows.image_, *rows.map_, first);
-        gatherRow(pixels, false, false, rows.map_->columns, gathered);
+        gatherOpaqueRow(reinterpret_cast<const QRgb*>(pixels), rows.map_->columns, gathered);
         for (size_t i = first + 1; i < last; ++i) {
             std::memcpy(targetRow(rows.image_, *rows.map_, i), gathered, rows.map_->columns.size() * sizeof(QRgb));
         }
@@ -123,6 +139,7 @@ private:
     QRect source_;
     QRect target_;
     std::optional<NearestMap> map_;
+    std::vector<std::pair<size_t, size_t>> targets_;
 };
 
 }  // namespace

@@ -304,6 +304,8 @@ public:
     void HideChannelButtons();
     // count 6: a layout block (layout 1..8); otherwise 4, 8, 9 or 16 channels.
     void ShowChannelButtons(int count, uint32_t layout);
+    // HideChannelButtons and ShowChannelButtons as one change.
+    void offerOnlyChannelButtons(int count, uint32_t layout);
     void SetAllChannelsGlyph(uint32_t layout);
     // The buttons of a group of channels (four, nine, sixteen), BitBtn0 with the
     // group's face for the chosen channel; the other group changes nothing.

@@ -27,14 +27,48 @@ constexpr int kPageChannels = 8;
 constexpr int kNinthChannel = 9;
 constexpr int kLayoutFormat = 4;
 
-void offer(QWidget* control) {
-    control->setEnabled(true);
-    control->show();
+void setOffered(QWidget* control, bool offered) {
+    control->setEnabled(offered);
+    control->setVisible(offered);
 }
 
-void withdraw(QWidget* control) {
-    control->setEnabled(false);
-    control->hide();
+void offer(QWidget* control) { setOffered(control, true); }
+
+// The buttons a recording offers under the picture.
+struct OfferedButtons {
+    bool all = false;
+    std::array<bool, kChannelCount> channels{};
+    bool pager = false;
+};
+
+// count 6: a layout block, by its layout; otherwise the first 4, 8, 9 or 16
+// channels, the pager from 8 on; any other count offers nothing.
+OfferedButtons offeredButtons(int count, uint32_t layout) {
+    OfferedButtons offered;
+    const auto offerChannels = [&offered](int first, int n) {
+        for (int channel = first; channel < first + n; ++channel) offered.channels[size_t(channel - 1)] = true;
+    };
+    if (count == kLayoutBlockButtons) {
+        offered.all = true;
+        offerChannels(1, 2);
+        // Layout 1 offers six channels, 2 and 3 five, 4 four, 5 and 6 three, 7 and 8 two.
+        const uint32_t lastLayoutOf[] = {6, 4, 3, 1};
+        for (int channel = 3; channel <= 6; ++channel) {
+            if (layout <= lastLayoutOf[channel - 3]) offerChannels(channel, 1);
+        }
+        return offered;
+    }
+    if (count >= 4) {
+        offered.all = true;
+        offerChannels(1, 4);
+    }
+    if (count >= 8) {
+        offerChannels(5, 4);
+        offered.pager = true;
+    }
+    if (count >= 9) offerChannels(9, 1);
+    if (count >= 16) offerChannels(10, 7);
+    return offered;
 }
 
 // The 5802 split view's composition, made again from the clean copies of its
@@ -185,40 +219,27 @@ void TMarlet::BtnListEnable(bool flag, int start, int n) {
     for (int i = start; i < std::min(start + n, kChannelCount); ++i) ChannelButtons[size_t(i)]->setEnabled(flag);
 }
 
-void TMarlet::HideChannelButtons() {
-    withdraw(BitBtn0);
-    BtnListEnable(false);
-    BtnListVisible(false);
-    withdraw(Mux_Up_Dn);
-    lblPicTime->show();
-}
+void TMarlet::HideChannelButtons() { offerOnlyChannelButtons(0, 0); }
 
 void TMarlet::ShowChannelButtons(int count, uint32_t layout) {
     lblPicTime->show();
-    const auto offerChannels = [this](int first, int n) {
-        BtnListEnable(true, first - 1, n);
-        BtnListVisible(true, first - 1, n);
-    };
-    if (count == kLayoutBlockButtons) {
-        offer(BitBtn0);
-        offerChannels(1, 2);
-        // Layout 1 offers six channels, 2 and 3 five, 4 four, 5 and 6 three, 7 and 8 two.
-        const uint32_t lastLayoutOf[] = {6, 4, 3, 1};
-        for (int channel = 3; channel <= 6; ++channel) {
-            if (layout <= lastLayoutOf[channel - 3]) offerChannels(channel, 1);
-        }
-        return;
+    const OfferedButtons offered = offeredButtons(count, layout);
+    if (offered.all) offer(BitBtn0);
+    for (size_t i = 0; i < ChannelButtons.size(); ++i) {
+        if (offered.channels[i]) offer(ChannelButtons[i]);
     }
-    if (count >= 4) {
-        offer(BitBtn0);
-        offerChannels(1, 4);
-    }
-    if (count >= 8) {
-        offerChannels(5, 4);
-        offer(Mux_Up_Dn);
-    }
-    if (count >= 9) offerChannels(9, 1);
-    if (count >= 16) offerChannels(10, 7);
+    if (offered.pager) offer(Mux_Up_Dn);
+}
+
+// Hiding every button and showing the offered ones again would paint the
+// strip under the picture twice per selection; a button offered before and
+// after is left as it is.
+void TMarlet::offerOnlyChannelButtons(int count, uint32_t layout) {
+    const OfferedButtons offered = offeredButtons(count, layout);
+    setOffered(BitBtn0, offered.all);
+    for (size_t i = 0; i < ChannelButtons.size(); ++i) setOffered(ChannelButtons[i], offered.channels[i]);
+    setOffered(Mux_Up_Dn, offered.pager);
+    lblPicTime->show();
 }
 
 void TMarlet::SetAllChannelsGlyph(uint32_t layout) {
@@ -227,11 +248,10 @@ void TMarlet::SetAllChannelsGlyph(uint32_t layout) {
 
 void TMarlet::showChannelGroup(ChannelGroup group) {
     if (group != ChannelGroup::Four && group != ChannelGroup::Nine && group != ChannelGroup::Sixteen) return;
-    HideChannelButtons();
     if (group == ChannelGroup::Four) {
-        ShowChannelButtons(4, 0);
+        offerOnlyChannelButtons(4, 0);
     } else {
-        ShowChannelButtons(8, 0);
+        offerOnlyChannelButtons(8, 0);
         if (group == ChannelGroup::Nine) {
             Mux_Up_Dn->setToolTip(QStringLiteral("Channel 9"));
             Mux_Up_Dn->loadFace(*shell::facesOf(group).pager);

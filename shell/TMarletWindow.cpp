@@ -203,7 +203,10 @@ void TMarlet::ReScanClick(QObject*) { InitView(); }
 
 void TMarlet::ChangeWindowSize() {
     if (!windowIsNormal()) return;
-    setFormSize(fittedSize(laidOutFor_.width()));
+    // Every row click asks; a form already of its fitted size and laid out for it stays as it is.
+    const QSize fitted = fittedSize(laidOutFor_.width());
+    if (fitted == size() && fitted == laidOutFor_) return;
+    setFormSize(fitted);
 }
 
 // The controls of the list panel, by mode; the panel toggle hides them all

@@ -4,6 +4,7 @@
 // lists, filters, modes and folder controls to their handlers.
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "shell/source/ListRows.h"
 #include "shell/source/RecordingListModel.h"
@@ -97,6 +99,12 @@ std::optional<std::vector<ListedRecording>> rowsOfType(const TIndexListArrays& l
     return rows;
 }
 
+// A header that shares its list's selection repaints whole at every row
+// click, though it highlights no section; its own selection leaves it alone.
+void keepHeaderOutOfSelection(QTreeView* list) {
+    list->header()->setSelectionModel(new QItemSelectionModel(list->model(), list->header()));
+}
+
 }  // namespace
 
 void TMarlet::createRecordingLists() {
@@ -104,10 +112,11 @@ void TMarlet::createRecordingLists() {
     rows5802All_ = new RecordingListModel(RecordingListKind::Entries5802, this);
     rows5802Alarm_ = new RecordingListModel(RecordingListKind::Alarms5802, this);
     fileRows_ = new RecordingListModel(RecordingListKind::Files, this);
-    DisklstvwRec->setModel(diskRows_);
-    listView5802All->setModel(rows5802All_);
-    listView5802Alarm->setModel(rows5802Alarm_);
-    lstvwRec->setModel(fileRows_);
+    for (auto [list, model] : {std::pair{DisklstvwRec, diskRows_}, std::pair{listView5802All, rows5802All_},
+                               std::pair{listView5802Alarm, rows5802Alarm_}, std::pair{lstvwRec, fileRows_}}) {
+        list->setModel(model);
+        keepHeaderOutOfSelection(list);
+    }
     SetupDiskListColumns(DisklstvwRec, 0);
     SetupDiskListColumns(listView5802All, 0);
     SetupDiskListColumns(listView5802Alarm, kAlarmListKind);

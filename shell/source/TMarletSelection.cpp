@@ -99,12 +99,14 @@ void TMarlet::takeVideoStandard(std::optional<int> standard, Refill refill, cons
         ntsc_or_pal->setText(ntsc ? QStringLiteral("NTSC") : QStringLiteral("PAL"));
         ChangeWindowSize();
         if (Source.InTimeSearch != 0) return;
-        dtpDate->setDisplayFormat(ntsc ? QStringLiteral(" MM / dd / yyyy") : QStringLiteral(" dd / MM / yyyy"));
+        // The pickers repaint whenever they are set, even to what they show.
+        const QString dateFormat = ntsc ? QStringLiteral(" MM / dd / yyyy") : QStringLiteral(" dd / MM / yyyy");
+        if (dtpDate->displayFormat() != dateFormat) dtpDate->setDisplayFormat(dateFormat);
     }
     if (Source.InTimeSearch != 0 || !start || (!standard && !shell::formsMoment(*start))) return;
     const QDateTime moment = momentOf(*start);
-    dtpDate->setDate(moment.date());
-    dtpTime->setTime(moment.time());
+    if (dtpDate->date() != moment.date()) dtpDate->setDate(moment.date());
+    if (dtpTime->time() != moment.time()) dtpTime->setTime(moment.time());
 }
 
 // The new entry's range; the position goes to its first one (with a sender)
@@ -164,8 +166,7 @@ void TMarlet::selectWideEntry(QObject* Sender) {
     const shell::EntryStart first = Fetch.readWideEntry(Source.CurDisk, Position.EntryStart);
 
     if (Sender) {
-        HideChannelButtons();
-        ShowChannelButtons(8, 0);
+        offerOnlyChannelButtons(8, 0);
         Mux_Up_Dn->setEnabled(false);
         Mux_Up_Dn->hide();
         offerExport(false);
@@ -289,17 +290,14 @@ void TMarlet::selectDefaultEntry(QObject* Sender) {
         const uint32_t layout = Fetch.blockChannelLayout();
         StandardCase standardCase = StandardCase::FieldPictures;
         if (layoutBlocks) {
-            HideChannelButtons();
-            ShowChannelButtons(6, layout);
+            offerOnlyChannelButtons(6, layout);
             offerExport(true);
             SetAllChannelsGlyph(layout);
             standardCase = StandardCase::LayoutBlocks;
         } else if (framePictures) {
-            HideChannelButtons();
-            if (Position.Recording.WideMode != records::kWideBlockFormat) {
-                ShowChannelButtons(4, 0);
-                BitBtn0->loadFace(shell::SkinFace::Grid4Selected);
-            }
+            const bool wideBlocks = Position.Recording.WideMode == records::kWideBlockFormat;
+            offerOnlyChannelButtons(wideBlocks ? 0 : 4, 0);
+            if (!wideBlocks) BitBtn0->loadFace(shell::SkinFace::Grid4Selected);
             offerExport(true);
             standardCase = StandardCase::FramePictures;
         } else {
@@ -374,12 +372,7 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
             standardCase.reset();
         }
     } else {
-        HideChannelButtons();
-        if (format == kLayoutFormat) {
-            ShowChannelButtons(6, layout);
-        } else {
-            ShowChannelButtons(4, 0);
-        }
+        offerOnlyChannelButtons(format == kLayoutFormat ? 6 : 4, format == kLayoutFormat ? layout : 0);
         offerExport(true);
         if (View.SelChannel == 0) {
             if (format == kLayoutFormat) {

@@ -3,7 +3,10 @@
 // faces, the export offer and its hint, the channel and page chosen, the
 // redraw), which buttons the list helpers and a layout block offer, and the
 // time label's overlay switch.
+#include <QDateTimeEdit>
 #include <QDir>
+#include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -62,6 +65,34 @@ struct DiskFixture {
     WrittenRecording plain;
     std::array<WrittenRecording, 8> layouts;
 };
+
+// The paint events each watched control receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(const std::vector<QWidget*>& watched) {
+        for (QWidget* widget : watched) widget->installEventFilter(this);
+    }
+    int operator[](QObject* widget) const { return counts_.value(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++counts_[watched];
+        return false;
+    }
+
+private:
+    QHash<QObject*, int> counts_;
+};
+
+// Clicks down the disk list to the recording's row, its list row.
+int clickRecording(TMarlet& m, const WrittenRecording& recording) {
+    for (int row = 0; row < shell::rowCountOf(m.DisklstvwRec); ++row) {
+        shell::selectRow(m.DisklstvwRec, row);
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        if (m.Position.EntryStart == recording.firstSector()) return row;
+    }
+    return -1;
+}
 
 // The facts the group follows come from the picture read: its header and its
 // record.
@@ -391,6 +422,37 @@ private slots:
         QVERIFY(!m.BitBtn0->isHidden() && m.BitBtn0->isEnabled());
         QVERIFY(m.Mux_Up_Dn->isHidden());
         QVERIFY(!m.lblPicTime->isHidden());
+    }
+
+    // A click from one recording to another that offers the same channels
+    // paints what changed (the two rows, the time picker) and leaves alone
+    // the channel buttons, the list's header and the date picker.
+    void aRowClickPaintsOnlyWhatChanged() {
+        shell::StartForms forms = start();
+        TMarlet& m = *forms.marlet;
+        const WrittenRecording& layout2 = disk_.layouts[1];
+        const WrittenRecording& layout3 = disk_.layouts[2];
+        const int layout3Row = clickRecording(m, layout3);
+        QVERIFY(layout3Row >= 0 && clickRecording(m, layout2) >= 0);
+        QCOMPARE(shownChannels(m), channelRange(1, 5));
+        QCoreApplication::processEvents();
+
+        std::vector<QWidget*> unchanged(m.ChannelButtons.begin(), m.ChannelButtons.begin() + 5);
+        unchanged.push_back(m.DisklstvwRec->header()->viewport());
+        unchanged.push_back(m.dtpDate);
+        std::vector<QWidget*> watched = unchanged;
+        watched.push_back(m.DisklstvwRec->viewport());
+        watched.push_back(m.dtpTime);
+        const PaintCounter painted(watched);
+        shell::selectRow(m.DisklstvwRec, layout3Row);
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(m.Position.EntryStart, layout3.firstSector());
+        QCOMPARE(shownChannels(m), channelRange(1, 5));
+        QVERIFY(painted[m.DisklstvwRec->viewport()] > 0);
+        QVERIFY(painted[m.dtpTime] > 0);
+        for (QWidget* widget : unchanged) QVERIFY2(painted[widget] == 0, qPrintable(widget->objectName()));
     }
 
     // The label shows the state it switches to; only switching off clears the
