@@ -369,7 +369,7 @@ bool TExport::readPreviewRecord(int disk, uint32_t sector, MemoryStream& stream,
     if (fileMode_) {
         sizeCode = request_.FileEntry
                        ? tool_.ReadFilePicture(stream, request_.FileEntry->FilePath, uint64_t(sector) * 512,
-                                                previewFacts_)
+                                                previewFacts_, nvrFile_)
                        : -1;
     } else {
         sizeCode = tool_.ReadPicture(disk, sector, stream, previewFacts_);

@@ -103,7 +103,8 @@ std::optional<int> TMarlet::readShownRecord(MemoryStream& stream) {
         if (!file) return std::nullopt;
         const uint64_t offset = uint64_t(address) * 512;
         result = mpeg4 ? NoxTool.ReadFileRecord(stream, file->FilePath, offset)
-                       : NoxTool.ReadFilePicture(stream, file->FilePath, offset, Position.Recording);
+                       : NoxTool.ReadFilePicture(stream, file->FilePath, offset, Position.Recording,
+                                                  recordingFamily().wideBlocks);
     } else {
         result = mpeg4 ? NoxTool.ReadRecord(Source.CurDisk, address, stream)
                        : NoxTool.ReadPicture(Source.CurDisk, address, stream, Position.Recording);

@@ -26,7 +26,7 @@ constexpr int kDrive = 0;
 class FakeForm : public shell::FetchSite, public shell::FetchBar, public shell::FetchViews {
 public:
     struct Drawn {
-        uint32_t sector = 0;  // the sector a view read, or the record's own time as seconds
+        uint32_t sector = 0;  // where the fetch read the picture
         std::vector<uint8_t> record;
     };
 
@@ -46,7 +46,6 @@ public:
     const MarletPosition& positionState() const override { return position_; }
     const MarletPlayback& playback() const override { return playback_; }
     uint32_t muxType() const override { return 0; }
-    uint32_t restoreEntryStart() override { return position_.EntryStart; }
     void applyFrameInterval() override {}
     void applyWideInterval() override {}
     void passPictureTelemetry(std::span<const uint8_t>) override {}
@@ -62,19 +61,13 @@ public:
     void placeQuietly(int32_t position) override { value_ = std::clamp(position, 0, maximum_); }
 
     void clearPictureArea() override {}
-    int ShowDiskJpegChannel(int, uint32_t sector) override { return draw(sector); }
-    int ShowFileJpeg(int, uint32_t sector, int) override { return draw(sector); }
-    int ShowMuxPicture(int, uint32_t sector) override { return draw(sector); }
-    int ShowDiskEightChannel(int, uint32_t sector, int) override { return draw(sector); }
-    void ShowStreamPictures(int, std::span<const shell::StreamPicture> pictures) override {
-        for (const shell::StreamPicture& picture : pictures) draw(picture.sector);
-    }
-    int showJpegRecord(std::span<const uint8_t> record, int sizeCode, bool) override {
-        drawn.push_back({.sector = 0, .record = std::vector<uint8_t>(record.begin(), record.end())});
-        return sizeCode;
-    }
-    int showMuxRecord(std::span<const uint8_t> record, int sizeCode) override {
-        return showJpegRecord(record, sizeCode, false);
+    int ShowDiskJpegChannel(const shell::FetchedPicture& picture) override { return draw(picture); }
+    int ShowFileJpeg(const shell::FetchedPicture& picture) override { return draw(picture); }
+    int ShowFileEightChannel(const shell::FetchedPicture& picture) override { return draw(picture); }
+    int ShowMuxPicture(const shell::FetchedPicture& picture) override { return draw(picture); }
+    int ShowDiskEightChannel(const shell::FetchedPicture& picture) override { return draw(picture); }
+    void ShowStreamPictures(std::span<const shell::FetchedPicture> pictures) override {
+        for (const shell::FetchedPicture& picture : pictures) draw(picture);
     }
     void takePictureSizeCode(int sizeCode) override { PictureSizeCode = sizeCode; }
     int DecodeDiskMpeg4(int, uint32_t, int) override { return -1; }
@@ -95,9 +88,10 @@ public:
     int wholeDraws = 0;
 
 private:
-    int draw(uint32_t sector) {
-        drawn.push_back({.sector = sector, .record = {}});
-        return 5;
+    int draw(const shell::FetchedPicture& picture) {
+        const std::span<const uint8_t> record = picture.record.bytes();
+        drawn.push_back({.sector = picture.sector, .record = std::vector<uint8_t>(record.begin(), record.end())});
+        return picture.sizeCode;
     }
 
     MarletSource source_;
