@@ -37,6 +37,10 @@ void MarletFetchSite::passMpeg4GpsText(std::span<const uint8_t> gpsPart) { form_
 void MarletFetchSite::ShowSignalIcons(uint8_t bits) { form_.ShowSignalIcons(bits); }
 std::span<const uint8_t> MarletFetchSite::mpeg4BlockHeader() const { return form_.Mpeg4.Mpeg4BlockHeader(); }
 
+std::span<const uint8_t> MarletFetchSite::heldMpeg4Record(int drive, const std::string& file, uint32_t sector) const {
+    return file.empty() ? form_.Mpeg4.heldDiskRecord(drive, sector) : form_.Mpeg4.heldFileRecord(file, sector);
+}
+
 void MarletFetchSite::PlayAudioBlock(std::span<const uint8_t> part) {
     form_.PlayAudioBlock(int(part.size()), QByteArray(reinterpret_cast<const char*>(part.data()), qsizetype(part.size())));
 }

@@ -25,6 +25,7 @@ public:
     void passMpeg4GpsText(std::span<const uint8_t> gpsPart) override;
     void ShowSignalIcons(uint8_t bits) override;
     std::span<const uint8_t> mpeg4BlockHeader() const override;
+    std::span<const uint8_t> heldMpeg4Record(int drive, const std::string& file, uint32_t sector) const override;
     void PlayAudioBlock(std::span<const uint8_t> part) override;
     void showNextStreamHeader() override;
 

@@ -413,32 +413,47 @@ void PictureFetch::laterFetch(const EntrySource& source, int position) {
     const auto& header = read_.BlockHeader;
     read_.CurPicture = placePicture(uint32_t(position), kDefaultBlocks, header, source.base).item;
     read_.CurPicAddr = itemAddress(kDefaultBlocks, header, source.base, read_.CurBlock, read_.CurPicture);
+    // A later frame of the group the decoding holds: the group was read whole
+    // when it was entered, and is not read again for its telemetry.
+    const std::span<const uint8_t> held =
+        facts_.RecordFormat == records::kMpeg4RecordFormat
+            ? site_.heldMpeg4Record(source.drive, source.file ? source.path : std::string(), read_.CurPicAddr)
+            : std::span<const uint8_t>();
     MemoryStream firstSector;
-    if (source.file) {
+    if (held.size() >= TNoxTool::kSectorBytes) {
+        firstSector.replaceContent(held.data(), TNoxTool::kSectorBytes);
+    } else if (source.file) {
         tool_.ReadFileSectorToStream(firstSector, source.path, uint64_t(read_.CurPicAddr) * TNoxTool::kSectorBytes);
     } else {
         tool_.ReadSectorToStream(source.drive, read_.CurPicAddr, firstSector);
     }
-    telemetryStep(source, firstSector.bytes());
+    telemetryStep(source, firstSector.bytes(), held);
     audioStep(source);
     read_.CurPicAddr = itemAddress(kDefaultBlocks, header, source.base, read_.CurBlock, read_.CurPicture);
     drawPicture(source);
     LastScrollPos = position;
 }
 
-void PictureFetch::telemetryStep(const EntrySource& source, std::span<const uint8_t> firstSector) {
+void PictureFetch::telemetryStep(const EntrySource& source, std::span<const uint8_t> firstSector,
+                                 std::span<const uint8_t> held) {
     if (facts_.RecordFormat != records::kMpeg4RecordFormat) {
         site_.passPictureTelemetry(firstSector);
         return;
     }
     if (const std::optional<Mpeg4GpsPart> part = mpeg4GpsPart(firstSector)) {
-        std::vector<uint8_t> sectors(size_t(part->sectorCount()) * TNoxTool::kSectorBytes);
-        const uint32_t first = read_.CurPicAddr + part->firstSector();
-        const bool read = source.file ? tool_.ReadFileAt(sectors.data(), source.path, uint32_t(sectors.size()),
-                                                         uint64_t(first) * TNoxTool::kSectorBytes)
-                                      : tool_.ReadSectors(sectors.data(), source.drive, uint32_t(sectors.size()),
-                                                          first);
-        if (read) site_.passMpeg4GpsText(std::span<const uint8_t>(sectors).subspan(part->offsetBytes % 512));
+        const size_t from = size_t(part->firstSector()) * TNoxTool::kSectorBytes;
+        const size_t bytes = size_t(part->sectorCount()) * TNoxTool::kSectorBytes;
+        if (from <= held.size() && bytes <= held.size() - from) {
+            site_.passMpeg4GpsText(held.subspan(from, bytes).subspan(part->offsetBytes % 512));
+        } else {
+            std::vector<uint8_t> sectors(bytes);
+            const uint32_t first = read_.CurPicAddr + part->firstSector();
+            const bool read = source.file ? tool_.ReadFileAt(sectors.data(), source.path, uint32_t(sectors.size()),
+                                                             uint64_t(first) * TNoxTool::kSectorBytes)
+                                          : tool_.ReadSectors(sectors.data(), source.drive,
+                                                              uint32_t(sectors.size()), first);
+            if (read) site_.passMpeg4GpsText(std::span<const uint8_t>(sectors).subspan(part->offsetBytes % 512));
+        }
     }
     site_.ShowSignalIcons(mpeg4SignalBits(firstSector));
 }

@@ -170,7 +170,9 @@ private:
                            const std::function<void(const FetchedPicture& picture)>& draw);
     void fetch5802(int position);
     void laterFetch(const EntrySource& source, int position);
-    void telemetryStep(const EntrySource& source, std::span<const uint8_t> firstSector);
+    // held: the MPEG-4 group's record when the live view's decoding holds it already.
+    void telemetryStep(const EntrySource& source, std::span<const uint8_t> firstSector,
+                       std::span<const uint8_t> held);
     void audioStep(const EntrySource& source);
     void drawPicture(const EntrySource& source);
     int drawDiskJpeg(const EntrySource& source);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "shell/state/MarletPlayback.h"
 #include "storage/MemoryStream.h"
@@ -92,6 +93,9 @@ public:
     virtual void ShowSignalIcons(uint8_t bits) = 0;
     // The group record the live view's MPEG-4 decoding read last.
     virtual std::span<const uint8_t> mpeg4BlockHeader() const = 0;
+    // The record of the group that decoding holds at the sector of the disk
+    // (file empty) or of the file; empty when it holds another or none.
+    virtual std::span<const uint8_t> heldMpeg4Record(int drive, const std::string& file, uint32_t sector) const = 0;
     // A block's audio part, played while playback runs forward at normal speed.
     virtual void PlayAudioBlock(std::span<const uint8_t> part) = 0;
     // 5802 playback at normal speed: the Play button's pause face, and a

@@ -1,10 +1,13 @@
 // The picture fetch without the form: its ports over plain values and a
 // recorder image on the in-memory drive, whose transfers are counted. A row
 // click reads its entry's first header and first picture once and draws
-// that record; the fetches after it place each position in its block.
+// that record, in the split views too; the fetches after it place each
+// position in its block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "shell/PictureFetch.h"
@@ -13,6 +16,9 @@
 #include "storage/records/IndexRecords.h"
 #include "storage/records/Le.h"
 #include "tests/storage/RecorderImage.h"
+#include "tests/storage/ScratchDir.h"
+#include "tools/mediawriter/Disk5802Writer.h"
+#include "tools/mediawriter/Stream5802Writer.h"
 
 namespace {
 
@@ -41,7 +47,7 @@ public:
         position_.EntryEnd = recording.lastSector;
     }
 
-    shell::FetchPath path() const override { return shell::FetchPath::Default; }
+    shell::FetchPath path() const override { return fetchPath; }
     const MarletSource& source() const override { return source_; }
     const MarletPosition& positionState() const override { return position_; }
     const MarletPlayback& playback() const override { return playback_; }
@@ -52,6 +58,7 @@ public:
     void passMpeg4GpsText(std::span<const uint8_t>) override {}
     void ShowSignalIcons(uint8_t) override {}
     std::span<const uint8_t> mpeg4BlockHeader() const override { return {}; }
+    std::span<const uint8_t> heldMpeg4Record(int, const std::string&, uint32_t) const override { return {}; }
     void PlayAudioBlock(std::span<const uint8_t>) override {}
     void showNextStreamHeader() override {}
 
@@ -83,6 +90,7 @@ public:
         fetch.fetch();
     }
 
+    shell::FetchPath fetchPath = shell::FetchPath::Default;
     std::vector<Drawn> drawn;
     int PictureSizeCode = 0;
     int wholeDraws = 0;
@@ -227,6 +235,52 @@ TEST(FetchOfAnAudioOnlyBlock, TheFetchAndTheRedrawTakeTheSameItem) {
         EXPECT_EQ(fetchedItem, step.item);
         EXPECT_EQ(fetch.readState().CurPicture, fetchedItem);
         EXPECT_EQ(fetch.readState().CurPicAddr, fetchedAddress);
+    }
+}
+
+// A 5802 row click: the stream header and each of its pictures are read
+// once, the first picture too, which the selection read for the standard.
+TEST(FetchReadsOf5802, ARowClickReadsTheHeaderAndEachPictureOnce) {
+    ScratchDir dir;
+    const std::string path = dir.file("5802.img");
+    mediawriter::WrittenStream5802 written;
+    {
+        mediawriter::Disk5802Writer disk(path, {.sizeBytes = 8ull << 20});
+        mediawriter::Stream5802Writer streams(disk.image());
+        disk.finish();
+        mediawriter::StreamRecording5802 recording;
+        recording.headers = 2;
+        recording.audio = false;
+        written = streams.addRecording(recording);
+        streams.finish();
+    }
+    MemoryDrives drives;
+    std::ifstream image(path, std::ios::binary);
+    drives.drive(kDrive).assign(std::istreambuf_iterator<char>(image), std::istreambuf_iterator<char>());
+    TNoxTool tool(drives);
+    tool.Disk5802Flags[kDrive] = 1;  // as recognition leaves it
+    TRecordingFacts facts;
+    FakeForm form(ImageRecording{}, 2);
+    form.fetchPath = shell::FetchPath::Stream5802;
+    shell::PictureFetch fetch(tool, facts, form, form, form);
+    drives.clearTransfers();
+
+    const mediawriter::WrittenHeader5802& header = written.headers[0];
+    ASSERT_EQ(header.pictureSectors.size(), 4u);
+    fetch.readStreamEntry(kDrive, header.sector);
+    fetch.showEntryStart();
+
+    std::vector<uint32_t> drawn;
+    for (const FakeForm::Drawn& picture : form.drawn) drawn.push_back(picture.sector);
+    EXPECT_EQ(drawn, header.pictureSectors);
+    const std::vector<MemoryDrives::Transfer>& transfers = drives.transfers();
+    for (size_t a = 0; a < transfers.size(); ++a) {
+        for (size_t b = a + 1; b < transfers.size(); ++b) {
+            const SectorSpan first = spanOf(transfers[a]);
+            const SectorSpan second = spanOf(transfers[b]);
+            EXPECT_TRUE(first.end <= second.first || second.end <= first.first)
+                << "sectors " << first.first << ".." << first.end << " read again";
+        }
     }
 }
 
