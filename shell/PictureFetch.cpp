@@ -118,7 +118,8 @@ PictureFetch::EntrySource PictureFetch::nvrFileSource(const TVodFileRow& file) {
 }
 
 FetchedPicture PictureFetch::readPicture(const EntrySource& source, uint32_t sector, int channel) {
-    if (drawingEntryStart_ && entryPicture_.sizeCode != -1 && entryPicture_.sector == sector) {
+    if (drawingEntryStart_ && entryPicture_.sizeCode != -1 && entryPicture_.record.size() != 0 &&
+        entryPicture_.sector == sector) {
         FetchedPicture picture = entryPicture_;
         picture.channel = channel;
         // What a second read would leave: the picture's fields in the facts,

@@ -180,7 +180,6 @@ public:
         bool (TMarlet::*chooseType)(int item);
         void (TMarlet::*selectEntry)(QObject* Sender);  // a row click's selection
         ExportLaunch (TMarlet::*exportRequest)(exporting::TExportRequest request) const;
-        exporting::ExportFamily exportFamily;  // the exporters its recordings go to
         // Write VOD and Export All copy its recordings block by block.
         bool copiesRecordingFiles;
     };
@@ -200,6 +199,7 @@ public:
         // What the rule tables of the channel buttons and the sound go by.
         bool wideBlocks;  // its blocks are wide blocks, walked by their items
         bool stream5802;  // a 5802 disk's stream of headers
+        exporting::ExportFamily exportFamily;  // the exporters its recordings go to
         const DiskOperations* disk;  // Disk Mode's operations; none for recording files
     };
     // The description of a disk's family: the default format's for no disk.
@@ -208,6 +208,8 @@ public:
     const RecorderFamily& diskFamily() const;
     // The family of what the mode shows: the disk's, or the selected recording file's.
     const RecorderFamily& recordingFamily() const;
+    // The family of a recording file, by its kind.
+    static const RecorderFamily& fileFamily(const TVodFileRow& file);
     // The export family of a disk as the tool's recognition marked it (a
     // mark counts only when it is 1): the one place an export job's family
     // is chosen.

@@ -115,11 +115,10 @@ std::optional<int> TMarlet::readShownRecord(MemoryStream& stream) {
 
 std::optional<std::vector<uint8_t>> TMarlet::snapshotFile(std::span<const uint8_t> record, int sizeCode) {
     const records::ByteReader header(record);
-    const std::optional<exporting::ExportFamily> disk =
-        FileMode->isChecked() ? std::nullopt : std::optional(exportFamilyOf(NoxTool, Source.CurDisk));
+    const exporting::ExportFamily family = recordingFamily().exportFamily;
     const shell::ShotChoice choice{
-        .wideDisk = disk == exporting::ExportFamily::WideDisk,
-        .disk5802 = disk == exporting::ExportFamily::Disk5802,
+        .wideDisk = family == exporting::ExportFamily::WideDisk,
+        .disk5802 = family == exporting::ExportFamily::Disk5802,
         .muxType = View.shownMuxType(),
         .selChannel = View.SelChannel,
         .recordFormat = Position.Recording.RecordFormat,
