@@ -42,6 +42,16 @@ int Mpeg4DecodeContext::refuse() {
     return -1;
 }
 
+std::span<const uint8_t> Mpeg4DecodeContext::heldDiskRecord(int drive, uint32_t sector) const {
+    if (!held_ || held_->key != GroupKey{.drive = drive, .address = sector}) return {};
+    return record_.bytes();
+}
+
+std::span<const uint8_t> Mpeg4DecodeContext::heldFileRecord(const std::string& path, uint32_t sector) const {
+    if (!held_ || held_->key != GroupKey{.file = true, .path = path, .address = sector}) return {};
+    return record_.bytes();
+}
+
 int Mpeg4DecodeContext::decode(const GroupKey& key, int mode, const std::function<int()>& readRecord) {
     if (Mpeg4Decoder_ == -1) Mpeg4Decoder_ = codec_->create();
     const bool held = held_ && held_->key == key;

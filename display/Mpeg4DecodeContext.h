@@ -84,6 +84,11 @@ public:
     // The record read last, whole: the held group's, or one that failed the
     // group's checks; empty after a read that failed.
     std::span<const uint8_t> Mpeg4BlockHeader() const override { return record_.bytes(); }
+    // The record of the group held at the drive's sector, or at byte sector x
+    // 512 of the file: read whole when the group was entered. Empty when
+    // another group, or none, is held.
+    std::span<const uint8_t> heldDiskRecord(int drive, uint32_t sector) const;
+    std::span<const uint8_t> heldFileRecord(const std::string& path, uint32_t sector) const;
 
     // Releases the decoder; the next decode makes a new one.
     void releaseDecoder();

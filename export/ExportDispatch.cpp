@@ -48,19 +48,25 @@ static_assert(rowsInEnumOrder(), "the rows are looked up by their exporter's val
 const ExporterRow& rowOf(Exporter exporter) { return kExporters[size_t(exporter)]; }
 
 // The exporters of one family: AVI and JPEG for JPEG and MPEG-4 recordings,
-// and RAW. The RAW kind reads a recording's blocks through its entry row,
-// which a 5802 disk's stream has not: there it runs nothing.
+// and RAW. The RAW kind reads a disk recording's blocks through its entry
+// row, which a 5802 disk's stream and a recording file have not: there it
+// runs nothing. A recording file of the NVR kind holds wide blocks, read by
+// their items as a wide-format disk's are.
 struct FamilyExporters {
     ExportFamily family;
     Exporter avi, aviMpeg4, jpg, jpgMpeg4, raw;
 };
-constexpr std::array<FamilyExporters, 3> kFamilyExporters = {{
+constexpr std::array<FamilyExporters, 5> kFamilyExporters = {{
     {ExportFamily::DefaultDisk, Exporter::SaveAviFromDisk, Exporter::SaveAviFromGops, Exporter::SaveJpgFromDisk,
      Exporter::SaveJpgFromDiskGops, Exporter::SaveRawVod},
     {ExportFamily::WideDisk, Exporter::SaveAviWideDisk, Exporter::SaveAviWideDisk, Exporter::SaveJpgWideDisk,
      Exporter::SaveJpgWideDisk, Exporter::SaveRawVod},
     {ExportFamily::Disk5802, Exporter::SaveAvi5802Disk, Exporter::SaveAvi5802Disk, Exporter::SaveJpg5802Disk,
      Exporter::SaveJpg5802Disk, Exporter::None},
+    {ExportFamily::RecordingFile, Exporter::SaveAviFromFile, Exporter::SaveAviFromGops, Exporter::SaveJpgFromFile,
+     Exporter::SaveJpgFromFileGops, Exporter::None},
+    {ExportFamily::NvrFile, Exporter::SaveAviWideDisk, Exporter::SaveAviWideDisk, Exporter::SaveJpgWideDisk,
+     Exporter::SaveJpgWideDisk, Exporter::None},
 }};
 
 constexpr bool familiesInEnumOrder() {
@@ -76,30 +82,18 @@ const FamilyExporters& exportersOf(ExportFamily family) {
     return index < kFamilyExporters.size() ? kFamilyExporters[index] : kFamilyExporters[0];
 }
 
-// A recording file of the NVR kind holds wide blocks, read by their items
-// as a wide-format disk's are; the other recording files by their format.
-Exporter pickInFileMode(const ExportJob& job, bool mpeg4) {
-    const FamilyExporters& wide = exportersOf(ExportFamily::WideDisk);
-    const bool nvr = exportsNvrFile(job);
-    switch (job.kind) {
-        case ExportKind::Avi:
-            return nvr ? wide.avi : mpeg4 ? Exporter::SaveAviFromGops : Exporter::SaveAviFromFile;
-        case ExportKind::Jpg:
-            return nvr ? wide.jpg : mpeg4 ? Exporter::SaveJpgFromFileGops : Exporter::SaveJpgFromFile;
-        case ExportKind::Raw:
-            return Exporter::None;
-    }
-    return Exporter::None;
+// File Mode reads recording files: a job whose family names a disk's reads
+// a plain one.
+ExportFamily familyRead(const ExportJob& job) {
+    if (!job.fileMode || exportsNvrFile(job)) return job.family;
+    return ExportFamily::RecordingFile;
 }
 
 }  // namespace
 
-// The RAW kind reads a disk recording's blocks through its entry row, which
-// File Mode has not: there it runs nothing.
 Exporter pickExporter(const ExportJob& job) {
     const bool mpeg4 = job.RecordFormat == records::kMpeg4RecordFormat;
-    if (job.fileMode) return pickInFileMode(job, mpeg4);
-    const FamilyExporters& family = exportersOf(job.family);
+    const FamilyExporters& family = exportersOf(familyRead(job));
     switch (job.kind) {
         case ExportKind::Avi:
             return mpeg4 ? family.aviMpeg4 : family.avi;

@@ -49,9 +49,11 @@ struct ExportRange {
     int32_t EndPosition = 0;    // tbEnd's header
 };
 
-// The disk family a Disk Mode export reads, as recognition found the disk:
-// it picks the exporters and how the worker's reads size pictures.
-enum class ExportFamily : int32_t { DefaultDisk = 0, WideDisk = 1, Disk5802 = 2 };
+// The family of the recording an export reads, as the main form's family
+// description gives it: in Disk Mode the disk's, as recognition found it; in
+// File Mode the recording file's kind. It picks the exporters and how the
+// worker's reads size pictures.
+enum class ExportFamily : int32_t { DefaultDisk = 0, WideDisk = 1, Disk5802 = 2, RecordingFile = 3, NvrFile = 4 };
 
 // The batch of Export All, as the AVI export of default-format disks names
 // its files from it.
@@ -69,7 +71,7 @@ struct ExportJob {
     bool fileMode = false;
     // What NoxTool and the main form hold when Save is pressed.
     int32_t RecordFormat = 0;
-    ExportFamily family = ExportFamily::DefaultDisk;  // of the request's disk, as the main form chose it
+    ExportFamily family = ExportFamily::DefaultDisk;  // of the request's recording, as the main form chose it
     int32_t SelChannel = 0;
     int32_t OsdOn = 0;
     // The dialog's options.
@@ -86,8 +88,6 @@ struct ExportJob {
 
 // A recording file of the NVR kind: its blocks are wide blocks, walked by
 // their items as a wide-format disk's are.
-inline bool exportsNvrFile(const ExportJob& job) {
-    return job.fileMode && job.request.FileEntry && job.request.FileEntry->NvrFlag == 1;
-}
+inline bool exportsNvrFile(const ExportJob& job) { return job.fileMode && job.family == ExportFamily::NvrFile; }
 
 }  // namespace exporting

@@ -21,6 +21,13 @@ uint32_t firstSectorOf(const TExportRequest& request) {
     return 0;
 }
 
+// A recording file sizes its pictures by its kind, a disk's by the family the
+// main form found it to be.
+PictureSizing sizingOf(const ExportJob& job) {
+    if (job.fileMode) return {.wideBlocks = exportsNvrFile(job), .stream5802 = false};
+    return {.wideBlocks = job.family == ExportFamily::WideDisk, .stream5802 = job.family == ExportFamily::Disk5802};
+}
+
 }  // namespace
 
 ExportReader::ExportReader(const ExportJob& job, DriveAccess& drives)
@@ -29,14 +36,7 @@ ExportReader::ExportReader(const ExportJob& job, DriveAccess& drives)
       disk_(job.request.Disk),
       entryFirstSector_(firstSectorOf(job.request)),
       path_(job.request.FileEntry ? job.request.FileEntry->FilePath : std::string()),
-      nvrFile_(exportsNvrFile(job)) {
-    // The picture reads size pictures by the family the disk was found to be.
-    if (disk_ >= 0 && disk_ < TNoxTool::kDriveCount) {
-        nox_.WideDiskFlags[disk_] = job.family == ExportFamily::WideDisk ? 1 : 0;
-        nox_.Disk5802Flags[disk_] = job.family == ExportFamily::Disk5802 ? 1 : 0;
-    }
-    if (nvrFile_) nox_.noteFileModeNvr();
-}
+      sizing_(sizingOf(job)) {}
 
 uint32_t ExportReader::unitSector(int64_t unit) const {
     const uint32_t offset = static_cast<uint32_t>(unit);
@@ -66,8 +66,9 @@ uint32_t ExportReader::sectorOf(int64_t unit, uint32_t item) const { return unit
 
 int ExportReader::readPicture(uint32_t sector) {
     const uint64_t refusedBefore = nox_.refusedReads();
-    const int sizeCode = fileMode_ ? nox_.ReadFilePicture(record_, path_, uint64_t(sector) * kSectorBytes, facts_)
-                                   : nox_.ReadPicture(disk_, sector, record_, facts_);
+    const int sizeCode =
+        fileMode_ ? nox_.ReadFilePicture(record_, path_, uint64_t(sector) * kSectorBytes, facts_, sizing_.wideBlocks)
+                  : nox_.ReadPicture(disk_, sector, record_, facts_, sizing_);
     pictureRefused_ = nox_.refusedReads() != refusedBefore;
     return sizeCode;
 }
@@ -93,8 +94,8 @@ std::span<const uint8_t> ExportReader::audioBytes(size_t n) const {
 
 AudioSource ExportReader::soundSource() const {
     return {.diskMode = !fileMode_,
-            .disk5802 = !fileMode_ && nox_.isDisk5802(disk_),
-            .wideBlocks = fileMode_ ? nvrFile_ : nox_.isWideDisk(disk_),
+            .disk5802 = sizing_.stream5802,
+            .wideBlocks = sizing_.wideBlocks,
             .RecordFormat = facts_.RecordFormat,
             .AudioChannelCode = facts_.AudioChannelCode,
             .AudioRateCode = facts_.AudioRateCode};

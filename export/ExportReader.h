@@ -90,7 +90,8 @@ private:
     int disk_;
     uint32_t entryFirstSector_ = 0;
     std::string path_;
-    bool nvrFile_;  // a recording file of the NVR kind, whose blocks are wide blocks
+    // The job's family: its pictures sized, and its sound played, as recognition found the disk to be.
+    PictureSizing sizing_;
     bool pictureRefused_ = false;
 };
 

@@ -25,13 +25,6 @@ const MarletPosition& MarletFetchSite::positionState() const { return form_.Posi
 const MarletPlayback& MarletFetchSite::playback() const { return form_.Playback; }
 uint32_t MarletFetchSite::muxType() const { return form_.View.shownMuxType(); }
 
-uint32_t MarletFetchSite::restoreEntryStart() {
-    const bool wide = path() == FetchPath::Wide;
-    std::span<uint8_t> row = wide ? form_.Source.diskRow(form_.Source.EntryTableWide, sizeof(TEntryRowWide))
-                                  : form_.Source.diskRow(form_.Source.EntryTable, sizeof(TEntryRow));
-    return form_.restoreEntryStart(row);
-}
-
 void MarletFetchSite::applyFrameInterval() { form_.transport().applyFrameInterval(); }
 void MarletFetchSite::applyWideInterval() { form_.transport().applyWideInterval(); }
 
@@ -43,6 +36,10 @@ void MarletFetchSite::passPictureTelemetry(std::span<const uint8_t> firstSector)
 void MarletFetchSite::passMpeg4GpsText(std::span<const uint8_t> gpsPart) { form_.passMpeg4GpsText(gpsPart); }
 void MarletFetchSite::ShowSignalIcons(uint8_t bits) { form_.ShowSignalIcons(bits); }
 std::span<const uint8_t> MarletFetchSite::mpeg4BlockHeader() const { return form_.Mpeg4.Mpeg4BlockHeader(); }
+
+std::span<const uint8_t> MarletFetchSite::heldMpeg4Record(int drive, const std::string& file, uint32_t sector) const {
+    return file.empty() ? form_.Mpeg4.heldDiskRecord(drive, sector) : form_.Mpeg4.heldFileRecord(file, sector);
+}
 
 void MarletFetchSite::PlayAudioBlock(std::span<const uint8_t> part) {
     form_.PlayAudioBlock(int(part.size()), QByteArray(reinterpret_cast<const char*>(part.data()), qsizetype(part.size())));
@@ -70,32 +67,14 @@ uint8_t MarletFetchSite::readFlag() const {
 
 void MarletFetchSite::clearPictureArea() { form_.clearPictureArea(); }
 
-int MarletFetchSite::ShowDiskJpegChannel(int drive, uint32_t sector) {
-    return form_.ShowDiskJpegChannel(drive, sector, readFlag());
-}
+int MarletFetchSite::ShowDiskJpegChannel(const FetchedPicture& picture) { return form_.ShowDiskJpegChannel(picture); }
+int MarletFetchSite::ShowFileJpeg(const FetchedPicture& picture) { return form_.ShowFileJpeg(picture); }
+int MarletFetchSite::ShowFileEightChannel(const FetchedPicture& picture) { return form_.ShowFileEightChannel(picture); }
+int MarletFetchSite::ShowMuxPicture(const FetchedPicture& picture) { return form_.ShowMuxPicture(picture); }
+int MarletFetchSite::ShowDiskEightChannel(const FetchedPicture& picture) { return form_.ShowDiskEightChannel(picture); }
 
-int MarletFetchSite::ShowFileJpeg(int entry, uint32_t sector, int channel) {
-    return form_.ShowFileJpeg(entry, sector, channel);
-}
-
-int MarletFetchSite::ShowMuxPicture(int source, uint32_t sector) {
-    return form_.ShowMuxPicture(source, sector, form_.View.shownMuxType(), form_.View.MuxChannel, readFlag());
-}
-
-int MarletFetchSite::ShowDiskEightChannel(int drive, uint32_t sector, int channel) {
-    return form_.ShowDiskEightChannel(drive, sector, channel);
-}
-
-void MarletFetchSite::ShowStreamPictures(int drive, std::span<const StreamPicture> pictures) {
-    form_.ShowStreamPictures(drive, pictures);
-}
-
-int MarletFetchSite::showJpegRecord(std::span<const uint8_t> record, int sizeCode, bool recordingFile) {
-    return form_.showPictureRecord(record, sizeCode, recordingFile);
-}
-
-int MarletFetchSite::showMuxRecord(std::span<const uint8_t> record, int sizeCode) {
-    return form_.showMuxRecord(record, sizeCode);
+void MarletFetchSite::ShowStreamPictures(std::span<const FetchedPicture> pictures) {
+    form_.ShowStreamPictures(pictures);
 }
 
 void MarletFetchSite::takePictureSizeCode(int sizeCode) { form_.takePictureSizeCode(sizeCode); }

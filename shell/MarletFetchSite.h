@@ -19,13 +19,13 @@ public:
     const MarletPosition& positionState() const override;
     const MarletPlayback& playback() const override;
     uint32_t muxType() const override;
-    uint32_t restoreEntryStart() override;
     void applyFrameInterval() override;
     void applyWideInterval() override;
     void passPictureTelemetry(std::span<const uint8_t> firstSector) override;
     void passMpeg4GpsText(std::span<const uint8_t> gpsPart) override;
     void ShowSignalIcons(uint8_t bits) override;
     std::span<const uint8_t> mpeg4BlockHeader() const override;
+    std::span<const uint8_t> heldMpeg4Record(int drive, const std::string& file, uint32_t sector) const override;
     void PlayAudioBlock(std::span<const uint8_t> part) override;
     void showNextStreamHeader() override;
 
@@ -35,13 +35,12 @@ public:
     void placeQuietly(int32_t position) override;
 
     void clearPictureArea() override;
-    int ShowDiskJpegChannel(int drive, uint32_t sector) override;
-    int ShowFileJpeg(int entry, uint32_t sector, int channel) override;
-    int ShowMuxPicture(int source, uint32_t sector) override;
-    int ShowDiskEightChannel(int drive, uint32_t sector, int channel) override;
-    void ShowStreamPictures(int drive, std::span<const StreamPicture> pictures) override;
-    int showJpegRecord(std::span<const uint8_t> record, int sizeCode, bool recordingFile) override;
-    int showMuxRecord(std::span<const uint8_t> record, int sizeCode) override;
+    int ShowDiskJpegChannel(const FetchedPicture& picture) override;
+    int ShowFileJpeg(const FetchedPicture& picture) override;
+    int ShowFileEightChannel(const FetchedPicture& picture) override;
+    int ShowMuxPicture(const FetchedPicture& picture) override;
+    int ShowDiskEightChannel(const FetchedPicture& picture) override;
+    void ShowStreamPictures(std::span<const FetchedPicture> pictures) override;
     void takePictureSizeCode(int sizeCode) override;
     int DecodeDiskMpeg4(int drive, uint32_t sector, int mode) override;
     int DecodeFileMpeg4(int entry, uint32_t sector, int mode) override;

@@ -25,6 +25,7 @@
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
+#include "storage/records/PictureRecord.h"
 
 namespace shell {
 namespace {
@@ -34,7 +35,6 @@ constexpr uint32_t kFileHeaderBytes = PictureReadState::kBlockHeaderBufferBytes;
 constexpr size_t kHeaderSearchBytes = 4194304;
 constexpr size_t kLayoutField = 1832;
 constexpr size_t kMpeg4AudioField = 164;
-constexpr int kNoChannel = 48;  // a recording file's picture names no cell
 constexpr int kFastestTimedSpeed = 50;
 constexpr int32_t kLongestGapMs = 999;
 constexpr int kMpeg4Display = 0;  // the decode plays the group's sound
@@ -111,6 +111,34 @@ std::optional<PictureFetch::EntrySource> PictureFetch::defaultSource() const {
     return EntrySource{.drive = site_.source().CurDisk, .base = firstSectorOf(row)};
 }
 
+PictureFetch::EntrySource PictureFetch::diskSource() const { return EntrySource{.drive = site_.source().CurDisk}; }
+
+PictureFetch::EntrySource PictureFetch::nvrFileSource(const TVodFileRow& file) {
+    return EntrySource{.file = true, .path = file.FilePath, .wideBlocks = true};
+}
+
+FetchedPicture PictureFetch::readPicture(const EntrySource& source, uint32_t sector, int channel) {
+    if (drawingEntryStart_ && entryPicture_.sizeCode != -1 && entryPicture_.record.size() != 0 &&
+        entryPicture_.sector == sector) {
+        FetchedPicture picture = entryPicture_;
+        picture.channel = channel;
+        // What a second read would leave: the picture's fields in the facts,
+        // after the other cells' pictures read since.
+        if (entryPath_ != FetchPath::Stream5802) {
+            if (const std::optional<TPictureRecord> fields = TPictureRecord::read(picture.record.bytes())) {
+                facts_.takePicture(*fields);
+            }
+        }
+        return picture;
+    }
+    FetchedPicture picture{.sector = sector, .channel = channel, .sizeCode = -1, .record = {}};
+    picture.sizeCode =
+        source.file ? tool_.ReadFilePicture(picture.record, source.path, uint64_t(sector) * TNoxTool::kSectorBytes,
+                                            facts_, source.wideBlocks)
+                    : tool_.ReadPicture(source.drive, sector, picture.record, facts_);
+    return picture;
+}
+
 bool PictureFetch::readDefaultHeader(const EntrySource& source, int32_t block, std::span<uint8_t> header,
                                      TRecordingFacts& facts) {
     if (source.file) {
@@ -181,8 +209,9 @@ EntryStart PictureFetch::readFileEntry(const TVodFileRow& file, int entry) {
     read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, 0, 0, read_.CurPicture);
     enterEntry(FetchPath::File);
     // An NVR file's blocks are wide blocks: its first picture is their first picture item.
-    if (file.NvrFlag == 1) {
+    if (site_.path() == FetchPath::NvrFile) {
         entryPath_ = FetchPath::NvrFile;
+        entrySource_ = nvrFileSource(file);
         readNvrFileHeader(file.FilePath, 0, read_.WideBlockHeader);
         takeWidePicture(0);
     }
@@ -196,27 +225,26 @@ int PictureFetch::readFirstPicture() {
     const EntrySource& source = entrySource_;
     entryMpeg4_ = facts_.RecordFormat == records::kMpeg4RecordFormat;
     if (entryMpeg4_) {
-        entrySizeCode_ = source.file ? views_.DecodeFileMpeg4(entryFile_, read_.CurPicAddr, kMpeg4Display)
-                                     : views_.DecodeDiskMpeg4(source.drive, read_.CurPicAddr, kMpeg4Display);
+        entryPicture_ = FetchedPicture{.sector = read_.CurPicAddr, .channel = 0, .sizeCode = -1, .record = {}};
+        entryPicture_.sizeCode = source.file ? views_.DecodeFileMpeg4(entryFile_, read_.CurPicAddr, kMpeg4Display)
+                                             : views_.DecodeDiskMpeg4(source.drive, read_.CurPicAddr, kMpeg4Display);
     } else {
-        entrySizeCode_ =
-            source.file ? tool_.ReadFilePicture(entryRecord_, source.path,
-                                                uint64_t(read_.CurPicAddr) * TNoxTool::kSectorBytes, facts_)
-                        : tool_.ReadPicture(source.drive, read_.CurPicAddr, entryRecord_, facts_);
-        views_.takePictureSizeCode(entrySizeCode_);
+        entryPicture_ = readPicture(source, read_.CurPicAddr);
+        views_.takePictureSizeCode(entryPicture_.sizeCode);
     }
-    if (entrySizeCode_ == -1) traceUnreadablePicture(read_.CurPicAddr);
-    return entrySizeCode_;
+    if (entryPicture_.sizeCode == -1) traceUnreadablePicture(read_.CurPicAddr);
+    return entryPicture_.sizeCode;
 }
 
 EntryStart PictureFetch::readWideEntry(int drive, uint32_t firstSector) {
     readWideHeader(drive, firstSector, read_.WideBlockHeader);
     takeWidePicture(firstSector);
     enterEntry(FetchPath::Wide);
-    entrySizeCode_ = tool_.ReadPicture(drive, read_.CurPicAddr, entryRecord_, facts_);
-    views_.takePictureSizeCode(entrySizeCode_);
-    if (entrySizeCode_ == -1) traceUnreadablePicture(read_.CurPicAddr);
-    return {.firstSector = firstSector, .sizeCode = entrySizeCode_};
+    entrySource_ = EntrySource{.drive = drive, .base = firstSector};
+    entryPicture_ = readPicture(entrySource_, read_.CurPicAddr);
+    views_.takePictureSizeCode(entryPicture_.sizeCode);
+    if (entryPicture_.sizeCode == -1) traceUnreadablePicture(read_.CurPicAddr);
+    return {.firstSector = firstSector, .sizeCode = entryPicture_.sizeCode};
 }
 
 // The first picture's size code names the standard only; the size code of
@@ -227,15 +255,16 @@ EntryStart PictureFetch::readStreamEntry(int drive, uint32_t sector) {
     const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(read_.StreamBlockHeader);
     read_.CurPicAddr = header ? itemSector(*header, header->Items[1]) : sector;
     enterEntry(FetchPath::Stream5802);
-    entrySizeCode_ = tool_.ReadPicture(drive, read_.CurPicAddr, entryRecord_, facts_);
-    if (entrySizeCode_ == -1) traceUnreadablePicture(read_.CurPicAddr);
-    return {.firstSector = sector, .sizeCode = entrySizeCode_};
+    entrySource_ = EntrySource{.drive = drive};
+    entryPicture_ = readPicture(entrySource_, read_.CurPicAddr);
+    if (entryPicture_.sizeCode == -1) traceUnreadablePicture(read_.CurPicAddr);
+    return {.firstSector = sector, .sizeCode = entryPicture_.sizeCode};
 }
 
 // A new entry's sound starts with the first block a fetch reaches.
 void PictureFetch::enterEntry(FetchPath path) {
     entryPath_ = path;
-    entryRecord_ = MemoryStream();
+    entryPicture_ = FetchedPicture();
     LastAudioBlock = -1;
 }
 
@@ -243,65 +272,67 @@ void PictureFetch::enterEntry(FetchPath path) {
 // picture area is painted afresh, so a redraw asked for before is done.
 void PictureFetch::showEntryStart() {
     const QScopedValueRollback busy(PictureFetchBusy, true);
+    const QScopedValueRollback entryStart(drawingEntryStart_, true);
     standardPainted_ = false;
-    const int position = bar_.position();
-    switch (entryPath_) {
-        case FetchPath::File:
-        case FetchPath::Default:
-            standardPainting();
-            drawEntryPicture();
-            break;
-        case FetchPath::NvrFile:
-            standardPainting();
-            drawNvrFileChannels();
-            break;
-        case FetchPath::Wide:
-            standardPainting();
-            if (const std::span<const uint8_t> row = entryRow(site_.source().EntryTableWide, sizeof(TEntryRowWide));
-                !row.empty()) {
-                firstWideFetch(row, position);
-            }
-            break;
-        case FetchPath::Stream5802:
-            standardPainting();
-            drawStreamPictures();
-            break;
-        case FetchPath::None: break;
+    const Road& road = roadOf(entryPath_);
+    if (road.showStart) {
+        standardPainting();
+        (this->*road.showStart)(bar_.position());
     }
     LastScrollPos = bar_.position();
     views_.pictureDrawn();
 }
 
-void PictureFetch::drawEntryPicture() {
+void PictureFetch::drawEntryPicture(int) {
     const EntrySource& source = entrySource_;
     const int32_t entry = entryFile_;
     if (site_.muxType() != 0) {
-        views_.showMuxRecord(entryRecord_.bytes(), entrySizeCode_);
+        views_.ShowMuxPicture(entryPicture_);
     } else if (entryMpeg4_) {
         if (source.file) {
             views_.DrawMpeg4Picture(entry, read_.CurPicAddr);
         } else {
             views_.DrawMpeg4Channel(source.drive, read_.CurPicAddr);
         }
-    } else if (entrySizeCode_ != -1) {
-        views_.showJpegRecord(entryRecord_.bytes(), entrySizeCode_, source.file);
+    } else if (entryPicture_.sizeCode != -1) {
+        if (source.file) {
+            views_.ShowFileJpeg(entryPicture_);
+        } else {
+            views_.ShowDiskJpegChannel(entryPicture_);
+        }
     } else if (!source.file && read_.CurPicture + 1 < itemCountOf(kDefaultBlocks, read_.BlockHeader)) {
         // A first picture that cannot be read gives way to the block's next, once.
         ++read_.CurPicture;
         read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, source.base, 0, read_.CurPicture);
-        views_.ShowDiskJpegChannel(source.drive, read_.CurPicAddr);
+        drawDiskJpeg(source);
     }
 }
+
+void PictureFetch::drawNvrFileStart(int) {
+    if (const TVodFileRow* file = site_.source().selectedFile()) drawNvrFileChannels(*file);
+}
+
+void PictureFetch::drawWideStart(int position) {
+    const std::span<const uint8_t> row = entryRow(site_.source().EntryTableWide, sizeof(TEntryRowWide));
+    if (!row.empty()) firstWideFetch(row, position, true);
+}
+
+void PictureFetch::drawStreamStart(int) { drawStreamPictures(); }
 
 // --- The roads ----------------------------------------------------------------------------
 
 const std::array<PictureFetch::Road, 6> PictureFetch::kRoads = {{
-    {FetchPath::None, nullptr, nullptr},
-    {FetchPath::File, &PictureFetch::fetchFile, &PictureFetch::repaintFile},
-    {FetchPath::NvrFile, &PictureFetch::fetchNvrFile, &PictureFetch::repaintNvrFile},
-    {FetchPath::Default, &PictureFetch::fetchDefault, &PictureFetch::repaintDefault},
-    {FetchPath::Wide, &PictureFetch::fetchWide, &PictureFetch::repaintWide},
-    {FetchPath::Stream5802, &PictureFetch::fetch5802, &PictureFetch::repaint5802},
+    {FetchPath::None, nullptr, nullptr, nullptr, nullptr},
+    {FetchPath::File, &PictureFetch::fetchFile, &PictureFetch::repaintFile, &PictureFetch::drawEntryPicture,
+     &PictureFetch::blockPictureForStep},
+    {FetchPath::NvrFile, &PictureFetch::fetchNvrFile, &PictureFetch::repaintNvrFile, &PictureFetch::drawNvrFileStart,
+     &PictureFetch::widePictureForStep},
+    {FetchPath::Default, &PictureFetch::fetchDefault, &PictureFetch::repaintDefault, &PictureFetch::drawEntryPicture,
+     &PictureFetch::blockPictureForStep},
+    {FetchPath::Wide, &PictureFetch::fetchWide, &PictureFetch::repaintWide, &PictureFetch::drawWideStart,
+     &PictureFetch::widePictureForStep},
+    {FetchPath::Stream5802, &PictureFetch::fetch5802, &PictureFetch::repaint5802, &PictureFetch::drawStreamStart,
+     nullptr},
 }};
 
 const PictureFetch::Road& PictureFetch::roadOf(FetchPath path) {
@@ -363,19 +394,17 @@ void PictureFetch::fetchDefault(int position) {
         if (const std::optional<EntrySource> source = defaultSource()) firstFetch(*source, position);
         return;
     }
-    const std::optional<EntrySource> source = laterSource(position, true);
+    const std::optional<EntrySource> source = laterSource(position);
     if (!source) return;
     read_.CurBlock = readLaterBlock(*source, position, read_.BlockHeader, facts_);
     laterFetch(*source, position);
 }
 
-// A later fetch at position 0 reads from EntryStart again; restoreStart lets
-// the entry row take it, as the fetch does.
-std::optional<PictureFetch::EntrySource> PictureFetch::laterSource(int position, bool restoreStart) {
+// A later fetch at position 0 reads from EntryStart again, whatever the
+// entry row says; the row itself is left as it is.
+std::optional<PictureFetch::EntrySource> PictureFetch::laterSource(int position) const {
     std::optional<EntrySource> source = defaultSource();
-    if (source && position == 0) {
-        source->base = restoreStart ? site_.restoreEntryStart() : site_.positionState().EntryStart;
-    }
+    if (source && position == 0) source->base = site_.positionState().EntryStart;
     return source;
 }
 
@@ -385,32 +414,47 @@ void PictureFetch::laterFetch(const EntrySource& source, int position) {
     const auto& header = read_.BlockHeader;
     read_.CurPicture = placePicture(uint32_t(position), kDefaultBlocks, header, source.base).item;
     read_.CurPicAddr = itemAddress(kDefaultBlocks, header, source.base, read_.CurBlock, read_.CurPicture);
+    // A later frame of the group the decoding holds: the group was read whole
+    // when it was entered, and is not read again for its telemetry.
+    const std::span<const uint8_t> held =
+        facts_.RecordFormat == records::kMpeg4RecordFormat
+            ? site_.heldMpeg4Record(source.drive, source.file ? source.path : std::string(), read_.CurPicAddr)
+            : std::span<const uint8_t>();
     MemoryStream firstSector;
-    if (source.file) {
+    if (held.size() >= TNoxTool::kSectorBytes) {
+        firstSector.replaceContent(held.data(), TNoxTool::kSectorBytes);
+    } else if (source.file) {
         tool_.ReadFileSectorToStream(firstSector, source.path, uint64_t(read_.CurPicAddr) * TNoxTool::kSectorBytes);
     } else {
         tool_.ReadSectorToStream(source.drive, read_.CurPicAddr, firstSector);
     }
-    telemetryStep(source, firstSector.bytes());
+    telemetryStep(source, firstSector.bytes(), held);
     audioStep(source);
     read_.CurPicAddr = itemAddress(kDefaultBlocks, header, source.base, read_.CurBlock, read_.CurPicture);
     drawPicture(source);
     LastScrollPos = position;
 }
 
-void PictureFetch::telemetryStep(const EntrySource& source, std::span<const uint8_t> firstSector) {
+void PictureFetch::telemetryStep(const EntrySource& source, std::span<const uint8_t> firstSector,
+                                 std::span<const uint8_t> held) {
     if (facts_.RecordFormat != records::kMpeg4RecordFormat) {
         site_.passPictureTelemetry(firstSector);
         return;
     }
     if (const std::optional<Mpeg4GpsPart> part = mpeg4GpsPart(firstSector)) {
-        std::vector<uint8_t> sectors(size_t(part->sectorCount()) * TNoxTool::kSectorBytes);
-        const uint32_t first = read_.CurPicAddr + part->firstSector();
-        const bool read = source.file ? tool_.ReadFileAt(sectors.data(), source.path, uint32_t(sectors.size()),
-                                                         uint64_t(first) * TNoxTool::kSectorBytes)
-                                      : tool_.ReadSectors(sectors.data(), source.drive, uint32_t(sectors.size()),
-                                                          first);
-        if (read) site_.passMpeg4GpsText(std::span<const uint8_t>(sectors).subspan(part->offsetBytes % 512));
+        const size_t from = size_t(part->firstSector()) * TNoxTool::kSectorBytes;
+        const size_t bytes = size_t(part->sectorCount()) * TNoxTool::kSectorBytes;
+        if (from <= held.size() && bytes <= held.size() - from) {
+            site_.passMpeg4GpsText(held.subspan(from, bytes).subspan(part->offsetBytes % 512));
+        } else {
+            std::vector<uint8_t> sectors(bytes);
+            const uint32_t first = read_.CurPicAddr + part->firstSector();
+            const bool read = source.file ? tool_.ReadFileAt(sectors.data(), source.path, uint32_t(sectors.size()),
+                                                             uint64_t(first) * TNoxTool::kSectorBytes)
+                                          : tool_.ReadSectors(sectors.data(), source.drive,
+                                                              uint32_t(sectors.size()), first);
+            if (read) site_.passMpeg4GpsText(std::span<const uint8_t>(sectors).subspan(part->offsetBytes % 512));
+        }
     }
     site_.ShowSignalIcons(mpeg4SignalBits(firstSector));
 }
@@ -445,7 +489,7 @@ void PictureFetch::audioStep(const EntrySource& source) {
 void PictureFetch::drawPicture(const EntrySource& source) {
     const int32_t entry = site_.source().CurEntry;
     if (site_.muxType() != 0) {
-        views_.ShowMuxPicture(source.file ? entry : source.drive, read_.CurPicAddr);
+        views_.ShowMuxPicture(readPicture(source, read_.CurPicAddr));
     } else if (facts_.RecordFormat == records::kMpeg4RecordFormat) {
         if (source.file) {
             views_.DecodeFileMpeg4(entry, read_.CurPicAddr, kMpeg4Display);
@@ -455,21 +499,25 @@ void PictureFetch::drawPicture(const EntrySource& source) {
             views_.DrawMpeg4Channel(source.drive, read_.CurPicAddr);
         }
     } else if (source.file) {
-        views_.ShowFileJpeg(entry, read_.CurPicAddr, kNoChannel);
+        views_.ShowFileJpeg(readPicture(source, read_.CurPicAddr));
     } else {
-        views_.ShowDiskJpegChannel(source.drive, read_.CurPicAddr);
+        drawDiskJpeg(source);
     }
+}
+
+int PictureFetch::drawDiskJpeg(const EntrySource& source) {
+    return views_.ShowDiskJpegChannel(readPicture(source, read_.CurPicAddr));
 }
 
 void PictureFetch::fetchWide(int position) {
     const std::span<const uint8_t> row = entryRow(site_.source().EntryTableWide, sizeof(TEntryRowWide));
     if (row.empty()) return;
     if (LastScrollPos == -1) {
-        firstWideFetch(row, position);
+        firstWideFetch(row, position, false);
         return;
     }
     read_.WideBlockHeader.fill(0);
-    const uint32_t base = position == 0 ? site_.restoreEntryStart() : firstSectorOf(row);
+    const uint32_t base = position == 0 ? site_.positionState().EntryStart : firstSectorOf(row);
     const WideBlockReads reads = wideReads(base);
     PicturePlace place;
     reads.own(int32_t(uint32_t(position) / kWideBlocks.positionsPerBlock), read_.WideBlockHeader);
@@ -478,14 +526,14 @@ void PictureFetch::fetchWide(int position) {
     read_.CurBlock = place.block;
     read_.CurPicture = place.item;
     if (found) {
-        const int drive = site_.source().CurDisk;
+        const EntrySource source{.drive = site_.source().CurDisk, .base = base};
         if (!inPlayTick()) {
-            drawOtherChannels(kWideBlocks, base, [this, drive](uint32_t address, int channel) {
-                views_.ShowDiskEightChannel(drive, address, channel);
-            });
+            drawOtherChannels(kWideBlocks, source,
+                              [this](const FetchedPicture& picture) { views_.ShowDiskEightChannel(picture); });
         }
         read_.CurPicAddr = place.address;
-        views_.ShowDiskEightChannel(drive, read_.CurPicAddr, itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
+        views_.ShowDiskEightChannel(
+            readPicture(source, read_.CurPicAddr, itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1));
     }
     LastScrollPos = position;
 }
@@ -513,13 +561,16 @@ PictureFetch::WideBlockReads PictureFetch::wideReads(uint32_t base) {
 
 // A block counts as readable when its header lists pictures; then every
 // channel shows its first picture, whose place the entry row gives.
-void PictureFetch::firstWideFetch(std::span<const uint8_t> row, int position) {
+void PictureFetch::firstWideFetch(std::span<const uint8_t> row, int position, bool headerHeld) {
     const int perBlock = int(kWideBlocks.positionsPerBlock);
     const int lastBlock = bar_.maximum() / perBlock;
     const int drive = site_.source().CurDisk;
     const uint32_t base = firstSectorOf(row);
+    const EntrySource source{.drive = drive, .base = base};
     for (int block = position / perBlock; block <= lastBlock; ++block) {
-        readWideHeader(drive, base + uint32_t(block) * records::kBlockSectors, read_.WideBlockHeader);
+        if (!headerHeld || block != 0) {
+            readWideHeader(drive, base + uint32_t(block) * records::kBlockSectors, read_.WideBlockHeader);
+        }
         if (itemCountOf(kWideBlocks, read_.WideBlockHeader) == 0) continue;
         if (block != position / perBlock) bar_.placeQuietly(block * perBlock);
         const MarletPlayback& playback = site_.playback();
@@ -529,7 +580,7 @@ void PictureFetch::firstWideFetch(std::span<const uint8_t> row, int position) {
         }
         for (int channel = 1; channel <= 8; ++channel) {
             read_.CurPicAddr = base + wideChannelFirstPicture(row, channel).value_or(0);
-            views_.ShowDiskEightChannel(drive, read_.CurPicAddr, channel);
+            views_.ShowDiskEightChannel(readPicture(source, read_.CurPicAddr, channel));
         }
         LastScrollPos = bar_.position();
         return;
@@ -568,7 +619,7 @@ void PictureFetch::fetchNvrFile(int position) {
     const TVodFileRow* file = site_.source().selectedFile();
     if (!file) return;
     const WideBlockReads reads = nvrFileReads(*file);
-    const auto draw = [this] { inPlayTick() ? drawNvrFilePicture() : drawNvrFileChannels(); };
+    const auto draw = [this, file] { inPlayTick() ? drawNvrFilePicture(*file) : drawNvrFileChannels(*file); };
     PicturePlace place;
     if (LastScrollPos != -1) {
         reads.own(int32_t(uint32_t(position) / kNvrFileBlocks.positionsPerBlock), read_.WideBlockHeader);
@@ -599,29 +650,28 @@ void PictureFetch::fetchNvrFile(int position) {
     LastScrollPos = bar_.position();
 }
 
-void PictureFetch::drawNvrFilePicture() {
+void PictureFetch::drawNvrFilePicture(const TVodFileRow& file) {
     read_.CurPicAddr = itemAddress(kNvrFileBlocks, read_.WideBlockHeader, 0, read_.CurBlock, read_.CurPicture);
-    views_.ShowFileJpeg(site_.source().CurEntry, read_.CurPicAddr,
-                        itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
+    views_.ShowFileEightChannel(
+        readPicture(nvrFileSource(file), read_.CurPicAddr, itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1));
 }
 
-void PictureFetch::drawNvrFileChannels() {
-    const int32_t entry = site_.source().CurEntry;
-    drawOtherChannels(kNvrFileBlocks, 0, [this, entry](uint32_t address, int channel) {
-        views_.ShowFileJpeg(entry, address, channel);
-    });
-    drawNvrFilePicture();
+void PictureFetch::drawNvrFileChannels(const TVodFileRow& file) {
+    drawOtherChannels(kNvrFileBlocks, nvrFileSource(file),
+                      [this](const FetchedPicture& picture) { views_.ShowFileEightChannel(picture); });
+    drawNvrFilePicture(file);
 }
 
 bool PictureFetch::inPlayTick() const { return site_.playback().InTick == 1; }
 
-void PictureFetch::drawOtherChannels(const BlockLayout& layout, uint32_t base,
-                                     const std::function<void(uint32_t address, int channel)>& draw) {
+void PictureFetch::drawOtherChannels(const BlockLayout& layout, const EntrySource& source,
+                                     const std::function<void(const FetchedPicture& picture)>& draw) {
     const auto& header = read_.WideBlockHeader;
     const auto nearest = nearestChannelItems(layout, header, read_.CurPicture);
     for (size_t channel = 0; channel < nearest.size(); ++channel) {
         if (!nearest[channel] || *nearest[channel] == read_.CurPicture) continue;
-        draw(itemAddress(layout, header, base, read_.CurBlock, *nearest[channel]), int(channel) + 1);
+        const uint32_t address = itemAddress(layout, header, source.base, read_.CurBlock, *nearest[channel]);
+        draw(readPicture(source, address, int(channel) + 1));
     }
 }
 
@@ -707,11 +757,12 @@ void PictureFetch::showNeighbourStreamHeader(bool forward) {
 }
 
 void PictureFetch::drawStreamPictures() {
-    std::vector<StreamPicture> pictures;
-    forEachStreamPicture(read_.StreamBlockHeader, [&pictures](uint32_t address, int channel) {
-        pictures.push_back({address, channel});
+    const EntrySource source = diskSource();
+    std::vector<FetchedPicture> pictures;
+    forEachStreamPicture(read_.StreamBlockHeader, [&](uint32_t address, int channel) {
+        pictures.push_back(readPicture(source, address, channel));
     });
-    views_.ShowStreamPictures(site_.source().CurDisk, pictures);
+    views_.ShowStreamPictures(pictures);
 }
 
 // --- Steps -------------------------------------------------------------------------------
@@ -755,23 +806,11 @@ struct PictureFetch::ScanHeaders {
 
 PictureAt PictureFetch::pictureMap() {
     auto scan = std::make_shared<ScanHeaders>(tool_);
-    return [this, scan](int32_t position) { return pictureForStep(position, *scan); };
-}
-
-std::optional<uint32_t> PictureFetch::pictureForStep(int position, ScanHeaders& scan) {
-    if (position < 0) return std::nullopt;
-    switch (site_.path()) {
-        case FetchPath::File:
-        case FetchPath::Default:
-            return blockPictureForStep(position, scan);
-        case FetchPath::Wide:
-        case FetchPath::NvrFile:
-            return widePictureForStep(position, scan);
-        case FetchPath::Stream5802:
-        case FetchPath::None:
-            break;
-    }
-    return std::nullopt;
+    return [this, scan](int32_t position) -> std::optional<uint32_t> {
+        const Road& road = roadOf(site_.path());
+        if (position < 0 || !road.pictureForStep) return std::nullopt;
+        return (this->*road.pictureForStep)(position, *scan);
+    };
 }
 
 // Default-format blocks and recording files. Positions whose block lies
@@ -781,7 +820,7 @@ std::optional<uint32_t> PictureFetch::blockPictureForStep(int position, ScanHead
     const TVodFileRow* file = site_.path() == FetchPath::File ? site_.source().selectedFile() : nullptr;
     const std::optional<EntrySource> source =
         file ? std::optional<EntrySource>(EntrySource{.file = true, .path = file->FilePath})
-             : (site_.path() == FetchPath::Default ? laterSource(position, false) : std::nullopt);
+             : (site_.path() == FetchPath::Default ? laterSource(position) : std::nullopt);
     if (!source) return std::nullopt;
     const int32_t own = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
     const bool past =
@@ -874,11 +913,10 @@ void PictureFetch::repaintDefault(int position) {
         return;
     }
     // A picture that cannot be shown gives way to the block's next, once.
-    if (views_.ShowDiskJpegChannel(source->drive, read_.CurPicAddr) == -1 &&
-        read_.CurPicture + 1 < itemCountOf(kDefaultBlocks, header)) {
+    if (drawDiskJpeg(*source) == -1 && read_.CurPicture + 1 < itemCountOf(kDefaultBlocks, header)) {
         ++read_.CurPicture;
         read_.CurPicAddr = itemAddress(kDefaultBlocks, header, source->base, read_.CurBlock, read_.CurPicture);
-        views_.ShowDiskJpegChannel(source->drive, read_.CurPicAddr);
+        drawDiskJpeg(*source);
     }
 }
 
@@ -888,7 +926,7 @@ void PictureFetch::repaintNvrFile(int position) {
     read_.CurBlock = int32_t(uint32_t(position) / kNvrFileBlocks.positionsPerBlock);
     readNvrFileHeader(file->FilePath, read_.CurBlock, read_.WideBlockHeader);
     standardPainting();
-    drawNvrFilePicture();
+    drawNvrFilePicture(*file);
 }
 
 // The stream header the last fetch found stays; its pictures are drawn again.
@@ -906,7 +944,8 @@ void PictureFetch::repaintWide(int position) {
     readWideHeader(drive, base + uint32_t(read_.CurBlock) * records::kBlockSectors, read_.WideBlockHeader);
     read_.CurPicAddr = itemAddress(kWideBlocks, read_.WideBlockHeader, base, read_.CurBlock, read_.CurPicture);
     standardPainting();
-    views_.ShowDiskEightChannel(drive, read_.CurPicAddr, itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1);
+    views_.ShowDiskEightChannel(readPicture(EntrySource{.drive = drive, .base = base}, read_.CurPicAddr,
+                                            itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1));
 }
 
 }  // namespace shell

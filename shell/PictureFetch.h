@@ -5,7 +5,8 @@
 // selections, and tells the single steps which picture each position shows
 // (on 5802 disks it steps along the stream itself). It reaches the form only
 // through its ports (PictureFetchPorts.h) and reads through the disk tool it
-// is given, into the form's facts of the recording it shows. The export
+// is given, into the form's facts of the recording it shows; each picture it
+// reads goes into a value of its own, which the views draw. The export
 // worker keeps a reading position of its own, so the two never move each
 // other's block, picture or headers.
 #pragma once
@@ -59,10 +60,10 @@ public:
     // --- The entry a row selection makes current -----------------------------------------
     // Each read takes the entry's first block header and first picture once,
     // which decide the standard; showEntryStart then draws the entry at the
-    // bar's first position, and the fetches after it go on from there. A
-    // plain recording file's or a default-format disk's picture is drawn
-    // without being read again; the split views of wide disks, NVR files and
-    // 5802 disks read their cells' pictures themselves.
+    // bar's first position, and the fetches after it go on from there. The
+    // picture the read took is drawn without being read again, in the split
+    // views of wide disks, NVR files and 5802 disks too, whose other cells'
+    // pictures showEntryStart reads.
     // Default-format disks: block 0, or once the next block when block 0's
     // header is not valid and the next one lies in the entry and is.
     EntryStart readDiskEntry(int drive, uint32_t firstSector, uint32_t lastSector);
@@ -92,12 +93,17 @@ public:
     void showNeighbourStreamHeader(bool forward);
 
 private:
-    // How the pictures of one path are fetched and drawn again; nothing for
-    // a path with no recording on show.
+    struct ScanHeaders;
+    // How the pictures of one path are fetched, drawn again, drawn at the
+    // entry's start after a row selection, and placed for a step; nothing
+    // for a path with no recording on show (and no step on 5802 disks,
+    // which step along their stream).
     struct Road {
         FetchPath path;
         void (PictureFetch::*fetch)(int position);
         void (PictureFetch::*repaint)(int position);
+        void (PictureFetch::*showStart)(int position);
+        std::optional<uint32_t> (PictureFetch::*pictureForStep)(int position, ScanHeaders& scan);
     };
     static const std::array<Road, 6> kRoads;
     static const Road& roadOf(FetchPath path);
@@ -108,6 +114,7 @@ private:
         int drive = -1;
         std::string path = {};
         uint32_t base = 0;  // the entry's first sector on a disk, 0 in a file
+        bool wideBlocks = false;  // a recording file of the NVR kind
     };
 
     // Reads a wide-item block's header into the buffer; false when the entry holds no such block.
@@ -118,14 +125,17 @@ private:
         ReadWideBlock own;
         ReadWideBlock later;
     };
-    struct ScanHeaders;
 
     std::span<const uint8_t> entryRow(const std::vector<uint8_t>& table, size_t rowBytes) const;
     std::optional<EntrySource> defaultSource() const;
-    std::optional<EntrySource> laterSource(int position, bool restoreStart);
+    std::optional<EntrySource> laterSource(int position) const;
+    // The picture at the sector, read into a value of its own; while
+    // showEntryStart draws, the entry's first picture comes from its read.
+    FetchedPicture readPicture(const EntrySource& source, uint32_t sector, int channel = 0);
+    EntrySource diskSource() const;
+    static EntrySource nvrFileSource(const TVodFileRow& file);
     bool readDefaultHeader(const EntrySource& source, int32_t block, std::span<uint8_t> header, TRecordingFacts& facts);
     int32_t readLaterBlock(const EntrySource& source, int position, std::span<uint8_t> header, TRecordingFacts& facts);
-    std::optional<uint32_t> pictureForStep(int position, ScanHeaders& scan);
     std::optional<uint32_t> blockPictureForStep(int position, ScanHeaders& scan);
     std::optional<uint32_t> widePictureForStep(int position, ScanHeaders& scan);
     WideBlockReads wideReads(uint32_t base);
@@ -135,16 +145,20 @@ private:
     uint32_t shownPositionNumber() const;
     void enterEntry(FetchPath path);
     int readFirstPicture();
-    void drawEntryPicture();
+    void drawEntryPicture(int position);
+    void drawNvrFileStart(int position);
+    void drawWideStart(int position);
+    void drawStreamStart(int position);
     void firstFetch(const EntrySource& source, int position);
     void fetchFile(int position);
     void fetchDefault(int position);
     void fetchWide(int position);
-    void firstWideFetch(std::span<const uint8_t> row, int position);
+    // headerHeld: block 0's header is the one the entry's read took.
+    void firstWideFetch(std::span<const uint8_t> row, int position, bool headerHeld);
     void fetchNvrFile(int position);
     bool readNvrFileHeader(const std::string& path, int32_t block, std::span<uint8_t> header);
-    void drawNvrFilePicture();
-    void drawNvrFileChannels();
+    void drawNvrFilePicture(const TVodFileRow& file);
+    void drawNvrFileChannels(const TVodFileRow& file);
     // A play tick draws the picture at the position alone: playback fills
     // the split view's cells picture by picture. Every other fetch (a drag,
     // a step, a key) draws every camera at the position.
@@ -152,13 +166,16 @@ private:
     // Each camera of the block (wide items of the layout) but the one at
     // CurPicture, at its picture nearest CurPicture; the caller then draws
     // the picture at the position, whose time the label keeps.
-    void drawOtherChannels(const BlockLayout& layout, uint32_t base,
-                           const std::function<void(uint32_t address, int channel)>& draw);
+    void drawOtherChannels(const BlockLayout& layout, const EntrySource& source,
+                           const std::function<void(const FetchedPicture& picture)>& draw);
     void fetch5802(int position);
     void laterFetch(const EntrySource& source, int position);
-    void telemetryStep(const EntrySource& source, std::span<const uint8_t> firstSector);
+    // held: the MPEG-4 group's record when the live view's decoding holds it already.
+    void telemetryStep(const EntrySource& source, std::span<const uint8_t> firstSector,
+                       std::span<const uint8_t> held);
     void audioStep(const EntrySource& source);
     void drawPicture(const EntrySource& source);
+    int drawDiskJpeg(const EntrySource& source);
     void drawStreamPictures();
     void standardPainting();
     void repaintFile(int position);
@@ -184,8 +201,8 @@ private:
     EntrySource entrySource_;
     int32_t entryFile_ = 0;  // the recording file's list position
     bool entryMpeg4_ = false;
-    MemoryStream entryRecord_;
-    int entrySizeCode_ = -1;
+    FetchedPicture entryPicture_;
+    bool drawingEntryStart_ = false;  // readPicture takes entryPicture_ instead of reading it again
     // Set while a fetch or a redraw runs; a redraw asked for meanwhile is refused.
     bool PictureFetchBusy = false;
     bool WMPaintBusy = false;

@@ -8,17 +8,25 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "shell/state/MarletPlayback.h"
+#include "storage/MemoryStream.h"
 #include "shell/state/MarletPosition.h"
 #include "shell/state/MarletSource.h"
 
 namespace shell {
 
-// A picture of a 5802 stream header: its sector and its channel, 1 to 16.
-struct StreamPicture {
-    uint32_t sector;
-    int channel;
+// A picture record the fetch read into a value of its own: where it lies,
+// the cell it goes to (1 to 8 of a split view, 1 to 16 of a 5802 stream
+// header's; 0 for none), its bytes and its size code (-1: it could not be
+// read or sized). The views draw it and never read the disk themselves, so a
+// fetch reads each record once.
+struct FetchedPicture {
+    uint32_t sector = 0;
+    int channel = 0;
+    int sizeCode = -1;
+    MemoryStream record;
 };
 
 // Where the pictures of the recording on show come from.
@@ -35,26 +43,23 @@ public:
     virtual void placeQuietly(int32_t position) = 0;
 };
 
-// The picture views of the main form. Each leaves the size code of what it
-// drew as the form's PictureSizeCode and returns it (-1: nothing drawn);
-// those given a sector read the picture themselves.
+// The picture views of the main form: each draws a picture the fetch read,
+// leaves its size code as the form's PictureSizeCode and returns it (-1:
+// nothing drawn).
 class FetchViews {
 public:
     virtual ~FetchViews() = default;
     // The standard painting: nothing drawn in the picture area.
     virtual void clearPictureArea() = 0;
-    virtual int ShowDiskJpegChannel(int drive, uint32_t sector) = 0;
-    // entry: the File Mode list position; channel 1..8 names an NVR picture's cell.
-    virtual int ShowFileJpeg(int entry, uint32_t sector, int channel) = 0;
-    // source: the File Mode list position in File Mode, the drive in Disk Mode.
-    virtual int ShowMuxPicture(int source, uint32_t sector) = 0;
-    virtual int ShowDiskEightChannel(int drive, uint32_t sector, int channel) = 0;
+    virtual int ShowDiskJpegChannel(const FetchedPicture& picture) = 0;
+    // A plain recording file's picture; an NVR recording file's in the cell of its channel.
+    virtual int ShowFileJpeg(const FetchedPicture& picture) = 0;
+    virtual int ShowFileEightChannel(const FetchedPicture& picture) = 0;
+    // Taken apart by the multiplexer shown; drawn whether it was read or not.
+    virtual int ShowMuxPicture(const FetchedPicture& picture) = 0;
+    virtual int ShowDiskEightChannel(const FetchedPicture& picture) = 0;
     // 5802 disks: the pictures of one stream header, in its order, drawn as one.
-    virtual void ShowStreamPictures(int drive, std::span<const StreamPicture> pictures) = 0;
-    // A picture record read already, with its size code: plain, or taken
-    // apart by the multiplexer shown.
-    virtual int showJpegRecord(std::span<const uint8_t> record, int sizeCode, bool recordingFile) = 0;
-    virtual int showMuxRecord(std::span<const uint8_t> record, int sizeCode) = 0;
+    virtual void ShowStreamPictures(std::span<const FetchedPicture> pictures) = 0;
     // The size code of a picture read that no view draws.
     virtual void takePictureSizeCode(int sizeCode) = 0;
     // mode 0 plays the group's sound when the group is read anew.
@@ -77,9 +82,6 @@ public:
     virtual const MarletPlayback& playback() const = 0;
     // The multiplexer type the recording on show is taken apart with, 0 none.
     virtual uint32_t muxType() const = 0;
-    // Position 0 reads from EntryStart again: the row's first sector (default
-    // or wide row) takes it. Returns it.
-    virtual uint32_t restoreEntryStart() = 0;
     // The play timer's interval for the pictures of the block read last;
     // on wide disks for the gap to the next picture.
     virtual void applyFrameInterval() = 0;
@@ -91,6 +93,9 @@ public:
     virtual void ShowSignalIcons(uint8_t bits) = 0;
     // The group record the live view's MPEG-4 decoding read last.
     virtual std::span<const uint8_t> mpeg4BlockHeader() const = 0;
+    // The record of the group that decoding holds at the sector of the disk
+    // (file empty) or of the file; empty when it holds another or none.
+    virtual std::span<const uint8_t> heldMpeg4Record(int drive, const std::string& file, uint32_t sector) const = 0;
     // A block's audio part, played while playback runs forward at normal speed.
     virtual void PlayAudioBlock(std::span<const uint8_t> part) = 0;
     // 5802 playback at normal speed: the Play button's pause face, and a

@@ -143,8 +143,8 @@ public:
     void FileListBox1Change(QObject* Sender);
     void NVRlstvwRecClick(QObject* Sender);
     void lstvwRecFileClick(QObject* Sender);
-    // Position 0 of an entry reads from EntryStart again: the row's first
-    // sector (default or wide row) takes it. Returns it.
+    // The row's first sector takes EntryStart: a selection that passed an
+    // unreadable first block leaves the row as it found the entry. Returns it.
     uint32_t restoreEntryStart(std::span<uint8_t> row);
     void DiskModeClick(QObject* Sender);
     void DiskModeEvent();
@@ -180,7 +180,6 @@ public:
         bool (TMarlet::*chooseType)(int item);
         void (TMarlet::*selectEntry)(QObject* Sender);  // a row click's selection
         ExportLaunch (TMarlet::*exportRequest)(exporting::TExportRequest request) const;
-        exporting::ExportFamily exportFamily;  // the exporters its recordings go to
         // Write VOD and Export All copy its recordings block by block.
         bool copiesRecordingFiles;
     };
@@ -200,6 +199,7 @@ public:
         // What the rule tables of the channel buttons and the sound go by.
         bool wideBlocks;  // its blocks are wide blocks, walked by their items
         bool stream5802;  // a 5802 disk's stream of headers
+        exporting::ExportFamily exportFamily;  // the exporters its recordings go to
         const DiskOperations* disk;  // Disk Mode's operations; none for recording files
     };
     // The description of a disk's family: the default format's for no disk.
@@ -208,6 +208,8 @@ public:
     const RecorderFamily& diskFamily() const;
     // The family of what the mode shows: the disk's, or the selected recording file's.
     const RecorderFamily& recordingFamily() const;
+    // The family of a recording file, by its kind.
+    static const RecorderFamily& fileFamily(const TVodFileRow& file);
     // The export family of a disk as the tool's recognition marked it (a
     // mark counts only when it is 1): the one place an export job's family
     // is chosen.
@@ -314,23 +316,22 @@ public:
     void offerExport(bool on);
     void updateExportHint();
 
-    // The views (TMarletViews.cpp). Each reads its picture, leaves its size code in
-    // PictureSizeCode and returns it (-1: nothing could be read or decoded).
-    int ShowDiskJpegChannel(int drive, uint32_t sector, uint8_t readFlag);
-    // entry: the File Mode list position; channel 1..8 names an NVR picture's cell.
-    int ShowFileJpeg(int entry, uint32_t sector, int channel);
+    // The views (TMarletViews.cpp). Each draws a picture the fetch read (it
+    // never reads the disk), leaves its size code in PictureSizeCode and
+    // returns it (-1: nothing could be read or decoded).
+    int ShowDiskJpegChannel(const shell::FetchedPicture& picture);
+    // A plain recording file's picture; an NVR recording file's in the cell of its channel, 1..8.
+    int ShowFileJpeg(const shell::FetchedPicture& picture);
+    int ShowFileEightChannel(const shell::FetchedPicture& picture);
     void DrawChannelCaptions(int n);
-    int ShowDiskEightChannel(int drive, uint32_t sector, int channel);
+    // A wide disk's picture in the cell of its channel, 1..8.
+    int ShowDiskEightChannel(const shell::FetchedPicture& picture);
     // 5802 disks: each picture of a stream header composed by
     // ShowDiskJpegLayout, the picture area filled once after the last.
-    void ShowStreamPictures(int drive, std::span<const shell::StreamPicture> pictures);
-    int ShowDiskJpegLayout(int drive, uint32_t sector, int channel, display::Layout5802View& view);
-    // source: the File Mode list position in File Mode, the drive in Disk Mode.
-    int ShowMuxPicture(int source, uint32_t sector, uint32_t muxType, int32_t muxChannel, uint8_t readFlag);
-    // A picture record read already, with its size code: drawn plain, or
-    // taken apart by the multiplexer shown.
-    int showPictureRecord(std::span<const uint8_t> record, int sizeCode, bool recordingFile);
-    int showMuxRecord(std::span<const uint8_t> record, int sizeCode);
+    void ShowStreamPictures(std::span<const shell::FetchedPicture> pictures);
+    int ShowDiskJpegLayout(const shell::FetchedPicture& picture, display::Layout5802View& view);
+    // Taken apart by the multiplexer shown, with MuxType and MuxChannel as the form holds them.
+    int ShowMuxPicture(const shell::FetchedPicture& picture);
     // The size code of a picture read that no view draws.
     void takePictureSizeCode(int sizeCode);
     // The group at the sector decoded by the live view's context up to the

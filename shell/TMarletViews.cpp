@@ -1,6 +1,6 @@
-// The picture views of the main form: each reads its picture through the
-// disk tool, draws it with its display view into the form's back buffer and
-// leaves the picture's size code and time for the form. The JPEG picture
+// The picture views of the main form: each draws a picture the fetch read
+// with its display view into the form's back buffer and leaves the picture's
+// size code and time for the form; none reads the disk. The JPEG picture
 // class's errors escape as "JPEG error #n".
 #include <QFrame>
 #include <QLabel>
@@ -20,8 +20,6 @@
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "shell/source/EntryRowFields.h"
-#include "storage/MemoryStream.h"
-#include "storage/TNoxTool.h"
 #include "storage/TimeTexts.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
@@ -54,31 +52,29 @@ int TMarlet::showJpegRecord(std::span<const uint8_t> record, bool recordingFile)
     return Position.PictureSizeCode;
 }
 
-int TMarlet::showPictureRecord(std::span<const uint8_t> record, int sizeCode, bool recordingFile) {
-    Position.PictureSizeCode = sizeCode;
-    return showJpegRecord(record, recordingFile);
-}
-
 void TMarlet::takePictureSizeCode(int sizeCode) { Position.PictureSizeCode = sizeCode; }
 
-int TMarlet::ShowDiskJpegChannel(int drive, uint32_t sector, uint8_t) {
-    MemoryStream stream;
-    Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream, Position.Recording);
+int TMarlet::ShowDiskJpegChannel(const shell::FetchedPicture& picture) {
+    Position.PictureSizeCode = picture.sizeCode;
     if (Position.PictureSizeCode == -1) return -1;
-    return showJpegRecord(stream.bytes(), false);
+    return showJpegRecord(picture.record.bytes(), false);
 }
 
-int TMarlet::ShowFileJpeg(int entry, uint32_t sector, int channel) {
-    const TVodFileRow* file = Source.fileAt(entry);
-    MemoryStream stream;
-    Position.PictureSizeCode =
-        file ? NoxTool.ReadFilePicture(stream, file->FilePath, uint64_t(sector) * 512, Position.Recording) : -1;
+int TMarlet::ShowFileJpeg(const shell::FetchedPicture& picture) {
+    Position.PictureSizeCode = picture.sizeCode;
     if (Position.PictureSizeCode == -1) return -1;
     Shape1->hide();
-    if (file->NvrFlag != 1) return showJpegRecord(stream.bytes(), true);
+    return showJpegRecord(picture.record.bytes(), true);
+}
+
+int TMarlet::ShowFileEightChannel(const shell::FetchedPicture& picture) {
+    Position.PictureSizeCode = picture.sizeCode;
+    if (Position.PictureSizeCode == -1) return -1;
+    Shape1->hide();
     display::ImageCanvas canvas = formCanvas();
-    takeSplitViewResult(display::EightChannelView::show(canvas, stream.bytes(), eightChannelChoice(channel),
-                                                        viewFrame(), splitViewBitmaps(), std::nullopt));
+    takeSplitViewResult(display::EightChannelView::show(canvas, picture.record.bytes(),
+                                                        eightChannelChoice(picture.channel), viewFrame(),
+                                                        splitViewBitmaps(), std::nullopt));
     if (View.OsdOn != 0) DrawChannelCaptions(kEightChannels);
     showPictureArea();
     return Position.PictureSizeCode;
@@ -123,62 +119,47 @@ display::ChannelNames TMarlet::wideChannelNames() {
     return names;
 }
 
-int TMarlet::ShowDiskEightChannel(int drive, uint32_t sector, int channel) {
-    MemoryStream stream;
-    Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream, Position.Recording);
-    if (Position.PictureSizeCode == -1 || !NoxTool.isWideDisk(drive)) return Position.PictureSizeCode;
+int TMarlet::ShowDiskEightChannel(const shell::FetchedPicture& picture) {
+    Position.PictureSizeCode = picture.sizeCode;
+    if (Position.PictureSizeCode == -1) return -1;
     display::ImageCanvas canvas = formCanvas();
-    takeSplitViewResult(display::EightChannelView::show(canvas, stream.bytes(), eightChannelChoice(channel),
-                                                        viewFrame(), splitViewBitmaps(), wideChannelNames()));
+    takeSplitViewResult(display::EightChannelView::show(canvas, picture.record.bytes(),
+                                                        eightChannelChoice(picture.channel), viewFrame(),
+                                                        splitViewBitmaps(), wideChannelNames()));
     showPictureArea();
     return Position.PictureSizeCode;
 }
 
 // The picture area shows what the pictures before a JPEG error left, as it
 // does without one.
-void TMarlet::ShowStreamPictures(int drive, std::span<const shell::StreamPicture> pictures) {
+void TMarlet::ShowStreamPictures(std::span<const shell::FetchedPicture> pictures) {
     display::ImageCanvas canvas = formCanvas();
     display::Layout5802View view(canvas, viewFrame(), splitViewBitmaps());
     const auto drawn = qScopeGuard([&] {
         view.finish();
         showPictureArea();
     });
-    for (const shell::StreamPicture& picture : pictures) ShowDiskJpegLayout(drive, picture.sector, picture.channel, view);
+    for (const shell::FetchedPicture& picture : pictures) ShowDiskJpegLayout(picture, view);
 }
 
-int TMarlet::ShowDiskJpegLayout(int drive, uint32_t sector, int channel, display::Layout5802View& view) {
-    MemoryStream stream;
-    Position.PictureSizeCode = NoxTool.ReadPicture(drive, sector, stream, Position.Recording);
-    if (Position.PictureSizeCode == -1 || !NoxTool.isDisk5802(drive)) return Position.PictureSizeCode;
+int TMarlet::ShowDiskJpegLayout(const shell::FetchedPicture& picture, display::Layout5802View& view) {
+    Position.PictureSizeCode = picture.sizeCode;
+    if (Position.PictureSizeCode == -1) return -1;
     const display::Layout5802Choice choice{.sizeCode = Position.PictureSizeCode,
-                                           .channel = channel,
+                                           .channel = picture.channel,
                                            .selChannel = View.SelChannel,
                                            .formSize = size(),
                                            .maximised = !windowIsNormal()};
-    takeSplitViewResult(view.place(stream.bytes(), choice));
+    takeSplitViewResult(view.place(picture.record.bytes(), choice));
     return Position.PictureSizeCode;
 }
 
-// The view works with MuxType and MuxChannel as the form holds them; the
-// reader leaves the picture's camera in MuxChannel.
-int TMarlet::ShowMuxPicture(int source, uint32_t sector, uint32_t, int32_t, uint8_t) {
-    MemoryStream stream;
-    int sizeCode = -1;
-    if (FileMode->isChecked()) {
-        const TVodFileRow* file = Source.fileAt(source);
-        sizeCode =
-            file ? NoxTool.ReadFilePicture(stream, file->FilePath, uint64_t(sector) * 512, Position.Recording) : -1;
-    } else {
-        sizeCode = NoxTool.ReadPicture(source, sector, stream, Position.Recording);
-    }
-    return showMuxRecord(stream.bytes(), sizeCode);
-}
-
-int TMarlet::showMuxRecord(std::span<const uint8_t> record, int sizeCode) {
-    Position.PictureSizeCode = sizeCode;
+// The reader leaves the picture's camera in MuxChannel.
+int TMarlet::ShowMuxPicture(const shell::FetchedPicture& picture) {
+    Position.PictureSizeCode = picture.sizeCode;
     display::ImageCanvas canvas = formCanvas();
     const display::MuxViewResult shown = display::showMuxPicture(
-        canvas, record,
+        canvas, picture.record.bytes(),
         {.muxType = int(View.shownMuxType()),
          .selChannel = View.SelChannel,
          .sizeCode = Position.PictureSizeCode,
@@ -244,7 +225,7 @@ void TMarlet::DrawMpeg4Channel(int, uint32_t, std::span<const uint8_t> stream, u
 }
 
 // A block of another format draws no picture, but still its overlay.
-void TMarlet::DrawMpeg4Picture(int entry, uint32_t, std::span<const uint8_t> stream) {
+void TMarlet::DrawMpeg4Picture(int, uint32_t, std::span<const uint8_t> stream) {
     if (Position.PictureSizeCode == -1) return;
     Shape1->hide();
     if (Position.Recording.RecordFormat == records::kMpeg4RecordFormat) {
@@ -260,9 +241,7 @@ void TMarlet::DrawMpeg4Picture(int entry, uint32_t, std::span<const uint8_t> str
             return;
         }
     }
-    if (View.OsdOn != 0 && Position.Recording.WideMode != records::kWideBlockFormat) {
-        const TVodFileRow* file = Source.fileAt(entry);
-        DrawChannelCaptions(file && file->NvrFlag == 1 ? kEightChannels : 0);
-    }
+    // Only plain recording files come here: their overlay has no channel captions.
+    if (View.OsdOn != 0 && Position.Recording.WideMode != records::kWideBlockFormat) DrawChannelCaptions(0);
     showPictureArea();
 }

@@ -93,8 +93,7 @@ int TNoxTool::ReadBlockHeaderNvr(std::span<uint8_t> header, int drive, uint32_t 
     const std::span<uint8_t> bytes = header.first(kHeaderBytes);
     if (header.data() == headerCacheBuffer_) dropHeaderCache();
     readUntilCountFits(bytes, drive, lba, records::kMaxWideBlockItems);
-    WideDiskFlags[kNvrFlag] = hasNvrMarker(bytes) ? 1 : 0;
-    return WideDiskFlags[kNvrFlag] ? 2 : 1;
+    return hasNvrMarker(bytes) ? 2 : 1;
 }
 
 int TNoxTool::ReadFileBlockHeaderNvr(std::span<uint8_t> header, const std::string& path, uint32_t byteCount,
@@ -103,9 +102,9 @@ int TNoxTool::ReadFileBlockHeaderNvr(std::span<uint8_t> header, const std::strin
     if (bytes < kHeaderBytes) return 1;
     if (header.data() == headerCacheBuffer_) dropHeaderCache();
     readFileWhole(header.first(bytes), path, byteOffset);
-    WideDiskFlags[kNvrFlag] = hasNvrMarker(header) ? 1 : 0;
-    if (WideDiskFlags[kNvrFlag]) platform::trace("NVR\n");
-    return WideDiskFlags[kNvrFlag] ? 2 : 1;
+    if (!hasNvrMarker(header)) return 1;
+    platform::trace("NVR\n");
+    return 2;
 }
 
 bool TNoxTool::readUntilCountFits(std::span<uint8_t> destination, int drive, uint32_t lba, uint32_t maxItems) {

@@ -23,6 +23,11 @@ uint32_t recordBytes(const uint8_t* firstSector) {
 }  // namespace
 
 int TNoxTool::ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecordingFacts& facts) {
+    return ReadPicture(drive, lba, stream, facts, {.wideBlocks = isWideDisk(drive), .stream5802 = isDisk5802(drive)});
+}
+
+int TNoxTool::ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecordingFacts& facts,
+                          PictureSizing sizing) {
     if (!validDrive(drive)) return -1;
     const std::span<uint8_t> buffer(PictureBuffer);
     if (!readWhole(buffer.first(kSectorBytes), drive, lba)) return -1;
@@ -35,13 +40,12 @@ int TNoxTool::ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecord
     stream.replaceContent(buffer.data(), bytes);
     const std::optional<TPictureRecord> picture = TPictureRecord::read(buffer.first(bytes));
     if (!picture) return -1;
-    const bool format5802 = isDisk5802(drive);
-    if (!format5802) facts.takePicture(*picture);
-    return PictureSizeCode(picture->Width, picture->Height, isWideDisk(drive), format5802, facts);
+    if (!sizing.stream5802) facts.takePicture(*picture);
+    return PictureSizeCode(picture->Width, picture->Height, sizing.wideBlocks, sizing.stream5802, facts);
 }
 
 int TNoxTool::ReadFilePicture(MemoryStream& stream, const std::string& path, uint64_t byteOffset,
-                              TRecordingFacts& facts) {
+                              TRecordingFacts& facts, bool wideBlocks) {
     const std::span<uint8_t> buffer(PictureBuffer);
     if (!readFileWhole(buffer.first(kSectorBytes), path, byteOffset)) return -1;
     const uint32_t bytes = recordBytes(buffer.data());
@@ -53,5 +57,5 @@ int TNoxTool::ReadFilePicture(MemoryStream& stream, const std::string& path, uin
     const std::optional<TPictureRecord> picture = TPictureRecord::read(buffer.first(bytes));
     if (!picture) return -1;
     facts.takePicture(*picture);
-    return PictureSizeCode(picture->Width, picture->Height, WideDiskFlags[kNvrFlag] == 1, false, facts);
+    return PictureSizeCode(picture->Width, picture->Height, wideBlocks, false, facts);
 }

@@ -54,6 +54,14 @@ enum TDiskFamily : int32_t {
     kFormat5802 = 3,
 };
 
+// The kind of recording a picture read sizes its picture by: the reader
+// knows it from the family of the recording it reads, so no read depends on
+// what another read left behind.
+struct PictureSizing {
+    bool wideBlocks = false;  // a wide disk, or a recording file of the NVR kind
+    bool stream5802 = false;  // a 5802 disk
+};
+
 class TNoxTool {
 public:
     static constexpr uint32_t kSectorBytes = 512;
@@ -63,7 +71,6 @@ public:
     static constexpr uint32_t kAlarmRecordBytes = 320040;
     static constexpr int kDriveCount = 20;                     // drives with an area record
     static constexpr int kMaxDrive = 20;                       // highest drive number
-    static constexpr int kNvrFlag = 20;                        // entry of WideDiskFlags for the last NVR test
 
     TNoxTool();
     explicit TNoxTool(DriveAccess& drives);
@@ -80,8 +87,8 @@ public:
     std::vector<uint8_t> RecordBuffer;
     TDriveArea DriveArea[kDriveCount] = {};
     std::vector<uint8_t> Alarm5802Records;
-    uint8_t WideDiskFlags[21] = {};
-    uint8_t Disk5802Flags[21] = {};
+    uint8_t WideDiskFlags[kDriveCount] = {};
+    uint8_t Disk5802Flags[kDriveCount] = {};
 
     void Close();
 
@@ -100,9 +107,6 @@ public:
     void forgetDiskFamily() { DiskFamily = kNoRecorderDisk; }
     // The alarm records of the 5802 disk loaded last no longer count.
     void clearAlarms5802() { Alarm5802Count = 0; }
-    // A folder scan met a recording file of the wide kind: File Mode picture
-    // reads classify sizes by the wide rules from now on.
-    void noteFileModeNvr() { WideDiskFlags[kNvrFlag] = 1; }
     // A second reader of the same drives: the families the other tool's
     // recognition and scans marked them with, so that this tool's picture
     // reads size pictures as the other's do.
@@ -186,6 +190,7 @@ public:
     bool ReadBlockHeader(std::span<uint8_t> header, int drive, uint32_t lba, TRecordingFacts& facts);
     bool ReadFileBlockHeader(std::span<uint8_t> header, const std::string& path, uint32_t byteCount,
                              uint64_t byteOffset, TRecordingFacts& facts);
+    // 2 when the header carries the NVR mark, 1 when not; nothing of the test stays with the tool.
     int ReadBlockHeaderNvr(std::span<uint8_t> header, int drive, uint32_t lba);
     int ReadFileBlockHeaderNvr(std::span<uint8_t> header, const std::string& path, uint32_t byteCount,
                                uint64_t byteOffset);
@@ -195,8 +200,12 @@ public:
     int ReadBlockAsNvr(std::span<uint8_t> block, int drive, uint32_t lba);
     // The picture's size code, -1 on failure. The picture's fields go into the caller's
     // facts (not from a 5802 disk), whose record format and picture mode then decide the code.
+    // Without a sizing, a disk's picture is sized by the family recognition found the drive to be.
     int ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecordingFacts& facts);
-    int ReadFilePicture(MemoryStream& stream, const std::string& path, uint64_t byteOffset, TRecordingFacts& facts);
+    int ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecordingFacts& facts, PictureSizing sizing);
+    // wideBlocks: the file is of the NVR kind, whose pictures are sized as a wide disk's.
+    int ReadFilePicture(MemoryStream& stream, const std::string& path, uint64_t byteOffset, TRecordingFacts& facts,
+                        bool wideBlocks);
     // The size code of a w x h picture by the rules of the flags and formats.
     static int PictureSizeCode(uint32_t width, uint32_t height, bool wide, bool format5802,
                                const TRecordingFacts& facts);

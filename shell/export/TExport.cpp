@@ -54,8 +54,13 @@ TExport::TExport(TMarlet& Owner, const exporting::TExportRequest& request)
       HeaderSearchBuffer(kHeaderSearchBytes) {
     tool_.takeDiskFamiliesOf(NoxTool);
     fileMode_ = Owner.FileMode->isChecked();
-    if (!fileMode_) diskFamily_ = TMarlet::exportFamilyOf(tool_, request_.Disk);
-    nvrFile_ = fileMode_ && request_.FileEntry && request_.FileEntry->NvrFlag == 1;
+    if (!fileMode_) {
+        family_ = TMarlet::exportFamilyOf(tool_, request_.Disk);
+    } else if (request_.FileEntry) {
+        family_ = TMarlet::fileFamily(*request_.FileEntry).exportFamily;
+    } else {
+        family_ = exporting::ExportFamily::RecordingFile;
+    }
     previewFacts_ = Owner.Position.Recording;
     RecordFormat = previewFacts_.RecordFormat;
     for (QImage& bitmap : WorkBitmaps) {

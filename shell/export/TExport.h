@@ -231,12 +231,12 @@ private:
     exporting::TExportRequest request_;
     exporting::ExportRange range_;
     bool fileMode_ = false;
-    // The export family of the disk in Disk Mode, as the job is given it;
-    // none in File Mode, where the recording file decides.
-    std::optional<exporting::ExportFamily> diskFamily_;
-    bool wideDisk() const { return diskFamily_ == exporting::ExportFamily::WideDisk; }
-    bool disk5802() const { return diskFamily_ == exporting::ExportFamily::Disk5802; }
-    bool nvrFile_ = false;
+    // The export family of the recording, as the job is given it: the disk's
+    // in Disk Mode, the recording file's kind in File Mode.
+    exporting::ExportFamily family_ = exporting::ExportFamily::DefaultDisk;
+    bool wideDisk() const { return family_ == exporting::ExportFamily::WideDisk; }
+    bool disk5802() const { return family_ == exporting::ExportFamily::Disk5802; }
+    bool nvrFile() const { return family_ == exporting::ExportFamily::NvrFile; }
     // The record format of the recording on show when the dialog opened,
     // which the searches and the job go by whatever the previews read.
     int32_t RecordFormat = 0;

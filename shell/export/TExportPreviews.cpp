@@ -72,7 +72,7 @@ std::optional<TExport::Side> TExport::sideOf(QObject* sender) const {
 
 void TExport::tbVOBSelChange(QObject* Sender) {
     const std::optional<Side> which = sideOf(Sender);
-    if (!which || nvrFile_) return;
+    if (!which || nvrFile()) return;
     if (wideDisk()) {
         tbVOBSel1Change(Sender);
     } else if (disk5802()) {
@@ -369,7 +369,7 @@ bool TExport::readPreviewRecord(int disk, uint32_t sector, MemoryStream& stream,
     if (fileMode_) {
         sizeCode = request_.FileEntry
                        ? tool_.ReadFilePicture(stream, request_.FileEntry->FilePath, uint64_t(sector) * 512,
-                                                previewFacts_)
+                                                previewFacts_, nvrFile())
                        : -1;
     } else {
         sizeCode = tool_.ReadPicture(disk, sector, stream, previewFacts_);

@@ -48,7 +48,7 @@ exporting::ExportRange wholeFileRange(uint64_t fileBytes) {
 exporting::ExportJob TExport::exportJob() const {
     exporting::ExportJob job;
     job.request = request_;
-    job.range = nvrFile_ ? wholeFileRange(request_.FileEntry->FileSize) : range_;
+    job.range = nvrFile() ? wholeFileRange(request_.FileEntry->FileSize) : range_;
     job.range.StartPosition = tbStart->value();
     job.range.EndPosition = tbEnd->value();
     if (disk5802() && request_.Entry5802) {
@@ -61,7 +61,7 @@ exporting::ExportJob TExport::exportJob() const {
                                      : exporting::ExportKind::Raw;
     job.fileMode = fileMode_;
     job.RecordFormat = RecordFormat;
-    job.family = TMarlet::exportFamilyOf(NoxTool, request_.Disk);
+    job.family = family_;
     job.SelChannel = form_.View.SelChannel;
     job.OsdOn = form_.View.OsdOn;
     job.path = QFile::encodeName(edtPath->text()).toStdString();

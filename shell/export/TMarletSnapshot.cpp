@@ -103,7 +103,8 @@ std::optional<int> TMarlet::readShownRecord(MemoryStream& stream) {
         if (!file) return std::nullopt;
         const uint64_t offset = uint64_t(address) * 512;
         result = mpeg4 ? NoxTool.ReadFileRecord(stream, file->FilePath, offset)
-                       : NoxTool.ReadFilePicture(stream, file->FilePath, offset, Position.Recording);
+                       : NoxTool.ReadFilePicture(stream, file->FilePath, offset, Position.Recording,
+                                                  recordingFamily().wideBlocks);
     } else {
         result = mpeg4 ? NoxTool.ReadRecord(Source.CurDisk, address, stream)
                        : NoxTool.ReadPicture(Source.CurDisk, address, stream, Position.Recording);
@@ -114,11 +115,10 @@ std::optional<int> TMarlet::readShownRecord(MemoryStream& stream) {
 
 std::optional<std::vector<uint8_t>> TMarlet::snapshotFile(std::span<const uint8_t> record, int sizeCode) {
     const records::ByteReader header(record);
-    const std::optional<exporting::ExportFamily> disk =
-        FileMode->isChecked() ? std::nullopt : std::optional(exportFamilyOf(NoxTool, Source.CurDisk));
+    const exporting::ExportFamily family = recordingFamily().exportFamily;
     const shell::ShotChoice choice{
-        .wideDisk = disk == exporting::ExportFamily::WideDisk,
-        .disk5802 = disk == exporting::ExportFamily::Disk5802,
+        .wideDisk = family == exporting::ExportFamily::WideDisk,
+        .disk5802 = family == exporting::ExportFamily::Disk5802,
         .muxType = View.shownMuxType(),
         .selChannel = View.SelChannel,
         .recordFormat = Position.Recording.RecordFormat,

@@ -1,8 +1,8 @@
 // The recorder families as the viewer meets them, one description each:
 // where the live view reads a family's pictures, how its recordings play,
 // how the time search places them, and in Disk Mode how its lists fill, how a
-// row click selects one, what its export request carries, which exporters its
-// recordings go to and whether they copy as recording files. Recognition's
+// row click selects one, what its export request carries and whether they
+// copy as recording files; and which exporters its recordings go to. Recognition's
 // family of the disk on show, or the kind of the recording file in File Mode,
 // names the description.
 #include <QRadioButton>
@@ -17,7 +17,6 @@ const TMarlet::DiskOperations TMarlet::kDefaultDiskOperations{
     .chooseType = &TMarlet::chooseFilteredType,
     .selectEntry = &TMarlet::selectDefaultEntry,
     .exportRequest = &TMarlet::requestDefaultEntry,
-    .exportFamily = exporting::ExportFamily::DefaultDisk,
     .copiesRecordingFiles = true};
 const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
     .list = &TMarlet::filteredDiskList,
@@ -27,7 +26,6 @@ const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
     .chooseType = &TMarlet::chooseFilteredType,
     .selectEntry = &TMarlet::selectWideEntry,
     .exportRequest = &TMarlet::requestWideEntry,
-    .exportFamily = exporting::ExportFamily::WideDisk,
     .copiesRecordingFiles = false};
 const TMarlet::DiskOperations TMarlet::kDisk5802Operations{
     .list = &TMarlet::diskList5802,
@@ -37,7 +35,6 @@ const TMarlet::DiskOperations TMarlet::kDisk5802Operations{
     .chooseType = &TMarlet::choose5802Type,
     .selectEntry = &TMarlet::select5802Entry,
     .exportRequest = &TMarlet::request5802Entry,
-    .exportFamily = exporting::ExportFamily::Disk5802,
     .copiesRecordingFiles = false};
 
 const TMarlet::RecorderFamily TMarlet::kDefaultDisk{.fetchPath = shell::FetchPath::Default,
@@ -47,6 +44,7 @@ const TMarlet::RecorderFamily TMarlet::kDefaultDisk{.fetchPath = shell::FetchPat
                                                     .blockSound = true,
                                                     .wideBlocks = false,
                                                     .stream5802 = false,
+                                                    .exportFamily = exporting::ExportFamily::DefaultDisk,
                                                     .disk = &kDefaultDiskOperations};
 const TMarlet::RecorderFamily TMarlet::kWideDisk{.fetchPath = shell::FetchPath::Wide,
                                                  .played = &shell::kPlayedWideDisk,
@@ -55,6 +53,7 @@ const TMarlet::RecorderFamily TMarlet::kWideDisk{.fetchPath = shell::FetchPath::
                                                  .blockSound = false,
                                                  .wideBlocks = true,
                                                  .stream5802 = false,
+                                                 .exportFamily = exporting::ExportFamily::WideDisk,
                                                  .disk = &kWideDiskOperations};
 const TMarlet::RecorderFamily TMarlet::kDisk5802{.fetchPath = shell::FetchPath::Stream5802,
                                                  .played = &shell::kPlayed5802Disk,
@@ -63,6 +62,7 @@ const TMarlet::RecorderFamily TMarlet::kDisk5802{.fetchPath = shell::FetchPath::
                                                  .blockSound = false,
                                                  .wideBlocks = false,
                                                  .stream5802 = true,
+                                                 .exportFamily = exporting::ExportFamily::Disk5802,
                                                  .disk = &kDisk5802Operations};
 const TMarlet::RecorderFamily TMarlet::kRecordingFile{.fetchPath = shell::FetchPath::File,
                                                       .played = &shell::kPlayedRecordingFile,
@@ -71,6 +71,7 @@ const TMarlet::RecorderFamily TMarlet::kRecordingFile{.fetchPath = shell::FetchP
                                                       .blockSound = true,
                                                       .wideBlocks = false,
                                                       .stream5802 = false,
+                                                      .exportFamily = exporting::ExportFamily::RecordingFile,
                                                       .disk = nullptr};
 // A recording file of the NVR kind holds wide blocks, read by their items.
 const TMarlet::RecorderFamily TMarlet::kNvrFile{.fetchPath = shell::FetchPath::NvrFile,
@@ -80,6 +81,7 @@ const TMarlet::RecorderFamily TMarlet::kNvrFile{.fetchPath = shell::FetchPath::N
                                                 .blockSound = true,
                                                 .wideBlocks = true,
                                                 .stream5802 = false,
+                                                .exportFamily = exporting::ExportFamily::NvrFile,
                                                 .disk = nullptr};
 
 const TMarlet::RecorderFamily& TMarlet::familyOfDisk(TDiskFamily recognised) {
@@ -93,13 +95,17 @@ const TMarlet::RecorderFamily& TMarlet::familyOfDisk(TDiskFamily recognised) {
 const TMarlet::RecorderFamily& TMarlet::diskFamily() const { return familyOfDisk(NoxTool.familyOf(Source.CurDisk)); }
 
 exporting::ExportFamily TMarlet::exportFamilyOf(const TNoxTool& tool, int disk) {
-    return familyOfDisk(tool.familyOf(disk)).disk->exportFamily;
+    return familyOfDisk(tool.familyOf(disk)).exportFamily;
 }
 
 const TMarlet::RecorderFamily& TMarlet::recordingFamily() const {
     if (!FileMode->isChecked()) return diskFamily();
     const TVodFileRow* file = Source.selectedFile();
-    return file && file->NvrFlag == 1 ? kNvrFile : kRecordingFile;
+    return file ? fileFamily(*file) : kRecordingFile;
+}
+
+const TMarlet::RecorderFamily& TMarlet::fileFamily(const TVodFileRow& file) {
+    return file.NvrFlag == 1 ? kNvrFile : kRecordingFile;
 }
 
 bool TMarlet::currentDiskIs5802() const { return &diskFamily() == &kDisk5802; }

@@ -52,6 +52,7 @@ void TMarlet::FileListBox1Change(QObject*) {
     if (FileListBox1->count() == 0) return;
     ProgressBar1->setValue(0);
     ProgressBar1->show();
+    // Each row carries its own kind; what the folder holds as a whole is not kept.
     bool nvrSeen = false;
     std::vector<TVodFileRow> rows = scanVodFolder(localPath(shownFolder_), nvrSeen, [this](int percent) {
         ProgressBar1->setValue(percent);
@@ -59,7 +60,6 @@ void TMarlet::FileListBox1Change(QObject*) {
     });
     ProgressBar1->hide();
     if (rows.empty()) return;
-    if (nvrSeen) NoxTool.noteFileModeNvr();
 
     // The new table is filed before anything reads it, and in File Mode the
     // selection starts over at its first row.

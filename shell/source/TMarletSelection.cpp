@@ -382,7 +382,7 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
             }
         }
     }
-    if (standardCase && file->NvrFlag == 1) standardCase = StandardCase::Wide;
+    if (standardCase && recordingFamily().wideBlocks) standardCase = StandardCase::Wide;
     const TRecTime& start = file->StartTime;
     const bool datable = start.Year > kEarliestPickerYear && start.Year < kLatestPickerYear;
     takeVideoStandard(standardCase ? shell::standardForSizeCode(*standardCase, first.sizeCode) : std::nullopt,

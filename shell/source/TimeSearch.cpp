@@ -308,7 +308,8 @@ void TimeSearch::placeInFile(const FoundRow& row, TDateTime t) {
     const uint32_t maxpos = uint32_t(filePositionMaximum(row.fileBytes).value_or(0));
     const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
     const EntrySearchResult found =
-        SearchFileEntryTime(context, form_.Source.CurEntry, isJpeg, maxpos, row.path, row.start, row.end, t);
+        SearchFileEntryTime(context, form_.Source.CurEntry, isJpeg, maxpos, row.path,
+                            form_.recordingFamily().wideBlocks, row.start, row.end, t);
     if (found.DateError) raiseDateError();
     if (found.Position) moveTo(*found.Position);
 }

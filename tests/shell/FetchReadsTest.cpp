@@ -1,10 +1,13 @@
 // The picture fetch without the form: its ports over plain values and a
 // recorder image on the in-memory drive, whose transfers are counted. A row
 // click reads its entry's first header and first picture once and draws
-// that record; the fetches after it place each position in its block.
+// that record, in the split views too; the fetches after it place each
+// position in its block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "shell/PictureFetch.h"
@@ -13,6 +16,9 @@
 #include "storage/records/IndexRecords.h"
 #include "storage/records/Le.h"
 #include "tests/storage/RecorderImage.h"
+#include "tests/storage/ScratchDir.h"
+#include "tools/mediawriter/Disk5802Writer.h"
+#include "tools/mediawriter/Stream5802Writer.h"
 
 namespace {
 
@@ -26,7 +32,7 @@ constexpr int kDrive = 0;
 class FakeForm : public shell::FetchSite, public shell::FetchBar, public shell::FetchViews {
 public:
     struct Drawn {
-        uint32_t sector = 0;  // the sector a view read, or the record's own time as seconds
+        uint32_t sector = 0;  // where the fetch read the picture
         std::vector<uint8_t> record;
     };
 
@@ -41,18 +47,18 @@ public:
         position_.EntryEnd = recording.lastSector;
     }
 
-    shell::FetchPath path() const override { return shell::FetchPath::Default; }
+    shell::FetchPath path() const override { return fetchPath; }
     const MarletSource& source() const override { return source_; }
     const MarletPosition& positionState() const override { return position_; }
     const MarletPlayback& playback() const override { return playback_; }
     uint32_t muxType() const override { return 0; }
-    uint32_t restoreEntryStart() override { return position_.EntryStart; }
     void applyFrameInterval() override {}
     void applyWideInterval() override {}
     void passPictureTelemetry(std::span<const uint8_t>) override {}
     void passMpeg4GpsText(std::span<const uint8_t>) override {}
     void ShowSignalIcons(uint8_t) override {}
     std::span<const uint8_t> mpeg4BlockHeader() const override { return {}; }
+    std::span<const uint8_t> heldMpeg4Record(int, const std::string&, uint32_t) const override { return {}; }
     void PlayAudioBlock(std::span<const uint8_t>) override {}
     void showNextStreamHeader() override {}
 
@@ -62,19 +68,13 @@ public:
     void placeQuietly(int32_t position) override { value_ = std::clamp(position, 0, maximum_); }
 
     void clearPictureArea() override {}
-    int ShowDiskJpegChannel(int, uint32_t sector) override { return draw(sector); }
-    int ShowFileJpeg(int, uint32_t sector, int) override { return draw(sector); }
-    int ShowMuxPicture(int, uint32_t sector) override { return draw(sector); }
-    int ShowDiskEightChannel(int, uint32_t sector, int) override { return draw(sector); }
-    void ShowStreamPictures(int, std::span<const shell::StreamPicture> pictures) override {
-        for (const shell::StreamPicture& picture : pictures) draw(picture.sector);
-    }
-    int showJpegRecord(std::span<const uint8_t> record, int sizeCode, bool) override {
-        drawn.push_back({.sector = 0, .record = std::vector<uint8_t>(record.begin(), record.end())});
-        return sizeCode;
-    }
-    int showMuxRecord(std::span<const uint8_t> record, int sizeCode) override {
-        return showJpegRecord(record, sizeCode, false);
+    int ShowDiskJpegChannel(const shell::FetchedPicture& picture) override { return draw(picture); }
+    int ShowFileJpeg(const shell::FetchedPicture& picture) override { return draw(picture); }
+    int ShowFileEightChannel(const shell::FetchedPicture& picture) override { return draw(picture); }
+    int ShowMuxPicture(const shell::FetchedPicture& picture) override { return draw(picture); }
+    int ShowDiskEightChannel(const shell::FetchedPicture& picture) override { return draw(picture); }
+    void ShowStreamPictures(std::span<const shell::FetchedPicture> pictures) override {
+        for (const shell::FetchedPicture& picture : pictures) draw(picture);
     }
     void takePictureSizeCode(int sizeCode) override { PictureSizeCode = sizeCode; }
     int DecodeDiskMpeg4(int, uint32_t, int) override { return -1; }
@@ -90,14 +90,16 @@ public:
         fetch.fetch();
     }
 
+    shell::FetchPath fetchPath = shell::FetchPath::Default;
     std::vector<Drawn> drawn;
     int PictureSizeCode = 0;
     int wholeDraws = 0;
 
 private:
-    int draw(uint32_t sector) {
-        drawn.push_back({.sector = sector, .record = {}});
-        return 5;
+    int draw(const shell::FetchedPicture& picture) {
+        const std::span<const uint8_t> record = picture.record.bytes();
+        drawn.push_back({.sector = picture.sector, .record = std::vector<uint8_t>(record.begin(), record.end())});
+        return picture.sizeCode;
     }
 
     MarletSource source_;
@@ -233,6 +235,52 @@ TEST(FetchOfAnAudioOnlyBlock, TheFetchAndTheRedrawTakeTheSameItem) {
         EXPECT_EQ(fetchedItem, step.item);
         EXPECT_EQ(fetch.readState().CurPicture, fetchedItem);
         EXPECT_EQ(fetch.readState().CurPicAddr, fetchedAddress);
+    }
+}
+
+// A 5802 row click: the stream header and each of its pictures are read
+// once, the first picture too, which the selection read for the standard.
+TEST(FetchReadsOf5802, ARowClickReadsTheHeaderAndEachPictureOnce) {
+    ScratchDir dir;
+    const std::string path = dir.file("5802.img");
+    mediawriter::WrittenStream5802 written;
+    {
+        mediawriter::Disk5802Writer disk(path, {.sizeBytes = 8ull << 20});
+        mediawriter::Stream5802Writer streams(disk.image());
+        disk.finish();
+        mediawriter::StreamRecording5802 recording;
+        recording.headers = 2;
+        recording.audio = false;
+        written = streams.addRecording(recording);
+        streams.finish();
+    }
+    MemoryDrives drives;
+    std::ifstream image(path, std::ios::binary);
+    drives.drive(kDrive).assign(std::istreambuf_iterator<char>(image), std::istreambuf_iterator<char>());
+    TNoxTool tool(drives);
+    tool.Disk5802Flags[kDrive] = 1;  // as recognition leaves it
+    TRecordingFacts facts;
+    FakeForm form(ImageRecording{}, 2);
+    form.fetchPath = shell::FetchPath::Stream5802;
+    shell::PictureFetch fetch(tool, facts, form, form, form);
+    drives.clearTransfers();
+
+    const mediawriter::WrittenHeader5802& header = written.headers[0];
+    ASSERT_EQ(header.pictureSectors.size(), 4u);
+    fetch.readStreamEntry(kDrive, header.sector);
+    fetch.showEntryStart();
+
+    std::vector<uint32_t> drawn;
+    for (const FakeForm::Drawn& picture : form.drawn) drawn.push_back(picture.sector);
+    EXPECT_EQ(drawn, header.pictureSectors);
+    const std::vector<MemoryDrives::Transfer>& transfers = drives.transfers();
+    for (size_t a = 0; a < transfers.size(); ++a) {
+        for (size_t b = a + 1; b < transfers.size(); ++b) {
+            const SectorSpan first = spanOf(transfers[a]);
+            const SectorSpan second = spanOf(transfers[b]);
+            EXPECT_TRUE(first.end <= second.first || second.end <= first.first)
+                << "sectors " << first.first << ".." << first.end << " read again";
+        }
     }
 }
 

@@ -289,12 +289,14 @@ private slots:
         TMarlet& m = *forms.marlet;
         QCOMPARE(m.Position.EntryStart, written.firstSector());
         m.tbPicSel->setValue(5);
-        // Something (a seek, an export) left the row's first sector elsewhere.
+        // The row's first sector says something else: the fetch goes by the
+        // entry's start, and the index table is not written.
         uint8_t* first = m.Source.EntryTable.data() + 16;
         first[1] ^= 0x10;
-        QVERIFY(FormOnMedia::rowFirstSector(m, 0) != written.firstSector());
+        const uint32_t elsewhere = FormOnMedia::rowFirstSector(m, 0);
+        QVERIFY(elsewhere != written.firstSector());
         m.tbPicSel->setValue(0);
-        QCOMPARE(FormOnMedia::rowFirstSector(m, 0), written.firstSector());
+        QCOMPARE(FormOnMedia::rowFirstSector(m, 0), elsewhere);
         QCOMPARE(m.Fetch.readState().CurPicAddr, written.blocks[0].pictures[0].sector);
     }
 

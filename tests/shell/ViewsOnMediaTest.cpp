@@ -446,7 +446,7 @@ private slots:
             const auto decode = [&path](uint32_t sector) {
                 MemoryStream record;
                 TRecordingFacts facts;
-                NoxTool.ReadFilePicture(record, path, uint64_t(sector) * 512, facts);
+                NoxTool.ReadFilePicture(record, path, uint64_t(sector) * 512, facts, true);
                 return display::JpegPicture::decode(record.bytes()).picture;
             };
             selectFileRow(m, 0);

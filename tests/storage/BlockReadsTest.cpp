@@ -126,23 +126,21 @@ TEST_F(BlockReads, AFileHeaderReadIntoTheCachedBufferEndsTheCache) {
     EXPECT_EQ(records::le32(header.data() + 20), 0u);
 }
 
-TEST_F(BlockReads, NvrHeadersSetTheFlagAndTornCountsAreRetriedThenEmptied) {
+TEST_F(BlockReads, NvrHeadersTellTheMarkAndTornCountsAreRetriedThenEmptied) {
     putHeader(drives.drive(1), kBlockA, 250, 0, true);
     std::vector<uint8_t> wide(2048);
     EXPECT_EQ(tool.ReadBlockHeaderNvr(wide, 1, kBlockA), 2);
-    EXPECT_EQ(tool.WideDiskFlags[TNoxTool::kNvrFlag], 1);
     EXPECT_EQ(readsOf(drives), 1u);
 
     putHeader(drives.drive(1), kBlockA, 251, 0, false);
     drives.clearTransfers();
     EXPECT_EQ(tool.ReadBlockHeaderNvr(wide, 1, kBlockA), 1);
-    EXPECT_EQ(tool.WideDiskFlags[TNoxTool::kNvrFlag], 0);
     EXPECT_EQ(readsOf(drives), 3u);
     EXPECT_EQ(records::le32(wide.data() + 20), 0u);
 }
 
 // The file reader traces the mark it finds; the disk reader does not.
-TEST_F(BlockReads, AFileNvrHeaderSetsTheFlagAndTracesTheMark) {
+TEST_F(BlockReads, AFileNvrHeaderTellsAndTracesTheMark) {
     ScratchDir dir;
     std::vector<uint8_t> file(4096, 0);
     std::memcpy(file.data() + 1, "NVR", 3);
@@ -152,10 +150,8 @@ TEST_F(BlockReads, AFileNvrHeaderSetsTheFlagAndTracesTheMark) {
     std::vector<uint8_t> wide(2048);
     TraceLines trace;
     EXPECT_EQ(tool.ReadFileBlockHeaderNvr(wide, dir.file("nvr.VOD"), 2048, 0), 2);
-    EXPECT_EQ(tool.WideDiskFlags[TNoxTool::kNvrFlag], 1);
     EXPECT_EQ(trace.text, "NVR\n");
     EXPECT_EQ(tool.ReadFileBlockHeaderNvr(wide, dir.file("plain.VOD"), 2048, 0), 1);
-    EXPECT_EQ(tool.WideDiskFlags[TNoxTool::kNvrFlag], 0);
     putHeader(drives.drive(1), kBlockA, 250, 0, true);
     EXPECT_EQ(tool.ReadBlockHeaderNvr(wide, 1, kBlockA), 2);
     EXPECT_EQ(trace.text, "NVR\n");

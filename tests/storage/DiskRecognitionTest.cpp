@@ -212,12 +212,11 @@ TEST(Recognition, AReprobedSlotForgetsTheWideDisk) {
     EXPECT_EQ(tool.DiskFamily, kDefaultFormat);
 }
 
-// Only probed drives have a family: the NVR flag of File Mode shares the flag
-// table with drive numbers but makes no drive wide.
+// Only probed drives have a family: drive 20 has no area record, and no
+// flag table has room for it.
 TEST(Recognition, DrivesOutsideTheProbedOnesHaveNoFamily) {
     MemoryDrives drives;
     TNoxTool tool(drives);
-    tool.noteFileModeNvr();
     for (int drive : {-1, 20, 21, 1000}) {
         EXPECT_FALSE(tool.isWideDisk(drive)) << drive;
         EXPECT_FALSE(tool.isDisk5802(drive)) << drive;

@@ -174,7 +174,7 @@ TEST(ReadPicture, ARecordCutShortByTheEndOfTheDiskFails) {
     EXPECT_EQ(tool.ReadPicture(kDrive, kAt, stream, facts), -1);
 }
 
-TEST(ReadFilePicture, TakesTheWideKindFromTheNvrFlagAndAlwaysCaptures) {
+TEST(ReadFilePicture, TakesTheWideKindFromTheCallerAndAlwaysCaptures) {
     ScratchDir dir;
     MemoryDrives drives;
     TNoxTool tool(drives);
@@ -183,13 +183,18 @@ TEST(ReadFilePicture, TakesTheWideKindFromTheNvrFlagAndAlwaysCaptures) {
     const std::string path = dir.file("x.VOD");
     ASSERT_TRUE(tool.WriteFileAt(record.data(), path, record.size(), 4096));
     MemoryStream stream;
-    tool.WideDiskFlags[TNoxTool::kNvrFlag] = 0;
-    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096, facts), -1);
-    tool.WideDiskFlags[TNoxTool::kNvrFlag] = 1;
-    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096, facts), 3);
+    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096, facts, false), -1);
+    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096, facts, true), 3);
     EXPECT_EQ(facts.PictureModeFlag, 0);
     EXPECT_EQ(stream.size(), 1024u);
-    EXPECT_EQ(tool.ReadFilePicture(stream, dir.file("none.VOD"), 0, facts), -1);
+    EXPECT_EQ(tool.ReadFilePicture(stream, dir.file("none.VOD"), 0, facts, true), -1);
+    // An NVR header read in between leaves nothing the next picture read goes by.
+    std::vector<uint8_t> header(4096, 0);
+    std::memcpy(header.data() + 1, "NVR", 3);
+    ASSERT_TRUE(tool.WriteFileAt(header.data(), path, header.size(), 0));
+    std::vector<uint8_t> wide(2048);
+    ASSERT_EQ(tool.ReadFileBlockHeaderNvr(wide, path, 2048, 0), 2);
+    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096, facts, false), -1);
 }
 
 // A record whose first sector counts the sectors (audio part) or bytes that follow.
