@@ -158,9 +158,9 @@ RecordingFacts MarletPlaySite::facts() const {
 
 void MarletPlaySite::rowClick() {
     if (form_.FileMode->isChecked()) {
-        form_.lstvwRecFileClick(form_.lstvwRec);
+        form_.selectFileRow(Draw::Yes);
     } else {
-        form_.NVRlstvwRecClick(form_.ActiveDiskList());
+        form_.selectDiskRow(Draw::Yes);
     }
 }
 

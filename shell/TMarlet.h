@@ -28,6 +28,7 @@
 #include "shell/PictureFetch.h"
 #include "shell/playback/TransportPorts.h"
 #include "shell/SettingsPath.h"
+#include "shell/source/Draw.h"
 #include "shell/source/TimeSearch.h"
 #include "shell/state/MarletAudio.h"
 #include "shell/state/MarletExport.h"
@@ -141,8 +142,13 @@ public:
     void cboDriveChange(QObject* Sender);
     void lstvwNoFile(int reset);
     void FileListBox1Change(QObject* Sender);
+    // The row clicks: with a sender the selection draws, without one it does not.
     void NVRlstvwRecClick(QObject* Sender);
     void lstvwRecFileClick(QObject* Sender);
+    // The selected row of the disk list in use, or of the File Mode list,
+    // becomes the current entry; drawn or left to the next fetch.
+    void selectDiskRow(shell::Draw draw);
+    void selectFileRow(shell::Draw draw);
     // Position 0 of an entry reads from EntryStart again: the row's first
     // sector (default or wide row) takes it. Returns it.
     uint32_t restoreEntryStart(std::span<uint8_t> row);
@@ -178,7 +184,7 @@ public:
         void (TMarlet::*fillList)();
         // The filter's choice of a type; false when the type holds no rows.
         bool (TMarlet::*chooseType)(int item);
-        void (TMarlet::*selectEntry)(QObject* Sender);  // a row click's selection
+        void (TMarlet::*selectEntry)(shell::Draw draw);  // a row's selection
         ExportLaunch (TMarlet::*exportRequest)(exporting::TExportRequest request) const;
         exporting::ExportFamily exportFamily;  // the exporters its recordings go to
         // Write VOD and Export All copy its recordings block by block.
@@ -582,22 +588,21 @@ private:
     // Alarm records are not searched by time.
     void offerTimeSearch(bool offered);
     // shell/source/TMarletSelection.cpp: the selection of each disk family.
-    void selectWideEntry(QObject* Sender);
-    void select5802Entry(QObject* Sender);
-    void selectDefaultEntry(QObject* Sender);
+    void selectWideEntry(shell::Draw draw);
+    void select5802Entry(shell::Draw draw);
+    void selectDefaultEntry(shell::Draw draw);
     // Setting the standard (when the picture names one): the list refilled on
     // a change (when it may be), the standard's caption and window height;
     // and, with or without one, the pickers on the entry's start.
     enum class Refill { None, DiskList, FileList };
     void takeVideoStandard(std::optional<int> standard, Refill refill, const std::optional<TRecTime>& start);
-    void setEntryRange(int minimum, int maximum, QObject* Sender);
-    // With a sender the entry's first picture, as its selection read it, is
-    // drawn at the first position (and a multiplexed recording's first
-    // twenty positions stepped through); a first picture that could not be
-    // read leaves the time and standard labels saying so, never those of the
-    // recording shown before. Without a sender the next fetch is the entry's
-    // first.
-    void showEntry(QObject* Sender, const shell::EntryStart& first);
+    void setEntryRange(int minimum, int maximum, shell::Draw draw);
+    // Drawn, the entry's first picture, as its selection read it, is at the
+    // first position (and a multiplexed recording's first twenty positions
+    // stepped through); a first picture that could not be read leaves the
+    // time and standard labels saying so, never those of the recording shown
+    // before. Not drawn, the next fetch is the entry's first.
+    void showEntry(shell::Draw draw, const shell::EntryStart& first);
 
     // shell/export/: the handlers bound; the request of the recording on show;
     // the dialog opened for a request and destroyed when it closes.

@@ -474,9 +474,9 @@ void TExport::btnExitClick(QObject*) {
     closed_ = true;
     done(QDialog::Rejected);
     if (fileMode_) {
-        form_.lstvwRecFileClick(nullptr);
+        form_.selectFileRow(shell::Draw::No);
     } else if (disk5802()) {
-        form_.NVRlstvwRecClick(nullptr);
+        form_.selectDiskRow(shell::Draw::No);
     }
 }
 

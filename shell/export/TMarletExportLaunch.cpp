@@ -72,7 +72,7 @@ void TMarlet::btnExportMouseUp(QObject*) {
     }
     if (!launch.request) return;
     openExportDialog(*launch.request);
-    if (FileMode->isChecked()) lstvwRecFileClick(nullptr);
+    if (FileMode->isChecked()) selectFileRow(shell::Draw::No);
 }
 
 TMarlet::ExportLaunch TMarlet::currentExportRequest() {
@@ -136,7 +136,7 @@ void TMarlet::openExportDialog(const exporting::TExportRequest& request) {
 void TMarlet::ExportAll1Click(QObject*) {
     PlayToPause();
     shell::selectRow(DisklstvwRec, 0);
-    NVRlstvwRecClick(nullptr);
+    selectDiskRow(shell::Draw::No);
     const int32_t disk = Source.CurDisk;
     if (FileMode->isChecked() || disk == -1 || !diskFamily().disk->copiesRecordingFiles) return;
     if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return;
@@ -160,7 +160,7 @@ void TMarlet::ExportAll1Click(QObject*) {
     for (int32_t i = 0; i < count && Export.BatchExport == 1; ++i) {
         Export.BatchIndex = i;
         shell::selectRow(DisklstvwRec, i);
-        NVRlstvwRecClick(nullptr);
+        selectDiskRow(shell::Draw::No);
         const std::optional<TEntryRow> row = rowOf<TEntryRow>(Source.diskRow(Source.EntryTable, TEntryRow::kBytes));
         if (!row) continue;
         exporting::TExportRequest request;

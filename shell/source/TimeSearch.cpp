@@ -291,13 +291,13 @@ TimeSearch::FoundRow TimeSearch::foundEntryRow(std::span<const uint8_t> table, s
 // fetch inside the entry, not the entry's first.
 void TimeSearch::selectFile(int32_t listPosition) {
     selectRow(form_.lstvwRec, listPosition);
-    if (form_.Source.CurEntry != listPosition) form_.lstvwRecFileClick(form_.lstvwRec);
+    if (form_.Source.CurEntry != listPosition) form_.selectFileRow(Draw::Yes);
 }
 
 void TimeSearch::selectEntry(int32_t listPosition) {
     QTreeView* list = form_.ActiveDiskList();
     selectRow(list, listPosition);
-    if (form_.Source.CurEntry != listPosition) form_.NVRlstvwRecClick(list);
+    if (form_.Source.CurEntry != listPosition) form_.selectDiskRow(Draw::Yes);
 }
 
 // The placements decode through the live view's context, whose picture the search then shows.
