@@ -66,6 +66,7 @@ class AudioOut;
 }
 
 namespace shell {
+struct ExportDialogHost;
 class AudioPlayer;
 class MarletPlaySite;
 class RadioGroup;
@@ -404,6 +405,8 @@ public:
     void btnExportMouseUp(QObject* Sender);
     void ExportAll1Click(QObject* Sender);
     void copy1Click(QObject* Sender);
+    // The form as an export dialog opened now sees it.
+    shell::ExportDialogHost exportDialogHost();
 
     // Telemetry (TMarletTelemetry.cpp). Pictures may be decoded on any
     // thread: the GPS members change under Telemetry.lock, and the labels,
@@ -650,8 +653,9 @@ private:
     void createMuxMenuEntries();
     QAction* muxEntryAction(const shell::MuxMenuEntry& entry) const;
 
-    // shell/source/TMarletTimeSearch.cpp
+    // shell/source/TMarletTimeSearch.cpp: the form as the time search sees it.
     void bindTimeSearchHandlers();
+    shell::TimeSearch::Site timeSearchSite();
 
     // shell/source/TMarletFilters.cpp: a type without rows is refused.
     void refuseEmptyType(shell::RadioGroup* group);
@@ -682,7 +686,7 @@ private:
 
     display::JpegChannelView jpegView_;
     std::vector<QAction*> muxEntryActions_;  // in the order of the menu's entries
-    shell::TimeSearch timeSearch_{*this};
+    shell::TimeSearch timeSearch_{timeSearchSite()};
     bool redrawPending_ = false;
 
     shell::RecordingListModel* diskRows_ = nullptr;

@@ -128,8 +128,31 @@ TMarlet::ExportLaunch TMarlet::requestForChannels(const exporting::TExportReques
     return {.request = request};
 }
 
+shell::ExportDialogHost TMarlet::exportDialogHost() {
+    return {.owner = this,
+            .exportState = Export,
+            .view = View,
+            .source = Source,
+            .window = Window,
+            .recording = Position.Recording,
+            .fileMode = FileMode->isChecked(),
+            .exportFamilyOf = &TMarlet::exportFamilyOf,
+            .overlayState = [this] { return snapshotOverlayState(); },
+            .forgetFix = [this] { Telemetry.forgetFix(); },
+            .handOnTelemetry = [this](const telemetry::PictureGpsOutcome& outcome) {
+                handOnPictureTelemetry(outcome, true);
+            },
+            .reselect = [this](bool fileList) {
+                if (fileList) {
+                    selectFileRow(shell::Draw::No);
+                } else {
+                    selectDiskRow(shell::Draw::No);
+                }
+            }};
+}
+
 void TMarlet::openExportDialog(const exporting::TExportRequest& request) {
-    TExport dialog(*this, request);
+    TExport dialog(exportDialogHost(), request);
     dialog.run();
 }
 

@@ -1,3 +1,5 @@
+// The main form's side of the transport's ports: the play controls, timer and
+// position bar, and the recording on show through the concerns that own it.
 #include "shell/MarletPlaySite.h"
 
 #include <QComboBox>
