@@ -28,6 +28,7 @@
 #include "shell/PictureFetch.h"
 #include "shell/playback/TransportPorts.h"
 #include "shell/SettingsPath.h"
+#include "shell/TelemetryPanel.h"
 #include "shell/source/Draw.h"
 #include "shell/source/TimeSearch.h"
 #include "shell/state/MarletAudio.h"
@@ -408,9 +409,10 @@ public:
     // The form as an export dialog opened now sees it.
     shell::ExportDialogHost exportDialogHost();
 
-    // Telemetry (TMarletTelemetry.cpp). Pictures may be decoded on any
-    // thread: the GPS members change under Telemetry.lock, and the labels,
-    // icons, vehicle window and port are reached on the GUI thread.
+    // Telemetry (TMarletTelemetry.cpp, shown by the telemetry panel). Pictures
+    // may be decoded on any thread: the GPS members change under
+    // Telemetry.lock, and the labels, icons, vehicle window and port are
+    // reached on the GUI thread.
     // Decodes the GPS segment of a whole picture record into Telemetry; true
     // when the picture carries one. UpdateIcons: the picture is the one shown.
     bool ReadPictureGps(std::span<const uint8_t> record, bool UpdateIcons);
@@ -556,7 +558,7 @@ private:
     void bindWindowHandlers();
     // Places every control for the form size (MainFormLayout).
     void layoutControls(QSize form);
-    // TMarletTelemetry.cpp: the settings button, and the icon pictures the overlay draws.
+    // TMarletTelemetry.cpp: the settings button, and the panel's controls.
     void bindTelemetryHandlers();
 
     // shell/source/TMarletLists.cpp: the list models, their look, and the
@@ -684,6 +686,7 @@ private:
     void showListPanelControls(bool shown);
     void centreOnScreen();
 
+    shell::TelemetryPanel telemetryPanel_{*this, Telemetry, View, Position.VideoStandard};
     display::JpegChannelView jpegView_;
     std::vector<QAction*> muxEntryActions_;  // in the order of the menu's entries
     shell::TimeSearch timeSearch_{timeSearchSite()};
