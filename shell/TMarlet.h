@@ -28,6 +28,7 @@
 #include "shell/PictureFetch.h"
 #include "shell/playback/TransportPorts.h"
 #include "shell/SettingsPath.h"
+#include "shell/export/SnapshotSaver.h"
 #include "shell/TelemetryPanel.h"
 #include "shell/source/Draw.h"
 #include "shell/source/TimeSearch.h"
@@ -47,7 +48,6 @@
 #include "telemetry/VehicleRecord.h"
 
 struct TAlarmRecord5802;
-class MemoryStream;
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -620,11 +620,8 @@ private:
     ExportLaunch requestForChannels(const exporting::TExportRequest& request, uint32_t channelMask) const;
 
     void openExportDialog(const exporting::TExportRequest& request);
-    // The picture record on show read again; its size code (-1 for an MPEG-4
-    // group), none when it cannot be read.
-    std::optional<int> readShownRecord(MemoryStream& stream);
-    // The snapshot file of the record; none when its recording makes no snapshot.
-    std::optional<std::vector<uint8_t>> snapshotFile(std::span<const uint8_t> record, int sizeCode);
+    // shell/export/TMarletSnapshot.cpp: the form as the snapshot sees it.
+    shell::SnapshotSaver::Site snapshotSite();
     std::vector<shell::ListedRecording> clipboardFileRows() const;
     std::vector<shell::ListedRecording> clipboardDiskRows(shell::RecordingListKind kind, int32_t count) const;
     std::vector<shell::ListedRecording> clipboardAlarmRows(int32_t count) const;
@@ -687,6 +684,7 @@ private:
     void centreOnScreen();
 
     shell::TelemetryPanel telemetryPanel_{*this, Telemetry, View, Position.VideoStandard};
+    shell::SnapshotSaver snapshot_{snapshotSite()};
     display::JpegChannelView jpegView_;
     std::vector<QAction*> muxEntryActions_;  // in the order of the menu's entries
     shell::TimeSearch timeSearch_{timeSearchSite()};
