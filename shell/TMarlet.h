@@ -28,8 +28,8 @@
 #include "shell/PictureFetch.h"
 #include "shell/playback/TransportPorts.h"
 #include "shell/SettingsPath.h"
-#include "shell/export/SnapshotSaver.h"
 #include "shell/TelemetryPanel.h"
+#include "shell/export/SnapshotSaver.h"
 #include "shell/source/Draw.h"
 #include "shell/source/TimeSearch.h"
 #include "shell/state/MarletAudio.h"
@@ -622,9 +622,6 @@ private:
     void openExportDialog(const exporting::TExportRequest& request);
     // shell/export/TMarletSnapshot.cpp: the form as the snapshot sees it.
     shell::SnapshotSaver::Site snapshotSite();
-    std::vector<shell::ListedRecording> clipboardFileRows() const;
-    std::vector<shell::ListedRecording> clipboardDiskRows(shell::RecordingListKind kind, int32_t count) const;
-    std::vector<shell::ListedRecording> clipboardAlarmRows(int32_t count) const;
 
     // TMarletViews.cpp
     // The live view's MPEG-4 context finds its files through the File Mode
