@@ -1,7 +1,9 @@
 // The main form as playback sees it: its play controls, timer and position
 // bar under the transport's names, and the recording on show with the
 // operations of the concerns that own it (row clicks, the sound, the
-// picture, the telemetry overlay, the window).
+// picture, the telemetry overlay, the window). It is the form's own side of
+// the transport's ports, written with the form (TMarletPlaySite.cpp); this
+// header names only what the transport is handed.
 #pragma once
 
 #include "shell/playback/TransportPorts.h"

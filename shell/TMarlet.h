@@ -28,6 +28,9 @@
 #include "shell/PictureFetch.h"
 #include "shell/playback/TransportPorts.h"
 #include "shell/SettingsPath.h"
+#include "shell/TelemetryPanel.h"
+#include "shell/export/SnapshotSaver.h"
+#include "shell/source/Draw.h"
 #include "shell/source/TimeSearch.h"
 #include "shell/state/MarletAudio.h"
 #include "shell/state/MarletExport.h"
@@ -45,7 +48,6 @@
 #include "telemetry/VehicleRecord.h"
 
 struct TAlarmRecord5802;
-class MemoryStream;
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -65,6 +67,7 @@ class AudioOut;
 }
 
 namespace shell {
+struct ExportDialogHost;
 class AudioPlayer;
 class MarletPlaySite;
 class RadioGroup;
@@ -141,8 +144,13 @@ public:
     void cboDriveChange(QObject* Sender);
     void lstvwNoFile(int reset);
     void FileListBox1Change(QObject* Sender);
+    // The row clicks: with a sender the selection draws, without one it does not.
     void NVRlstvwRecClick(QObject* Sender);
     void lstvwRecFileClick(QObject* Sender);
+    // The selected row of the disk list in use, or of the File Mode list,
+    // becomes the current entry; drawn or left to the next fetch.
+    void selectDiskRow(shell::Draw draw);
+    void selectFileRow(shell::Draw draw);
     // The row's first sector takes EntryStart: a selection that passed an
     // unreadable first block leaves the row as it found the entry. Returns it.
     uint32_t restoreEntryStart(std::span<uint8_t> row);
@@ -178,7 +186,7 @@ public:
         void (TMarlet::*fillList)();
         // The filter's choice of a type; false when the type holds no rows.
         bool (TMarlet::*chooseType)(int item);
-        void (TMarlet::*selectEntry)(QObject* Sender);  // a row click's selection
+        void (TMarlet::*selectEntry)(shell::Draw draw);  // a row's selection
         ExportLaunch (TMarlet::*exportRequest)(exporting::TExportRequest request) const;
         // Write VOD and Export All copy its recordings block by block.
         bool copiesRecordingFiles;
@@ -401,10 +409,13 @@ public:
     void btnExportMouseUp(QObject* Sender);
     void ExportAll1Click(QObject* Sender);
     void copy1Click(QObject* Sender);
+    // The form as an export dialog opened now sees it.
+    shell::ExportDialogHost exportDialogHost();
 
-    // Telemetry (TMarletTelemetry.cpp). Pictures may be decoded on any
-    // thread: the GPS members change under Telemetry.lock, and the labels,
-    // icons, vehicle window and port are reached on the GUI thread.
+    // Telemetry (TMarletTelemetry.cpp, shown by the telemetry panel). Pictures
+    // may be decoded on any thread: the GPS members change under
+    // Telemetry.lock, and the labels, icons, vehicle window and port are
+    // reached on the GUI thread.
     // Decodes the GPS segment of a whole picture record into Telemetry; true
     // when the picture carries one. UpdateIcons: the picture is the one shown.
     bool ReadPictureGps(std::span<const uint8_t> record, bool UpdateIcons);
@@ -550,7 +561,7 @@ private:
     void bindWindowHandlers();
     // Places every control for the form size (MainFormLayout).
     void layoutControls(QSize form);
-    // TMarletTelemetry.cpp: the settings button, and the icon pictures the overlay draws.
+    // TMarletTelemetry.cpp: the settings button, and the panel's controls.
     void bindTelemetryHandlers();
 
     // shell/source/TMarletLists.cpp: the list models, their look, and the
@@ -585,22 +596,21 @@ private:
     // Alarm records are not searched by time.
     void offerTimeSearch(bool offered);
     // shell/source/TMarletSelection.cpp: the selection of each disk family.
-    void selectWideEntry(QObject* Sender);
-    void select5802Entry(QObject* Sender);
-    void selectDefaultEntry(QObject* Sender);
+    void selectWideEntry(shell::Draw draw);
+    void select5802Entry(shell::Draw draw);
+    void selectDefaultEntry(shell::Draw draw);
     // Setting the standard (when the picture names one): the list refilled on
     // a change (when it may be), the standard's caption and window height;
     // and, with or without one, the pickers on the entry's start.
     enum class Refill { None, DiskList, FileList };
     void takeVideoStandard(std::optional<int> standard, Refill refill, const std::optional<TRecTime>& start);
-    void setEntryRange(int minimum, int maximum, QObject* Sender);
-    // With a sender the entry's first picture, as its selection read it, is
-    // drawn at the first position (and a multiplexed recording's first
-    // twenty positions stepped through); a first picture that could not be
-    // read leaves the time and standard labels saying so, never those of the
-    // recording shown before. Without a sender the next fetch is the entry's
-    // first.
-    void showEntry(QObject* Sender, const shell::EntryStart& first);
+    void setEntryRange(int minimum, int maximum, shell::Draw draw);
+    // Drawn, the entry's first picture, as its selection read it, is at the
+    // first position (and a multiplexed recording's first twenty positions
+    // stepped through); a first picture that could not be read leaves the
+    // time and standard labels saying so, never those of the recording shown
+    // before. Not drawn, the next fetch is the entry's first.
+    void showEntry(shell::Draw draw, const shell::EntryStart& first);
 
     // shell/export/: the handlers bound; the request of the recording on show;
     // the dialog opened for a request and destroyed when it closes.
@@ -613,14 +623,8 @@ private:
     ExportLaunch requestForChannels(const exporting::TExportRequest& request, uint32_t channelMask) const;
 
     void openExportDialog(const exporting::TExportRequest& request);
-    // The picture record on show read again; its size code (-1 for an MPEG-4
-    // group), none when it cannot be read.
-    std::optional<int> readShownRecord(MemoryStream& stream);
-    // The snapshot file of the record; none when its recording makes no snapshot.
-    std::optional<std::vector<uint8_t>> snapshotFile(std::span<const uint8_t> record, int sizeCode);
-    std::vector<shell::ListedRecording> clipboardFileRows() const;
-    std::vector<shell::ListedRecording> clipboardDiskRows(shell::RecordingListKind kind, int32_t count) const;
-    std::vector<shell::ListedRecording> clipboardAlarmRows(int32_t count) const;
+    // shell/export/TMarletSnapshot.cpp: the form as the snapshot sees it.
+    shell::SnapshotSaver::Site snapshotSite();
 
     // TMarletViews.cpp
     // The live view's MPEG-4 context finds its files through the File Mode
@@ -648,8 +652,9 @@ private:
     void createMuxMenuEntries();
     QAction* muxEntryAction(const shell::MuxMenuEntry& entry) const;
 
-    // shell/source/TMarletTimeSearch.cpp
+    // shell/source/TMarletTimeSearch.cpp: the form as the time search sees it.
     void bindTimeSearchHandlers();
+    shell::TimeSearch::Site timeSearchSite();
 
     // shell/source/TMarletFilters.cpp: a type without rows is refused.
     void refuseEmptyType(shell::RadioGroup* group);
@@ -678,9 +683,11 @@ private:
     void showListPanelControls(bool shown);
     void centreOnScreen();
 
+    shell::TelemetryPanel telemetryPanel_{*this, Telemetry, View, Position.VideoStandard};
+    shell::SnapshotSaver snapshot_{snapshotSite()};
     display::JpegChannelView jpegView_;
     std::vector<QAction*> muxEntryActions_;  // in the order of the menu's entries
-    shell::TimeSearch timeSearch_{*this};
+    shell::TimeSearch timeSearch_{timeSearchSite()};
     bool redrawPending_ = false;
 
     shell::RecordingListModel* diskRows_ = nullptr;

@@ -45,9 +45,9 @@ void TMarlet::MuxEntryClick(const shell::MuxMenuEntry& entry, QObject*) {
     View.MuxType = uint32_t(entry.muxType);
     if (QAction* action = muxEntryAction(entry)) action->setChecked(true);
     if (FileMode->isChecked()) {
-        lstvwRecFileClick(lstvwRec);
+        selectFileRow(shell::Draw::Yes);
     } else {
-        NVRlstvwRecClick(DisklstvwRec);
+        selectDiskRow(shell::Draw::Yes);
     }
 }
 

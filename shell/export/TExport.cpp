@@ -16,9 +16,10 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <utility>
+
 #include "platform/FolderEntries.h"
 #include "shell/FolderDialog.h"
-#include "shell/TMarlet.h"
 #include "shell/common/HandlerGuard.h"
 #include "shell/common/SkinImage.h"
 #include "shell/export/ExportDialogLayout.h"
@@ -49,19 +50,19 @@ int clampedMaximum(int64_t maximum) { return int(std::clamp<int64_t>(maximum, 0,
 
 }  // namespace
 
-TExport::TExport(TMarlet& Owner, const exporting::TExportRequest& request)
-    : QDialog(&Owner), form_(Owner), request_(request), tool_(NoxTool.drives()), mpeg4Decoding_(tool_),
-      HeaderSearchBuffer(kHeaderSearchBytes) {
+TExport::TExport(shell::ExportDialogHost Owner, const exporting::TExportRequest& request)
+    : QDialog(Owner.owner), form_(std::move(Owner)), request_(request), tool_(NoxTool.drives()),
+      mpeg4Decoding_(tool_), HeaderSearchBuffer(kHeaderSearchBytes) {
     tool_.takeDiskFamiliesOf(NoxTool);
-    fileMode_ = Owner.FileMode->isChecked();
+    fileMode_ = form_.fileMode;
     if (!fileMode_) {
-        family_ = TMarlet::exportFamilyOf(tool_, request_.Disk);
+        family_ = form_.exportFamilyOf(tool_, request_.Disk);
     } else if (request_.FileEntry) {
-        family_ = TMarlet::fileFamily(*request_.FileEntry).exportFamily;
+        family_ = form_.fileExportFamily(*request_.FileEntry);
     } else {
         family_ = exporting::ExportFamily::RecordingFile;
     }
-    previewFacts_ = Owner.Position.Recording;
+    previewFacts_ = form_.recording;
     RecordFormat = previewFacts_.RecordFormat;
     for (QImage& bitmap : WorkBitmaps) {
         bitmap = QImage(352, 288, QImage::Format_RGB32);
@@ -292,21 +293,21 @@ void TExport::FormCreate(QObject*) {
     tbQuality->setRange(1, 10);
     tbQuality->setValue(kQualityStart);
     rbDATA->hide();
-    form_.Export.ExportKind = int32_t(exporting::ExportKind::Avi);
+    form_.exportState.ExportKind = int32_t(exporting::ExportKind::Avi);
     rbAVI->setChecked(true);
     rbAVIClick(rbAVI);
-    if (form_.Export.ExportSize == 1) {
+    if (form_.exportState.ExportSize == 1) {
         cbSize352Click(cbSize352);
     } else {
         cbSize720Click(cbSize720);
     }
-    form_.Export.AviDir = checkedFolder(form_.Export.AviDir);
-    edtPath->setText(form_.Export.AviDir);
+    form_.exportState.AviDir = checkedFolder(form_.exportState.AviDir);
+    edtPath->setText(form_.exportState.AviDir);
     proposeNumbers();
-    btnSave->setEnabled(bool(form_.Export.WorkerFactory));
+    btnSave->setEnabled(bool(form_.exportState.WorkerFactory));
     LblAutoExec->setText(QString());
-    if (form_.Export.BatchExport == 1) {
-        LblAutoExec->setText(QStringLiteral("%1 / %2 ").arg(form_.Export.BatchIndex + 1).arg(form_.Export.BatchCount));
+    if (form_.exportState.BatchExport == 1) {
+        LblAutoExec->setText(QStringLiteral("%1 / %2 ").arg(form_.exportState.BatchIndex + 1).arg(form_.exportState.BatchCount));
         btnSaveClick(btnSave);
     }
 }
@@ -338,7 +339,7 @@ void TExport::setScrollRanges() {
 // The folder of a setting while it is one we may write to; otherwise the
 // start folder, which the setting then keeps.
 QString TExport::checkedFolder(QString& setting) const {
-    if (!platform::isWritableFolder(QFile::encodeName(setting).toStdString())) setting = form_.Window.StartDir;
+    if (!platform::isWritableFolder(QFile::encodeName(setting).toStdString())) setting = form_.window.StartDir;
     return setting;
 }
 
@@ -362,55 +363,55 @@ void TExport::showNumber(int32_t number) {
 }
 
 void TExport::rbAVIClick(QObject*) {
-    edtPath->setText(checkedFolder(form_.Export.AviDir));
-    edtPrefix->setText(form_.Export.AviFileName);
+    edtPath->setText(checkedFolder(form_.exportState.AviDir));
+    edtPrefix->setText(form_.exportState.AviFileName);
     udCount->hide();
     medtCount->hide();
     lblPrefix->setText(QStringLiteral("File Name :"));
     showNumber(FileNumber);
     for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label7, cbSize352, cbSize720, Label10}) w->show();
     Label10->setText(QStringLiteral(". a v i"));
-    form_.Export.ExportKind = int32_t(exporting::ExportKind::Avi);
+    form_.exportState.ExportKind = int32_t(exporting::ExportKind::Avi);
     rbAVI->setChecked(true);
 }
 
 void TExport::rbJPEGClick(QObject*) {
-    edtPath->setText(checkedFolder(form_.Export.AviDir));
-    edtPrefix->setText(form_.Export.JpegPathName);
+    edtPath->setText(checkedFolder(form_.exportState.AviDir));
+    edtPrefix->setText(form_.exportState.JpegPathName);
     lblPrefix->setText(QStringLiteral("File Path :"));
     for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label7, cbSize352, cbSize720, Label10}) w->hide();
-    form_.Export.ExportKind = int32_t(exporting::ExportKind::Jpg);
+    form_.exportState.ExportKind = int32_t(exporting::ExportKind::Jpg);
     rbJPEG->setChecked(true);
 }
 
 void TExport::rbDATAClick(QObject*) {
-    edtPath->setText(checkedFolder(form_.Export.DataDir));
-    edtPrefix->setText(form_.Export.DataFileName);
+    edtPath->setText(checkedFolder(form_.exportState.DataDir));
+    edtPrefix->setText(form_.exportState.DataFileName);
     lblPrefix->setText(QStringLiteral("File Name :"));
     for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label7, cbSize352, cbSize720}) w->hide();
     Label10->show();
     Label10->setText(QStringLiteral(". V O D"));
-    form_.Export.ExportKind = int32_t(exporting::ExportKind::Raw);
+    form_.exportState.ExportKind = int32_t(exporting::ExportKind::Raw);
     rbDATA->setChecked(true);
 }
 
 void TExport::cbSize352Click(QObject*) {
     cbSize352->setChecked(true);
     cbSize720->setChecked(false);
-    form_.Export.ExportSize = 1;
+    form_.exportState.ExportSize = 1;
 }
 
 void TExport::cbSize720Click(QObject*) {
     cbSize720->setChecked(true);
     cbSize352->setChecked(false);
-    form_.Export.ExportSize = 0;
+    form_.exportState.ExportSize = 0;
 }
 
 void TExport::btnDirClick(QObject*) {
     const QString folder = shell::chooseFolder(this, QStringLiteral("Select Directory"), edtPath->text());
     if (folder.isEmpty()) return;
     edtPath->setText(folder);
-    form_.Export.AviDir = edtPath->text();
+    form_.exportState.AviDir = edtPath->text();
 }
 
 void TExport::edtPathChange(QObject*) {
@@ -479,9 +480,9 @@ void TExport::btnExitClick(QObject*) {
     closed_ = true;
     done(QDialog::Rejected);
     if (fileMode_) {
-        form_.lstvwRecFileClick(nullptr);
+        form_.reselect(true);
     } else if (disk5802()) {
-        form_.NVRlstvwRecClick(nullptr);
+        form_.reselect(false);
     }
 }
 

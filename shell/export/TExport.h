@@ -21,6 +21,7 @@
 #include "export/ExportJob.h"
 #include "export/ExportMuxReader.h"
 #include "export/ExportWorker.h"
+#include "shell/export/ExportDialogHost.h"
 #include "shell/export/ExportHostBoxes.h"
 #include "storage/PictureReadState.h"
 #include "storage/RecordingFacts.h"
@@ -38,7 +39,6 @@ class QRadioButton;
 class QScrollBar;
 class QSlider;
 class QSpinBox;
-class TMarlet;
 
 namespace shell {
 class SkinImage;
@@ -48,7 +48,7 @@ class TExport : public QDialog {
     Q_OBJECT
 public:
     // The worker comes from the form's factory; without one Save stays disabled.
-    TExport(TMarlet& Owner, const exporting::TExportRequest& request);
+    TExport(shell::ExportDialogHost Owner, const exporting::TExportRequest& request);
     ~TExport() override;
 
     // Shows the dialog modally unless it was closed before (a batch row whose
@@ -227,7 +227,7 @@ private:
     void keepGroupFound(Side which, const GroupPlace& group);
     void resetSide(Side which);
 
-    TMarlet& form_;
+    shell::ExportDialogHost form_;
     exporting::TExportRequest request_;
     exporting::ExportRange range_;
     bool fileMode_ = false;

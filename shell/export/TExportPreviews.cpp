@@ -19,7 +19,6 @@
 #include "display/PictureTimeText.h"
 #include "platform/Trace.h"
 #include "shell/PicturePosition.h"
-#include "shell/TMarlet.h"
 #include "shell/common/SkinImage.h"
 #include "shell/export/PreviewPlans.h"
 #include "shell/export/TExport.h"
@@ -172,7 +171,7 @@ void TExport::muxPath(Side which) {
     if (which == Side::Start) StartSearchMoves = 0;
     int32_t& moves = which == Side::Start ? StartSearchMoves : EndSearchMoves;
     int32_t result = PreviewPicture(s.picture, request_.Disk, 0, s.address);
-    const int wanted = form_.View.SelChannel - 1;
+    const int wanted = form_.view.SelChannel - 1;
     // Each pass moves one picture; more than 15 blocks of pictures end the search before this does.
     for (uint32_t pass = 0; pass <= uint32_t(kMaxSearchMoves + 1) * shell::kDefaultBlocks.positionsPerBlock; ++pass) {
         if (result == -1) {
@@ -245,7 +244,7 @@ void TExport::widePath(Side which) {
     s.block = block;
     s.item = item;
     s.address = shell::itemAddress(shell::kWideBlocks, read_.WideBlockHeader, first, block, uint32_t(item));
-    const int32_t result = PreviewPicture(s.picture, request_.Disk, form_.View.SelChannel, s.address);
+    const int32_t result = PreviewPicture(s.picture, request_.Disk, form_.view.SelChannel, s.address);
     if (keepInOrder(which, 0)) return;
     if (result != -1) showPictureTime(which, lastRecord_, false);
 }
@@ -255,7 +254,7 @@ void TExport::widePath(Side which) {
 bool TExport::searchWideItem(Side which, int32_t& block, int32_t& item) {
     const TEntryRowWide& entry = *request_.WideEntry;
     const int64_t blocks = int64_t((entry.LastSector - entry.FirstSector) >> 12) + 1;
-    const int selChannel = form_.View.SelChannel;
+    const int selChannel = form_.view.SelChannel;
     const auto wanted = [&](uint32_t k) {
         return !shell::isSkipItem(read_.WideBlockHeader, k) &&
                shell::itemChannel(read_.WideBlockHeader, k) + 1 == selChannel;
@@ -300,14 +299,14 @@ void TExport::path5802(Side which) {
     const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(read_.StreamBlockHeader);
     for (int k = 1; header && k < kStreamItems && !sector; ++k) {
         const TStreamItem5802& item = header->Items[k];
-        if (item.Kind == kStreamPicture && (item.Channel & 0x0F) + 1 == form_.View.SelChannel) {
+        if (item.Kind == kStreamPicture && (item.Channel & 0x0F) + 1 == form_.view.SelChannel) {
             sector = header->BaseSector + uint32_t(int32_t(item.SectorOffset));
         }
     }
     int32_t result = -1;
     if (sector) {
         s.address = *sector;
-        result = PreviewPicture(s.picture, request_.Disk, form_.View.SelChannel, *sector);
+        result = PreviewPicture(s.picture, request_.Disk, form_.view.SelChannel, *sector);
         s.cover->hide();
     }
     if (which == Side::Start) {
@@ -346,7 +345,7 @@ bool TExport::keepInOrder(Side which, int gap) {
 }
 
 void TExport::greyWhileOverlayOn(QWidget* label) {
-    if (form_.View.OsdOn != 1) return;
+    if (form_.view.OsdOn != 1) return;
     for (QWidget* w : {label, static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label5)}) {
         w->setStyleSheet(QStringLiteral("color: rgb(128, 128, 128);"));
     }
@@ -397,7 +396,7 @@ int32_t TExport::PreviewPicture(QImage& image, int disk, int channel, uint32_t s
          .pictureModeFlag = previewFacts_.PictureModeFlag,
          .muxType = request_.MuxType,
          .muxChannel = MuxChannel(),
-         .selChannel = form_.View.SelChannel,
+         .selChannel = form_.view.SelChannel,
          .splitLayout = record.size() > kSplitLayoutByte ? record[kSplitLayoutByte] : uint8_t(0)});
     const QRect wholeImage(QPoint(0, 0), image.size());
     if (plan.rule == shell::PreviewRule::WideStart) {
@@ -428,7 +427,7 @@ int32_t TExport::PreviewPicture(QImage& image, int disk, int channel, uint32_t s
 int32_t TExport::PreviewPictureGop(QImage& image, int, std::span<const uint8_t> stream, uint32_t) {
     if (mpeg4Decoding_.PictureSizeCode() == -1 || previewFacts_.RecordFormat != records::kMpeg4RecordFormat) return 0;
     const std::optional<shell::GopPreview> plan =
-        shell::planGopPreview(mpeg4Decoding_.PictureSizeCode(), form_.View.SelChannel);
+        shell::planGopPreview(mpeg4Decoding_.PictureSizeCode(), form_.view.SelChannel);
     if (!plan) return 0;
     const QImage bottomUp = display::wrapBmpStream(stream, plan->frame);
     if (bottomUp.isNull()) return 0;

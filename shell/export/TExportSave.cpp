@@ -15,7 +15,6 @@
 #include <cstdint>
 
 #include "platform/FolderEntries.h"
-#include "shell/TMarlet.h"
 #include "shell/common/HandlerGuard.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/export/ExportNaming.h"
@@ -62,17 +61,17 @@ exporting::ExportJob TExport::exportJob() const {
     job.fileMode = fileMode_;
     job.RecordFormat = RecordFormat;
     job.family = family_;
-    job.SelChannel = form_.View.SelChannel;
-    job.OsdOn = form_.View.OsdOn;
+    job.SelChannel = form_.view.SelChannel;
+    job.OsdOn = form_.view.OsdOn;
     job.path = QFile::encodeName(edtPath->text()).toStdString();
     job.prefix = QFile::encodeName(edtPrefix->text()).toStdString();
     job.quality = tbQuality->value();
     job.size720 = cbSize720->isChecked();
-    job.batch = {.running = form_.Export.BatchExport == 1,
-                 .BatchIndex = form_.Export.BatchIndex,
-                 .BatchCount = form_.Export.BatchCount,
-                 .BatchFolder = QFile::encodeName(form_.Export.BatchFolder).toStdString()};
-    job.overlay = form_.snapshotOverlayState();
+    job.batch = {.running = form_.exportState.BatchExport == 1,
+                 .BatchIndex = form_.exportState.BatchIndex,
+                 .BatchCount = form_.exportState.BatchCount,
+                 .BatchFolder = QFile::encodeName(form_.exportState.BatchFolder).toStdString()};
+    job.overlay = form_.overlayState();
     job.overlayFont = shell::savedPictureFont();
     return job;
 }
@@ -88,18 +87,18 @@ void TExport::btnSaveClick(QObject*) {
         for (QWidget* w : std::initializer_list<QWidget*>{lblRTText, pbSave, Label8, Label9}) w->hide();
         return;
     }
-    if (!form_.Export.WorkerFactory) return;
+    if (!form_.exportState.WorkerFactory) return;
     // The worker names its outputs from the folder and the prefix (a batch
     // row from the batch name, checked when the batch began): a prefix that
     // is not one name inside a folder we may write to starts nothing.
-    const bool batchRow = form_.Export.BatchExport == 1 && rbAVI->isChecked();
+    const bool batchRow = form_.exportState.BatchExport == 1 && rbAVI->isChecked();
     if (!batchRow && (!shell::exportBase(edtPath->text(), edtPrefix->text()) ||
                       !platform::isWritableFolder(QFile::encodeName(edtPath->text()).toStdString()))) {
         ui::showQuillonBox(shell::messageText(shell::MessageText::PathMissing), ui::MessageIcon::Information);
         return;
     }
     storePrefix();
-    SaveThread = form_.Export.WorkerFactory();
+    SaveThread = form_.exportState.WorkerFactory();
     if (!SaveThread) return;
     btnSave->setText(QStringLiteral("Cancel"));
     EnableControls(false);
@@ -112,11 +111,11 @@ void TExport::btnSaveClick(QObject*) {
 void TExport::storePrefix() {
     const QString prefix = edtPrefix->text();
     if (rbAVI->isChecked()) {
-        form_.Export.AviFileName = prefix;
+        form_.exportState.AviFileName = prefix;
     } else if (rbJPEG->isChecked()) {
-        form_.Export.JpegPathName = prefix;
+        form_.exportState.JpegPathName = prefix;
     } else {
-        form_.Export.DataFileName = prefix;
+        form_.exportState.DataFileName = prefix;
     }
 }
 
@@ -142,10 +141,10 @@ void TExport::connectWorker() {
                 edtPrefix->setText(prefix);
                 LblAutoExec->setText(LblAutoExec->text() + labelText);
             }, queued);
-    connect(worker, &ExportWorker::batchEnded, this, [this] { form_.Export.BatchExport = 0; }, queued);
-    connect(worker, &ExportWorker::telemetryCleared, this, [this] { form_.Telemetry.forgetFix(); }, queued);
+    connect(worker, &ExportWorker::batchEnded, this, [this] { form_.exportState.BatchExport = 0; }, queued);
+    connect(worker, &ExportWorker::telemetryCleared, this, [this] { form_.forgetFix(); }, queued);
     connect(worker, &ExportWorker::pictureTelemetry, this,
-            [this](const telemetry::PictureGpsOutcome& outcome) { form_.handOnPictureTelemetry(outcome, true); },
+            [this](const telemetry::PictureGpsOutcome& outcome) { form_.handOnTelemetry(outcome); },
             queued);
     connect(worker, &ExportWorker::finished, this, [this](int32_t result) {
         shell::guardHandler([&] { SaveThdTerminate(result); });
@@ -158,14 +157,14 @@ void TExport::SaveThdTerminate(int32_t exportResult) {
     if (ended) ended.release()->deleteLater();
     if (exportResult >= 0 && exportResult <= kLastResultWithText) {
         btnExitClick(btnSave);
-        const bool batch = form_.Export.BatchExport == 1;
+        const bool batch = form_.exportState.BatchExport == 1;
         if (!batch || exportResult == exporting::kExportCancelled) {
             ui::showQuillonBox(shell::exportResultText(exportResult), ui::MessageIcon::Information);
         }
-        if (batch && exportResult == exporting::kExportCancelled) form_.Export.BatchExport = 0;
+        if (batch && exportResult == exporting::kExportCancelled) form_.exportState.BatchExport = 0;
     }
     btnSave->setText(QStringLiteral("Save"));
-    btnSave->setEnabled(bool(form_.Export.WorkerFactory));
+    btnSave->setEnabled(bool(form_.exportState.WorkerFactory));
     EnableControls(true);
     edtPathChange(edtPath);
 }

@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include "shell/PicturePosition.h"
-#include "shell/TMarlet.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/export/TExport.h"
 #include "shell/export/TimeSearch.h"
@@ -50,7 +49,7 @@ void TExport::searchBySide(Side which) {
         last = recorderMoment(request_.Entry->EndTime);
     }
     if (!first || !last || *target < *first || *target > *last) {
-        if (form_.Source.ShowNotFound != 0) {
+        if (form_.source.ShowNotFound != 0) {
             ui::showQuillonBox(shell::messageText(shell::MessageText::NoMatchFound), ui::MessageIcon::Information);
         }
         resetSide(which);

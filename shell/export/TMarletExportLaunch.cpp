@@ -24,6 +24,7 @@
 #include "shell/common/SkinImage.h"
 #include "shell/export/ExportLaunchRules.h"
 #include "shell/export/ExportNaming.h"
+#include "shell/export/ListClipboardRows.h"
 #include "shell/export/ListClipboardText.h"
 #include "shell/export/TExport.h"
 #include "shell/source/ListRows.h"
@@ -72,7 +73,7 @@ void TMarlet::btnExportMouseUp(QObject*) {
     }
     if (!launch.request) return;
     openExportDialog(*launch.request);
-    if (FileMode->isChecked()) lstvwRecFileClick(nullptr);
+    if (FileMode->isChecked()) selectFileRow(shell::Draw::No);
 }
 
 TMarlet::ExportLaunch TMarlet::currentExportRequest() {
@@ -128,15 +129,39 @@ TMarlet::ExportLaunch TMarlet::requestForChannels(const exporting::TExportReques
     return {.request = request};
 }
 
+shell::ExportDialogHost TMarlet::exportDialogHost() {
+    return {.owner = this,
+            .exportState = Export,
+            .view = View,
+            .source = Source,
+            .window = Window,
+            .recording = Position.Recording,
+            .fileMode = FileMode->isChecked(),
+            .exportFamilyOf = &TMarlet::exportFamilyOf,
+            .fileExportFamily = [](const TVodFileRow& file) { return fileFamily(file).exportFamily; },
+            .overlayState = [this] { return snapshotOverlayState(); },
+            .forgetFix = [this] { Telemetry.forgetFix(); },
+            .handOnTelemetry = [this](const telemetry::PictureGpsOutcome& outcome) {
+                handOnPictureTelemetry(outcome, true);
+            },
+            .reselect = [this](bool fileList) {
+                if (fileList) {
+                    selectFileRow(shell::Draw::No);
+                } else {
+                    selectDiskRow(shell::Draw::No);
+                }
+            }};
+}
+
 void TMarlet::openExportDialog(const exporting::TExportRequest& request) {
-    TExport dialog(*this, request);
+    TExport dialog(exportDialogHost(), request);
     dialog.run();
 }
 
 void TMarlet::ExportAll1Click(QObject*) {
     PlayToPause();
     shell::selectRow(DisklstvwRec, 0);
-    NVRlstvwRecClick(nullptr);
+    selectDiskRow(shell::Draw::No);
     const int32_t disk = Source.CurDisk;
     if (FileMode->isChecked() || disk == -1 || !diskFamily().disk->copiesRecordingFiles) return;
     if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return;
@@ -160,7 +185,7 @@ void TMarlet::ExportAll1Click(QObject*) {
     for (int32_t i = 0; i < count && Export.BatchExport == 1; ++i) {
         Export.BatchIndex = i;
         shell::selectRow(DisklstvwRec, i);
-        NVRlstvwRecClick(nullptr);
+        selectDiskRow(shell::Draw::No);
         const std::optional<TEntryRow> row = rowOf<TEntryRow>(Source.diskRow(Source.EntryTable, TEntryRow::kBytes));
         if (!row) continue;
         exporting::TExportRequest request;
@@ -181,7 +206,7 @@ void TMarlet::copy1Click(QObject*) {
     if (FileMode->isChecked()) {
         if (FileListBox1->count() == 0) return;
         kind = shell::RecordingListKind::Files;
-        rows = clipboardFileRows();
+        rows = shell::clipboardFileRows(Source);
     } else if (Source.CurDisk != -1 && currentDiskIs5802()) {
         const bool alarms = rgDiskRecType->itemIndex() == kAlarmFilter;
         int count = alarms ? NoxTool.Alarm5802Count : Source.DiskIndexCounts[size_t(std::clamp(Source.CurRecType, 0, kRecTypeCount - 1))];
@@ -193,68 +218,14 @@ void TMarlet::copy1Click(QObject*) {
             return;
         }
         kind = alarms ? shell::RecordingListKind::Alarms5802 : shell::RecordingListKind::Entries5802;
-        rows = alarms ? clipboardAlarmRows(count) : clipboardDiskRows(*kind, count);
+        rows = alarms ? shell::clipboardAlarmRows(NoxTool.Alarm5802Records, count)
+                      : shell::clipboardDiskRows(Source, *kind, count, diskFamily().wideBlocks);
     } else if (Source.CurDisk != -1) {
         kind = shell::RecordingListKind::DiskEntries;
-        rows = clipboardDiskRows(*kind, Source.DiskIndexCounts[size_t(std::clamp(Source.CurRecType, 0, kRecTypeCount - 1))]);
+        rows = shell::clipboardDiskRows(
+            Source, *kind, Source.DiskIndexCounts[size_t(std::clamp(Source.CurRecType, 0, kRecTypeCount - 1))],
+            diskFamily().wideBlocks);
     }
     const QString text = kind ? shell::ListClipboardText(*kind, rows, Position.VideoStandard) : QString();
     QGuiApplication::clipboard()->setText(text);
-}
-
-std::vector<shell::ListedRecording> TMarlet::clipboardFileRows() const {
-    std::vector<shell::ListedRecording> rows;
-    if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return rows;
-    const int32_t* list = Source.FileIndexLists[size_t(Source.CurRecType)].get();
-    const int32_t count = list ? std::clamp(Source.FileIndexCounts[size_t(Source.CurRecType)], 0, kIndexListCapacity) : 0;
-    for (int32_t p = 0; p < count; ++p) {
-        if (list[p] < 0 || size_t(list[p]) >= Source.FileEntryTable.size()) continue;
-        const TVodFileRow& file = Source.FileEntryTable[size_t(list[p])];
-        rows.push_back({.start = file.StartTime, .fileBytes = file.FileSize});
-    }
-    return rows;
-}
-
-// The rows of the current type's index list, in list order: default and
-// wide rows by their times at 0 and 8, 5802 entries by theirs at 36 and 28.
-std::vector<shell::ListedRecording> TMarlet::clipboardDiskRows(shell::RecordingListKind kind, int32_t count) const {
-    std::vector<shell::ListedRecording> rows;
-    if (Source.CurRecType < 0 || Source.CurRecType >= kRecTypeCount) return rows;
-    const int32_t* list = Source.DiskIndexLists[size_t(Source.CurRecType)].get();
-    count = list ? std::clamp(count, 0, kIndexListCapacity) : 0;
-    const bool wide = diskFamily().wideBlocks;  // a wide disk lists wide rows
-    for (int32_t p = 0; p < count; ++p) {
-        const size_t row = size_t(std::max(list[p], 0));
-        if (list[p] < 0) continue;
-        if (kind == shell::RecordingListKind::Entries5802) {
-            const auto entry = TEntryRow5802::read(std::span(Source.EntryTable5802).subspan(
-                std::min(row * TEntryRow5802::kBytes, Source.EntryTable5802.size())));
-            if (entry) rows.push_back({.start2000 = entry->StartTime, .end2000 = entry->EndTime});
-        } else if (wide) {
-            const auto entry = TEntryRowWide::read(std::span(Source.EntryTableWide).subspan(
-                std::min(row * TEntryRowWide::kBytes, Source.EntryTableWide.size())));
-            if (entry) rows.push_back({.start = entry->StartTime, .end = entry->EndTime});
-        } else {
-            const auto entry = TEntryRow::read(
-                std::span(Source.EntryTable).subspan(std::min(row * TEntryRow::kBytes, Source.EntryTable.size())));
-            if (entry) rows.push_back({.start = entry->StartTime, .end = entry->EndTime});
-        }
-    }
-    return rows;
-}
-
-// The alarm list shows no rows while the library's first record holds no sector.
-std::vector<shell::ListedRecording> TMarlet::clipboardAlarmRows(int32_t count) const {
-    std::vector<shell::ListedRecording> rows;
-    const std::vector<uint8_t>& records = NoxTool.Alarm5802Records;
-    const std::optional<TAlarmRecord5802> first = TAlarmRecord5802::read(records);
-    if (!first || first->FirstSector == 0) return rows;
-    for (int32_t p = 0; p < count; ++p) {
-        const size_t at = size_t(p) * TAlarmRecord5802::kBytes;
-        if (at >= records.size()) break;
-        const std::optional<TAlarmRecord5802> alarm = TAlarmRecord5802::read(std::span(records).subspan(at));
-        if (!alarm) break;
-        rows.push_back({.start2000 = alarm->AlarmTime, .alarmChannel = alarm->Channel, .alarmEvent = alarm->Event});
-    }
-    return rows;
 }

@@ -104,7 +104,7 @@ class TransportSite {
 public:
     virtual ~TransportSite() = default;
     virtual RecordingFacts facts() const = 0;
-    // The row click of the list in use (NVRlstvwRecClick or lstvwRecFileClick).
+    // The row click of the list in use: its selected row made current and drawn.
     virtual void rowClick() = 0;
     // Selects the row in the list in use, as the operator would.
     virtual void selectRow(int32_t row) = 0;

@@ -35,7 +35,7 @@ void TMarlet::refuseEmptyType(shell::RadioGroup* group) {
 void TMarlet::rgDiskRecTypeClick(QObject*) {
     Source.Shown5802Row = -1;
     if (!(this->*diskFamily().disk->chooseType)(rgDiskRecType->itemIndex())) return;
-    NVRlstvwRecClick(DisklstvwRec);
+    selectDiskRow(shell::Draw::Yes);
 }
 
 bool TMarlet::chooseFilteredType(int item) {
@@ -89,7 +89,7 @@ void TMarlet::rgRecTypeClick(QObject*) {
     }
     Source.CurRecType = item;
     FillFileList(0);
-    lstvwRecFileClick(nullptr);
+    selectFileRow(shell::Draw::No);
 }
 
 // The drive box of Disk Mode only lists the disks found: choosing another

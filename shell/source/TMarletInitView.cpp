@@ -65,7 +65,7 @@ void TMarlet::InitView() {
     lblStatus->setText(QStringLiteral("STOP"));
 
     const bool diskShown = DiskMode->isChecked() && Source.CurDisk >= 0 && Source.CurDisk <= TNoxTool::kMaxDrive;
-    if (diskShown) NVRlstvwRecClick(DisklstvwRec);
+    if (diskShown) selectDiskRow(shell::Draw::Yes);
 
     const bool ntsc = Position.VideoStandard == 1;
     ntsc_or_pal->setText(ntsc ? QStringLiteral("NTSC") : QStringLiteral("PAL"));

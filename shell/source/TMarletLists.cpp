@@ -186,7 +186,7 @@ void TMarlet::SetupFileList() {
 void TMarlet::FillDiskList(int entry) {
     if (!refillDiskRows()) return;
     if (entry != -1) Source.CurEntry = entry;
-    NVRlstvwRecClick(DisklstvwRec);
+    selectDiskRow(shell::Draw::Yes);
 }
 
 bool TMarlet::refillDiskRows() {
@@ -258,7 +258,7 @@ void TMarlet::FillFileList(int entry) {
     if (!refillFileRows()) return;
     ProgressBar1->hide();
     if (entry != -1) Source.CurEntry = entry;
-    lstvwRecFileClick(lstvwRec);
+    selectFileRow(shell::Draw::Yes);
 }
 
 bool TMarlet::refillFileRows() {

@@ -44,7 +44,7 @@ void TMarlet::DiskModeEvent() {
         rgDiskRecTypeClick(rgDiskRecType);
     }
     Source.CurRecType = 0;
-    NVRlstvwRecClick(DisklstvwRec);
+    selectDiskRow(shell::Draw::Yes);
     (this->*diskFamily().disk->fillList)();
     ChangeWindowSize();
 }

@@ -1,11 +1,12 @@
 // The row selections of the recording lists: the chosen row becomes the
 // current recording. Playback stops at normal speed; the entry's bounds,
 // duration and position range are set and its first header and picture read
-// once, through the picture fetch; with a sender the view is set up for the
-// recording, its video standard taken from that picture (the list refilled
-// in the new order, the row kept selected) and the picture drawn at the
-// entry's first position without being read again. Without a sender nothing
-// is drawn, and the next fetch is the entry's first.
+// once, through the picture fetch; a selection that draws sets the view up for
+// the recording, takes its video standard from that picture (the list
+// refilled in the new order, the row kept selected) and draws the picture at
+// the entry's first position without reading it again. One that does not
+// draw leaves the picture to the next fetch, which is the entry's first. The
+// list handlers select with drawing when they have a sender.
 #include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
@@ -36,6 +37,7 @@
 #include "storage/records/Le.h"
 
 using shell::ChannelGroup;
+using shell::Draw;
 using shell::StandardCase;
 
 namespace {
@@ -75,12 +77,14 @@ void chooseRow(MarletSource& source, QTreeView* list) {
 
 // --- What every selection does first -------------------------------------------------------
 
-void TMarlet::NVRlstvwRecClick(QObject* Sender) {
+void TMarlet::NVRlstvwRecClick(QObject* Sender) { selectDiskRow(Sender ? Draw::Yes : Draw::No); }
+
+void TMarlet::selectDiskRow(Draw draw) {
     if (Audio.WaveOut != 0) ResetAudioDevice();
     transport().rowSelected(true);
     clearPictureTelemetry();
     if (Source.CurDisk < 0 || Source.CurDisk > TNoxTool::kMaxDrive) return;
-    (this->*diskFamily().disk->selectEntry)(Sender);
+    (this->*diskFamily().disk->selectEntry)(draw);
 }
 
 // A new standard reorders the list's dates; the row stays selected, and the
@@ -109,21 +113,21 @@ void TMarlet::takeVideoStandard(std::optional<int> standard, Refill refill, cons
     if (dtpTime->time() != moment.time()) dtpTime->setTime(moment.time());
 }
 
-// The new entry's range; the position goes to its first one (with a sender)
-// or keeps its place inside the range, without a fetch: the entry's first
+// The new entry's range; the position goes to its first one (when the
+// selection draws) or keeps its place inside the range, without a fetch: the entry's first
 // picture is drawn by showEntry, or by the next fetch.
-void TMarlet::setEntryRange(int minimum, int maximum, QObject* Sender) {
+void TMarlet::setEntryRange(int minimum, int maximum, Draw draw) {
     const QSignalBlocker quiet(tbPicSel);
     tbPicSel->setRange(minimum, maximum);
-    if (Sender) tbPicSel->setValue(minimum);
+    if (draw == Draw::Yes) tbPicSel->setValue(minimum);
 }
 
 // The one road that shows an entry: the picture its selection read, drawn
 // at the first position; a recording taken apart by a multiplexer then
 // steps through its first pictures, one camera each, so that every cell
 // is filled.
-void TMarlet::showEntry(QObject* Sender, const shell::EntryStart& first) {
-    if (!Sender) {
+void TMarlet::showEntry(Draw draw, const shell::EntryStart& first) {
+    if (draw == Draw::No) {
         Fetch.startEntry();
         return;
     }
@@ -147,7 +151,7 @@ uint32_t TMarlet::restoreEntryStart(std::span<uint8_t> row) {
 
 // --- Wide disks -----------------------------------------------------------------------------
 
-void TMarlet::selectWideEntry(QObject* Sender) {
+void TMarlet::selectWideEntry(Draw draw) {
     offerMultiplexer(false, true);
     BitBtn0Click(nullptr);
     chooseRow(Source, DisklstvwRec);
@@ -158,14 +162,14 @@ void TMarlet::selectWideEntry(QObject* Sender) {
     const std::span<uint8_t> row = Source.diskRow(Source.EntryTableWide, sizeof(TEntryRowWide));
     const std::optional<shell::EntryFields> entry = shell::entryFields(row);
     if (!entry) return;
-    setEntryRange(0, shell::widePositionMaximum(entry->firstSector, entry->lastSector), Sender);
+    setEntryRange(0, shell::widePositionMaximum(entry->firstSector, entry->lastSector), draw);
     Position.EntryStart = entry->firstSector;
     Position.EntryEnd = entry->lastSector;
     Position.EntryDuration = shell::wideEntryDuration(entry->start, entry->end);
     // The first picture is the first of block 0 that is no audio record.
     const shell::EntryStart first = Fetch.readWideEntry(Source.CurDisk, Position.EntryStart);
 
-    if (Sender) {
+    if (draw == Draw::Yes) {
         offerOnlyChannelButtons(8, 0);
         Mux_Up_Dn->setEnabled(false);
         Mux_Up_Dn->hide();
@@ -174,14 +178,14 @@ void TMarlet::selectWideEntry(QObject* Sender) {
         takeVideoStandard(shell::standardForSizeCode(StandardCase::Wide, first.sizeCode), Refill::DiskList,
                           entry->start);
     }
-    showEntry(Sender, first);
+    showEntry(draw, first);
     blankMissingChannels(shell::wideChannelMask(row).value_or(0));
     updateExportHint();
 }
 
 // --- 5802 disks -----------------------------------------------------------------------------
 
-void TMarlet::select5802Entry(QObject* Sender) {
+void TMarlet::select5802Entry(Draw draw) {
     const bool alarms = rgDiskRecType->itemIndex() == kAlarmItem;
     QTreeView* list = alarms ? listView5802Alarm : listView5802All;
     const int selected = shell::selectedRow(list);
@@ -218,7 +222,7 @@ void TMarlet::select5802Entry(QObject* Sender) {
         if (!entry) return;
         setEntryRange(1, int(std::min<uint32_t>(entry->positions != 0 ? entry->positions : kPositionsOfEmptyAlarm,
                                                 INT_MAX)),
-                      Sender);
+                      draw);
         // An alarm plays its own stretch of the stream, as long as its headers' times say.
         Position.EntryStart = entry->firstSector;
         Position.EntryEnd = entry->lastSector;
@@ -239,14 +243,14 @@ void TMarlet::select5802Entry(QObject* Sender) {
             entry->positions = kPositionsOfEmpty5802Entry;
             records::putLe32(row.data() + k5802PositionsField, entry->positions);
         }
-        setEntryRange(1, int(std::min<uint32_t>(entry->positions, INT_MAX)), Sender);
+        setEntryRange(1, int(std::min<uint32_t>(entry->positions, INT_MAX)), draw);
         Position.EntryStart = entry->firstSector;
         Position.EntryEnd = entry->lastSector;
         Position.EntryDuration = entry->durationMs;
     }
     const shell::EntryStart first = Fetch.readStreamEntry(Source.CurDisk, entry->firstSector);
 
-    if (Sender) {
+    if (draw == Draw::Yes) {
         blank5802Compositions();
         showAllChannels();
         showChannelGroup(ChannelGroup::Sixteen);
@@ -254,13 +258,13 @@ void TMarlet::select5802Entry(QObject* Sender) {
         takeVideoStandard(shell::standardForSizeCode(StandardCase::Disk5802, first.sizeCode), Refill::None,
                           fullTime(entry->start));
     }
-    showEntry(Sender, first);
+    showEntry(draw, first);
     updateExportHint();
 }
 
 // --- Default-format disks -------------------------------------------------------------------
 
-void TMarlet::selectDefaultEntry(QObject* Sender) {
+void TMarlet::selectDefaultEntry(Draw draw) {
     BitBtn0Click(nullptr);
     chooseRow(Source, DisklstvwRec);
     Fetch.startEntry();
@@ -277,15 +281,15 @@ void TMarlet::selectDefaultEntry(QObject* Sender) {
     Position.EntryStart = first.firstSector;
     if (first.firstSector != entry->firstSector) restoreEntryStart(row);
     // The range runs over the blocks from the first that could be read.
-    setEntryRange(0, shell::defaultPositionMaximum(Position.EntryStart, Position.EntryEnd), Sender);
+    setEntryRange(0, shell::defaultPositionMaximum(Position.EntryStart, Position.EntryEnd), draw);
 
     // Field pictures alone may come from an outside multiplexer.
     const int format = Position.Recording.RecordFormat;
     const bool mpeg4 = format == records::kMpeg4RecordFormat;
     const bool layoutBlocks = Position.Recording.PictureModeFlag == 1 && format == kLayoutFormat;
     const bool framePictures = Position.Recording.PictureModeFlag == 1 || format == 1 || format == 3 || mpeg4;
-    offerMultiplexer(!layoutBlocks && !framePictures, Sender != nullptr);
-    if (Sender) {
+    offerMultiplexer(!layoutBlocks && !framePictures, draw == Draw::Yes);
+    if (draw == Draw::Yes) {
         blankSplitView(false);
         const uint32_t layout = Fetch.blockChannelLayout();
         StandardCase standardCase = StandardCase::FieldPictures;
@@ -319,13 +323,15 @@ void TMarlet::selectDefaultEntry(QObject* Sender) {
             timed, shell::estimatedDuration(Position.EntryStart, Position.EntryEnd, items, Position.VideoStandard,
                                             Position.Recording.PictureRateIndex));
     }
-    showEntry(Sender, first);
+    showEntry(draw, first);
     updateExportHint();
 }
 
 // --- File Mode ------------------------------------------------------------------------------
 
-void TMarlet::lstvwRecFileClick(QObject* Sender) {
+void TMarlet::lstvwRecFileClick(QObject* Sender) { selectFileRow(Sender ? Draw::Yes : Draw::No); }
+
+void TMarlet::selectFileRow(Draw draw) {
     transport().rowSelected(false);
     clearPictureTelemetry();
     if (shell::rowCountOf(lstvwRec) == 0) {
@@ -345,15 +351,15 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
     // cannot be read, its range the one position 0.
     const std::optional<int32_t> maximum = shell::filePositionMaximum(file->FileSize);
     if (!maximum) platform::trace("%s holds no block of a recording\n", file->FilePath.c_str());
-    setEntryRange(0, maximum.value_or(0), Sender);
+    setEntryRange(0, maximum.value_or(0), draw);
     Position.EntryDuration = shell::wideEntryDuration(file->StartTime, file->EndTime);
     Mpeg4.setMpeg4WantedFrame(0);
     const shell::EntryStart first = Fetch.readFileEntry(*file, Source.CurEntry);
     if (first.sizeCode == -1) Shape1->show();
     const int format = Position.Recording.RecordFormat;
-    offerMultiplexer(format == 0 || format == 2, Sender != nullptr);
-    if (!Sender) {
-        showEntry(Sender, first);
+    offerMultiplexer(format == 0 || format == 2, draw == Draw::Yes);
+    if (draw == Draw::No) {
+        showEntry(draw, first);
         updateExportHint();
         return;
     }
@@ -387,6 +393,6 @@ void TMarlet::lstvwRecFileClick(QObject* Sender) {
     const bool datable = start.Year > kEarliestPickerYear && start.Year < kLatestPickerYear;
     takeVideoStandard(standardCase ? shell::standardForSizeCode(*standardCase, first.sizeCode) : std::nullopt,
                       Refill::FileList, datable ? std::optional<TRecTime>(start) : std::nullopt);
-    showEntry(Sender, first);
+    showEntry(draw, first);
     updateExportHint();
 }

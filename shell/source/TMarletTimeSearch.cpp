@@ -1,13 +1,49 @@
 // The time search on the main form: the time-search image runs it, the
 // pickers take the focus for it, and the automation object says whether it
 // may report that nothing was found.
+#include <QDateEdit>
+#include <QScrollBar>
+#include <QTimeEdit>
+
 #include "shell/TMarlet.h"
 #include "shell/common/HandlerGuard.h"
 #include "shell/common/SkinImage.h"
+#include "shell/playback/Transport.h"
+#include "shell/source/ListRows.h"
 #include "ui/ClassLibraryError.h"
 
 void TMarlet::bindTimeSearchHandlers() {
     connect(go_pic, &shell::SkinImage::clicked, this, shell::guarded([this] { go_picClick(go_pic); }));
+}
+
+shell::TimeSearch::Site TMarlet::timeSearchSite() {
+    return {.source = Source,
+            .recording = Position.Recording,
+            .mpeg4 = Mpeg4,
+            .roads = [this] {
+                const RecorderFamily& family = recordingFamily();
+                return shell::TimeSearch::Roads{
+                    .jpeg = family.timeSearch, .mpeg4 = family.timeSearchMpeg4, .wideBlocks = family.wideBlocks};
+            },
+            .pickedMoment = [this] {
+                FocusPicker(dtpDate);
+                FocusPicker(dtpTime);
+                return std::pair(dtpDate->date(), dtpTime->time());
+            },
+            .markRow = [this](bool fileList,
+                              int32_t listPosition) { shell::selectRow(fileList ? lstvwRec : ActiveDiskList(), listPosition); },
+            .selectMarkedRow = [this](bool fileList) {
+                if (fileList) {
+                    selectFileRow(shell::Draw::Yes);
+                } else {
+                    selectDiskRow(shell::Draw::Yes);
+                }
+            },
+            .continueEntry = [this] { Fetch.continueEntry(); },
+            .playEnabled = [this] { return btnPlay->isEnabled(); },
+            .transport = [this]() -> shell::Transport& { return transport(); },
+            .positionMinimum = [this] { return tbPicSel->minimum(); },
+            .setPosition = [this](int position) { tbPicSel->setValue(position); }};
 }
 
 void TMarlet::btnFileSearchClick(QObject*) { timeSearch_.run(); }

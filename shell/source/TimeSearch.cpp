@@ -1,21 +1,12 @@
 #include "shell/source/TimeSearch.h"
 
-#include <QDateEdit>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QTimeEdit>
-#include <QTreeView>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "shell/TMarlet.h"
 #include "shell/common/MessageTexts.h"
-#include "shell/common/SkinImage.h"
 #include "shell/playback/Transport.h"
 #include "shell/source/EntryRowFields.h"
-#include "shell/source/ListRows.h"
 #include "shell/source/SelectionRules.h"
 #include "storage/DriveSectorReader.h"
 #include "storage/EntryTimeSearch.h"
@@ -28,6 +19,9 @@
 #include "ui/MessageBoxes.h"
 
 namespace shell {
+
+TimeSearch::TimeSearch(Site site) : site_(std::move(site)) {}
+
 namespace {
 
 constexpr size_t kHeaderSearchBytes = 4194304;
@@ -105,14 +99,14 @@ const TimeSearch::Road TimeSearch::kJpegDefaultDisk{.rules = TimeSearchSource::J
 // --- The search ---------------------------------------------------------------------------
 
 void TimeSearch::run() {
-    const SearchHold hold(form_.Source);
+    const SearchHold hold(site_.source);
     const Road& source = road();
     const std::optional<std::span<const int32_t>> rows = (this->*source.rows)();
     if (!rows) return;
     // Playback counts as running while the Play button is disabled, and
     // while the play timer runs.
-    const bool playDisabled = !form_.btnPlay->isEnabled();
-    const bool playing = playDisabled || form_.transport().playing();
+    const bool playDisabled = !site_.playEnabled();
+    const bool playing = playDisabled || site_.transport().playing();
     const std::optional<TDateTime> wanted = wantedMoment(source);
     if (!wanted) return;
 
@@ -127,28 +121,27 @@ void TimeSearch::run() {
     if (result.found) {
         const int32_t at = *result.found;
         const FoundRow row = (this->*source.foundRow)((*rows)[size_t(at)], scanned[size_t(at)]);
-        rowChanged = form_.Source.CurEntry != at;
+        rowChanged = site_.source.CurEntry != at;
         (this->*source.select)(at);
-        form_.Fetch.continueEntry();
+        site_.continueEntry();
         (this->*source.place)(row, result.wanted.dateTime());
-    } else if (form_.Source.ShowNotFound != 0) {
+    } else if (site_.source.ShowNotFound != 0) {
         ui::showQuillonBox(messageText(MessageText::NoMatchFound), ui::MessageIcon::Information);
     }
     // The row click of another row stopped playback; it goes on from the picture found.
-    if (playing && rowChanged) form_.transport().playFromPosition();
-    if (playDisabled) form_.transport().showPlayingControls();
+    if (playing && rowChanged) site_.transport().playFromPosition();
+    if (playDisabled) site_.transport().showPlayingControls();
 }
 
 // A default-format disk's road follows the format of the block read last,
 // before any row click of this search.
 const TimeSearch::Road& TimeSearch::road() const {
-    const TMarlet::RecorderFamily& family = form_.recordingFamily();
-    return form_.Position.Recording.RecordFormat == records::kMpeg4RecordFormat ? *family.timeSearchMpeg4
-                                                                              : *family.timeSearch;
+    const Roads roads = site_.roads();
+    return site_.recording.RecordFormat == records::kMpeg4RecordFormat ? *roads.mpeg4 : *roads.jpeg;
 }
 
 std::optional<std::span<const int32_t>> TimeSearch::fileRows() const {
-    const MarletSource& s = form_.Source;
+    const MarletSource& s = site_.source;
     if (s.CurRecType < 0 || s.CurRecType >= kRecTypeCount) return std::nullopt;
     const size_t type = size_t(s.CurRecType);
     const int32_t count = std::min(s.FileIndexCounts[type], kIndexListCapacity);
@@ -158,7 +151,7 @@ std::optional<std::span<const int32_t>> TimeSearch::fileRows() const {
 
 // A disk list without rows finds no match.
 std::optional<std::span<const int32_t>> TimeSearch::diskRows() const {
-    const MarletSource& s = form_.Source;
+    const MarletSource& s = site_.source;
     if (s.CurRecType < 0 || s.CurRecType >= kRecTypeCount) return std::span<const int32_t>();
     const size_t type = size_t(s.CurRecType);
     const int32_t count = std::min(s.DiskIndexCounts[type], kIndexListCapacity);
@@ -166,13 +159,9 @@ std::optional<std::span<const int32_t>> TimeSearch::diskRows() const {
     return std::span<const int32_t>(s.DiskIndexLists[type].get(), size_t(count));
 }
 
-// Each picker takes the focus in turn, as the operator would leave them;
-// then their date and time, without milliseconds, make the moment.
+// The pickers' date and time, without milliseconds, make the moment.
 std::optional<TDateTime> TimeSearch::wantedMoment(const Road& road) const {
-    form_.FocusPicker(form_.dtpDate);
-    form_.FocusPicker(form_.dtpTime);
-    const QDate date = form_.dtpDate->date();
-    const QTime time = form_.dtpTime->time();
+    const auto [date, time] = site_.pickedMoment();
     const std::optional<TDateTime> moment =
         encodeMoment(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
     if (moment) return moment;
@@ -193,7 +182,7 @@ constexpr ScanRow kUnreadableRow{.passedOver = true, .start = std::nullopt, .end
 }  // namespace
 
 ScanRow TimeSearch::scanFileRow(int32_t row) const {
-    const std::vector<TVodFileRow>& files = form_.Source.FileEntryTable;
+    const std::vector<TVodFileRow>& files = site_.source.FileEntryTable;
     if (row < 0 || size_t(row) >= files.size()) return kUnreadableRow;
     const TVodFileRow& file = files[size_t(row)];
     return {.passedOver = file.StartTime.Year == 0 || file.EndTime.Year == 0,
@@ -202,23 +191,23 @@ ScanRow TimeSearch::scanFileRow(int32_t row) const {
 }
 
 ScanRow TimeSearch::scan5802Row(int32_t row) const {
-    const auto bytes = tableRow(std::span<const uint8_t>(form_.Source.EntryTable5802), sizeof(TEntryRow5802), row);
+    const auto bytes = tableRow(std::span<const uint8_t>(site_.source.EntryTable5802), sizeof(TEntryRow5802), row);
     const std::optional<TEntryRow5802> entry = TEntryRow5802::read(bytes);
     if (!entry) return kUnreadableRow;
     return {.passedOver = false, .start = recorderMoment(entry->StartTime), .end = recorderMoment(entry->EndTime)};
 }
 
 ScanRow TimeSearch::scanWideRow(int32_t row) const {
-    return scanEntryRow(form_.Source.EntryTableWide, sizeof(TEntryRowWide), row, false);
+    return scanEntryRow(site_.source.EntryTableWide, sizeof(TEntryRowWide), row, false);
 }
 
 ScanRow TimeSearch::scanDefaultRow(int32_t row) const {
-    return scanEntryRow(form_.Source.EntryTable, sizeof(TEntryRow), row, false);
+    return scanEntryRow(site_.source.EntryTable, sizeof(TEntryRow), row, false);
 }
 
 // A JPEG recording without an end time ends where it starts.
 ScanRow TimeSearch::scanJpegDefaultRow(int32_t row) const {
-    return scanEntryRow(form_.Source.EntryTable, sizeof(TEntryRow), row, true);
+    return scanEntryRow(site_.source.EntryTable, sizeof(TEntryRow), row, true);
 }
 
 ScanRow TimeSearch::scanEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row,
@@ -234,14 +223,14 @@ ScanRow TimeSearch::scanEntryRow(std::span<const uint8_t> table, size_t rowBytes
 // The rows the scan reached keep their start as their end in the table, until it is loaded again.
 void TimeSearch::keepStartAsEnd(std::span<const int32_t> rows, int32_t rowsReached) {
     for (const int32_t row : rows.first(size_t(std::max(rowsReached, 0)))) {
-        const std::span<uint8_t> bytes = tableRow(std::span<uint8_t>(form_.Source.EntryTable), sizeof(TEntryRow), row);
+        const std::span<uint8_t> bytes = tableRow(std::span<uint8_t>(site_.source.EntryTable), sizeof(TEntryRow), row);
         if (bytes.empty() || (bytes[kEndTimeField] | bytes[kEndTimeField + 1]) != 0) continue;
         std::memcpy(bytes.data() + kEndTimeField, bytes.data() + kStartTimeField, TRecTime::kBytes);
     }
 }
 
 TimeSearch::FoundRow TimeSearch::foundFileRow(int32_t row, const ScanRow& scanned) const {
-    const TVodFileRow& file = form_.Source.FileEntryTable[size_t(row)];
+    const TVodFileRow& file = site_.source.FileEntryTable[size_t(row)];
     return {.start = scanned.start->dateTime(),
             .end = scanned.end->dateTime(),
             .firstSector = 0,
@@ -253,7 +242,7 @@ TimeSearch::FoundRow TimeSearch::foundFileRow(int32_t row, const ScanRow& scanne
 
 TimeSearch::FoundRow TimeSearch::found5802Row(int32_t row, const ScanRow& scanned) const {
     const auto entry = TEntryRow5802::read(
-        tableRow(std::span<const uint8_t>(form_.Source.EntryTable5802), sizeof(TEntryRow5802), row));
+        tableRow(std::span<const uint8_t>(site_.source.EntryTable5802), sizeof(TEntryRow5802), row));
     return {.start = scanned.start->dateTime(),
             .end = scanned.end->dateTime(),
             .firstSector = entry->FirstSector,
@@ -264,11 +253,11 @@ TimeSearch::FoundRow TimeSearch::found5802Row(int32_t row, const ScanRow& scanne
 }
 
 TimeSearch::FoundRow TimeSearch::foundWideRow(int32_t row, const ScanRow& scanned) const {
-    return foundEntryRow(form_.Source.EntryTableWide, sizeof(TEntryRowWide), row, scanned);
+    return foundEntryRow(site_.source.EntryTableWide, sizeof(TEntryRowWide), row, scanned);
 }
 
 TimeSearch::FoundRow TimeSearch::foundDefaultRow(int32_t row, const ScanRow& scanned) const {
-    return foundEntryRow(form_.Source.EntryTable, sizeof(TEntryRow), row, scanned);
+    return foundEntryRow(site_.source.EntryTable, sizeof(TEntryRow), row, scanned);
 }
 
 TimeSearch::FoundRow TimeSearch::foundEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row,
@@ -290,34 +279,33 @@ TimeSearch::FoundRow TimeSearch::foundEntryRow(std::span<const uint8_t> table, s
 // position then counts as fetched, so the placement's move is a later
 // fetch inside the entry, not the entry's first.
 void TimeSearch::selectFile(int32_t listPosition) {
-    selectRow(form_.lstvwRec, listPosition);
-    if (form_.Source.CurEntry != listPosition) form_.lstvwRecFileClick(form_.lstvwRec);
+    site_.markRow(true, listPosition);
+    if (site_.source.CurEntry != listPosition) site_.selectMarkedRow(true);
 }
 
 void TimeSearch::selectEntry(int32_t listPosition) {
-    QTreeView* list = form_.ActiveDiskList();
-    selectRow(list, listPosition);
-    if (form_.Source.CurEntry != listPosition) form_.NVRlstvwRecClick(list);
+    site_.markRow(false, listPosition);
+    if (site_.source.CurEntry != listPosition) site_.selectMarkedRow(false);
 }
 
 // The placements decode through the live view's context, whose picture the search then shows.
 void TimeSearch::placeInFile(const FoundRow& row, TDateTime t) {
-    TRecordingFacts& facts = form_.Position.Recording;
-    const EntrySearchContext context{NoxTool, read_.BlockHeader, &form_.Mpeg4, facts};
+    TRecordingFacts& facts = site_.recording;
+    const EntrySearchContext context{NoxTool, read_.BlockHeader, &site_.mpeg4, facts};
     // The positions the bar holds for the file, and no more.
     const uint32_t maxpos = uint32_t(filePositionMaximum(row.fileBytes).value_or(0));
     const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
     const EntrySearchResult found =
-        SearchFileEntryTime(context, form_.Source.CurEntry, isJpeg, maxpos, row.path,
-                            form_.recordingFamily().wideBlocks, row.start, row.end, t);
+        SearchFileEntryTime(context, site_.source.CurEntry, isJpeg, maxpos, row.path, site_.roads().wideBlocks,
+                            row.start, row.end, t);
     if (found.DateError) raiseDateError();
     if (found.Position) moveTo(*found.Position);
 }
 
 void TimeSearch::placeInDefaultEntry(const FoundRow& row, TDateTime t) {
-    const int drive = form_.Source.CurDisk;
-    TRecordingFacts& facts = form_.Position.Recording;
-    const EntrySearchContext context{NoxTool, read_.BlockHeader, &form_.Mpeg4, facts};
+    const int drive = site_.source.CurDisk;
+    TRecordingFacts& facts = site_.recording;
+    const EntrySearchContext context{NoxTool, read_.BlockHeader, &site_.mpeg4, facts};
     const uint32_t maxpos = uint32_t(defaultPositionMaximum(row.firstSector, row.lastSector));
     // The recording's own format decides how its pictures are read,
     // whatever block the disk tool read before.
@@ -331,23 +319,23 @@ void TimeSearch::placeInDefaultEntry(const FoundRow& row, TDateTime t) {
 
 void TimeSearch::placeIn5802Entry(const FoundRow& row, TDateTime t) {
     std::vector<uint8_t> window(kHeaderSearchBytes);
-    DriveSectorReader sectors(NoxTool, form_.Source.CurDisk);
+    DriveSectorReader sectors(NoxTool, site_.source.CurDisk);
     const StreamTimeResult found = SearchDiskStreamTime(sectors, {window, read_.StreamBlockHeader}, row.firstSector,
                                                         row.lastSector, row.start, row.end, t);
     if (found.DateError) raiseDateError();
-    moveTo(StreamBar{row.stream, form_.tbPicSel->minimum()}.position(found.PositionNumber));
+    moveTo(StreamBar{row.stream, site_.positionMinimum()}.position(found.PositionNumber));
 }
 
 void TimeSearch::placeInWideEntry(const FoundRow& row, TDateTime t) {
-    const WideSearchResult found = SearchWideEntryTime(NoxTool, form_.Position.Recording, read_.WideBlockHeader,
-                                                       form_.Source.CurDisk, row.firstSector, row.lastSector, t);
+    const WideSearchResult found = SearchWideEntryTime(NoxTool, site_.recording, read_.WideBlockHeader,
+                                                       site_.source.CurDisk, row.firstSector, row.lastSector, t);
     if (found.DateError) raiseDateError();
     if (found.Position) moveTo(*found.Position);
 }
 
 // Moving the position runs the picture fetch when it changes.
 void TimeSearch::moveTo(int64_t position) {
-    form_.tbPicSel->setValue(int(std::clamp<int64_t>(position, INT_MIN, INT_MAX)));
+    site_.setPosition(int(std::clamp<int64_t>(position, INT_MIN, INT_MAX)));
 }
 
 }  // namespace shell

@@ -6,25 +6,33 @@
 // position of its own, so the live view's stays as the fetch left it.
 #pragma once
 
+#include <QDate>
+#include <QTime>
+
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "shell/state/MarletMpeg4.h"
+#include "shell/state/MarletSource.h"
 #include "storage/PictureReadState.h"
+#include "storage/RecordingFacts.h"
 #include "storage/RecorderMoments.h"
 #include "storage/StreamSeek.h"
 #include "storage/TimeSearchScan.h"
 
-class TMarlet;
-class QTreeView;
-
 namespace shell {
+
+class Transport;
 
 class TimeSearch {
 public:
-    explicit TimeSearch(TMarlet& form) : form_(form) {}
+    struct Site;
+    explicit TimeSearch(Site site);
 
     // One search; a row or picture time that is no date escapes as the class
     // library's conversion error.
@@ -65,6 +73,34 @@ public:
     static const Road kDisk5802;
     static const Road kMpeg4DefaultDisk;
     static const Road kJpegDefaultDisk;
+    // The roads of a recording family: for JPEG recordings and for MPEG-4 ones.
+    struct Roads {
+        const Road* jpeg;
+        const Road* mpeg4;
+        bool wideBlocks = false;  // the recordings' pictures are sized as wide blocks (NVR recording files)
+    };
+
+    // The main form as the search sees it: the recording source it reads
+    // and marks, the recording on show, the live view's MPEG-4 decoding,
+    // and the controls it asks for the moment, the rows and the position.
+    struct Site {
+        MarletSource& source;
+        TRecordingFacts& recording;
+        MarletMpeg4& mpeg4;
+        std::function<Roads()> roads;  // those of the recording family on show
+        // Each picker takes the focus in turn, as the operator would leave
+        // them; then they give their date and time.
+        std::function<std::pair<QDate, QTime>()> pickedMoment;
+        // The row marked in the File Mode list or the disk list in use, and
+        // the marked row's selection as its click runs it.
+        std::function<void(bool fileList, int32_t listPosition)> markRow;
+        std::function<void(bool fileList)> selectMarkedRow;
+        std::function<void()> continueEntry;  // the fetch goes on inside the entry
+        std::function<bool()> playEnabled;    // the Play button
+        std::function<Transport&()> transport;
+        std::function<int()> positionMinimum;  // the position bar
+        std::function<void(int position)> setPosition;
+    };
 
 private:
     // The road of the recording family on show, chosen before any row click of the search.
@@ -94,7 +130,7 @@ private:
     void placeInWideEntry(const FoundRow& row, TDateTime t);
     void moveTo(int64_t position);
 
-    TMarlet& form_;
+    Site site_;
     PictureReadState read_;
 };
 

@@ -575,7 +575,7 @@ private slots:
         m.Export.ExportKind = 1;
         m.Export.AviFileName = QStringLiteral("clip");
         m.Export.JpegPathName = QStringLiteral("pictures");
-        TExport dialog(m, entryRequest(0, 0, 100));
+        TExport dialog(m.exportDialogHost(), entryRequest(0, 0, 100));
         QVERIFY(dialog.rbAVI->isChecked());
         QCOMPARE(m.Export.ExportKind, 0);
         QCOMPARE(dialog.edtPrefix->text(), QStringLiteral("clip"));
@@ -586,7 +586,7 @@ private slots:
         QVERIFY(dialog.cbSize720->isHidden());
         QVERIFY(dialog.btnSave->isEnabled());
         m.Export.WorkerFactory = {};
-        TExport withoutWorker(m, entryRequest(0, 0, 100));
+        TExport withoutWorker(m.exportDialogHost(), entryRequest(0, 0, 100));
         QVERIFY(!withoutWorker.btnSave->isEnabled());  // no worker to start
     }
 
@@ -649,7 +649,7 @@ private slots:
             request.FileEntry = file;
         }
         {
-            TExport dialog(m, request);
+            TExport dialog(m.exportDialogHost(), request);
             QCOMPARE(dialog.tbEnd->maximum(), maximum);
             QCOMPARE(dialog.tbStart->value(), start);
             QCOMPARE(dialog.tbEnd->value(), end);
@@ -670,7 +670,7 @@ private slots:
         m.Export.AviDir = media_.newFolder(QStringLiteral("out"));
         m.Export.AviFileName = QStringLiteral("clip");
         ui::MessageBoxScript boxes;
-        TExport dialog(m, entryRequest(0, 0, 100));
+        TExport dialog(m.exportDialogHost(), entryRequest(0, 0, 100));
         dialog.show();
         dialog.btnSaveClick(dialog.btnSave);
         QCOMPARE(int(log.jobs.size()), 1);
@@ -704,7 +704,7 @@ private slots:
         request.VideoStandard = m.Position.VideoStandard;
         request.Entry = TEntryRow::read(m.Source.diskRow(m.Source.EntryTable, TEntryRow::kBytes));
         ui::MessageBoxScript boxes;
-        TExport dialog(m, request);
+        TExport dialog(m.exportDialogHost(), request);
         dialog.show();
         QVERIFY(dialog.btnSave->isEnabled());
         dialog.btnSaveClick(dialog.btnSave);
@@ -721,7 +721,7 @@ private slots:
         const shell::MarletAutomationViewer viewer(m);
         QVERIFY(!viewer.exportInProgress());
         {
-            TExport dialog(m, entryRequest(0, 0, 100));
+            TExport dialog(m.exportDialogHost(), entryRequest(0, 0, 100));
             QVERIFY(viewer.exportInProgress());
         }
         QVERIFY(!viewer.exportInProgress());
@@ -758,7 +758,7 @@ private slots:
         m.Export.AviFileName = QStringLiteral("clip");
         m.Export.BatchExport = batch;
         ui::MessageBoxScript boxes;
-        TExport dialog(m, entryRequest(0, 0, 100));
+        TExport dialog(m.exportDialogHost(), entryRequest(0, 0, 100));
         dialog.show();
         if (batch == 0) dialog.btnSaveClick(dialog.btnSave);
         QCOMPARE(int(log.jobs.size()), 1);
@@ -784,7 +784,7 @@ private slots:
         media_.newFolder(QStringLiteral("prefixes/inside"));
         writeFile(folder + QStringLiteral("/000000.jpg"), "picture");
         m.Export.AviDir = folder;
-        TExport dialog(m, entryRequest(0, 0, 100));
+        TExport dialog(m.exportDialogHost(), entryRequest(0, 0, 100));
         for (const QString& prefix : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
                                       QStringLiteral("/x"), QStringLiteral("a") + QChar(0), QString(300, QLatin1Char('p'))}) {
             ui::MessageBoxScript boxes;
@@ -820,7 +820,7 @@ private slots:
         shell::selectRow(m.DisklstvwRec, 0);
         m.NVRlstvwRecClick(m.DisklstvwRec);
         const ExportLaunchProbe probe(m);
-        TExport dialog(m, *probe.request);
+        TExport dialog(m.exportDialogHost(), *probe.request);
         QCOMPARE(dialog.tbStart->value(), 0);
         QCOMPARE(dialog.tbEnd->value(), 299);
         QVERIFY(pictureDrawn(dialog.startPicture));
@@ -851,7 +851,7 @@ private slots:
         TMarlet& m = *forms.marlet;
         m.NVRlstvwRecClick(m.DisklstvwRec);
         const ExportLaunchProbe probe(m);
-        TExport dialog(m, *probe.request);
+        TExport dialog(m.exportDialogHost(), *probe.request);
         QVERIFY(!dialog.lblStart2->isHidden() && !dialog.btnEnd->isHidden());
         QVERIFY(dialog.lblStart->text().isEmpty() && dialog.lblEnd->text().isEmpty());
         QCOMPARE(dialog.lblStart2->text(), QStringLiteral("14/06/2009  11:30:05"));
@@ -898,7 +898,7 @@ private slots:
         TMarlet& m = *forms.marlet;
         m.NVRlstvwRecClick(m.DisklstvwRec);
         const ExportLaunchProbe probe(m);
-        TExport dialog(m, *probe.request);
+        TExport dialog(m.exportDialogHost(), *probe.request);
         dialog.lblEnd2->setText(QStringLiteral("14/06/2009  11:30:16"));
         dialog.ExportEndSearch(dialog.btnEnd);
         const auto shownGroup = [&]() -> std::optional<mediawriter::WrittenPicture> {
@@ -941,7 +941,7 @@ private slots:
             TMarlet& m = *forms.marlet;
             m.NVRlstvwRecClick(m.DisklstvwRec);
             const ExportLaunchProbe probe(m);
-            TExport dialog(m, *probe.request);
+            TExport dialog(m.exportDialogHost(), *probe.request);
             ui::MessageBoxScript boxes;
             dialog.lblEnd2->setText(QStringLiteral("26/03/2006  02:00:01"));
             dialog.ExportEndSearch(dialog.btnEnd);
@@ -970,7 +970,7 @@ private slots:
         m.lstvwRecFileClick(m.lstvwRec);
         const ExportLaunchProbe probe(m);
         QVERIFY(probe.request && probe.request->FileEntry && probe.request->FileEntry->NvrFlag == 1);
-        TExport dialog(m, *probe.request);
+        TExport dialog(m.exportDialogHost(), *probe.request);
         const exporting::ExportRange range = dialog.exportJob().range;
         QCOMPARE(range.StartBlock, 0);
         QCOMPARE(range.StartPicture, 0);
@@ -1007,7 +1007,7 @@ private slots:
         m.View.MuxType = 2;
         m.View.SelChannel = 3;
         const ExportLaunchProbe probe(m);
-        TExport dialog(m, *probe.request);
+        TExport dialog(m.exportDialogHost(), *probe.request);
         QCOMPARE(dialog.range().StartAddress, pictureAt(2));
         QCOMPARE(dialog.tbEnd->value(), 1499);
         QCOMPARE(dialog.range().EndAddress, pictureAt(29));  // the last block's last picture

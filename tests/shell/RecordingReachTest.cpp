@@ -186,7 +186,7 @@ private slots:
         request.VideoStandard = m.Position.VideoStandard;
         request.Entry = TEntryRow::read(m.Source.diskRow(m.Source.EntryTable, TEntryRow::kBytes));
         QVERIFY(request.Entry);
-        TExport dialog(m, request);
+        TExport dialog(m.exportDialogHost(), request);
         QCOMPARE(dialog.tbEnd->maximum(), m.tbPicSel->maximum());
         for (const ImagePicture& picture : r.pictures()) {
             const int position = positions.at(picture.sector);
@@ -297,7 +297,7 @@ private slots:
         request.Disk = m.Source.CurDisk;
         request.VideoStandard = m.Position.VideoStandard;
         request.Entry5802 = row;
-        TExport dialog(m, request);
+        TExport dialog(m.exportDialogHost(), request);
         const int last = dialog.tbEnd->maximum();
         QCOMPARE(last - dialog.tbEnd->minimum(), m.tbPicSel->maximum() - minimum);
         for (int position = dialog.tbStart->minimum(); position <= last; ++position) {

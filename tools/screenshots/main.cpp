@@ -215,7 +215,7 @@ QWidget* exportDialogOf(TMarlet& m) {
     request.Disk = m.Source.CurDisk;
     request.VideoStandard = m.Position.VideoStandard;
     request.Entry = TEntryRow::read(m.Source.diskRow(m.Source.EntryTable, TEntryRow::kBytes));
-    auto* dialog = new TExport(m, request);
+    auto* dialog = new TExport(m.exportDialogHost(), request);
     dialog->show();
     QCoreApplication::processEvents();
     return dialog;

@@ -1,3 +1,5 @@
+// The main form's side of the transport's ports: the play controls, timer and
+// position bar, and the recording on show through the concerns that own it.
 #include "shell/MarletPlaySite.h"
 
 #include <QComboBox>
@@ -158,9 +160,9 @@ RecordingFacts MarletPlaySite::facts() const {
 
 void MarletPlaySite::rowClick() {
     if (form_.FileMode->isChecked()) {
-        form_.lstvwRecFileClick(form_.lstvwRec);
+        form_.selectFileRow(Draw::Yes);
     } else {
-        form_.NVRlstvwRecClick(form_.ActiveDiskList());
+        form_.selectDiskRow(Draw::Yes);
     }
 }
 

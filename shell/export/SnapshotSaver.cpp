@@ -1,0 +1,146 @@
+// The snapshot of the picture on show. The file is written beside its final
+// name and renamed over it only once whole, so a failed save leaves any old
+// file as it was.
+#include "shell/export/SnapshotSaver.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <utility>
+
+#include "display/JpegChannelView.h"
+#include "display/JpegPicture.h"
+#include "display/Mpeg4FrameView.h"
+#include "display/PictorImage.h"
+#include "export/SnapshotJpeg.h"
+#include "platform/FolderEntries.h"
+#include "shell/SaveFileDialog.h"
+#include "shell/common/MessageTexts.h"
+#include "shell/export/SnapshotComposer.h"
+#include "storage/MemoryStream.h"
+#include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
+#include "storage/records/ByteReader.h"
+#include "ui/ClassLibraryError.h"
+#include "ui/MessageBoxes.h"
+
+namespace shell {
+
+namespace {
+
+constexpr size_t kSplitLayoutByte = 48;
+constexpr size_t kMpeg4WidthByte = 180;
+constexpr size_t kMpeg4HeightByte = 182;
+constexpr size_t kBitmapWidthByte = 18;
+constexpr size_t kBitmapHeightByte = 22;
+
+// The frame in a bitmap file as the display left it, rows top-down; null
+// unless the file holds a whole 24-bit frame.
+QImage bitmapFilePicture(std::span<const uint8_t> stream) {
+    const records::ByteReader r(stream);
+    const auto width = r.u32le(kBitmapWidthByte);
+    const auto height = r.u32le(kBitmapHeightByte);
+    if (!width || !height || *width == 0 || *height == 0 || *width > 720 || *height > 576) return QImage();
+    const QImage bottomUp = display::wrapBmpStream(stream, QSize(int(*width), int(*height)));
+    return bottomUp.isNull() ? QImage() : bottomUp.mirrored(false, true);
+}
+
+// The folder a save dialog starts in: the setting while it is a folder we may write to.
+QString usableFolder(const QString& folder, const QString& fallback) {
+    return platform::isWritableFolder(QFile::encodeName(folder).toStdString()) ? folder : fallback;
+}
+
+void saveReplacing(const QString& path, const std::vector<uint8_t>& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !file.commit()) {
+        throw ui::ClassLibraryError("Cannot create file \"" + path.toStdString() + "\". " +
+                                    file.errorString().toStdString());
+    }
+}
+
+}  // namespace
+
+SnapshotSaver::SnapshotSaver(Site site) : site_(std::move(site)) {}
+
+void SnapshotSaver::save() {
+    MemoryStream stream;
+    const std::optional<int> sizeCode = readShownRecord(stream);
+    if (!sizeCode) {
+        ui::showQuillonBox(messageText(MessageText::DataReadError), ui::MessageIcon::Information);
+        return;
+    }
+    const std::span<const uint8_t> record = stream.bytes();
+    const int32_t number = snapshotNumber(site_.exportState.ShotNumber);
+    site_.exportState.ShotDir = usableFolder(site_.exportState.ShotDir, site_.window.StartDir);
+    const QString chosen = chooseSaveFile(site_.parent, {.startFolder = site_.exportState.ShotDir,
+                                                         .defaultName = snapshotDefaultName(record, number),
+                                                         .filter = QStringLiteral("JPEG files (*.jpg)")});
+    if (chosen.isEmpty()) return;
+    const QString path = snapshotFileName(chosen);
+    if (QFileInfo::exists(path) && ui::showMessageDialog(messageText(MessageText::FileNameExists),
+                                                         ui::MessageIcon::Warning, ui::Yes | ui::No) != ui::Yes) {
+        return;
+    }
+    site_.exportState.ShotNumber = number + 1;
+    const std::optional<std::vector<uint8_t>> file = snapshotFile(record, *sizeCode);
+    if (!file) return;
+    saveReplacing(path, *file);
+    site_.exportState.ShotDir = QFileInfo(path).absolutePath();
+}
+
+std::optional<int> SnapshotSaver::readShownRecord(MemoryStream& stream) {
+    const uint32_t address = site_.shownAddress();
+    const bool mpeg4 = site_.recording.RecordFormat == records::kMpeg4RecordFormat;
+    int result = -1;
+    if (site_.fileMode()) {
+        const TVodFileRow* file = site_.source.selectedFile();
+        if (!file) return std::nullopt;
+        const uint64_t offset = uint64_t(address) * 512;
+        result = mpeg4 ? NoxTool.ReadFileRecord(stream, file->FilePath, offset)
+                       : NoxTool.ReadFilePicture(stream, file->FilePath, offset, site_.recording,
+                                                  site_.wideBlocks());
+    } else {
+        result = mpeg4 ? NoxTool.ReadRecord(site_.source.CurDisk, address, stream)
+                       : NoxTool.ReadPicture(site_.source.CurDisk, address, stream, site_.recording);
+    }
+    if (result == -1 || stream.bytes().empty()) return std::nullopt;
+    return mpeg4 ? -1 : result;
+}
+
+std::optional<std::vector<uint8_t>> SnapshotSaver::snapshotFile(std::span<const uint8_t> record, int sizeCode) {
+    const records::ByteReader header(record);
+    const exporting::ExportFamily family = site_.exportFamily();
+    const ShotChoice choice{
+        .wideDisk = family == exporting::ExportFamily::WideDisk,
+        .disk5802 = family == exporting::ExportFamily::Disk5802,
+        .muxType = site_.view.shownMuxType(),
+        .selChannel = site_.view.SelChannel,
+        .recordFormat = site_.recording.RecordFormat,
+        .pictureModeFlag = site_.recording.PictureModeFlag,
+        .sizeCode = sizeCode,
+        .splitLayout = record.size() > kSplitLayoutByte ? record[kSplitLayoutByte] : uint8_t(0),
+        .mpeg4Frame = QSize(header.u16le(kMpeg4WidthByte).value_or(0), header.u16le(kMpeg4HeightByte).value_or(0))};
+    const std::optional<ShotPlan> plan = planSnapshot(choice);
+    if (!plan) return std::nullopt;
+
+    const ShotSources sources{
+        .record = [record](int picture) {
+            return picture == 0 ? display::decodeWithPictor(record)
+                                : display::decodeWithPictor(display::withPictureSelected(record, picture));
+        },
+        .channelBitmaps = &site_.view.ChannelBitmaps,
+        .splitBitmap = &site_.view.SplitBitmap,
+        .mpeg4Frame = plan->lead == exporting::SnapshotLead::JpegApp0 ? bitmapFilePicture(site_.mpeg4.BmpStream())
+                                                                      : QImage()};
+    const ShotTexts texts{.osdOn = site_.view.OsdOn == 1,
+                          .timeText = site_.timeText(),
+                          .titles = &site_.view.ChannelTitles,
+                          .overlay = site_.overlay(),
+                          .font = savedPictureFont()};
+    const QImage picture = composeSnapshot(*plan, sources, texts);
+    return exporting::assembleSnapshotJpeg(record, display::JpegPicture::encode(picture), plan->lead);
+}
+
+}  // namespace shell
