@@ -1,3 +1,5 @@
+// The form's side of the picture fetch's ports: written with the form, as
+// the fetch sees it through MarletFetchSite.h only.
 #include "shell/MarletFetchSite.h"
 
 #include <QByteArray>
