@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "shell/source/ListRows.h"
+#include "shell/source/RecordingListDelegate.h"
 #include "shell/source/RecordingListModel.h"
 #include "shell/TMarlet.h"
 #include "shell/common/HandlerGuard.h"
@@ -45,7 +46,7 @@ constexpr int kMax5802Rows = 8001;
 
 // Report style: whole rows, no editing, a selection that stays visible
 // without the focus, grid lines, the lists' own light background.
-void applyListLook(QTreeView* list, const char* family, const char* textColour) {
+void applyListLook(QTreeView* list, const char* family, const QColor& textColour) {
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -57,13 +58,19 @@ void applyListLook(QTreeView* list, const char* family, const char* textColour) 
     QFont font(QString::fromLatin1(family));
     font.setPixelSize(11);
     list->setFont(font);
-    list->setStyleSheet(QStringLiteral("QTreeView { background: rgb(242, 242, 234); color: %1; }"
-                                       "QTreeView::item { border-right: 1px solid rgb(208, 208, 200);"
-                                       " border-bottom: 1px solid rgb(208, 208, 200); }"
-                                       "QTreeView::item:selected { background: rgb(10, 36, 106); color: white; }"
-                                       "QHeaderView::section { background: rgb(228, 228, 220); color: black;"
-                                       " border: 1px solid rgb(190, 190, 182); padding: 1px 3px; }")
-                            .arg(QString::fromLatin1(textColour)));
+    const shell::RecordingListLook look{.background = QColor(242, 242, 234),
+                                        .text = textColour,
+                                        .selectedBackground = QColor(10, 36, 106),
+                                        .selectedText = Qt::white,
+                                        .grid = QColor(208, 208, 200),
+                                        .headerBackground = QColor(228, 228, 220),
+                                        .headerBorder = QColor(190, 190, 182)};
+    list->setStyleSheet(shell::recordingListStyleSheet(look));
+    if (auto* cells = qobject_cast<shell::RecordingListDelegate*>(list->itemDelegate())) {
+        cells->setLook(look);
+    } else {
+        list->setItemDelegate(new shell::RecordingListDelegate(look, list));
+    }
 }
 
 void setColumnWidths(QTreeView* list, int startWidth, int endWidth) {
@@ -167,7 +174,7 @@ void TMarlet::SetupDiskListColumns(QTreeView* list, int kind) {
     auto* model = qobject_cast<RecordingListModel*>(list->model());
     if (!model) return;
     const bool diskList = list == DisklstvwRec;
-    applyListLook(list, diskList ? "Arial" : "MS Sans Serif", diskList ? "navy" : "black");
+    applyListLook(list, diskList ? "Arial" : "MS Sans Serif", diskList ? QColor(Qt::darkBlue) : QColor(Qt::black));
     model->setTitles({QString(), QStringLiteral(" "), QStringLiteral("Start Time"),
                       kind == kAlarmListKind ? QStringLiteral("Alarm") : QStringLiteral("End Time")});
     const int timeWidth = (list->width() - kDiskListMargin) / 2;
@@ -178,7 +185,7 @@ void TMarlet::SetupDiskList() { SetupDiskListColumns(DisklstvwRec, 0); }
 
 void TMarlet::SetupFileList() {
     fileRows_->clear();
-    applyListLook(lstvwRec, "Arial", "black");
+    applyListLook(lstvwRec, "Arial", Qt::black);
     fileRows_->setTitles({QString(), QStringLiteral("  "), QStringLiteral("Start Time"), QStringLiteral("Size-MB")});
     setColumnWidths(lstvwRec, lstvwRec->width() - kFileListStartMargin, kFileSizeColumnWidth);
 }
