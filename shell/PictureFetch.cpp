@@ -212,7 +212,8 @@ EntryStart PictureFetch::readFileEntry(const TVodFileRow& file, int entry) {
     if (site_.path() == FetchPath::NvrFile) {
         entryPath_ = FetchPath::NvrFile;
         entrySource_ = nvrFileSource(file);
-        readNvrFileHeader(file.FilePath, 0, read_.WideBlockHeader);
+        // Block 0's header was read above; its bytes are the wide header too.
+        tool_.TakeFileBlockHeaderNvr(read_.WideBlockHeader, read_.BlockHeader);
         takeWidePicture(0);
     }
     entryFile_ = entry;

@@ -102,6 +102,17 @@ int TNoxTool::ReadFileBlockHeaderNvr(std::span<uint8_t> header, const std::strin
     if (bytes < kHeaderBytes) return 1;
     if (header.data() == headerCacheBuffer_) dropHeaderCache();
     readFileWhole(header.first(bytes), path, byteOffset);
+    return fileNvrMark(header);
+}
+
+int TNoxTool::TakeFileBlockHeaderNvr(std::span<uint8_t> header, std::span<const uint8_t> read) {
+    if (header.size() < kHeaderBytes || read.size() < kHeaderBytes) return 1;
+    if (header.data() == headerCacheBuffer_) dropHeaderCache();
+    std::copy_n(read.begin(), kHeaderBytes, header.begin());
+    return fileNvrMark(header);
+}
+
+int TNoxTool::fileNvrMark(std::span<const uint8_t> header) {
     if (!hasNvrMarker(header)) return 1;
     platform::trace("NVR\n");
     return 2;

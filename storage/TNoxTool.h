@@ -194,6 +194,9 @@ public:
     int ReadBlockHeaderNvr(std::span<uint8_t> header, int drive, uint32_t lba);
     int ReadFileBlockHeaderNvr(std::span<uint8_t> header, const std::string& path, uint32_t byteCount,
                                uint64_t byteOffset);
+    // ReadFileBlockHeaderNvr of a header whose bytes were read already (as a
+    // default header): its first 2048 bytes go into the caller's buffer.
+    int TakeFileBlockHeaderNvr(std::span<uint8_t> header, std::span<const uint8_t> read);
     // True when the block could be read (an unreadable block is left all zeros).
     bool ReadBlock(std::span<uint8_t> block, int drive, uint32_t lba);
     // 1 when the block could be read, 0 otherwise; "NVR" is written into bytes 1..3 either way.
@@ -232,6 +235,8 @@ private:
     bool readWhole(std::span<uint8_t> destination, int drive, uint32_t lba);
     bool readFileWhole(std::span<uint8_t> destination, const std::string& path, uint64_t byteOffset);
     bool readUntilCountFits(std::span<uint8_t> destination, int drive, uint32_t lba, uint32_t maxItems);
+    // 2 when a file's block header carries the NVR mark (traced), 1 when not.
+    static int fileNvrMark(std::span<const uint8_t> header);
     static void fillStream(MemoryStream& stream, const uint8_t* bytes, uint32_t length, size_t slack);
     // Reads whole sectors of one record into the destination, from the
     // record's sector `from` on; false when they cannot all be read.
