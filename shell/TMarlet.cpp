@@ -10,6 +10,8 @@
 #include "shell/QuillonApplication.h"
 #include "shell/playback/AudioPlayer.h"
 #include "shell/playback/Transport.h"
+#include "shell/source/MarletSelectionSite.h"
+#include "shell/source/RowSelection.h"
 
 TMarlet* Marlet = nullptr;
 
@@ -28,6 +30,7 @@ TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings
     Marlet = this;
     try {
         createControls();
+        createRowSelection();
         createPlayback();
         bindWindowHandlers();
         bindTelemetryHandlers();

@@ -70,8 +70,10 @@ namespace shell {
 struct ExportDialogHost;
 class AudioPlayer;
 class MarletPlaySite;
+class MarletSelectionSite;
 class RadioGroup;
 class RecordingListModel;
+class RowSelection;
 class SkinImage;
 class SkinLabel;
 class Transport;
@@ -151,9 +153,6 @@ public:
     // becomes the current entry; drawn or left to the next fetch.
     void selectDiskRow(shell::Draw draw);
     void selectFileRow(shell::Draw draw);
-    // The row's first sector takes EntryStart: a selection that passed an
-    // unreadable first block leaves the row as it found the entry. Returns it.
-    uint32_t restoreEntryStart(std::span<uint8_t> row);
     void DiskModeClick(QObject* Sender);
     void DiskModeEvent();
     void FileModeClick(QObject* Sender);
@@ -186,7 +185,7 @@ public:
         void (TMarlet::*fillList)();
         // The filter's choice of a type; false when the type holds no rows.
         bool (TMarlet::*chooseType)(int item);
-        void (TMarlet::*selectEntry)(shell::Draw draw);  // a row's selection
+        void (shell::RowSelection::*selectEntry)(shell::Draw draw);  // a row's selection
         ExportLaunch (TMarlet::*exportRequest)(exporting::TExportRequest request) const;
         // Write VOD and Export All copy its recordings block by block.
         bool copiesRecordingFiles;
@@ -545,6 +544,7 @@ protected:
 
 private:
     friend class shell::MarletPlaySite;
+    friend class shell::MarletSelectionSite;
 
     // TMarletPlayControls.cpp: the transport over the play controls, and their handlers bound.
     void createPlayback();
@@ -595,22 +595,8 @@ private:
     bool choose5802Type(int item);
     // Alarm records are not searched by time.
     void offerTimeSearch(bool offered);
-    // shell/source/TMarletSelection.cpp: the selection of each disk family.
-    void selectWideEntry(shell::Draw draw);
-    void select5802Entry(shell::Draw draw);
-    void selectDefaultEntry(shell::Draw draw);
-    // Setting the standard (when the picture names one): the list refilled on
-    // a change (when it may be), the standard's caption and window height;
-    // and, with or without one, the pickers on the entry's start.
-    enum class Refill { None, DiskList, FileList };
-    void takeVideoStandard(std::optional<int> standard, Refill refill, const std::optional<TRecTime>& start);
-    void setEntryRange(int minimum, int maximum, shell::Draw draw);
-    // Drawn, the entry's first picture, as its selection read it, is at the
-    // first position (and a multiplexed recording's first twenty positions
-    // stepped through); a first picture that could not be read leaves the
-    // time and standard labels saying so, never those of the recording shown
-    // before. Not drawn, the next fetch is the entry's first.
-    void showEntry(shell::Draw draw, const shell::EntryStart& first);
+    // shell/source/TMarletSelection.cpp: the row selection over the controls, and its site.
+    void createRowSelection();
 
     // shell/export/: the handlers bound; the request of the recording on show;
     // the dialog opened for a request and destroyed when it closes.
@@ -699,6 +685,8 @@ private:
     QString shownFolder_;  // the folder of DirectoryListBox1 and FileListBox1
 
     std::unique_ptr<shell::MarletPlaySite> playSite_;
+    std::unique_ptr<shell::MarletSelectionSite> selectionSite_;
+    std::unique_ptr<shell::RowSelection> selection_;
     shell::Transport* transport_ = nullptr;  // a child of the form
     std::unique_ptr<shell::AudioPlayer> audioPlayer_;
 

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "shell/TMarlet.h"
+#include "shell/source/RowSelection.h"
 
 const TMarlet::DiskOperations TMarlet::kDefaultDiskOperations{
     .list = &TMarlet::filteredDiskList,
@@ -15,7 +16,7 @@ const TMarlet::DiskOperations TMarlet::kDefaultDiskOperations{
     .arrangeControls = &TMarlet::restoreDiskControls,
     .fillList = &TMarlet::fillFilteredDiskList,
     .chooseType = &TMarlet::chooseFilteredType,
-    .selectEntry = &TMarlet::selectDefaultEntry,
+    .selectEntry = &shell::RowSelection::selectDefaultEntry,
     .exportRequest = &TMarlet::requestDefaultEntry,
     .copiesRecordingFiles = true};
 const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
@@ -24,7 +25,7 @@ const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
     .arrangeControls = &TMarlet::restoreDiskControls,
     .fillList = &TMarlet::fillFilteredDiskList,
     .chooseType = &TMarlet::chooseFilteredType,
-    .selectEntry = &TMarlet::selectWideEntry,
+    .selectEntry = &shell::RowSelection::selectWideEntry,
     .exportRequest = &TMarlet::requestWideEntry,
     .copiesRecordingFiles = false};
 const TMarlet::DiskOperations TMarlet::kDisk5802Operations{
@@ -33,7 +34,7 @@ const TMarlet::DiskOperations TMarlet::kDisk5802Operations{
     .arrangeControls = &TMarlet::arrangeDiskControlsFor5802,
     .fillList = &TMarlet::keep5802Lists,
     .chooseType = &TMarlet::choose5802Type,
-    .selectEntry = &TMarlet::select5802Entry,
+    .selectEntry = &shell::RowSelection::select5802Entry,
     .exportRequest = &TMarlet::request5802Entry,
     .copiesRecordingFiles = false};
 
