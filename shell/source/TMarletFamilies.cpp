@@ -16,7 +16,7 @@ const TMarlet::DiskOperations TMarlet::kDefaultDiskOperations{
     .fillList = &TMarlet::fillFilteredDiskList,
     .chooseType = &TMarlet::chooseFilteredType,
     .selectEntry = &TMarlet::selectDefaultEntry,
-    .exportRequest = &TMarlet::requestDefaultEntry,
+    .exportRequest = &shell::ExportLauncher::requestDefaultEntry,
     .copiesRecordingFiles = true};
 const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
     .list = &TMarlet::filteredDiskList,
@@ -25,7 +25,7 @@ const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
     .fillList = &TMarlet::fillFilteredDiskList,
     .chooseType = &TMarlet::chooseFilteredType,
     .selectEntry = &TMarlet::selectWideEntry,
-    .exportRequest = &TMarlet::requestWideEntry,
+    .exportRequest = &shell::ExportLauncher::requestWideEntry,
     .copiesRecordingFiles = false};
 const TMarlet::DiskOperations TMarlet::kDisk5802Operations{
     .list = &TMarlet::diskList5802,
@@ -34,7 +34,7 @@ const TMarlet::DiskOperations TMarlet::kDisk5802Operations{
     .fillList = &TMarlet::keep5802Lists,
     .chooseType = &TMarlet::choose5802Type,
     .selectEntry = &TMarlet::select5802Entry,
-    .exportRequest = &TMarlet::request5802Entry,
+    .exportRequest = &shell::ExportLauncher::request5802Entry,
     .copiesRecordingFiles = false};
 
 const TMarlet::RecorderFamily TMarlet::kDefaultDisk{.fetchPath = shell::FetchPath::Default,
