@@ -79,7 +79,7 @@ shell::ExportDialogHost TMarlet::exportDialogHost() {
             .window = Window,
             .recording = Position.Recording,
             .fileMode = FileMode->isChecked(),
-            .exportFamilyOf = &TMarlet::exportFamilyOf,
+            .diskExportFamily = [](int disk) { return exportFamilyOf(NoxTool, disk); },
             .fileExportFamily = [](const TVodFileRow& file) { return fileFamily(file).exportFamily; },
             .overlayState = [this] { return snapshotOverlayState(); },
             .forgetFix = [this] { Telemetry.forgetFix(); },
