@@ -29,6 +29,7 @@
 #include "shell/playback/TransportPorts.h"
 #include "shell/SettingsPath.h"
 #include "shell/TelemetryPanel.h"
+#include "shell/export/ExportLauncher.h"
 #include "shell/export/SnapshotSaver.h"
 #include "shell/source/Draw.h"
 #include "shell/source/TimeSearch.h"
@@ -67,7 +68,6 @@ class AudioOut;
 }
 
 namespace shell {
-struct ExportDialogHost;
 class AudioPlayer;
 class MarletPlaySite;
 class MarletSelectionSite;
@@ -166,12 +166,6 @@ public:
     // True when the disk on show is a 5802 disk.
     bool currentDiskIs5802() const;
 
-    // The export request of the recording on show (none without a row;
-    // channelMissing when the recording lacks the chosen camera).
-    struct ExportLaunch {
-        std::optional<exporting::TExportRequest> request{};
-        bool channelMissing = false;
-    };
     // What Disk Mode does differently for the recordings of a family.
     struct DiskOperations {
         // The list that shows the disk's recordings for the filter chosen.
@@ -186,7 +180,7 @@ public:
         // The filter's choice of a type; false when the type holds no rows.
         bool (TMarlet::*chooseType)(int item);
         void (shell::RowSelection::*selectEntry)(shell::Draw draw);  // a row's selection
-        ExportLaunch (TMarlet::*exportRequest)(exporting::TExportRequest request) const;
+        shell::ExportLauncher::RowRequest exportRequest;  // the export request of the row on show
         // Write VOD and Export All copy its recordings block by block.
         bool copiesRecordingFiles;
     };
@@ -598,17 +592,9 @@ private:
     // shell/source/TMarletSelection.cpp: the row selection over the controls, and its site.
     void createRowSelection();
 
-    // shell/export/: the handlers bound; the request of the recording on show;
-    // the dialog opened for a request and destroyed when it closes.
+    // shell/export/: the handlers bound, and the form as the export launch sees it.
     void bindExportHandlers();
-    ExportLaunch currentExportRequest();
-    // The request completed with the row on show of each family.
-    ExportLaunch requestDefaultEntry(exporting::TExportRequest request) const;
-    ExportLaunch requestWideEntry(exporting::TExportRequest request) const;
-    ExportLaunch request5802Entry(exporting::TExportRequest request) const;
-    ExportLaunch requestForChannels(const exporting::TExportRequest& request, uint32_t channelMask) const;
-
-    void openExportDialog(const exporting::TExportRequest& request);
+    shell::ExportLauncher::Site exportLaunchSite();
     // shell/export/TMarletSnapshot.cpp: the form as the snapshot sees it.
     shell::SnapshotSaver::Site snapshotSite();
 
@@ -671,6 +657,7 @@ private:
 
     shell::TelemetryPanel telemetryPanel_{*this, Telemetry, View, Position.VideoStandard};
     shell::SnapshotSaver snapshot_{snapshotSite()};
+    shell::ExportLauncher exportLauncher_{exportLaunchSite()};
     display::JpegChannelView jpegView_;
     std::vector<QAction*> muxEntryActions_;  // in the order of the menu's entries
     shell::TimeSearch timeSearch_{timeSearchSite()};

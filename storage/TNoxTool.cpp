@@ -34,11 +34,6 @@ TNoxTool::TNoxTool(DriveAccess& drives)
 
 TNoxTool::~TNoxTool() = default;
 
-void TNoxTool::takeDiskFamiliesOf(const TNoxTool& other) {
-    std::copy(std::begin(other.WideDiskFlags), std::end(other.WideDiskFlags), std::begin(WideDiskFlags));
-    std::copy(std::begin(other.Disk5802Flags), std::end(other.Disk5802Flags), std::begin(Disk5802Flags));
-}
-
 void TNoxTool::Close() {}
 
 bool TNoxTool::ReadSectors(void* destination, int drive, uint32_t byteCount, uint32_t lba, uint32_t* transferred) {

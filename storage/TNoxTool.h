@@ -107,10 +107,6 @@ public:
     void forgetDiskFamily() { DiskFamily = kNoRecorderDisk; }
     // The alarm records of the 5802 disk loaded last no longer count.
     void clearAlarms5802() { Alarm5802Count = 0; }
-    // A second reader of the same drives: the families the other tool's
-    // recognition and scans marked them with, so that this tool's picture
-    // reads size pictures as the other's do.
-    void takeDiskFamiliesOf(const TNoxTool& other);
 
     // --- Sector and file transfers -------------------------------------------------
     // Byte counts are rounded up to whole sectors on the drive (below 512 reads one

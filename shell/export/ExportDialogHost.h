@@ -16,7 +16,6 @@
 #include "telemetry/SnapshotOverlay.h"
 
 class QWidget;
-class TNoxTool;
 struct TVodFileRow;
 
 namespace shell {
@@ -29,8 +28,8 @@ struct ExportDialogHost {
     const MarletWindow& window;  // the start folder, where files go when a setting names none we may write to
     const TRecordingFacts& recording;  // the recording on show, whose facts the previews start from
     bool fileMode = false;  // File Mode: the recording file decides the family
-    // The export family of a disk as a tool's recognition marked it.
-    std::function<exporting::ExportFamily(const TNoxTool& tool, int disk)> exportFamilyOf;
+    // The export family of a disk as recognition marked it.
+    std::function<exporting::ExportFamily(int disk)> diskExportFamily;
     // The export family of a recording file: plain or NVR.
     std::function<exporting::ExportFamily(const TVodFileRow& file)> fileExportFamily;
     std::function<telemetry::SnapshotOverlayState()> overlayState;  // what a saved picture's overlay draws

@@ -371,7 +371,8 @@ bool TExport::readPreviewRecord(int disk, uint32_t sector, MemoryStream& stream,
                                                 previewFacts_, nvrFile())
                        : -1;
     } else {
-        sizeCode = tool_.ReadPicture(disk, sector, stream, previewFacts_);
+        sizeCode = tool_.ReadPicture(disk, sector, stream, previewFacts_,
+                                     {.wideBlocks = wideDisk(), .stream5802 = disk5802()});
     }
     return sizeCode != -1 && !stream.bytes().empty();
 }

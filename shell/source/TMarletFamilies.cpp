@@ -17,7 +17,7 @@ const TMarlet::DiskOperations TMarlet::kDefaultDiskOperations{
     .fillList = &TMarlet::fillFilteredDiskList,
     .chooseType = &TMarlet::chooseFilteredType,
     .selectEntry = &shell::RowSelection::selectDefaultEntry,
-    .exportRequest = &TMarlet::requestDefaultEntry,
+    .exportRequest = &shell::ExportLauncher::requestDefaultEntry,
     .copiesRecordingFiles = true};
 const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
     .list = &TMarlet::filteredDiskList,
@@ -26,7 +26,7 @@ const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
     .fillList = &TMarlet::fillFilteredDiskList,
     .chooseType = &TMarlet::chooseFilteredType,
     .selectEntry = &shell::RowSelection::selectWideEntry,
-    .exportRequest = &TMarlet::requestWideEntry,
+    .exportRequest = &shell::ExportLauncher::requestWideEntry,
     .copiesRecordingFiles = false};
 const TMarlet::DiskOperations TMarlet::kDisk5802Operations{
     .list = &TMarlet::diskList5802,
@@ -35,7 +35,7 @@ const TMarlet::DiskOperations TMarlet::kDisk5802Operations{
     .fillList = &TMarlet::keep5802Lists,
     .chooseType = &TMarlet::choose5802Type,
     .selectEntry = &shell::RowSelection::select5802Entry,
-    .exportRequest = &TMarlet::request5802Entry,
+    .exportRequest = &shell::ExportLauncher::request5802Entry,
     .copiesRecordingFiles = false};
 
 const TMarlet::RecorderFamily TMarlet::kDefaultDisk{.fetchPath = shell::FetchPath::Default,
