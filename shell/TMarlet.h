@@ -41,6 +41,7 @@
 #include "shell/state/MarletTelemetry.h"
 #include "shell/state/MarletView.h"
 #include "shell/state/MarletWindow.h"
+#include "shell/source/RecordingFolder.h"
 #include "shell/source/RecordingLists.h"
 #include "storage/TNoxTool.h"
 #include "telemetry/SnapshotOverlay.h"
@@ -666,7 +667,6 @@ private:
     bool showFolder(const QString& folder);
     // showFolder for a folder the operator chose: "No disk !" when it cannot be read.
     bool openFolder(const QString& folder);
-    void fillFolderList();
 
 
     // TMarletWindow.cpp
@@ -690,7 +690,7 @@ private:
     shell::RecordingLists lists_{Source, Position.VideoStandard};
     // A 5802 disk's two filter items take one line; the disk list grows into the room.
     bool diskFilterOnOneLine_ = false;
-    QString shownFolder_;  // the folder of DirectoryListBox1 and FileListBox1
+    shell::RecordingFolder folder_;  // the folder of DirectoryListBox1 and FileListBox1
 
     std::unique_ptr<shell::MarletPlaySite> playSite_;
     shell::Transport* transport_ = nullptr;  // a child of the form

@@ -24,6 +24,7 @@ using shell::guarded;
 void TMarlet::createRecordingLists() {
     lists_.attach({.disk = DisklstvwRec, .all5802 = listView5802All, .alarms5802 = listView5802Alarm, .files = lstvwRec},
                   *this);
+    folder_.attach({.drives = DriveComboBox1, .folders = DirectoryListBox1, .files = FileListBox1});
     bindListHandlers();
 }
 
@@ -37,7 +38,7 @@ void TMarlet::bindListHandlers() {
     connect(cboDrive, &QComboBox::activated, this, guarded([this] { cboDriveChange(cboDrive); }));
     connect(DriveComboBox1, &QComboBox::activated, this, [this](int item) {
         shell::guardHandler([&] {
-            if (!openFolder(DriveComboBox1->itemData(item).toString())) fillFolderList();
+            if (!openFolder(DriveComboBox1->itemData(item).toString())) folder_.fillFolderList();
         });
     });
     connect(DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
