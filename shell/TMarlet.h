@@ -42,7 +42,8 @@
 #include "shell/state/MarletTelemetry.h"
 #include "shell/state/MarletView.h"
 #include "shell/state/MarletWindow.h"
-#include "shell/source/RecordingListModel.h"
+#include "shell/source/RecordingFolder.h"
+#include "shell/source/RecordingLists.h"
 #include "storage/TNoxTool.h"
 #include "telemetry/SnapshotOverlay.h"
 #include "telemetry/TGPS_setting.h"
@@ -72,7 +73,6 @@ class AudioPlayer;
 class MarletPlaySite;
 class MarletSelectionSite;
 class RadioGroup;
-class RecordingListModel;
 class RowSelection;
 class SkinImage;
 class SkinLabel;
@@ -172,7 +172,7 @@ public:
         QTreeView* (TMarlet::*list)() const;
         // A row of the chosen type's list, made from the entry table; none
         // where the lists show every row of the table and fill once.
-        std::optional<shell::ListedRecording> (*listedEntry)(const MarletSource& source, int32_t row);
+        shell::RecordingLists::ListedEntry listedEntry;
         // The Disk Mode controls as the disk on show wants them after a scan.
         void (TMarlet::*arrangeControls)();
         // The list of the disk on show, made again on a scan or a switch to Disk Mode.
@@ -558,7 +558,7 @@ private:
     // TMarletTelemetry.cpp: the settings button, and the panel's controls.
     void bindTelemetryHandlers();
 
-    // shell/source/TMarletLists.cpp: the list models, their look, and the
+    // shell/source/TMarletLists.cpp: the lists handed to their class, and the
     // wiring of the lists, filters, modes and folder controls.
     void createRecordingLists();
     void bindListHandlers();
@@ -579,8 +579,6 @@ private:
     // shell/source/TMarletLists.cpp: the lists of each disk family.
     QTreeView* filteredDiskList() const;
     QTreeView* diskList5802() const;
-    static std::optional<shell::ListedRecording> listedDefaultEntry(const MarletSource& source, int32_t row);
-    static std::optional<shell::ListedRecording> listedWideEntry(const MarletSource& source, int32_t row);
     void fillFilteredDiskList();
     // A 5802 disk's lists fill when the filter shows them.
     void keep5802Lists() {}
@@ -641,7 +639,6 @@ private:
     bool showFolder(const QString& folder);
     // showFolder for a folder the operator chose: "No disk !" when it cannot be read.
     bool openFolder(const QString& folder);
-    void fillFolderList();
 
 
     // TMarletWindow.cpp
@@ -663,13 +660,10 @@ private:
     shell::TimeSearch timeSearch_{timeSearchSite()};
     bool redrawPending_ = false;
 
-    shell::RecordingListModel* diskRows_ = nullptr;
-    shell::RecordingListModel* rows5802All_ = nullptr;
-    shell::RecordingListModel* rows5802Alarm_ = nullptr;
-    shell::RecordingListModel* fileRows_ = nullptr;
+    shell::RecordingLists lists_{Source, Position.VideoStandard};
     // A 5802 disk's two filter items take one line; the disk list grows into the room.
     bool diskFilterOnOneLine_ = false;
-    QString shownFolder_;  // the folder of DirectoryListBox1 and FileListBox1
+    shell::RecordingFolder folder_;  // the folder of DirectoryListBox1 and FileListBox1
 
     std::unique_ptr<shell::MarletPlaySite> playSite_;
     std::unique_ptr<shell::MarletSelectionSite> selectionSite_;

@@ -18,9 +18,9 @@
 #include "shell/common/MessageTexts.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
-#include "shell/export/ListClipboardRows.h"
 #include "shell/export/ListClipboardText.h"
 #include "shell/source/ListRows.h"
+#include "shell/source/RecordingLists.h"
 #include "ui/MessageBoxes.h"
 
 namespace {
@@ -105,7 +105,7 @@ void TMarlet::copy1Click(QObject*) {
     if (FileMode->isChecked()) {
         if (FileListBox1->count() == 0) return;
         kind = shell::RecordingListKind::Files;
-        rows = shell::clipboardFileRows(Source);
+        rows = shell::RecordingLists::fileRowsOfType(Source).value_or(std::vector<shell::ListedRecording>{});
     } else if (Source.CurDisk != -1 && currentDiskIs5802()) {
         const bool alarms = rgDiskRecType->itemIndex() == kAlarmFilter;
         int count = alarms ? NoxTool.Alarm5802Count : Source.DiskIndexCounts[size_t(std::clamp(Source.CurRecType, 0, kRecTypeCount - 1))];
@@ -117,13 +117,15 @@ void TMarlet::copy1Click(QObject*) {
             return;
         }
         kind = alarms ? shell::RecordingListKind::Alarms5802 : shell::RecordingListKind::Entries5802;
-        rows = alarms ? shell::clipboardAlarmRows(NoxTool.Alarm5802Records, count)
-                      : shell::clipboardDiskRows(Source, *kind, count, diskFamily().wideBlocks);
+        rows = alarms ? shell::RecordingLists::alarmRows5802(NoxTool.Alarm5802Records, count)
+                      : shell::RecordingLists::diskRowsOfType(Source, count, &shell::RecordingLists::listed5802Entry)
+                            .value_or(std::vector<shell::ListedRecording>{});
     } else if (Source.CurDisk != -1) {
         kind = shell::RecordingListKind::DiskEntries;
-        rows = shell::clipboardDiskRows(
-            Source, *kind, Source.DiskIndexCounts[size_t(std::clamp(Source.CurRecType, 0, kRecTypeCount - 1))],
-            diskFamily().wideBlocks);
+        rows = shell::RecordingLists::diskRowsOfType(
+                   Source, Source.DiskIndexCounts[size_t(std::clamp(Source.CurRecType, 0, kRecTypeCount - 1))],
+                   diskFamily().disk->listedEntry)
+                   .value_or(std::vector<shell::ListedRecording>{});
     }
     const QString text = kind ? shell::ListClipboardText(*kind, rows, Position.VideoStandard) : QString();
     QGuiApplication::clipboard()->setText(text);

@@ -13,7 +13,6 @@
 #include "shell/TMarlet.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/common/RadioGroup.h"
-#include "shell/source/RecordingListModel.h"
 #include "storage/DiskScan.h"
 #include "ui/MessageBoxes.h"
 
@@ -53,7 +52,7 @@ bool TMarlet::ScanDisks() {
     restoreDiskControls();
     // The rows of a disk scanned before are no longer the tables' rows, and
     // until a 5802 disk is found again the disk list is the list in use.
-    diskRows_->clear();
+    lists_.clearDiskRows();
     if (!listView5802All->isHidden() || !listView5802Alarm->isHidden()) {
         listView5802All->hide();
         listView5802Alarm->hide();

@@ -12,7 +12,7 @@
 
 const TMarlet::DiskOperations TMarlet::kDefaultDiskOperations{
     .list = &TMarlet::filteredDiskList,
-    .listedEntry = &TMarlet::listedDefaultEntry,
+    .listedEntry = &shell::RecordingLists::listedDefaultEntry,
     .arrangeControls = &TMarlet::restoreDiskControls,
     .fillList = &TMarlet::fillFilteredDiskList,
     .chooseType = &TMarlet::chooseFilteredType,
@@ -21,7 +21,7 @@ const TMarlet::DiskOperations TMarlet::kDefaultDiskOperations{
     .copiesRecordingFiles = true};
 const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
     .list = &TMarlet::filteredDiskList,
-    .listedEntry = &TMarlet::listedWideEntry,
+    .listedEntry = &shell::RecordingLists::listedWideEntry,
     .arrangeControls = &TMarlet::restoreDiskControls,
     .fillList = &TMarlet::fillFilteredDiskList,
     .chooseType = &TMarlet::chooseFilteredType,

@@ -97,5 +97,5 @@ void TMarlet::rgRecTypeClick(QObject*) {
 void TMarlet::cboDriveChange(QObject*) {
     showAllChannels();
     if (DiskMode->isChecked() || (Position.Recording.PictureRateTable != 0 && View.MuxType != 0)) OffClick(nullptr);
-    if (!shownFolder_.isEmpty()) Source.FileDir = shownFolder_;
+    if (!folder_.shown().isEmpty()) Source.FileDir = folder_.shown();
 }

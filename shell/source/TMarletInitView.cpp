@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QTreeView>
 
-#include "shell/source/RecordingListModel.h"
 #include "shell/TMarlet.h"
 #include "shell/TabStops.h"
 #include "shell/common/RadioGroup.h"
@@ -32,11 +31,7 @@ bool usableFolder(const QString& folder) {
 void TMarlet::InitView() {
     // The 5802 lists are rebuilt by the disk scan; without a scan they still
     // match the tables and are kept.
-    if (DiskMode->isChecked()) {
-        for (QTreeView* list : {listView5802All, listView5802Alarm}) {
-            qobject_cast<shell::RecordingListModel*>(list->model())->clear();
-        }
-    }
+    if (DiskMode->isChecked()) lists_.clear5802Lists();
     for (QTreeView* list : {listView5802All, listView5802Alarm}) CopyListGeometry(DisklstvwRec, list);
     Source.ReportEmpty5802 = 0;
 

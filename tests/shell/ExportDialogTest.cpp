@@ -456,6 +456,70 @@ private slots:
         NoxTool.Alarm5802Count = 0;
     }
 
+    // The Copy of a wide disk's list, a 5802 disk's "All" list and the File
+    // Mode list: each line holds the row the list shows at its place, its
+    // times read from that family's own table.
+    void copyPutsEachFamilysListAsItShowsIt() {
+        const QString wide = media_.path(QStringLiteral("copy-wide.img"));
+        {
+            mediawriter::WideDiskWriter disk(wide.toStdString());
+            for (const TRecTime start : {TRecTime{2006, 7, 3, 5, 9, 0, 3}, TRecTime{2006, 8, 3, 15, 10, 0, 4}}) {
+                Recording r = recordingAt(RecordingType::Manual, start, 4);
+                r.channelMask = 0x0F;
+                r.width = 360;
+                r.height = 288;
+                disk.addRecording(r);
+            }
+            disk.finish();
+        }
+        const QString disk5802 = media_.path(QStringLiteral("copy-5802.img"));
+        {
+            mediawriter::Disk5802Writer disk(disk5802.toStdString());
+            mediawriter::Stream5802Writer streams(disk.image());
+            disk.finish();
+            mediawriter::StreamRecording5802 first;
+            first.start = {6, 3, 7, 0, 9, 5, 3, 0};
+            streams.addRecording(first);
+            mediawriter::StreamRecording5802 second;
+            second.start = {6, 3, 7, 0, 10, 0, 0, 0};
+            streams.skipSectors(4096);
+            streams.addRecording(second);
+            streams.finish();
+        }
+        const QString files = media_.newFolder(QStringLiteral("copy-vod"));
+        mediawriter::writeVodFile((files + QStringLiteral("/a.VOD")).toStdString(),
+                                  recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 5));
+        mediawriter::writeVodFile((files + QStringLiteral("/b.VOD")).toStdString(),
+                                  recordingAt(RecordingType::Timer, {2006, 9, 3, 5, 9, 0, 3}, 5));
+        struct Case {
+            const char* name;
+            QString drives;
+            QString fileDir;
+            bool fileMode;
+            QString endSuffix;  // the clipboard's end column after the list's text
+        };
+        for (const Case& c : {Case{.name = "wide disk", .drives = wide},
+                              Case{.name = "5802 disk", .drives = disk5802},
+                              Case{.name = "File Mode", .fileDir = files, .fileMode = true, .endSuffix = " MB"}}) {
+            shell::StartForms forms = media_.start(c.drives, c.fileDir);
+            TMarlet& m = *forms.marlet;
+            if (c.fileMode) m.FileMode->setChecked(true);
+            const QTreeView* list = c.fileMode ? m.lstvwRec : m.ActiveDiskList();
+            QVERIFY2(list->model()->rowCount() == 2, c.name);
+            m.copy1Click(m.copy1);
+            const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+            QVERIFY2(lines.size() == 4, c.name);
+            for (int row = 0; row < 2; ++row) {
+                const QString cellStart = list->model()->index(row, 2).data().toString();
+                const QString cellEnd = list->model()->index(row, 3).data().toString();
+                QVERIFY2(!cellStart.startsWith(QStringLiteral("00/00")), c.name);
+                QCOMPARE(lines[row + 1], QStringLiteral("%1\t%2\t\t%3%4\t")
+                                             .arg(row + 1, 4, 10, QLatin1Char('0'))
+                                             .arg(cellStart, cellEnd, c.endSuffix));
+            }
+        }
+    }
+
     // --- Launch ----------------------------------------------------------------------------
 
     // A filtered list exports the row the list shows, copied into the request.
