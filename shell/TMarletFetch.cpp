@@ -31,11 +31,25 @@ public:
         if (event->type() != QEvent::Paint) return false;
         QPainter painter(area_);
         const QRect dirty = static_cast<QPaintEvent*>(event)->rect();
-        painter.drawImage(dirty.topLeft(), canvas_, dirty.translated(area_->pos()));
+        const QRect source = dirty.translated(area_->pos()) & canvas_.rect();
+        if (source.isEmpty()) return true;
+        if (area_->testAttribute(Qt::WA_OpaquePaintEvent)) {
+            painter.drawImage(dirty.topLeft(), opaquePart(source));
+        } else {
+            painter.drawImage(dirty.topLeft(), canvas_, source);
+        }
         return true;
     }
 
 private:
+    // The canvas's pixels, opaque throughout, seen as pixels without alpha
+    // (premultiplied with alpha 255 they are the same bytes): they are
+    // copied onto the screen instead of blended pixel by pixel.
+    QImage opaquePart(const QRect& source) const {
+        const uchar* first = canvas_.constScanLine(source.top()) + size_t(source.left()) * sizeof(QRgb);
+        return QImage(first, source.width(), source.height(), canvas_.bytesPerLine(), QImage::Format_RGB32);
+    }
+
     QWidget* area_;
     const QImage& canvas_;
 };
