@@ -11,6 +11,7 @@ namespace display {
 // players stretch them; it also keeps a picture's way to the screen short.
 void ImageCanvas::stretchDraw(const QImage& picture, const QRect& source, const QRect& target) {
     if (image_.isNull() || picture.isNull() || target.isEmpty()) return;
+    touched(target);
     if (takesNearestStretch(image_) && nearestSource(picture)) {
         coveredOpaque(stretchNearest(picture, source, image_, target));
         return;
@@ -23,6 +24,7 @@ void ImageCanvas::stretchDraw(const QImage& picture, const QRect& source, const 
 void ImageCanvas::stretchDrawBottomUp(const QImage& rowsBottomUp, const QRect& source, const QRect& target) {
     if (image_.isNull() || rowsBottomUp.isNull() || target.isEmpty()) return;
     if (takesNearestStretch(image_) && nearestSource(rowsBottomUp)) {
+        touched(target);
         coveredOpaque(stretchNearest(rowsBottomUp, source, image_, target, RowOrder::BottomUp));
         return;
     }
@@ -40,6 +42,8 @@ bool ImageCanvas::stretchDrawJpeg(std::span<const uint8_t> jpeg, const QRect& so
     if (image_.isNull() || target.isEmpty() || !takesNearestStretch(image_)) {
         return PictureCanvas::stretchDrawJpeg(jpeg, source, target);
     }
+    // A picture that breaks off may have drawn some of its rows.
+    touched(target);
     const JpegStretch stretched = stretchJpegNearest(jpeg, source, image_, target);
     coveredOpaque(stretched.drawn);
     return stretched.decoded;
@@ -47,6 +51,10 @@ bool ImageCanvas::stretchDrawJpeg(std::span<const uint8_t> jpeg, const QRect& so
 
 void ImageCanvas::coveredOpaque(const QRect& drawn) {
     if (opaqueArea_ && !drawn.isEmpty()) *opaqueArea_ = opaqueAfter(*opaqueArea_, drawn);
+}
+
+void ImageCanvas::touched(const QRect& area) {
+    if (drawnArea_) *drawnArea_ |= area & image_.rect();
 }
 
 QRect opaqueAfter(const QRect& known, const QRect& drawn) {
@@ -66,7 +74,10 @@ void ImageCanvas::drawTexts(const std::vector<CanvasText>& texts) {
             painter.setFont(font);
         }
         painter.setPen(text.colour);
-        painter.drawText(QRect(text.topLeft, image_.size()), Qt::AlignLeft | Qt::AlignTop, text.text);
+        QRect bounds;
+        painter.drawText(QRect(text.topLeft, image_.size()), Qt::AlignLeft | Qt::AlignTop, text.text, &bounds);
+        // Anti-aliased edges may reach a pixel past the text's box.
+        touched(bounds.adjusted(-1, -1, 1, 1));
     }
 }
 

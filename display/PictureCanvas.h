@@ -45,10 +45,12 @@ public:
 // Draws into an image held by the caller (the form's back buffer). Given a
 // rectangle of the caller's, it keeps there a part of the image that its
 // stretches covered with opaque pixels: the picture area shows such a part
-// without painting what lies beneath it.
+// without painting what lies beneath it. Given another, it grows it to hold
+// every pixel it draws, so that only that part need be cleared again.
 class ImageCanvas final : public PictureCanvas {
 public:
-    explicit ImageCanvas(QImage& image, QRect* opaqueArea = nullptr) : image_(image), opaqueArea_(opaqueArea) {}
+    explicit ImageCanvas(QImage& image, QRect* opaqueArea = nullptr, QRect* drawnArea = nullptr)
+        : image_(image), opaqueArea_(opaqueArea), drawnArea_(drawnArea) {}
 
     void stretchDraw(const QImage& picture, const QRect& source, const QRect& target) override;
     void stretchDrawBottomUp(const QImage& rowsBottomUp, const QRect& source, const QRect& target) override;
@@ -58,9 +60,11 @@ public:
 
 private:
     void coveredOpaque(const QRect& drawn);
+    void touched(const QRect& area);
 
     QImage& image_;
     QRect* opaqueArea_;
+    QRect* drawnArea_;
 };
 
 // The part of an image known to be opaque after an opaque rectangle was

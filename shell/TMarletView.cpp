@@ -3,6 +3,8 @@
 // into.
 #include <QPainter>
 
+#include <algorithm>
+
 #include "display/EightChannelView.h"
 #include "display/PictureCanvas.h"
 #include "shell/TMarlet.h"
@@ -33,17 +35,25 @@ void TMarlet::fitFormCanvas() {
     View.FormCanvas = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     View.FormCanvas.fill(Qt::transparent);
     View.FormCanvasOpaque = QRect();
+    View.FormCanvasDrawn = QRect();
     showPictureArea();
 }
 
-// Nothing drawn lets the backdrop (or Shape1, when shown) through.
+// Nothing drawn lets the backdrop (or Shape1, when shown) through. Only what
+// the views drew is cleared: the rest of the form-sized buffer is clear already.
 void TMarlet::clearPictureArea() {
-    View.FormCanvas.fill(Qt::transparent);
+    const QRect drawn = View.FormCanvasDrawn & View.FormCanvas.rect();
+    for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+        std::fill_n(reinterpret_cast<QRgb*>(View.FormCanvas.scanLine(y)) + drawn.left(), drawn.width(), QRgb(0));
+    }
     View.FormCanvasOpaque = QRect();
+    View.FormCanvasDrawn = QRect();
     showPictureArea();
 }
 
-display::ImageCanvas TMarlet::formCanvas() { return display::ImageCanvas(View.FormCanvas, &View.FormCanvasOpaque); }
+display::ImageCanvas TMarlet::formCanvas() {
+    return display::ImageCanvas(View.FormCanvas, &View.FormCanvasOpaque, &View.FormCanvasDrawn);
+}
 
 void TMarlet::showPictureArea() {
     MuxPopMenu->setAttribute(Qt::WA_OpaquePaintEvent, View.FormCanvasOpaque.contains(MuxPopMenu->geometry()));

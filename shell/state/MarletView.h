@@ -34,6 +34,9 @@ struct MarletView {
     // A part of FormCanvas that the views covered with opaque pixels since it
     // was last cleared; the picture area lying inside it hides what is under it.
     QRect FormCanvasOpaque;
+    // A rectangle holding every pixel of FormCanvas the views drew since it
+    // was last cleared: outside it, FormCanvas is transparent.
+    QRect FormCanvasDrawn;
 
     // The type the recording on show is taken apart with: the chosen one
     // where the recording offers the multiplexer, 0 elsewhere.

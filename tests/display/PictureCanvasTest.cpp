@@ -3,6 +3,9 @@
 // the target or the buffer changes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "DisplayFixtures.h"
 #include "display/PictorImage.h"
 #include "display/PictureCanvas.h"
@@ -131,6 +134,39 @@ TEST(ImageCanvas, AJpegThatCannotBeDecodedDrawsNothing) {
         EXPECT_FALSE(display::ImageCanvas(buffer, &opaque).stretchDrawJpeg(*bytes, QRect(0, 0, 32, 16), buffer.rect()));
         EXPECT_EQ(buffer, transparentBuffer());
         EXPECT_TRUE(opaque.isEmpty());
+    }
+}
+
+// Only the drawn area is cleared before the next picture: every pixel any
+// draw changed lies inside it, also of a picture that breaks off, of a
+// target beyond the buffer, and of texts up to the buffer's edge.
+TEST(ImageCanvas, TheDrawnAreaHoldsEveryPixelDrawn) {
+    const std::vector<uint8_t> slope = display_test::slopeJpeg(96, 64);
+    const std::vector<uint8_t> cut(slope.begin(), slope.begin() + slope.size() / 2);
+    const QImage picture = display::decodeWithPictor(slope);
+    ASSERT_FALSE(picture.isNull());
+    const std::vector<display::CanvasText> texts{{.topLeft = QPoint(30, 70), .colour = Qt::yellow, .text = "07/03/2006"},
+                                                 {.topLeft = QPoint(100, 84), .colour = Qt::white, .text = "CH1"}};
+    using Draw = std::function<void(display::ImageCanvas&)>;
+    const std::pair<const char*, Draw> draws[] = {
+        {"stretch", [&](auto& c) { c.stretchDraw(picture, QRect(0, 0, 96, 64), QRect(10, 5, 40, 30)); }},
+        {"bottom up", [&](auto& c) { c.stretchDrawBottomUp(picture, QRect(0, 0, 96, 64), QRect(60, 40, 30, 20)); }},
+        {"jpeg beyond the buffer", [&](auto& c) { c.stretchDrawJpeg(slope, QRect(0, 0, 96, 64), QRect(-8, -4, 50, 30)); }},
+        {"jpeg cut short", [&](auto& c) { c.stretchDrawJpeg(cut, QRect(0, 0, 96, 64), QRect(20, 20, 96, 64)); }},
+        {"texts", [&](auto& c) { c.drawTexts(texts); }},
+    };
+    for (const auto& [name, draw] : draws) {
+        SCOPED_TRACE(name);
+        QImage buffer = transparentBuffer();
+        QRect drawn;
+        display::ImageCanvas canvas(buffer, nullptr, &drawn);
+        draw(canvas);
+        EXPECT_NE(buffer, transparentBuffer());
+        for (int y = 0; y < buffer.height(); ++y) {
+            for (int x = 0; x < buffer.width(); ++x) {
+                if (!drawn.contains(x, y)) ASSERT_EQ(buffer.pixel(x, y), 0u) << x << "," << y;
+            }
+        }
     }
 }
 
