@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kAlarmItem5802 = 1;
+constexpr int kAlarmItem5802 = 1;  // the filter's "Alarm / Motion" item
 
 int32_t countOf(const TIndexCounts& counts, int type) {
     return type >= 0 && type < kRecTypeCount ? counts[size_t(type)] : 0;
@@ -59,9 +59,9 @@ bool TMarlet::choose5802Type(int item) {
     const int32_t count = alarms ? NoxTool.Alarm5802Count : countOf(Source.DiskIndexCounts, item);
     if (listView5802All->model()->rowCount() == 0) {
         SetupDiskListColumns(listView5802All, 0);
-        SetupDiskListColumns(listView5802Alarm, kAlarmItem5802);
+        SetupDiskListColumns(listView5802Alarm, shell::RecordingLists::kAlarmListKind);
         Fill5802List(listView5802All, 0);
-        Fill5802List(listView5802Alarm, kAlarmItem5802);
+        Fill5802List(listView5802Alarm, shell::RecordingLists::kAlarmListKind);
     }
     if (count <= 0) {
         refuseEmptyType(rgDiskRecType);
