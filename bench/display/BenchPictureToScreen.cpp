@@ -6,8 +6,9 @@
 // reads the entry's first header and picture once and draws it), followed
 // by the paint the draw queued, which puts the picture on the canvas. The
 // reference is PICTOR's decode of the same records alone. After the runs it
-// prints the time of each per picture and the ratio screen / decode; run
-// with --benchmark_repetitions=N to take the fastest of N.
+// prints the time of each per picture and the ratio screen / decode, each
+// the fastest of repetitions run interleaved with the decode's, so that
+// both meet the same load on the machine.
 //
 // The photographs are the Debian wallpapers of mate-backgrounds (scripts/bench
 // installs them), each picture a different window of one of them; without
@@ -46,6 +47,7 @@ constexpr uint32_t kPictures = 60;
 constexpr int kRows = 4;  // the recordings the row clicks go through
 // Every position change lands on a new position, over the whole range.
 constexpr int kPositionStep = 37;
+constexpr int kRepetitions = 15;
 
 struct Fixture {
     shell_test::FormOnMedia media;
@@ -187,8 +189,7 @@ int main(int argc, char** argv) {
     add("pictor_decode/720x576", decodePictures);
     add("row_click_to_screen/720x576", clickRows);
     add("pictor_decode_first/720x576", decodeFirstPictures);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!benchfigures::initialize(argc, argv, kRepetitions)) return 1;
     benchfigures::FigureReporter reporter("min", benchfigures::cpuTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 

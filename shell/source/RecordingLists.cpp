@@ -21,6 +21,17 @@ constexpr int kDiskListMargin = 56;  // number column and frame, shared by the t
 constexpr int kFileListStartMargin = 159;
 constexpr int kFileSizeColumnWidth = 95;
 
+// The style sheet paints the list's background too, but only a background
+// the list fills itself makes the list opaque: then a row click repaints
+// its two rows alone, not the frame and the form beneath them as well.
+void fillListBackground(QTreeView* list, const QColor& background) {
+    QWidget* rows = list->viewport();
+    QPalette palette = rows->palette();
+    palette.setColor(rows->backgroundRole(), background);
+    rows->setPalette(palette);
+    rows->setAutoFillBackground(true);
+}
+
 // Report style: whole rows, no editing, a selection that stays visible
 // without the focus, grid lines, the lists' own light background.
 void applyListLook(QTreeView* list, const char* family, const QColor& textColour) {
@@ -43,6 +54,7 @@ void applyListLook(QTreeView* list, const char* family, const QColor& textColour
                                  .headerBackground = QColor(228, 228, 220),
                                  .headerBorder = QColor(190, 190, 182)};
     list->setStyleSheet(recordingListStyleSheet(look));
+    fillListBackground(list, look.background);
     if (auto* cells = qobject_cast<RecordingListDelegate*>(list->itemDelegate())) {
         cells->setLook(look);
     } else {
@@ -151,8 +163,8 @@ std::vector<ListedRecording> RecordingLists::alarmRows5802(std::span<const uint8
     return leadingRows(count, [&](int32_t row) -> std::optional<ListedRecording> {
         const std::optional<TAlarmRecord5802> alarm = tableRow<TAlarmRecord5802>(records, row);
         if (!alarm) return std::nullopt;
-        return ListedRecording{.start2000 = alarm->AlarmTime, .alarmChannel = alarm->Channel,
-                               .alarmEvent = alarm->Event};
+        return ListedRecording{
+            .start2000 = alarm->AlarmTime, .alarmChannel = alarm->Channel, .alarmEvent = alarm->Event};
     });
 }
 
