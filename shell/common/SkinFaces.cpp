@@ -1,5 +1,6 @@
 #include "shell/common/SkinFaces.h"
 
+#include <QHash>
 #include <QPixmapCache>
 #include <QString>
 
@@ -21,7 +22,16 @@ QPixmap loadCached(const QString& path) {
 
 }  // namespace
 
-QPixmap skinFace(SkinFace face) { return loadCached(QStringLiteral(":/skin/%1.png").arg(int(face))); }
+// A selection sets the faces of every channel button: each face is looked up
+// by its number once, not by its resource path each time.
+QPixmap skinFace(SkinFace face) {
+    static QHash<int, QPixmap> faces;
+    const auto found = faces.constFind(int(face));
+    if (found != faces.constEnd()) return *found;
+    const QPixmap picture = loadCached(QStringLiteral(":/skin/%1.png").arg(int(face)));
+    if (!picture.isNull()) faces.insert(int(face), picture);
+    return picture;
+}
 
 QPixmap skinPicture(const char* controlName) {
     return loadCached(QStringLiteral(":/skin/%1.png").arg(QLatin1String(controlName)));

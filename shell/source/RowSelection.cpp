@@ -45,9 +45,17 @@ constexpr uint32_t kPositionsOfEmpty5802Entry = 1;
 constexpr uint32_t kPositionsOfEmptyAlarm = 2;
 constexpr size_t k5802PositionsField = 16;
 
-QDateTime momentOf(const TRecTime& time) {
+// The recorder's wall-clock date and time as the pickers show them, without
+// making them a moment of this computer's time zone: that asks the zone's
+// rules (and the C library reads the zone file again) at every selection.
+struct PickerMoment {
+    QDate date;
+    QTime time;
+};
+
+PickerMoment momentOf(const TRecTime& time) {
     shell::momentMs(time);  // raises the conversion error for a time that forms none
-    return QDateTime(QDate(time.Year, time.Month, time.Day), QTime(time.Hour, time.Minute, time.Second));
+    return {QDate(time.Year, time.Month, time.Day), QTime(time.Hour, time.Minute, time.Second)};
 }
 
 TRecTime fullTime(const TRecTime2000& time) {
@@ -105,9 +113,9 @@ void RowSelection::takeVideoStandard(std::optional<int> standard, Refill refill,
         if (controls_.datePicker->displayFormat() != dateFormat) controls_.datePicker->setDisplayFormat(dateFormat);
     }
     if (source.InTimeSearch != 0 || !start || (!standard && !formsMoment(*start))) return;
-    const QDateTime moment = momentOf(*start);
-    if (controls_.datePicker->date() != moment.date()) controls_.datePicker->setDate(moment.date());
-    if (controls_.timePicker->time() != moment.time()) controls_.timePicker->setTime(moment.time());
+    const PickerMoment moment = momentOf(*start);
+    if (controls_.datePicker->date() != moment.date) controls_.datePicker->setDate(moment.date);
+    if (controls_.timePicker->time() != moment.time) controls_.timePicker->setTime(moment.time);
 }
 
 // The new entry's range; the position goes to its first one (when the
