@@ -5,7 +5,10 @@
 
 namespace shell {
 
-PositionScrollBar::PositionScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+PositionScrollBar::PositionScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
+    // The style fills the whole bar: the form's backdrop beneath it need not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 PositionScrollBar::Look PositionScrollBar::lookOf(const QStyleOptionSlider& option) const {
     return {.rect = option.rect,
