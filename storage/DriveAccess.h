@@ -1,11 +1,13 @@
 // The device layer under the disk access object: byte transfers on numbered
-// drives. The raw-drive implementation sits on platform/; tests put an
-// in-memory or failing device in its place.
+// drives and reads of recording files. The raw-drive implementation sits on
+// platform/; tests put an in-memory or failing device in its place.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "platform/FileIo.h"
 #include "platform/RawDrives.h"
 
 class DriveAccess {
@@ -21,6 +23,12 @@ public:
     virtual bool geometry(int drive, platform::DriveGeometry& geometry) = 0;
     // What is kept open of the drive is let go: its disk may have changed.
     virtual void forget(int /*drive*/) {}
+    // Bytes read from a recording file (0 past its end), -1 when it cannot be
+    // opened or read. Every device reads files from the file system; one that
+    // watches its transfers sees these too.
+    virtual int64_t readFile(const std::string& path, uint64_t byteOffset, void* destination, size_t n) {
+        return platform::readFileAt(path, byteOffset, destination, n);
+    }
 };
 
 // The process's raw drives (QUILLON_DRIVES or /dev/sdX).

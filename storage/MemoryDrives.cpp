@@ -4,7 +4,7 @@
 #include <cstring>
 
 int64_t MemoryDrives::read(int number, uint64_t byteOffset, void* destination, size_t n) {
-    transfers_.push_back({number, byteOffset, n, false});
+    transfers_.push_back({number, byteOffset, n, false, {}});
     auto it = drives_.find(number);
     if (it == drives_.end()) return -1;
     const std::vector<uint8_t>& bytes = it->second;
@@ -15,7 +15,7 @@ int64_t MemoryDrives::read(int number, uint64_t byteOffset, void* destination, s
 }
 
 int64_t MemoryDrives::write(int number, uint64_t byteOffset, const void* source, size_t n) {
-    transfers_.push_back({number, byteOffset, n, true});
+    transfers_.push_back({number, byteOffset, n, true, {}});
     auto it = drives_.find(number);
     if (it == drives_.end()) return -1;
     std::vector<uint8_t>& bytes = it->second;
@@ -38,4 +38,9 @@ bool MemoryDrives::geometry(int number, platform::DriveGeometry& geometry) {
     }
     geometry = platform::fixedDiskGeometry(static_cast<uint64_t>(bytes));
     return true;
+}
+
+int64_t MemoryDrives::readFile(const std::string& path, uint64_t byteOffset, void* destination, size_t n) {
+    transfers_.push_back({-1, byteOffset, n, false, path});
+    return DriveAccess::readFile(path, byteOffset, destination, n);
 }

@@ -72,7 +72,7 @@ bool TNoxTool::WriteSectors(const void* source, int drive, uint32_t byteCount, u
 bool TNoxTool::ReadFileAt(void* destination, const std::string& path, uint32_t byteCount, uint64_t byteOffset,
                           uint32_t* transferred) {
     if (transferred) *transferred = 0;
-    const int64_t got = platform::readFileAt(path, byteOffset, destination, byteCount);
+    const int64_t got = drives_.readFile(path, byteOffset, destination, byteCount);
     if (got < 0) {
         ++refusedReads_;
         return false;
