@@ -1,24 +1,36 @@
 // The picture fetch without the form: its ports over plain values and a
-// recorder image on the in-memory drive, whose transfers are counted. A row
-// click reads its entry's first header and first picture once and draws
-// that record, in the split views too; the fetches after it place each
-// position in its block.
+// recorder image on the in-memory drive, or recording files, whose transfers
+// are counted. A row click reads its entry's first header and first picture
+// once and draws that record, in the split views too; the fetches after it
+// place each position in its block, and the later frames of an MPEG-4 group
+// come from the record its decoding read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "display/Mpeg4DecodeContext.h"
 #include "shell/PictureFetch.h"
 #include "storage/MemoryDrives.h"
 #include "storage/TNoxTool.h"
+#include "storage/VodFileRow.h"
+#include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/Le.h"
+#include "tests/common/CaseNames.h"
 #include "tests/storage/RecorderImage.h"
 #include "tests/storage/ScratchDir.h"
 #include "tools/mediawriter/Disk5802Writer.h"
+#include "tools/mediawriter/RecTimeMath.h"
 #include "tools/mediawriter/Stream5802Writer.h"
+#include "tools/mediawriter/VodWriter.h"
+#include "tools/mpeg4fixtures/Mpeg4BlockPacker.h"
+#include "tools/mpeg4fixtures/Mpeg4GroupEncoder.h"
 
 namespace {
 
@@ -36,15 +48,25 @@ public:
         std::vector<uint8_t> record;
     };
 
-    FakeForm(const ImageRecording& recording, int32_t maximum) : maximum_(maximum) {
+    FakeForm(uint32_t firstSector, uint32_t lastSector, int32_t maximum) : maximum_(maximum) {
         source_.createTables();
         source_.CurDisk = kDrive;
         source_.DiskIndexCounts[0] = 1;
         source_.DiskIndexLists[0][0] = 0;
-        records::putLe32(source_.EntryTable.data() + 16, recording.firstSector);
-        records::putLe32(source_.EntryTable.data() + 20, recording.lastSector);
-        position_.EntryStart = recording.firstSector;
-        position_.EntryEnd = recording.lastSector;
+        records::putLe32(source_.EntryTable.data() + 16, firstSector);
+        records::putLe32(source_.EntryTable.data() + 20, lastSector);
+        position_.EntryStart = firstSector;
+        position_.EntryEnd = lastSector;
+    }
+    FakeForm(const ImageRecording& recording, int32_t maximum)
+        : FakeForm(recording.firstSector, recording.lastSector, maximum) {}
+
+    // File Mode with the one recording file as row 0 of the list.
+    void listFile(const TVodFileRow& file) {
+        source_.FileEntryTable = {file};
+        source_.FileIndexCounts[0] = 1;
+        source_.FileIndexLists[0][0] = 0;
+        source_.CurEntry = 0;
     }
 
     shell::FetchPath path() const override { return fetchPath; }
@@ -55,10 +77,17 @@ public:
     void applyFrameInterval() override {}
     void applyWideInterval() override {}
     void passPictureTelemetry(std::span<const uint8_t>) override {}
-    void passMpeg4GpsText(std::span<const uint8_t>) override {}
+    void passMpeg4GpsText(std::span<const uint8_t> gpsPart) override {
+        gpsTexts.emplace_back(gpsPart.begin(), gpsPart.end());
+    }
     void ShowSignalIcons(uint8_t) override {}
-    std::span<const uint8_t> mpeg4BlockHeader() const override { return {}; }
-    std::span<const uint8_t> heldMpeg4Record(int, const std::string&, uint32_t) const override { return {}; }
+    std::span<const uint8_t> mpeg4BlockHeader() const override {
+        return mpeg4 ? mpeg4->Mpeg4BlockHeader() : std::span<const uint8_t>();
+    }
+    std::span<const uint8_t> heldMpeg4Record(int drive, const std::string& file, uint32_t sector) const override {
+        if (!mpeg4) return {};
+        return file.empty() ? mpeg4->heldDiskRecord(drive, sector) : mpeg4->heldFileRecord(file, sector);
+    }
     void PlayAudioBlock(std::span<const uint8_t>) override {}
     void showNextStreamHeader() override {}
 
@@ -77,10 +106,14 @@ public:
         for (const shell::FetchedPicture& picture : pictures) draw(picture);
     }
     void takePictureSizeCode(int sizeCode) override { PictureSizeCode = sizeCode; }
-    int DecodeDiskMpeg4(int, uint32_t, int) override { return -1; }
-    int DecodeFileMpeg4(int, uint32_t, int) override { return -1; }
-    void DrawMpeg4Channel(int, uint32_t) override {}
-    void DrawMpeg4Picture(int, uint32_t) override {}
+    int DecodeDiskMpeg4(int drive, uint32_t sector, int mode) override {
+        return mpeg4 ? mpeg4->DecodeDiskMpeg4(drive, sector, mode) : -1;
+    }
+    int DecodeFileMpeg4(int entry, uint32_t sector, int mode) override {
+        return mpeg4 ? mpeg4->DecodeFileMpeg4(entry, sector, mode) : -1;
+    }
+    void DrawMpeg4Channel(int, uint32_t) override { ++mpeg4Draws; }
+    void DrawMpeg4Picture(int, uint32_t) override { ++mpeg4Draws; }
     void pictureDrawn() override { ++wholeDraws; }
 
     // The bar moved by the operator: the fetch runs when the position changes.
@@ -91,9 +124,13 @@ public:
     }
 
     shell::FetchPath fetchPath = shell::FetchPath::Default;
+    // The live view's MPEG-4 decoding, when the recording has groups.
+    display::Mpeg4DecodeContext* mpeg4 = nullptr;
     std::vector<Drawn> drawn;
+    std::vector<std::string> gpsTexts;
     int PictureSizeCode = 0;
     int wholeDraws = 0;
+    int mpeg4Draws = 0;
 
 private:
     int draw(const shell::FetchedPicture& picture) {
@@ -283,5 +320,195 @@ TEST(FetchReadsOf5802, ARowClickReadsTheHeaderAndEachPictureOnce) {
         }
     }
 }
+
+// --- Recording files ---------------------------------------------------------------------
+
+using test_names::PrintTo;
+
+constexpr uint64_t kBlockBytes = uint64_t(records::kBlockSectors) * TNoxTool::kSectorBytes;
+
+// The reads of one recording file, counted by the byte they start at.
+std::map<uint64_t, int> fileReadsByStart(const MemoryDrives& drives, const std::string& path) {
+    std::map<uint64_t, int> reads;
+    for (const MemoryDrives::Transfer& t : drives.transfers()) {
+        if (t.file == path && !t.write) ++reads[t.byteOffset];
+    }
+    return reads;
+}
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+struct FileClickCase {
+    const char* name;
+    bool nvr;
+    uint8_t channelMask;  // cameras 1..8 taking turns, 0 one camera
+    size_t pictures;      // the pictures the click draws, each from its own read
+};
+
+class FileRowClick : public ::testing::TestWithParam<FileClickCase> {};
+
+// A row click on a recording file reads block 0's header once (an NVR file's
+// wide header is taken from those bytes), the first picture once, and each
+// other camera's picture of a split view once; every view draws the record
+// that was read for it.
+TEST_P(FileRowClick, ReadsTheHeaderAndEachPictureOnce) {
+    const FileClickCase& c = GetParam();
+    ScratchDir dir;
+    const std::string path = dir.file("rec.VOD");
+    mediawriter::Recording recording;
+    recording.pictures = 8;
+    recording.picturesPerBlock = 4;
+    recording.channelMask = c.channelMask;
+    const mediawriter::WrittenRecording written = mediawriter::writeVodFile(path, recording, {.nvr = c.nvr});
+    const std::vector<uint8_t> bytes = fileBytes(path);
+    MemoryDrives drives;
+    TNoxTool tool(drives);
+    TRecordingFacts facts;
+    FakeForm form(0, 0, 599);
+    form.fetchPath = c.nvr ? shell::FetchPath::NvrFile : shell::FetchPath::File;
+    const TVodFileRow file{.FilePath = path, .FileSize = bytes.size(), .NvrFlag = c.nvr ? 1 : 0};
+    form.listFile(file);
+    shell::PictureFetch fetch(tool, facts, form, form, form);
+
+    const shell::EntryStart start = fetch.readFileEntry(file, 0);
+    fetch.showEntryStart();
+
+    const uint32_t first = written.blocks[0].pictures[0].sector;
+    EXPECT_NE(start.sizeCode, -1);
+    EXPECT_EQ(form.PictureSizeCode, start.sizeCode);
+    EXPECT_EQ(fetch.readState().CurPicAddr, first);
+    ASSERT_EQ(form.drawn.size(), c.pictures);
+    // The picture at the position is drawn last, after the other cameras'.
+    EXPECT_EQ(form.drawn.back().sector, first);
+    std::map<uint64_t, int> expected{{0, 1}};
+    for (const FakeForm::Drawn& picture : form.drawn) {
+        const uint64_t at = uint64_t(picture.sector) * TNoxTool::kSectorBytes;
+        ASSERT_LE(at + picture.record.size(), bytes.size());
+        EXPECT_TRUE(std::equal(picture.record.begin(), picture.record.end(), bytes.begin() + ptrdiff_t(at)))
+            << "the record drawn at sector " << picture.sector << " is not the file's";
+        ++expected[at];
+        if (picture.record.size() > TNoxTool::kSectorBytes) ++expected[at + TNoxTool::kSectorBytes];
+    }
+    EXPECT_EQ(fileReadsByStart(drives, path), expected);
+    EXPECT_EQ(form.wholeDraws, 1);
+}
+
+const FileClickCase kFileClicks[] = {
+    {.name = "plain file", .nvr = false, .channelMask = 0, .pictures = 1},
+    {.name = "NVR file of four cameras", .nvr = true, .channelMask = 0x0F, .pictures = 4},
+};
+INSTANTIATE_TEST_SUITE_P(Files, FileRowClick, ::testing::ValuesIn(kFileClicks), test_names::RowName());
+
+// --- MPEG-4 groups -----------------------------------------------------------------------
+
+constexpr int kGroupFrames = 6;
+// Where the disk's copy of the recording starts: a block boundary, as on the recorders' disks.
+constexpr uint32_t kDiskBase = records::kBlockSectors;
+const TRecTime kGroupsStart{2009, 14, 6, 30, 11, 0, 5};
+
+// Two groups of 720 x 288 in one block, each with its sound and a text GPS
+// part, which the telemetry of every frame's fetch takes.
+mediawriter::Recording gpsGroupRecording() {
+    mediawriter::Recording recording;
+    recording.recordFormat = uint8_t(records::kMpeg4RecordFormat);
+    recording.start = kGroupsStart;
+    recording.width = 720;
+    recording.height = 288;
+    recording.fps = kGroupFrames;
+    recording.picturesPerBlock = 2;
+    for (int g = 0; g < 2; ++g) {
+        const mpeg4fixtures::EncodedGroup group = mpeg4fixtures::encodeMovingPictures(
+            {.width = 720, .height = 288, .frameCount = kGroupFrames, .firstPicture = g * kGroupFrames, .quantizer = 12});
+        mpeg4fixtures::Mpeg4BlockFields fields;
+        fields.time = mediawriter::addSeconds(kGroupsStart, g);
+        fields.framesPerSecond = kGroupFrames;
+        fields.audio = std::vector<uint8_t>(4000, 0xFF);
+        fields.gpsText = "$GPRMC,113005,A,4807.038,N,01131.000,E,022.4,084.4,140609,,*00";
+        recording.mpeg4Groups.push_back(mpeg4fixtures::packMpeg4Block(group, fields));
+    }
+    recording.pictures = uint32_t(recording.mpeg4Groups.size());
+    return recording;
+}
+
+struct Mpeg4Case {
+    const char* name;
+    bool file;
+};
+
+class HeldGroupReads : public ::testing::TestWithParam<Mpeg4Case> {};
+
+// A row click decodes the entry's first group; the fetches of its later
+// frames decode the group the decoding holds and take their telemetry from
+// its record: no sector of the group is read a second time. Block headers
+// are counted apart.
+TEST_P(HeldGroupReads, TheLaterFramesOfAGroupAreNotReadAgain) {
+    const bool inFile = GetParam().file;
+    ScratchDir dir;
+    const std::string path = dir.file("mpeg4.VOD");
+    const mediawriter::WrittenRecording written = mediawriter::writeVodFile(path, gpsGroupRecording());
+    const std::vector<uint8_t> bytes = fileBytes(path);
+    const uint32_t base = inFile ? 0 : kDiskBase;
+    MemoryDrives drives;
+    if (!inFile) {
+        // The file's blocks on a disk, as copying a recording file onto one lays them out.
+        std::vector<uint8_t>& disk = drives.drive(kDrive);
+        disk.assign(size_t(base) * TNoxTool::kSectorBytes, 0);
+        disk.insert(disk.end(), bytes.begin(), bytes.end());
+    }
+    TNoxTool tool(drives);
+    TRecordingFacts facts;
+    display::Mpeg4DecodeContext decoding(tool);
+    decoding.setFileOfEntry([&path](int) { return std::optional<std::string>(path); });
+    FakeForm form(base, base + written.lastSector(), 599);
+    form.mpeg4 = &decoding;
+    const TVodFileRow file{.FilePath = path, .FileSize = bytes.size()};
+    if (inFile) {
+        form.fetchPath = shell::FetchPath::File;
+        form.listFile(file);
+    }
+    shell::PictureFetch fetch(tool, facts, form, form, form);
+    drives.clearTransfers();
+
+    const shell::EntryStart start = inFile ? fetch.readFileEntry(file, 0)
+                                           : fetch.readDiskEntry(kDrive, base, base + written.lastSector());
+    fetch.showEntryStart();
+    // The first group covers positions 0 to 149; each step shows its next frame.
+    for (int frame = 1; frame <= kGroupFrames; ++frame) {
+        decoding.setMpeg4WantedFrame(frame);
+        form.move(fetch, frame);
+    }
+
+    const mediawriter::WrittenPicture& group = written.blocks[0].pictures[0];
+    EXPECT_NE(start.sizeCode, -1);
+    EXPECT_EQ(decoding.Mpeg4Block(), base + group.sector);
+    EXPECT_EQ(decoding.Mpeg4LastFrame(), kGroupFrames);
+    EXPECT_EQ(decoding.PictureSizeCode(), start.sizeCode);
+    EXPECT_EQ(form.mpeg4Draws, kGroupFrames + 1);
+    ASSERT_EQ(form.gpsTexts.size(), size_t(kGroupFrames));
+    EXPECT_NE(form.gpsTexts.back().find("$GPRMC,113005"), std::string::npos);
+    // Each sector of the group's record, read once.
+    const uint64_t groupFirst = base + group.sector;
+    const uint64_t groupEnd = groupFirst + (group.lengthBytes + TNoxTool::kSectorBytes - 1) / TNoxTool::kSectorBytes;
+    std::vector<int> readsOfSector(groupEnd - groupFirst, 0);
+    for (const MemoryDrives::Transfer& t : drives.transfers()) {
+        ASSERT_FALSE(t.write);
+        if (t.file != (inFile ? path : std::string())) continue;
+        if (t.byteOffset % kBlockBytes == 0) continue;  // a block's header
+        const uint64_t from = std::max(t.byteOffset / TNoxTool::kSectorBytes, groupFirst);
+        const uint64_t to = std::min((t.byteOffset + t.bytes + TNoxTool::kSectorBytes - 1) / TNoxTool::kSectorBytes,
+                                     groupEnd);
+        for (uint64_t sector = from; sector < to; ++sector) ++readsOfSector[sector - groupFirst];
+    }
+    EXPECT_EQ(readsOfSector, std::vector<int>(groupEnd - groupFirst, 1));
+}
+
+const Mpeg4Case kMpeg4Roads[] = {
+    {.name = "disk", .file = false},
+    {.name = "recording file", .file = true},
+};
+INSTANTIATE_TEST_SUITE_P(Roads, HeldGroupReads, ::testing::ValuesIn(kMpeg4Roads), test_names::RowName());
 
 }  // namespace
