@@ -204,6 +204,7 @@ public:
         const DiskOperations* disk;  // Disk Mode's operations; none for recording files
     };
     // The description of a disk's family: the default format's for no disk.
+    // Its export family is the one an export job of the disk's recordings is given.
     static const RecorderFamily& familyOfDisk(TDiskFamily recognised);
     // The family of the disk on show.
     const RecorderFamily& diskFamily() const;
@@ -211,10 +212,6 @@ public:
     const RecorderFamily& recordingFamily() const;
     // The family of a recording file, by its kind.
     static const RecorderFamily& fileFamily(const TVodFileRow& file);
-    // The export family of a disk as the tool's recognition marked it (a
-    // mark counts only when it is 1): the one place an export job's family
-    // is chosen.
-    static exporting::ExportFamily exportFamilyOf(const TNoxTool& tool, int disk);
 
     // The time search (shell/source/TMarletTimeSearch.cpp): the recording and
     // picture of the pickers' date and time.

@@ -95,10 +95,6 @@ const TMarlet::RecorderFamily& TMarlet::familyOfDisk(TDiskFamily recognised) {
 
 const TMarlet::RecorderFamily& TMarlet::diskFamily() const { return familyOfDisk(NoxTool.familyOf(Source.CurDisk)); }
 
-exporting::ExportFamily TMarlet::exportFamilyOf(const TNoxTool& tool, int disk) {
-    return familyOfDisk(tool.familyOf(disk)).exportFamily;
-}
-
 const TMarlet::RecorderFamily& TMarlet::recordingFamily() const {
     if (!FileMode->isChecked()) return diskFamily();
     const TVodFileRow* file = Source.selectedFile();
