@@ -39,6 +39,7 @@ TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings
         createMuxMenuEntries();
         bindTimeSearchHandlers();
         createRecordingLists();
+        createSourcePanel();
         bindExportHandlers();
         LoadSettings();
         FormCreate(this);

@@ -44,6 +44,7 @@
 #include "shell/state/MarletWindow.h"
 #include "shell/source/RecordingFolder.h"
 #include "shell/source/RecordingLists.h"
+#include "shell/source/SourcePanel.h"
 #include "storage/TNoxTool.h"
 #include "telemetry/SnapshotOverlay.h"
 #include "telemetry/TGPS_setting.h"
@@ -168,17 +169,11 @@ public:
 
     // What Disk Mode does differently for the recordings of a family.
     struct DiskOperations {
-        // The list that shows the disk's recordings for the filter chosen.
-        QTreeView* (TMarlet::*list)() const;
+        // The list in use, the controls after a scan, the list's fill and the filter's choice.
+        shell::SourcePanel::FamilyOperations panel;
         // A row of the chosen type's list, made from the entry table; none
         // where the lists show every row of the table and fill once.
         shell::RecordingLists::ListedEntry listedEntry;
-        // The Disk Mode controls as the disk on show wants them after a scan.
-        void (TMarlet::*arrangeControls)();
-        // The list of the disk on show, made again on a scan or a switch to Disk Mode.
-        void (TMarlet::*fillList)();
-        // The filter's choice of a type; false when the type holds no rows.
-        bool (TMarlet::*chooseType)(int item);
         void (shell::RowSelection::*selectEntry)(shell::Draw draw);  // a row's selection
         shell::ExportLauncher::RowRequest exportRequest;  // the export request of the row on show
         // Write VOD and Export All copy its recordings block by block.
@@ -204,6 +199,7 @@ public:
         const DiskOperations* disk;  // Disk Mode's operations; none for recording files
     };
     // The description of a disk's family: the default format's for no disk.
+    // Its export family is the one an export job of the disk's recordings is given.
     static const RecorderFamily& familyOfDisk(TDiskFamily recognised);
     // The family of the disk on show.
     const RecorderFamily& diskFamily() const;
@@ -211,10 +207,6 @@ public:
     const RecorderFamily& recordingFamily() const;
     // The family of a recording file, by its kind.
     static const RecorderFamily& fileFamily(const TVodFileRow& file);
-    // The export family of a disk as the tool's recognition marked it (a
-    // mark counts only when it is 1): the one place an export job's family
-    // is chosen.
-    static exporting::ExportFamily exportFamilyOf(const TNoxTool& tool, int disk);
 
     // The time search (shell/source/TMarletTimeSearch.cpp): the recording and
     // picture of the pickers' date and time.
@@ -576,17 +568,6 @@ private:
     static const DiskOperations kDefaultDiskOperations;
     static const DiskOperations kWideDiskOperations;
     static const DiskOperations kDisk5802Operations;
-    // shell/source/TMarletLists.cpp: the lists of each disk family.
-    QTreeView* filteredDiskList() const;
-    QTreeView* diskList5802() const;
-    void fillFilteredDiskList();
-    // A 5802 disk's lists fill when the filter shows them.
-    void keep5802Lists() {}
-    // shell/source/TMarletFilters.cpp: the filter's choice on each disk family.
-    bool chooseFilteredType(int item);
-    bool choose5802Type(int item);
-    // Alarm records are not searched by time.
-    void offerTimeSearch(bool offered);
     // shell/source/TMarletSelection.cpp: the row selection over the controls, and its site.
     void createRowSelection();
 
@@ -626,12 +607,9 @@ private:
     void bindTimeSearchHandlers();
     shell::TimeSearch::Site timeSearchSite();
 
-    // shell/source/TMarletFilters.cpp: a type without rows is refused.
-    void refuseEmptyType(shell::RadioGroup* group);
-
-    // shell/source/TMarletDiskScan.cpp: the Disk Mode filter on one line for a 5802 disk, and back.
-    void arrangeDiskControlsFor5802();
-    void restoreDiskControls();
+    // shell/source/TMarletSources.cpp: the source panel handed its controls, and the form as it sees it.
+    void createSourcePanel();
+    shell::SourcePanel::Site sourcePanelSite();
 
     // shell/source/TMarletFolderScan.cpp: the folder shown by DirectoryListBox1,
     // with its drive box and the file list that follow it. False when the
@@ -661,9 +639,15 @@ private:
     bool redrawPending_ = false;
 
     shell::RecordingLists lists_{Source, Position.VideoStandard};
-    // A 5802 disk's two filter items take one line; the disk list grows into the room.
-    bool diskFilterOnOneLine_ = false;
     shell::RecordingFolder folder_;  // the folder of DirectoryListBox1 and FileListBox1
+    // The disk scan, the modes and the filters of the list panel.
+    shell::SourcePanel sources_{{.source = Source,
+                                 .position = Position,
+                                 .view = View,
+                                 .tool = NoxTool,
+                                 .lists = lists_,
+                                 .folder = folder_},
+                                sourcePanelSite()};
 
     std::unique_ptr<shell::MarletPlaySite> playSite_;
     std::unique_ptr<shell::MarletSelectionSite> selectionSite_;

@@ -320,7 +320,7 @@ void TMarlet::createHiddenControls() {
 void TMarlet::layoutControls(QSize form) {
     laidOutFor_ = form;
     const shell::MainFormPlaces p = shell::mainFormPlaces(
-        {.form = form, .listPanelShrunk = Window.ListPanelShrunk == 1, .filterOnOneLine = diskFilterOnOneLine_});
+        {.form = form, .listPanelShrunk = Window.ListPanelShrunk == 1, .filterOnOneLine = sources_.filterOnOneLine()});
     const std::array<QWidget*, 4> backdrop = {noxbk02_0, noxbk02_1, noxbk02_2, noxbk02_3};
     for (size_t i = 0; i < backdrop.size(); ++i) backdrop[i]->setGeometry(p.backdrop[i]);
     Help->setGeometry(p.help);

@@ -58,6 +58,10 @@ uint32_t row5802Types(std::span<const uint8_t> row) {
 
 uint32_t vodRowTypes(const TVodFileRow& row) { return typeOfTypeByte(row.StartTime.Type); }
 
+int32_t countOfType(const TIndexCounts& counts, int recType) {
+    return recType >= 0 && recType < kRecTypeCount ? counts[size_t(recType)] : 0;
+}
+
 void appendRowByType(TIndexListArrays& lists, TIndexCounts& counts, int32_t row, uint32_t typeMask) {
     for (int type = 0; type < kRecTypeCount; ++type) {
         if (type != 0 && (typeMask & typeBit(type)) == 0) continue;

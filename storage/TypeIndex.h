@@ -27,6 +27,9 @@ uint32_t wideRowTypes(std::span<const uint8_t> row);
 uint32_t row5802Types(std::span<const uint8_t> row);
 uint32_t vodRowTypes(const TVodFileRow& row);
 
+// The rows filed under a type; none for a type outside the lists.
+int32_t countOfType(const TIndexCounts& counts, int recType);
+
 // Appends the row number to list 0 and to the list of each type in the mask.
 // A full list drops the row with a trace line.
 void appendRowByType(TIndexListArrays& lists, TIndexCounts& counts, int32_t row, uint32_t typeMask);

@@ -79,7 +79,7 @@ shell::ExportDialogHost TMarlet::exportDialogHost() {
             .window = Window,
             .recording = Position.Recording,
             .fileMode = FileMode->isChecked(),
-            .diskExportFamily = [](int disk) { return exportFamilyOf(NoxTool, disk); },
+            .diskExportFamily = [](int disk) { return familyOfDisk(NoxTool.familyOf(disk)).exportFamily; },
             .fileExportFamily = [](const TVodFileRow& file) { return fileFamily(file).exportFamily; },
             .overlayState = [this] { return snapshotOverlayState(); },
             .forgetFix = [this] { Telemetry.forgetFix(); },

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "shell/source/RecordingListDelegate.h"
+#include "storage/TypeIndex.h"
 #include "storage/records/IndexRecords.h"
 
 namespace shell {
@@ -117,10 +118,6 @@ std::optional<std::vector<ListedRecording>> rowsOfType(const TIndexListArrays& l
         if (std::optional<ListedRecording> row = listed(list[k])) rows.push_back(*row);
     }
     return rows;
-}
-
-int32_t countOfType(const TIndexCounts& counts, int recType) {
-    return recType >= 0 && recType < kRecTypeCount ? counts[size_t(recType)] : 0;
 }
 
 }  // namespace

@@ -11,29 +11,29 @@
 #include "shell/source/RowSelection.h"
 
 const TMarlet::DiskOperations TMarlet::kDefaultDiskOperations{
-    .list = &TMarlet::filteredDiskList,
+    .panel = {.list = &shell::SourcePanel::filteredDiskList,
+              .arrangeControls = &shell::SourcePanel::restoreDiskControls,
+              .fillList = &shell::SourcePanel::fillFilteredDiskList,
+              .chooseType = &shell::SourcePanel::chooseFilteredType},
     .listedEntry = &shell::RecordingLists::listedDefaultEntry,
-    .arrangeControls = &TMarlet::restoreDiskControls,
-    .fillList = &TMarlet::fillFilteredDiskList,
-    .chooseType = &TMarlet::chooseFilteredType,
     .selectEntry = &shell::RowSelection::selectDefaultEntry,
     .exportRequest = &shell::ExportLauncher::requestDefaultEntry,
     .copiesRecordingFiles = true};
 const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
-    .list = &TMarlet::filteredDiskList,
+    .panel = {.list = &shell::SourcePanel::filteredDiskList,
+              .arrangeControls = &shell::SourcePanel::restoreDiskControls,
+              .fillList = &shell::SourcePanel::fillFilteredDiskList,
+              .chooseType = &shell::SourcePanel::chooseFilteredType},
     .listedEntry = &shell::RecordingLists::listedWideEntry,
-    .arrangeControls = &TMarlet::restoreDiskControls,
-    .fillList = &TMarlet::fillFilteredDiskList,
-    .chooseType = &TMarlet::chooseFilteredType,
     .selectEntry = &shell::RowSelection::selectWideEntry,
     .exportRequest = &shell::ExportLauncher::requestWideEntry,
     .copiesRecordingFiles = false};
 const TMarlet::DiskOperations TMarlet::kDisk5802Operations{
-    .list = &TMarlet::diskList5802,
+    .panel = {.list = &shell::SourcePanel::diskList5802,
+              .arrangeControls = &shell::SourcePanel::arrangeDiskControlsFor5802,
+              .fillList = &shell::SourcePanel::keep5802Lists,
+              .chooseType = &shell::SourcePanel::choose5802Type},
     .listedEntry = nullptr,
-    .arrangeControls = &TMarlet::arrangeDiskControlsFor5802,
-    .fillList = &TMarlet::keep5802Lists,
-    .chooseType = &TMarlet::choose5802Type,
     .selectEntry = &shell::RowSelection::select5802Entry,
     .exportRequest = &shell::ExportLauncher::request5802Entry,
     .copiesRecordingFiles = false};
@@ -94,10 +94,6 @@ const TMarlet::RecorderFamily& TMarlet::familyOfDisk(TDiskFamily recognised) {
 }
 
 const TMarlet::RecorderFamily& TMarlet::diskFamily() const { return familyOfDisk(NoxTool.familyOf(Source.CurDisk)); }
-
-exporting::ExportFamily TMarlet::exportFamilyOf(const TNoxTool& tool, int disk) {
-    return familyOfDisk(tool.familyOf(disk)).exportFamily;
-}
 
 const TMarlet::RecorderFamily& TMarlet::recordingFamily() const {
     if (!FileMode->isChecked()) return diskFamily();

@@ -1,7 +1,6 @@
 // The recording lists on the main form: the lists handed to their class, the
-// handlers that fill them, the lists each disk family uses, the File Mode
-// state with nothing to show, and the wiring of the lists, filters, modes and
-// folder controls to their handlers.
+// handlers that fill them, the File Mode state with nothing to show, and the
+// wiring of the lists, filters, modes and folder controls to their handlers.
 #include <QComboBox>
 #include <QListWidget>
 #include <QProgressBar>
@@ -54,14 +53,6 @@ void TMarlet::bindListHandlers() {
     connect(FileModePath, &shell::SkinImage::clicked, this, guarded([this] { FileModePathClick(FileModePath); }));
 }
 
-QTreeView* TMarlet::ActiveDiskList() const { return (this->*diskFamily().disk->list)(); }
-
-QTreeView* TMarlet::filteredDiskList() const { return DisklstvwRec; }
-
-QTreeView* TMarlet::diskList5802() const {
-    return rgDiskRecType->itemIndex() == 0 ? listView5802All : listView5802Alarm;
-}
-
 void TMarlet::CopyListGeometry(QWidget* source, QWidget* target) {
     if (!source || !target) return;
     target->setGeometry(source->geometry());
@@ -82,11 +73,6 @@ void TMarlet::FillDiskList(int entry) {
 bool TMarlet::refillDiskRows() {
     if (FileMode->isChecked() || Source.CurDisk < 0 || Source.CurDisk > TNoxTool::kMaxDrive) return false;
     return lists_.refillDiskRows(diskFamily().disk->listedEntry);
-}
-
-void TMarlet::fillFilteredDiskList() {
-    SetupDiskList();
-    FillDiskList(0);
 }
 
 void TMarlet::Fill5802List(QTreeView* list, int kind) {

@@ -67,7 +67,7 @@ TEST_P(ExportFamilyChoice, PicksTheExporterOfTheMarkedFamily) {
     job.fileMode = c.fileMode;
     job.RecordFormat = c.recordFormat;
     job.request.Disk = kDisk;
-    job.family = TMarlet::exportFamilyOf(tool, kDisk);
+    job.family = TMarlet::familyOfDisk(tool.familyOf(kDisk)).exportFamily;
     EXPECT_STREQ(exporting::exporterName(exporting::pickExporter(job)), exporting::exporterName(c.expected));
 }
 
