@@ -95,7 +95,7 @@ void TMarlet::rgRecTypeClick(QObject*) {
 // The drive box of Disk Mode only lists the disks found: choosing another
 // line changes neither the disk shown nor its lists.
 void TMarlet::cboDriveChange(QObject*) {
-    showAllChannels();
+    channelButtons_.showAllChannels();
     if (DiskMode->isChecked() || (Position.Recording.PictureRateTable != 0 && View.MuxType != 0)) OffClick(nullptr);
     if (!folder_.shown().isEmpty()) Source.FileDir = folder_.shown();
 }

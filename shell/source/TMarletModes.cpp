@@ -60,7 +60,7 @@ void TMarlet::FileModeClick(QObject*) {
     offer({cboDrive, rgDiskRecType, diskList}, false);
     lblPicTime->hide();
     BitBtn0->hide();
-    BtnListVisible(false, 0, kPlainChannelButtons);
+    channelButtons_.BtnListVisible(false, 0, kPlainChannelButtons);
     offer({DirectoryListBox1, rgRecType, lstvwRec, DriveComboBox1}, true);
     FileModePath->show();
     requestRedraw();
