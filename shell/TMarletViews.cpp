@@ -1,7 +1,6 @@
 // The form's side of the picture views (shell::PictureViews): the site they
 // see the form through, the controls they draw into, and the live view's
 // MPEG-4 context bound to the File Mode list, the player and the time label.
-#include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
 

@@ -43,9 +43,8 @@ class RadioGroup;
 struct EntryStart;
 
 // What a row selection does to the concerns around it that it is not
-// handed: playback, the sound, the telemetry, the lists' order and the window
-// (the owners of those), the recording's family, and the multiplexer menu,
-// which is still the form's own.
+// handed: playback, the sound, the telemetry, the lists' order, the window
+// and the multiplexer menu (the owners of those), and the recording's family.
 class SelectionSite {
 public:
     virtual ~SelectionSite() = default;
