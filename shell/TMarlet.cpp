@@ -30,6 +30,7 @@ TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings
     Marlet = this;
     try {
         createControls();
+        attachPictureViews();
         createRowSelection();
         createPlayback();
         bindWindowHandlers();
@@ -109,6 +110,6 @@ void TMarlet::resizeEvent(QResizeEvent* event) {
     if (allowed == given) sizeAnswered_.reset();
     layoutControls(given);
     FormResize(this);
-    fitFormCanvas();
+    views_.fitFormCanvas();
     requestRedraw();
 }

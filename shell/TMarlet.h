@@ -17,11 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/EightChannelView.h"
-#include "display/JpegChannelView.h"
-#include "display/Layout5802View.h"
 #include "export/ExportJob.h"
-#include "shell/ChannelGroups.h"
 #include "shell/IniFile.h"
 #include "shell/MuxMenuEntries.h"
 #include "shell/MarletFetchSite.h"
@@ -45,6 +41,8 @@
 #include "shell/source/RecordingFolder.h"
 #include "shell/source/RecordingLists.h"
 #include "shell/source/SourcePanel.h"
+#include "shell/view/ChannelButtonBar.h"
+#include "shell/view/PictureViews.h"
 #include "storage/TNoxTool.h"
 #include "telemetry/SnapshotOverlay.h"
 #include "telemetry/TGPS_setting.h"
@@ -94,10 +92,10 @@ public:
     // The entry: the row selections (and the disk scan's end-time repair); the
     // size code: the views; the recording's facts: the form's reads.
     MarletPosition Position;
-    // The view (TMarletView.cpp, TMarletViews.cpp, TMarletChannelButtons.cpp, TMarletMuxMenu.cpp)
+    // The view (shell::PictureViews, shell::ChannelButtonBar, TMarletMuxMenu.cpp)
     MarletView View;
     MarletPlayback Playback;    // the play controls (shell::Transport, through TMarletPlayControls.cpp)
-    // MPEG-4 decoding of the live view (the views, TMarletViews.cpp); the
+    // MPEG-4 decoding of the live view (the views, shell::PictureViews); the
     // callers of a decode choose its frame with Mpeg4.setMpeg4WantedFrame.
     MarletMpeg4 Mpeg4{NoxTool};
     MarletAudio Audio;          // the audio player (shell::AudioPlayer, through TMarletAudio.cpp)
@@ -218,17 +216,6 @@ public:
     // Whether the search may say "No match found !"; returns the flag stored.
     uint8_t SetShowNotFound(uint8_t flag);
 
-    // The view (TMarletView.cpp)
-    void showAllChannels();
-    // The back buffer follows the form's size; the picture area shows it.
-    void fitFormCanvas();
-    // The standard painting of the picture area: nothing drawn in it.
-    void clearPictureArea();
-    // The back buffer as the views draw into it, keeping what they cover opaquely.
-    display::ImageCanvas formCanvas();
-    // The picture area shows the back buffer anew; where the views covered it
-    // whole, what lies beneath it is not painted.
-    void showPictureArea();
     // One redraw of the picture (WMPaint) from the event loop, however often it is asked for.
     void requestRedraw();
     // True from a request until the redraw runs.
@@ -236,15 +223,6 @@ public:
     // The picture at the position has just been drawn whole: a redraw asked
     // for before would draw it again, and is dropped.
     void pictureDrawn() { redrawPending_ = false; }
-    // Black compositions: the split view and, with channels, every channel's picture;
-    // the 5802 layouts and titles besides for a 5802 recording.
-    void blankSplitView(bool withChannels);
-    void blank5802Compositions();
-    // A wide recording's split view and channel pictures go black for each channel it lacks.
-    void blankMissingChannels(uint8_t channelMask);
-    // The maximized window's layout bitmap goes black, so no picture of the
-    // smaller window stays behind in it.
-    void blankMaximizedLayout();
 
     // The multiplexer menu (TMarletMuxMenu.cpp): each entry sets MuxType and
     // shows the selected row again; the handlers keep the entries' names.
@@ -261,9 +239,10 @@ public:
     // A right press over the picture opens the menu when it has an entry to show.
     void MuxPopMenuMouseDown(QObject* Sender, Qt::MouseButton Button, int X, int Y);
 
-    // Channel buttons (TMarletChannelButtons.cpp): all channels or one, the
-    // pager, the buttons a recording offers, whether the export is offered,
-    // and the time label's overlay switch.
+    // Channel buttons (shell::ChannelButtonBar, handed its controls in
+    // TMarletChannelButtons.cpp): all channels or one, the pager, the buttons
+    // a recording offers, whether the export is offered, and the time
+    // label's overlay switch. The handlers hand their click to the bar.
     void BitBtn0Click(QObject* Sender);
     // BitBtn1Click .. BitBtn16Click choose channel 1 .. 16.
     void BitBtnClick(int channel, QObject* Sender);
@@ -283,57 +262,9 @@ public:
     void BitBtn14Click(QObject* Sender) { BitBtnClick(14, Sender); }
     void BitBtn15Click(QObject* Sender) { BitBtnClick(15, Sender); }
     void BitBtn16Click(QObject* Sender) { BitBtnClick(16, Sender); }
-    // The common part of a single-channel choice.
-    void BitBtnChange();
     void Mux_Up_DnClick(QObject* Sender);
     void lblPicTimeClick(QObject* Sender);
-    // The time label grey while the overlay is on, white while it is off.
-    void colourTimeLabel();
-    // Visible (or Enabled) of ChannelButtons[start .. start + n - 1], as far as
-    // there are buttons; nothing for a start outside 0..15 or n below 1. The
-    // one-argument forms mean all sixteen.
-    void BtnListVisible(bool flag);
-    void BtnListVisible(bool flag, int start, int n);
-    void BtnListEnable(bool flag);
-    void BtnListEnable(bool flag, int start, int n);
-    void HideChannelButtons();
-    // count 6: a layout block (layout 1..8); otherwise 4, 8, 9 or 16 channels.
-    void ShowChannelButtons(int count, uint32_t layout);
-    // HideChannelButtons and ShowChannelButtons as one change.
-    void offerOnlyChannelButtons(int count, uint32_t layout);
-    void SetAllChannelsGlyph(uint32_t layout);
-    // The buttons of a group of channels (four, nine, sixteen), BitBtn0 with the
-    // group's face for the chosen channel; the other group changes nothing.
-    void showChannelGroup(shell::ChannelGroup group);
-    // On: btnExport enabled and shown, exportHint hidden; off: the reverse.
-    void offerExport(bool on);
-    void updateExportHint();
-
-    // The views (TMarletViews.cpp). Each draws a picture the fetch read (it
-    // never reads the disk), leaves its size code in PictureSizeCode and
-    // returns it (-1: nothing could be read or decoded).
-    int ShowDiskJpegChannel(const shell::FetchedPicture& picture);
-    // A plain recording file's picture; an NVR recording file's in the cell of its channel, 1..8.
-    int ShowFileJpeg(const shell::FetchedPicture& picture);
-    int ShowFileEightChannel(const shell::FetchedPicture& picture);
-    void DrawChannelCaptions(int n);
-    // A wide disk's picture in the cell of its channel, 1..8.
-    int ShowDiskEightChannel(const shell::FetchedPicture& picture);
-    // 5802 disks: each picture of a stream header composed by
-    // ShowDiskJpegLayout, the picture area filled once after the last.
-    void ShowStreamPictures(std::span<const shell::FetchedPicture> pictures);
-    int ShowDiskJpegLayout(const shell::FetchedPicture& picture, display::Layout5802View& view);
-    // Taken apart by the multiplexer shown, with MuxType and MuxChannel as the form holds them.
-    int ShowMuxPicture(const shell::FetchedPicture& picture);
-    // The size code of a picture read that no view draws.
-    void takePictureSizeCode(int sizeCode);
-    // The group at the sector decoded by the live view's context up to the
-    // wanted frame; mode 0 plays the group's audio when it is read and shows
-    // its time. The drawings take the frame from stream (Mpeg4.BmpStream()).
-    int DecodeDiskMpeg4(int drive, uint32_t sector, int mode);
-    int DecodeFileMpeg4(int entry, uint32_t sector, int mode);
-    void DrawMpeg4Channel(int drive, uint32_t sector, std::span<const uint8_t> stream, uint8_t readFlag);
-    void DrawMpeg4Picture(int entry, uint32_t sector, std::span<const uint8_t> stream);
+    shell::ChannelButtonBar& channelButtons() { return channelButtons_; }
 
     // Picture fetch and paint (TMarletFetch.cpp)
     void tbDiskPicSel1Change(QObject* Sender);
@@ -529,6 +460,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class shell::MarletFetchSite;
     friend class shell::MarletPlaySite;
     friend class shell::MarletSelectionSite;
 
@@ -577,27 +509,20 @@ private:
     // shell/export/TMarletSnapshot.cpp: the form as the snapshot sees it.
     shell::SnapshotSaver::Site snapshotSite();
 
-    // TMarletViews.cpp
+    // TMarletViews.cpp: the form as the picture views see it, and their controls handed over.
+    shell::PictureViews::Site pictureViewsSite();
+    void attachPictureViews();
     // The live view's MPEG-4 context finds its files through the File Mode
     // list and hands its audio and time to the player and the time label.
     void bindMpeg4Decoding();
-    int showJpegRecord(std::span<const uint8_t> record, bool recordingFile);
-    display::ViewFrame viewFrame() const;
-    display::SplitViewBitmaps splitViewBitmaps();
-    display::EightChannelChoice eightChannelChoice(int channel) const;
-    void takeSplitViewResult(const display::SplitViewResult& result);
-    display::ChannelNames wideChannelNames();
 
     // TMarletFetch.cpp
     void bindPictureHandlers();
 
-    // TMarletChannelButtons.cpp
+    // TMarletChannelButtons.cpp: the form as the channel buttons see it; the
+    // buttons handed to them and their clicks bound to the handlers.
+    shell::ChannelButtonBar::Site channelButtonSite();
     void bindChannelHandlers();
-    shell::ChannelGroup shownChannelGroup() const;
-    void showAllChannelsFace(shell::ChannelGroup group);
-    void showNormalChannelFaces();
-    // Buttons 1..8 on show with the pager's face and hint for them, or 9..16.
-    void showChannelPage(bool firstEight);
 
     // TMarletMuxMenu.cpp: the entries of the Muxtiplexer submenu, one exclusive group.
     void createMuxMenuEntries();
@@ -633,7 +558,11 @@ private:
     shell::TelemetryPanel telemetryPanel_{*this, Telemetry, View, Position.VideoStandard};
     shell::SnapshotSaver snapshot_{snapshotSite()};
     shell::ExportLauncher exportLauncher_{exportLaunchSite()};
-    display::JpegChannelView jpegView_;
+    // The picture views: each draws a picture the fetch read into the back
+    // buffer; the fetch reaches them through MarletFetchSite, the row
+    // selections directly.
+    shell::PictureViews views_{pictureViewsSite()};
+    shell::ChannelButtonBar channelButtons_{channelButtonSite()};
     std::vector<QAction*> muxEntryActions_;  // in the order of the menu's entries
     shell::TimeSearch timeSearch_{timeSearchSite()};
     bool redrawPending_ = false;

@@ -67,34 +67,44 @@ uint8_t MarletFetchSite::readFlag() const {
     return uint8_t(form_.Source.DiskReadFlag[size_t(disk)]);
 }
 
-void MarletFetchSite::clearPictureArea() { form_.clearPictureArea(); }
+void MarletFetchSite::clearPictureArea() { form_.views_.clearPictureArea(); }
 
-int MarletFetchSite::ShowDiskJpegChannel(const FetchedPicture& picture) { return form_.ShowDiskJpegChannel(picture); }
-int MarletFetchSite::ShowFileJpeg(const FetchedPicture& picture) { return form_.ShowFileJpeg(picture); }
-int MarletFetchSite::ShowFileEightChannel(const FetchedPicture& picture) { return form_.ShowFileEightChannel(picture); }
-int MarletFetchSite::ShowMuxPicture(const FetchedPicture& picture) { return form_.ShowMuxPicture(picture); }
-int MarletFetchSite::ShowDiskEightChannel(const FetchedPicture& picture) { return form_.ShowDiskEightChannel(picture); }
-
-void MarletFetchSite::ShowStreamPictures(std::span<const FetchedPicture> pictures) {
-    form_.ShowStreamPictures(pictures);
+int MarletFetchSite::ShowDiskJpegChannel(const FetchedPicture& picture) {
+    return form_.views_.ShowDiskJpegChannel(picture);
 }
 
-void MarletFetchSite::takePictureSizeCode(int sizeCode) { form_.takePictureSizeCode(sizeCode); }
+int MarletFetchSite::ShowFileJpeg(const FetchedPicture& picture) { return form_.views_.ShowFileJpeg(picture); }
+
+int MarletFetchSite::ShowFileEightChannel(const FetchedPicture& picture) {
+    return form_.views_.ShowFileEightChannel(picture);
+}
+
+int MarletFetchSite::ShowMuxPicture(const FetchedPicture& picture) { return form_.views_.ShowMuxPicture(picture); }
+
+int MarletFetchSite::ShowDiskEightChannel(const FetchedPicture& picture) {
+    return form_.views_.ShowDiskEightChannel(picture);
+}
+
+void MarletFetchSite::ShowStreamPictures(std::span<const FetchedPicture> pictures) {
+    form_.views_.ShowStreamPictures(pictures);
+}
+
+void MarletFetchSite::takePictureSizeCode(int sizeCode) { form_.views_.takePictureSizeCode(sizeCode); }
 
 int MarletFetchSite::DecodeDiskMpeg4(int drive, uint32_t sector, int mode) {
-    return form_.DecodeDiskMpeg4(drive, sector, mode);
+    return form_.views_.DecodeDiskMpeg4(drive, sector, mode);
 }
 
 int MarletFetchSite::DecodeFileMpeg4(int entry, uint32_t sector, int mode) {
-    return form_.DecodeFileMpeg4(entry, sector, mode);
+    return form_.views_.DecodeFileMpeg4(entry, sector, mode);
 }
 
 void MarletFetchSite::DrawMpeg4Channel(int drive, uint32_t sector) {
-    form_.DrawMpeg4Channel(drive, sector, form_.Mpeg4.BmpStream(), readFlag());
+    form_.views_.DrawMpeg4Channel(drive, sector, form_.Mpeg4.BmpStream(), readFlag());
 }
 
 void MarletFetchSite::DrawMpeg4Picture(int entry, uint32_t sector) {
-    form_.DrawMpeg4Picture(entry, sector, form_.Mpeg4.BmpStream());
+    form_.views_.DrawMpeg4Picture(entry, sector, form_.Mpeg4.BmpStream());
 }
 
 void MarletFetchSite::pictureDrawn() { form_.pictureDrawn(); }

@@ -150,7 +150,7 @@ void TMarlet::btnQuitMouseUp(QObject*) { btnQuit->loadFace(SkinFace::Quit); }
 // through minimized, so the window system answers each change once and the
 // window settles.
 void TMarlet::MaximizeClick(QObject*) {
-    blankMaximizedLayout();
+    views_.blankMaximizedLayout();
     if (!windowIsNormal()) {
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
         Image1->show();
@@ -265,6 +265,6 @@ void TMarlet::closeListClick(QObject*) {
     btn_closeList->loadFace(shrink ? SkinFace::PanelRestore : SkinFace::PanelShrink);
     // The picture area changed its width, also where the window kept its size
     // (maximized) and so no resize redraws it.
-    fitFormCanvas();
+    views_.fitFormCanvas();
     requestRedraw();
 }

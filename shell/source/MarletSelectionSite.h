@@ -1,6 +1,6 @@
 // The main form as the row selections see it: the playback, sound,
-// telemetry, lists and window they leave or reorder, and the view they set
-// up for the recording they make current. It is the form's own side of the
+// telemetry, lists and window they leave or reorder, the recording's family,
+// and the multiplexer menu they offer. It is the form's own side of the
 // selection's site, written with the form (TMarletSelection.cpp); this
 // header names only what the selection is handed.
 #pragma once
@@ -22,21 +22,7 @@ public:
     bool refillFileRows() override;
     void fitWindowToStandard() override;
     bool recordingWideBlocks() const override;
-
     void offerMultiplexer(bool offered, bool setUpMenu) override;
-    void allChannelsClick() override;
-    void showAllChannels() override;
-    void offerOnlyChannelButtons(int count, uint32_t layout) override;
-    void HideChannelButtons() override;
-    void SetAllChannelsGlyph(uint32_t layout) override;
-    void allChannelsFace(SkinFace face) override;
-    void hideChannelPager() override;
-    void showChannelGroup(ChannelGroup group) override;
-    void offerExport(bool on) override;
-    void updateExportHint() override;
-    void blankSplitView(bool withChannels) override;
-    void blank5802Compositions() override;
-    void blankMissingChannels(uint8_t channelMask) override;
 
 private:
     TMarlet& form_;

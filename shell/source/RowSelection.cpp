@@ -17,9 +17,11 @@
 #include <climits>
 
 #include "platform/Trace.h"
+#include "shell/ChannelGroups.h"
 #include "shell/PictureFetch.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/common/RadioGroup.h"
+#include "shell/common/SkinFace.h"
 #include "shell/source/EntryDurations.h"
 #include "shell/source/EntryRowFields.h"
 #include "shell/source/ListRows.h"
@@ -28,6 +30,8 @@
 #include "shell/state/MarletPosition.h"
 #include "shell/state/MarletSource.h"
 #include "shell/state/MarletView.h"
+#include "shell/view/ChannelButtonBar.h"
+#include "shell/view/PictureViews.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
@@ -66,8 +70,9 @@ TRecTime fullTime(const TRecTime2000& time) {
 
 namespace shell {
 
-RowSelection::RowSelection(State state, Controls controls, PictureFetch& fetch, SelectionSite& site)
-    : state_(state), controls_(controls), fetch_(fetch), site_(site) {}
+RowSelection::RowSelection(State state, Controls controls, PictureFetch& fetch, ChannelButtonBar& buttons,
+                           PictureViews& views, SelectionSite& site)
+    : state_(state), controls_(controls), fetch_(fetch), buttons_(buttons), views_(views), site_(site) {}
 
 void RowSelection::chooseRow(QTreeView* list) {
     MarletSource& source = state_.source;
@@ -160,7 +165,7 @@ void RowSelection::selectWideEntry(Draw draw) {
     MarletSource& source = state_.source;
     MarletPosition& position = state_.position;
     site_.offerMultiplexer(false, true);
-    site_.allChannelsClick();
+    buttons_.BitBtn0Click();
     chooseRow(controls_.diskList);
     fetch_.startEntry();
     site_.showStopped();
@@ -176,15 +181,15 @@ void RowSelection::selectWideEntry(Draw draw) {
     const EntryStart first = fetch_.readWideEntry(source.CurDisk, position.EntryStart);
 
     if (draw == Draw::Yes) {
-        site_.offerOnlyChannelButtons(8, 0);
-        site_.hideChannelPager();
-        site_.offerExport(false);
-        site_.allChannelsFace(SkinFace::Grid9Selected);
+        buttons_.offerOnlyChannelButtons(8, 0);
+        buttons_.hideChannelPager();
+        buttons_.offerExport(false);
+        buttons_.allChannelsFace(SkinFace::Grid9Selected);
         takeVideoStandard(standardForSizeCode(StandardCase::Wide, first.sizeCode), Refill::DiskList, entry->start);
     }
     showEntry(draw, first);
-    site_.blankMissingChannels(wideChannelMask(row).value_or(0));
-    site_.updateExportHint();
+    views_.blankMissingChannels(wideChannelMask(row).value_or(0));
+    buttons_.updateExportHint();
 }
 
 // --- 5802 disks -----------------------------------------------------------------------------
@@ -208,7 +213,7 @@ void RowSelection::select5802Entry(Draw draw) {
         return;
     }
     site_.offerMultiplexer(false, true);
-    site_.allChannelsClick();
+    buttons_.BitBtn0Click();
 
     std::optional<StreamEntryFields> entry;
     if (alarms) {
@@ -256,15 +261,15 @@ void RowSelection::select5802Entry(Draw draw) {
     const EntryStart first = fetch_.readStreamEntry(source.CurDisk, entry->firstSector);
 
     if (draw == Draw::Yes) {
-        site_.blank5802Compositions();
-        site_.showAllChannels();
-        site_.showChannelGroup(ChannelGroup::Sixteen);
-        site_.offerExport(false);
+        views_.blank5802Compositions();
+        buttons_.showAllChannels();
+        buttons_.showChannelGroup(ChannelGroup::Sixteen);
+        buttons_.offerExport(false);
         takeVideoStandard(standardForSizeCode(StandardCase::Disk5802, first.sizeCode), Refill::None,
                           fullTime(entry->start));
     }
     showEntry(draw, first);
-    site_.updateExportHint();
+    buttons_.updateExportHint();
 }
 
 // --- Default-format disks -------------------------------------------------------------------
@@ -272,7 +277,7 @@ void RowSelection::select5802Entry(Draw draw) {
 void RowSelection::selectDefaultEntry(Draw draw) {
     MarletSource& source = state_.source;
     MarletPosition& position = state_.position;
-    site_.allChannelsClick();
+    buttons_.BitBtn0Click();
     chooseRow(controls_.diskList);
     fetch_.startEntry();
     const std::span<uint8_t> row = source.diskRow(source.EntryTable, sizeof(TEntryRow));
@@ -296,28 +301,28 @@ void RowSelection::selectDefaultEntry(Draw draw) {
     const bool framePictures = position.Recording.PictureModeFlag == 1 || format == 1 || format == 3 || mpeg4;
     site_.offerMultiplexer(!layoutBlocks && !framePictures, draw == Draw::Yes);
     if (draw == Draw::Yes) {
-        site_.blankSplitView(false);
+        views_.blankSplitView(false);
         const uint32_t layout = fetch_.blockChannelLayout();
         StandardCase standardCase = StandardCase::FieldPictures;
         if (layoutBlocks) {
-            site_.offerOnlyChannelButtons(6, layout);
-            site_.offerExport(true);
-            site_.SetAllChannelsGlyph(layout);
+            buttons_.offerOnlyChannelButtons(6, layout);
+            buttons_.offerExport(true);
+            buttons_.SetAllChannelsGlyph(layout);
             standardCase = StandardCase::LayoutBlocks;
         } else if (framePictures) {
             const bool wideBlocks = position.Recording.WideMode == records::kWideBlockFormat;
-            site_.offerOnlyChannelButtons(wideBlocks ? 0 : 4, 0);
-            if (!wideBlocks) site_.allChannelsFace(SkinFace::Grid4Selected);
-            site_.offerExport(true);
+            buttons_.offerOnlyChannelButtons(wideBlocks ? 0 : 4, 0);
+            if (!wideBlocks) buttons_.allChannelsFace(SkinFace::Grid4Selected);
+            buttons_.offerExport(true);
             standardCase = StandardCase::FramePictures;
         } else {
             if (state_.view.shownMuxType() != 0) {
-                site_.blankSplitView(true);
-                site_.showChannelGroup(channelGroupOf(state_.view.shownMuxType()));
-                site_.offerExport(false);
+                views_.blankSplitView(true);
+                buttons_.showChannelGroup(channelGroupOf(state_.view.shownMuxType()));
+                buttons_.offerExport(false);
             } else {
-                site_.HideChannelButtons();
-                site_.offerExport(true);
+                buttons_.HideChannelButtons();
+                buttons_.offerExport(true);
             }
         }
         takeVideoStandard(standardForSizeCode(standardCase, first.sizeCode), Refill::DiskList, entry->start);
@@ -330,7 +335,7 @@ void RowSelection::selectDefaultEntry(Draw draw) {
                                      position.Recording.PictureRateIndex));
     }
     showEntry(draw, first);
-    site_.updateExportHint();
+    buttons_.updateExportHint();
 }
 
 // --- File Mode ------------------------------------------------------------------------------
@@ -340,7 +345,7 @@ void RowSelection::selectFileRow(Draw draw) {
     MarletPosition& position = state_.position;
     site_.leaveRecording(false);
     if (rowCountOf(controls_.fileList) == 0) {
-        site_.updateExportHint();
+        buttons_.updateExportHint();
         return;
     }
     chooseRow(controls_.fileList);
@@ -364,7 +369,7 @@ void RowSelection::selectFileRow(Draw draw) {
     site_.offerMultiplexer(format == 0 || format == 2, draw == Draw::Yes);
     if (draw == Draw::No) {
         showEntry(draw, first);
-        site_.updateExportHint();
+        buttons_.updateExportHint();
         return;
     }
 
@@ -373,22 +378,22 @@ void RowSelection::selectFileRow(Draw draw) {
     std::optional<StandardCase> standardCase = StandardCase::LayoutBlocks;
     if (state_.view.MuxOffered) {
         if (state_.view.shownMuxType() == 0) {
-            site_.HideChannelButtons();
-            site_.offerExport(true);
+            buttons_.HideChannelButtons();
+            buttons_.offerExport(true);
             standardCase = StandardCase::FieldPictures;
         } else {
-            site_.blankSplitView(true);
-            site_.showChannelGroup(channelGroupOf(state_.view.shownMuxType()));
+            views_.blankSplitView(true);
+            buttons_.showChannelGroup(channelGroupOf(state_.view.shownMuxType()));
             standardCase.reset();
         }
     } else {
-        site_.offerOnlyChannelButtons(format == kLayoutFormat ? 6 : 4, format == kLayoutFormat ? layout : 0);
-        site_.offerExport(true);
+        buttons_.offerOnlyChannelButtons(format == kLayoutFormat ? 6 : 4, format == kLayoutFormat ? layout : 0);
+        buttons_.offerExport(true);
         if (state_.view.SelChannel == 0) {
             if (format == kLayoutFormat) {
-                site_.SetAllChannelsGlyph(layout);
+                buttons_.SetAllChannelsGlyph(layout);
             } else {
-                site_.allChannelsFace(SkinFace::Grid4Selected);
+                buttons_.allChannelsFace(SkinFace::Grid4Selected);
             }
         }
     }
@@ -398,7 +403,7 @@ void RowSelection::selectFileRow(Draw draw) {
     takeVideoStandard(standardCase ? standardForSizeCode(*standardCase, first.sizeCode) : std::nullopt,
                       Refill::FileList, datable ? std::optional<TRecTime>(start) : std::nullopt);
     showEntry(draw, first);
-    site_.updateExportHint();
+    buttons_.updateExportHint();
 }
 
 }  // namespace shell

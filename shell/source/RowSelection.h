@@ -6,16 +6,16 @@
 // refilled in the new order, the row kept selected) and draws the picture at
 // the entry's first position without reading it again. One that does not
 // draw leaves the picture to the next fetch, which is the entry's first.
-// It reaches the rest of the viewer through its site (SelectionSite), which
-// the main form implements (MarletSelectionSite), and the controls it is handed.
+// It sets the view up through the channel buttons and the picture views it is
+// handed, and reaches the rest of the viewer through its site
+// (SelectionSite), which the main form implements (MarletSelectionSite), and
+// the controls it is handed.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 
-#include "shell/ChannelGroups.h"
-#include "shell/common/SkinFace.h"
 #include "shell/source/Draw.h"
 #include "storage/records/RecTime.h"
 
@@ -36,14 +36,15 @@ class Mpeg4DecodeContext;
 
 namespace shell {
 
+class ChannelButtonBar;
 class PictureFetch;
+class PictureViews;
 class RadioGroup;
 struct EntryStart;
 
-// What a row selection does to the concerns around it: playback, the sound,
-// the telemetry, the lists' order and the window (the owners of those), and
-// the view it sets up for the recording it makes current (the channel
-// buttons, the multiplexer, the export offer and the split views).
+// What a row selection does to the concerns around it that it is not
+// handed: playback, the sound, the telemetry, the lists' order, the window
+// and the multiplexer menu (the owners of those), and the recording's family.
 class SelectionSite {
 public:
     virtual ~SelectionSite() = default;
@@ -62,22 +63,8 @@ public:
     virtual void fitWindowToStandard() = 0;
     // The recording on show holds wide blocks.
     virtual bool recordingWideBlocks() const = 0;
-
-    // The view set up for the recording.
+    // Whether the recording may be multiplexed; setUpMenu: the submenu shown or hidden for it as well.
     virtual void offerMultiplexer(bool offered, bool setUpMenu) = 0;
-    virtual void allChannelsClick() = 0;  // BitBtn0 clicked from code
-    virtual void showAllChannels() = 0;   // no channel chosen
-    virtual void offerOnlyChannelButtons(int count, uint32_t layout) = 0;
-    virtual void HideChannelButtons() = 0;
-    virtual void SetAllChannelsGlyph(uint32_t layout) = 0;
-    virtual void allChannelsFace(SkinFace face) = 0;  // BitBtn0's face
-    virtual void hideChannelPager() = 0;              // Mux_Up_Dn disabled and hidden
-    virtual void showChannelGroup(ChannelGroup group) = 0;
-    virtual void offerExport(bool on) = 0;
-    virtual void updateExportHint() = 0;
-    virtual void blankSplitView(bool withChannels) = 0;
-    virtual void blank5802Compositions() = 0;
-    virtual void blankMissingChannels(uint8_t channelMask) = 0;
 };
 
 class RowSelection {
@@ -110,7 +97,10 @@ public:
     // How a row of one disk family's list is selected; the family's description names it.
     using EntrySelection = void (RowSelection::*)(Draw draw);
 
-    RowSelection(State state, Controls controls, PictureFetch& fetch, SelectionSite& site);
+    // The view it sets up for the recording it makes current: the channel
+    // buttons with the export offer, and the split views' compositions.
+    RowSelection(State state, Controls controls, PictureFetch& fetch, ChannelButtonBar& buttons, PictureViews& views,
+                 SelectionSite& site);
 
     // The selected row of the disk list in use becomes the current entry, as
     // the disk's family selects it; drawn or left to the next fetch.
@@ -146,6 +136,8 @@ private:
     State state_;
     Controls controls_;
     PictureFetch& fetch_;
+    ChannelButtonBar& buttons_;
+    PictureViews& views_;
     SelectionSite& site_;
 };
 

@@ -56,7 +56,7 @@ void TMarlet::InitView() {
     font.setPointSize(10);
     font.setBold(true);
     lblPicTime->setFont(font);
-    colourTimeLabel();
+    channelButtons_.colourTimeLabel();
     lblStatus->setText(QStringLiteral("STOP"));
 
     const bool diskShown = DiskMode->isChecked() && Source.CurDisk >= 0 && Source.CurDisk <= TNoxTool::kMaxDrive;

@@ -111,5 +111,5 @@ void TMarlet::lstvwNoFile(int reset) {
     lblPicTime->hide();
     BitBtn0->hide();
     Mux_Up_Dn->hide();
-    BtnListVisible(false);
+    channelButtons_.BtnListVisible(false);
 }

@@ -5,7 +5,6 @@
 #include <QLabel>
 
 #include "shell/TMarlet.h"
-#include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "shell/playback/Transport.h"
 #include "shell/source/MarletSelectionSite.h"
@@ -29,7 +28,7 @@ void TMarlet::createRowSelection() {
                                       .datePicker = dtpDate,
                                       .timePicker = dtpTime,
                                       .unreadableMark = Shape1},
-        Fetch, *selectionSite_);
+        Fetch, channelButtons_, views_, *selectionSite_);
 }
 
 void TMarlet::NVRlstvwRecClick(QObject* Sender) { selectDiskRow(Sender ? Draw::Yes : Draw::No); }
@@ -62,28 +61,5 @@ bool MarletSelectionSite::recordingWideBlocks() const { return form_.recordingFa
 void MarletSelectionSite::offerMultiplexer(bool offered, bool setUpMenu) {
     form_.offerMultiplexer(offered, setUpMenu);
 }
-
-void MarletSelectionSite::allChannelsClick() { form_.BitBtn0Click(nullptr); }
-void MarletSelectionSite::showAllChannels() { form_.showAllChannels(); }
-
-void MarletSelectionSite::offerOnlyChannelButtons(int count, uint32_t layout) {
-    form_.offerOnlyChannelButtons(count, layout);
-}
-
-void MarletSelectionSite::HideChannelButtons() { form_.HideChannelButtons(); }
-void MarletSelectionSite::SetAllChannelsGlyph(uint32_t layout) { form_.SetAllChannelsGlyph(layout); }
-void MarletSelectionSite::allChannelsFace(SkinFace face) { form_.BitBtn0->loadFace(face); }
-
-void MarletSelectionSite::hideChannelPager() {
-    form_.Mux_Up_Dn->setEnabled(false);
-    form_.Mux_Up_Dn->hide();
-}
-
-void MarletSelectionSite::showChannelGroup(ChannelGroup group) { form_.showChannelGroup(group); }
-void MarletSelectionSite::offerExport(bool on) { form_.offerExport(on); }
-void MarletSelectionSite::updateExportHint() { form_.updateExportHint(); }
-void MarletSelectionSite::blankSplitView(bool withChannels) { form_.blankSplitView(withChannels); }
-void MarletSelectionSite::blank5802Compositions() { form_.blank5802Compositions(); }
-void MarletSelectionSite::blankMissingChannels(uint8_t channelMask) { form_.blankMissingChannels(channelMask); }
 
 }  // namespace shell

@@ -60,7 +60,7 @@ shell::SourcePanel::Site TMarlet::sourcePanelSite() {
             .fill5802List = [this](QTreeView* list, int kind) { Fill5802List(list, kind); },
             .requestRedraw = [this] { requestRedraw(); },
             .fitWindow = [this] { ChangeWindowSize(); },
-            .showAllChannels = [this] { showAllChannels(); },
+            .showAllChannels = [this] { channelButtons_.showAllChannels(); },
             .multiplexerOff = [this] { OffClick(nullptr); },
             .resetMultiplexer = [this] { resetMultiplexer(); },
             .showNoFile = [this] { lstvwNoFile(0); },
@@ -69,7 +69,7 @@ shell::SourcePanel::Site TMarlet::sourcePanelSite() {
                     Mpeg4.setMpeg4WantedFrame(0);
                     lblPicTime->hide();
                     BitBtn0->hide();
-                    BtnListVisible(false, 0, kPlainChannelButtons);
+                    channelButtons_.BtnListVisible(false, 0, kPlainChannelButtons);
                 },
             .openFolder = [this](const QString& folder) { openFolder(folder); }};
 }

@@ -1,6 +1,6 @@
 // How the picture is shown: one channel or all, the multiplexer, the time
 // overlay and the composition bitmaps of the views. Written by the view
-// concern of the main form (shell/TMarletView.cpp); other concerns ask it.
+// concern of the main form (shell/view/, TMarletMuxMenu.cpp); other concerns ask it.
 #pragma once
 
 #include <QByteArray>

@@ -247,7 +247,7 @@ private:
         QCoreApplication::processEvents();
         m.View.SelChannel = 3;
         m.View.ChannelPage = 1;
-        m.offerExport(true);
+        m.channelButtons().offerExport(true);
         m.BitBtn0->loadFace(static_cast<shell::SkinFace>(kUntouchedFace));
         m.Mux_Up_Dn->loadFace(static_cast<shell::SkinFace>(kUntouchedFace));
         m.Mux_Up_Dn->setToolTip(kStartHint);
@@ -350,7 +350,7 @@ private slots:
         for (const auto& [row, face] : {std::pair{0, 1078}, std::pair{1, 1049}}) {
             shell::selectRow(m.lstvwRec, row);
             m.lstvwRecFileClick(m.lstvwRec);
-            m.offerExport(true);
+            m.channelButtons().offerExport(true);
             m.BitBtn0Click(m.BitBtn0);
             QCOMPARE(m.BitBtn0->faceNumber(), face);
             QCOMPARE(m.btnExport->isHidden(), face == 1078);
@@ -362,7 +362,7 @@ private slots:
         shell::StartForms forms = start();
         TMarlet& m = *forms.marlet;
         m.View.MuxType = 3;
-        m.showChannelGroup(shell::ChannelGroup::Sixteen);
+        m.channelButtons().showChannelGroup(shell::ChannelGroup::Sixteen);
         QCOMPARE(shownChannels(m), channelRange(1, 8));
         m.Mux_Up_DnClick(m.Mux_Up_Dn);
         QCOMPARE(shownChannels(m), channelRange(9, 16));
@@ -390,10 +390,10 @@ private slots:
         QFETCH(std::vector<int>, shown);
         shell::StartForms forms = this->start();
         TMarlet& m = *forms.marlet;
-        m.BtnListVisible(false);
-        m.BtnListEnable(false);
-        m.BtnListVisible(true, start, count);
-        m.BtnListEnable(true, start, count);
+        m.channelButtons().BtnListVisible(false);
+        m.channelButtons().BtnListEnable(false);
+        m.channelButtons().BtnListVisible(true, start, count);
+        m.channelButtons().BtnListEnable(true, start, count);
         QCOMPARE(shownChannels(m), shown);
         for (int k = 1; k <= kChannelCount; ++k) {
             QCOMPARE(m.ChannelButtons[size_t(k - 1)]->isEnabled(), std::ranges::count(shown, k) == 1);
@@ -414,9 +414,9 @@ private slots:
         QFETCH(int, channels);
         shell::StartForms forms = start();
         TMarlet& m = *forms.marlet;
-        m.HideChannelButtons();
+        m.channelButtons().HideChannelButtons();
         m.lblPicTime->hide();
-        m.ShowChannelButtons(6, layout);
+        m.channelButtons().ShowChannelButtons(6, layout);
         QCOMPARE(shownChannels(m), channelRange(1, channels));
         for (int k = 1; k <= kChannelCount; ++k) QCOMPARE(m.ChannelButtons[size_t(k - 1)]->isEnabled(), k <= channels);
         QVERIFY(!m.BitBtn0->isHidden() && m.BitBtn0->isEnabled());
