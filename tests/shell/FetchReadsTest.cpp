@@ -369,7 +369,7 @@ TEST_P(FileRowClick, ReadsTheHeaderAndEachPictureOnce) {
     TRecordingFacts facts;
     FakeForm form(0, 0, 599);
     form.fetchPath = c.nvr ? shell::FetchPath::NvrFile : shell::FetchPath::File;
-    const TVodFileRow file{.FilePath = path, .FileSize = bytes.size(), .NvrFlag = c.nvr ? 1 : 0};
+    const TVodFileRow file{.FilePath = path, .FileName = {}, .FileSize = bytes.size(), .NvrFlag = c.nvr ? 1 : 0};
     form.listFile(file);
     shell::PictureFetch fetch(tool, facts, form, form, form);
 
@@ -464,7 +464,7 @@ TEST_P(HeldGroupReads, TheLaterFramesOfAGroupAreNotReadAgain) {
     decoding.setFileOfEntry([&path](int) { return std::optional<std::string>(path); });
     FakeForm form(base, base + written.lastSector(), 599);
     form.mpeg4 = &decoding;
-    const TVodFileRow file{.FilePath = path, .FileSize = bytes.size()};
+    const TVodFileRow file{.FilePath = path, .FileName = {}, .FileSize = bytes.size()};
     if (inFile) {
         form.fetchPath = shell::FetchPath::File;
         form.listFile(file);
