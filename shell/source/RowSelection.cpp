@@ -26,6 +26,7 @@
 #include "shell/source/EntryRowFields.h"
 #include "shell/source/ListRows.h"
 #include "shell/source/SelectionRules.h"
+#include "shell/source/SourcePanel.h"
 #include "shell/state/MarletMpeg4.h"
 #include "shell/state/MarletPosition.h"
 #include "shell/state/MarletSource.h"
@@ -42,7 +43,6 @@ namespace {
 constexpr int kLayoutFormat = 4;
 constexpr int kMultiplexStepsFrom = 22;  // positions a recording needs for the multiplexer's steps
 constexpr int kLastMultiplexStep = 20;
-constexpr int kAlarmItem = 1;
 constexpr int kEarliestPickerYear = 1900;
 constexpr int kLatestPickerYear = 2500;
 constexpr uint32_t kPositionsOfEmpty5802Entry = 1;
@@ -197,7 +197,7 @@ void RowSelection::selectWideEntry(Draw draw) {
 void RowSelection::select5802Entry(Draw draw) {
     MarletSource& source = state_.source;
     MarletPosition& position = state_.position;
-    const bool alarms = controls_.diskRecType->itemIndex() == kAlarmItem;
+    const bool alarms = controls_.diskRecType->itemIndex() == SourcePanel::kAlarmItem5802;
     QTreeView* list = alarms ? controls_.list5802Alarm : controls_.list5802All;
     const int selected = selectedRow(list);
     if (selected >= 0) {

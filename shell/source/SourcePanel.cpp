@@ -39,8 +39,6 @@ namespace {
 // A scan that runs longer than this shows the window, so its progress is seen.
 constexpr qint64 kShowWindowAfterMs = 500;
 
-constexpr int kAlarmItem5802 = 1;  // a 5802 disk's filter item "Alarm / Motion"
-
 bool endRequested() {
     const auto* application = qobject_cast<QuillonApplication*>(QCoreApplication::instance());
     return application && application->endRequested();

@@ -34,6 +34,9 @@ class SkinImage;
 
 class SourcePanel {
 public:
+    // A 5802 disk's filter item "Alarm / Motion", which shows its alarm list.
+    static constexpr int kAlarmItem5802 = 1;
+
     // What the panel does differently for a disk family; the family's description names it.
     struct FamilyOperations {
         // The list that shows the disk's recordings for the filter chosen.
