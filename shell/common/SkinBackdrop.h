@@ -5,6 +5,8 @@
 
 #include "shell/common/SkinImage.h"
 
+class QPainter;
+
 namespace shell {
 
 class SkinBackdrop : public SkinImage {
@@ -17,6 +19,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void drawTitleRow(QPainter& p);
+
     Part part_;
 };
 
