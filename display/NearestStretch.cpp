@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "decoders/pictor/pictor.h"
+#include "display/NearestColumns.h"
 
 namespace display {
 namespace {
@@ -19,7 +20,7 @@ constexpr QRgb kOpaqueBlack = 0xFF000000u;
 // (counted from the picture's top) of each of their rows.
 struct NearestMap {
     QRect to;
-    std::vector<int> columns;
+    NearestColumns columns;
     std::vector<int> rows;
 };
 
@@ -28,11 +29,11 @@ std::optional<NearestMap> nearestMap(const QSize& picture, const QRect& source, 
     const QRect from = source & QRect(QPoint(0, 0), picture);
     NearestMap map{target & bounds, {}, {}};
     if (from.isEmpty() || map.to.isEmpty()) return std::nullopt;
-    map.columns.resize(size_t(map.to.width()));
+    std::vector<int> columns(size_t(map.to.width()));
     for (int x = map.to.left(); x <= map.to.right(); ++x) {
-        map.columns[size_t(x - map.to.left())] =
-            from.left() + int(int64_t(x - target.left()) * from.width() / target.width());
+        columns[size_t(x - map.to.left())] = from.left() + int(int64_t(x - target.left()) * from.width() / target.width());
     }
+    map.columns = NearestColumns(std::move(columns), picture.width());
     map.rows.resize(size_t(map.to.height()));
     for (int y = map.to.top(); y <= map.to.bottom(); ++y) {
         map.rows[size_t(y - map.to.top())] = from.top() + int(int64_t(y - target.top()) * from.height() / target.height());
@@ -55,24 +56,18 @@ QRgb bgrPixelWide(const uchar* p) {
     return kOpaqueBlack | (v & 0x00FFFFFFu);
 }
 
-void gatherRow(const uchar* in, bool bgr, bool lastRow, const std::vector<int>& columns, QRgb* out) {
-    const size_t width = columns.size();
-    const int* column = columns.data();
+void gatherRow(const uchar* in, bool bgr, bool lastRow, const NearestColumns& columns, QRgb* out) {
     if (!bgr) {
-        const QRgb* pixels = reinterpret_cast<const QRgb*>(in);
-        for (size_t i = 0; i < width; ++i) out[i] = pixels[column[i]] | kOpaqueBlack;
-    } else if (!lastRow) {
+        columns.gatherOpaque(reinterpret_cast<const QRgb*>(in), out);
+        return;
+    }
+    const size_t width = columns.size();
+    const int* column = columns.columns().data();
+    if (!lastRow) {
         for (size_t i = 0; i < width; ++i) out[i] = bgrPixelWide(in + 3 * column[i]);
     } else {
         for (size_t i = 0; i < width; ++i) out[i] = bgrPixel(in + 3 * column[i]);
     }
-}
-
-// PICTOR's pixels are opaque already.
-void gatherOpaqueRow(const QRgb* in, const std::vector<int>& columns, QRgb* out) {
-    const size_t width = columns.size();
-    const int* column = columns.data();
-    for (size_t i = 0; i < width; ++i) out[i] = in[column[i]];
 }
 
 // Where the JPEG's rows go: PICTOR asks for the rows the map shows and
@@ -129,7 +124,7 @@ private:
         const auto [first, last] = rows.targetsOf(row);
         if (first == last) return;
         QRgb* gathered = targetRow(rows.image_, *rows.map_, first);
-        gatherOpaqueRow(reinterpret_cast<const QRgb*>(pixels), rows.map_->columns, gathered);
+        rows.map_->columns.gatherOpaque(reinterpret_cast<const QRgb*>(pixels), gathered);
         for (size_t i = first + 1; i < last; ++i) {
             std::memcpy(targetRow(rows.image_, *rows.map_, i), gathered, rows.map_->columns.size() * sizeof(QRgb));
         }
