@@ -1,10 +1,10 @@
 #include "display/NearestColumns.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <utility>
+
+#include "decoders/pictor/pictor.h"
 
 namespace display {
 namespace {
@@ -32,18 +32,7 @@ std::optional<GatherBlock> blockAt(const std::vector<int>& columns, size_t first
 
 }  // namespace
 
-bool vectorGatherAvailable() {
-    static const bool available = [] {
-        const char* forcePlain = std::getenv("PICTOR_FORCE_PLAIN");
-        if (forcePlain != nullptr && std::strcmp(forcePlain, "1") == 0) return false;
-#if defined(__x86_64__)
-        return __builtin_cpu_supports("avx2") != 0;
-#else
-        return false;
-#endif
-    }();
-    return available;
-}
+bool vectorGatherAvailable() { return PictorVectorRoutines() != 0; }
 
 // The blocks run from the first target pixel while the columns allow them;
 // a stretch draws the picture at most about twice smaller, so they reach

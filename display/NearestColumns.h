@@ -1,9 +1,9 @@
 // The source columns a nearest-pixel stretch takes, and the gather of one
 // row of 32-bit pixels through them. On processors with AVX2 the gather takes
 // eight target pixels at a time from the sixteen source pixels they fall in,
-// with two permutes, which is several times faster than a pixel at a time;
-// PICTOR_FORCE_PLAIN=1 in the environment turns that off, as it turns off
-// PICTOR's own vector routines.
+// with two permutes, which is several times faster than a pixel at a time.
+// It runs where PICTOR runs its own vector routines, so PICTOR_FORCE_PLAIN=1
+// in the environment turns it off too.
 #pragma once
 
 #include <QRgb>
@@ -47,8 +47,7 @@ private:
     std::vector<GatherBlock> blocks_;
 };
 
-// True when the vector gather runs: the processor has AVX2 and the plain
-// routines are not forced.
+// True when the vector gather runs: when PICTOR's vector routines do.
 bool vectorGatherAvailable();
 
 // The vector gather of `count` blocks, in from source pixel 0, out from target pixel 0.

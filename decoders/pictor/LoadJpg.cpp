@@ -10,6 +10,7 @@
 #include "JpegStreamDecoder.h"
 #include "RecycledMemory.h"
 #include "pictor.h"
+#include "simd/Simd.h"
 
 namespace pictor {
 
@@ -210,6 +211,8 @@ extern "C" PICTOR_EXPORT int PictorDecodeRows(const void* data, int length, cons
         return -1;
     }
 }
+
+extern "C" PICTOR_EXPORT int PictorVectorRoutines(void) { return pictor::simd::hasAvx2() ? 1 : 0; }
 
 extern "C" PICTOR_EXPORT void PictorReleaseBitmap(PictorBitmap* bitmap)
 {

@@ -61,6 +61,12 @@ typedef struct PictorRowSink {
  * hand a row over more than once; the last one holds. */
 PICTOR_EXPORT int PictorDecodeRows(const void* data, int length, const PictorRowSink* sink);
 
+/* Non-zero when PICTOR decodes with its vector routines: the processor has
+ * AVX2, and PICTOR_FORCE_PLAIN=1 in the environment does not force the plain
+ * ones. A caller with vector routines of its own can follow the same choice,
+ * so that one switch turns them all off. */
+PICTOR_EXPORT int PictorVectorRoutines(void);
+
 /* Releases a bitmap returned by LoadJPG; a null pointer is ignored. */
 PICTOR_EXPORT void PictorReleaseBitmap(PictorBitmap* bitmap);
 
