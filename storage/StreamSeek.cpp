@@ -350,6 +350,22 @@ std::optional<uint32_t> seekStreamHeader(SectorReader& sectors, const StreamSear
     return takeHeader(buffers, place.below ? place.below : place.above);
 }
 
+std::optional<uint32_t> followingStreamHeader(SectorReader& sectors, const StreamSearchBuffers& buffers,
+                                              const StreamBounds& recording, uint32_t sector) {
+    const std::optional<TBlockHeader5802> shown = TBlockHeader5802::read(buffers.StreamBlockHeader);
+    const std::optional<StreamBounds> bounds = onDrive(recording, sectors.sectorCount());
+    if (!shown || !bounds || windowSectors(buffers) == 0 || shown->PositionNumber == UINT32_MAX) return std::nullopt;
+    HeaderPlace place;
+    place.below = FoundHeader{.sector = sector, .number = shown->PositionNumber, .bytes = {}};
+    std::copy_n(buffers.StreamBlockHeader.begin(), kSectorBytes, place.below->bytes.begin());
+    const uint32_t wanted = shown->PositionNumber + 1;
+    ReadAllowance allowance(kSeekReadSectors);
+    closeIn(sectors, buffers, *bounds, wanted, place, allowance);
+    if (place.below->number == wanted) return takeHeader(buffers, place.below);
+    if (place.above) return takeHeader(buffers, place.above);
+    return std::nullopt;
+}
+
 std::optional<uint32_t> seekStreamHeaderOnward(SectorReader& sectors, const StreamSearchBuffers& buffers,
                                                const StreamBounds& bounds, uint32_t headerIndex) {
     if (buffers.StreamBlockHeader.size() < kSectorBytes || windowSectors(buffers) == 0) return std::nullopt;

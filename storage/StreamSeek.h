@@ -71,6 +71,16 @@ std::optional<uint32_t> seekStreamHeader(SectorReader& sectors, const StreamSear
 std::optional<uint32_t> seekStreamHeaderOnward(SectorReader& sectors, const StreamSearchBuffers& buffers,
                                                const StreamBounds& bounds, uint32_t headerIndex);
 
+// The header after the one in StreamBlockHeader, which was read from
+// `sector`, by its running number, as far as the disk holds it: the one
+// with the next number, found along the chain or, where a link is broken
+// or that header lost, as the next header on the disk after it; when that
+// one is lost, the nearest found after it. It replaces StreamBlockHeader
+// and its sector is returned; none, with StreamBlockHeader unchanged, when
+// no later header of the recording is found within the search's reading.
+std::optional<uint32_t> followingStreamHeader(SectorReader& sectors, const StreamSearchBuffers& buffers,
+                                              const StreamBounds& bounds, uint32_t sector);
+
 // The neighbours in the chain of the header in StreamBlockHeader, which was
 // read from `sector`: the one it names as next, or the one that names it.
 // Each is taken only when it lies inside the recording's sectors (the
