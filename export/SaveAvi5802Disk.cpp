@@ -24,9 +24,7 @@
 #include "export/RecordPictures.h"
 #include "export/StampImage.h"
 #include "export/StreamChain5802.h"
-#include "storage/DriveSectorReader.h"
 #include "storage/MemoryStream.h"
-#include "storage/StreamSeek.h"
 #include "storage/records/ByteReader.h"
 
 namespace exporting {
@@ -34,8 +32,6 @@ namespace {
 
 constexpr int kFrameRate = 50;
 constexpr int64_t kFramesPerHeader = 13;
-// The header search looks through windows of 8192 sectors.
-constexpr size_t kHeaderSearchBytes = size_t(8192) * records::kStreamHeaderBytes;
 
 // The export size of the pictures of a size code, and the order of the
 // stamp's date: the PAL pictures put the day first.
@@ -87,14 +83,13 @@ public:
 private:
     void work(const TEntryRow5802& entry);
     QSize sizingPicture();
-    void seekStart(const TEntryRow5802& entry);
-    void writeAudio(const TBlockHeader5802& header);
+    void writeAudio(const TBlockHeader5802& header, std::optional<int64_t> from);
     void writePicture(const TBlockHeader5802& header);
 
     ExporterFrame& frame_;
     std::string base_;
     std::optional<AviPartWriter> writer_;
-    // StreamBlockHeader: the kept start header, then the header the seek finds.
+    // StreamBlockHeader: the kept start header, which sizes the export.
     std::array<uint8_t, records::kStreamHeaderBytes> StreamBlockHeader{};
     QSize frameSize_;
     bool sound_ = false;
@@ -105,14 +100,15 @@ private:
 void Avi5802Export::run() {
     base_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
     const std::optional<TEntryRow5802>& entry = frame_.job().request.Entry5802;
-    // A file the export could not finish is no video.
+    // A file the export could not finish is no video; one that lost headers
+    // keeps the pictures it has.
     runAviExport(
         frame_, [this] { return claimAviOutput(frame_, base_, true); },
         [&] {
             if (!entry) throw ExportStop{kStartHeaderUnreadable};
             work(*entry);
         },
-        writer_, UnfinishedAvi::RemovedUnlessEnded);
+        writer_, UnfinishedAvi::RemovedWhenFailed);
 }
 
 void Avi5802Export::work(const TEntryRow5802& entry) {
@@ -120,8 +116,12 @@ void Avi5802Export::work(const TEntryRow5802& entry) {
     const ExportRange& range = frame_.range();
     std::copy(range.StartStreamHeader.begin(), range.StartStreamHeader.end(), StreamBlockHeader.begin());
     frameSize_ = sizingPicture();
-    seekStart(entry);
-    const TBlockHeader5802 start = *TBlockHeader5802::read(StreamBlockHeader);
+    const int32_t startPosition = std::max(range.StartPosition, 0);
+    const bool anyHeaders = range.EndPosition >= startPosition;
+    StreamChain5802 chain(frame_.reader().nox(), frame_.reader().disk(), entry, uint32_t(startPosition),
+                          uint32_t(std::max(range.EndPosition, startPosition)));
+    const bool started = anyHeaders && chain.start();
+    const TBlockHeader5802 start = started ? chain.header() : *TBlockHeader5802::read(StreamBlockHeader);
 
     // The sound is the first header's, in the format the player plays it
     // in: a count of channels other than one or two gives the export no sound.
@@ -139,23 +139,22 @@ void Avi5802Export::work(const TEntryRow5802& entry) {
     writer_.emplace(base_, settings, askBeforeAviPart(frame_, true));
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
 
-    const int32_t startPosition = std::max(range.StartPosition, 0);
-    if (range.EndPosition >= startPosition) {
-        // The running numbers from the start header's on, one a header, up
-        // to the end's; they only grow along the chain.
-        const uint32_t first = start.PositionNumber;
+    if (started) {
+        // Each header lies at its own place by its running number, also past
+        // headers that were lost.
         const uint64_t span = uint64_t(range.EndPosition - startPosition) + 1;
-        StreamChain5802 chain(frame_.reader().nox(), frame_.reader().disk(), entry, uint32_t(range.EndPosition));
-        chain.startWith(StreamBlockHeader);
         do {
             const TBlockHeader5802& header = chain.header();
-            frame_.setProgress(int(std::min<uint64_t>(header.PositionNumber - first, span) * 100 / span));
+            noteLostHeaders(frame_, chain.lostBefore());
+            frame_.setProgress(int(std::min<uint64_t>(chain.indexInRange(), span) * 100 / span));
             if (frame_.stopWhenTerminated()) return;
-            writeAudio(header);
-            framePosition_ = std::min<int64_t>(framePosition_ + kFramesPerHeader, INT32_MAX);
+            const int64_t headerStart = int64_t(chain.indexInRange()) * kFramesPerHeader;
+            writeAudio(header, chain.lostBefore().count > 0 ? std::optional<int64_t>(headerStart) : std::nullopt);
+            framePosition_ = std::min<int64_t>(headerStart + kFramesPerHeader, INT32_MAX);
             writePicture(header);
         } while (chain.advance());
     }
+    if (anyHeaders) noteLostHeaders(frame_, chain.lostAfter());
     frame_.report().showProgressControls(false);
     frame_.finishRange();
 }
@@ -176,18 +175,10 @@ QSize Avi5802Export::sizingPicture() {
     return sizing.size();
 }
 
-// The recording's header of the start, searched by its running number; when
-// the search finds none, the kept start header stands.
-void Avi5802Export::seekStart(const TEntryRow5802& entry) {
-    std::vector<uint8_t> HeaderSearchBuffer(kHeaderSearchBytes);
-    DriveSectorReader sectors(frame_.reader().nox(), frame_.reader().disk());
-    seekStreamHeader(sectors, {HeaderSearchBuffer, StreamBlockHeader}, StreamBounds::fromRow5802(entry),
-                     uint32_t(std::max(frame_.range().StartPosition, 0)));
-}
-
 // The audio part lies between item 0 and item 1; its first sector is its
-// own header, the sound follows.
-void Avi5802Export::writeAudio(const TBlockHeader5802& header) {
+// own header, the sound follows. After headers that were lost it plays
+// from the frame position given, silence standing for theirs.
+void Avi5802Export::writeAudio(const TBlockHeader5802& header, std::optional<int64_t> from) {
     const TStreamItem5802& part = header.Items[0];
     const TStreamItem5802& next = header.Items[1];
     if (!sound_ || part.Kind != records::kStreamAudioItem) return;
@@ -199,7 +190,9 @@ void Avi5802Export::writeAudio(const TBlockHeader5802& header) {
     const std::span<const uint8_t> sound =
         std::span<const uint8_t>(nox.RecordBuffer).first(size_t(sectors - 1) * TNoxTool::kSectorBytes);
     // A sound chunk the file refuses is let go; the frames decide the export.
-    if (writer_->writeAudio(sound) == AviWriteResult::declined) throw ExportStop{kExportDeclined};
+    const AviWriteResult written = from ? writer_->writeAudioFrom(int32_t(std::min<int64_t>(*from, INT32_MAX)), sound)
+                                        : writer_->writeAudio(sound);
+    if (written == AviWriteResult::declined) throw ExportStop{kExportDeclined};
 }
 
 void Avi5802Export::writePicture(const TBlockHeader5802& header) {

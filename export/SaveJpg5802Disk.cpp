@@ -99,8 +99,7 @@ void Jpg5802Export::run() {
 }
 
 // The range is the dialog's when Save was pressed, in stream headers from
-// the recording's first. It begins with its start's own header: the
-// stream's first at index 0, otherwise the one the start preview kept; every
+// the recording's first. It begins with its start's own header, and every
 // later header is the one its predecessor names, up to the end's.
 void Jpg5802Export::work(const TEntryRow5802& entry) {
     output_.createFolder();
@@ -108,24 +107,26 @@ void Jpg5802Export::work(const TEntryRow5802& entry) {
     if (frame_.result() != kExportCancelled) frame_.finishRange();
 }
 
+// Pictures are numbered one on from the file before, but after headers that
+// were lost by their running numbers, one a header, so that the gap in the
+// names shows the loss.
 void Jpg5802Export::walk(const TEntryRow5802& entry) {
     const ExportRange& range = frame_.range();
     const int32_t start = std::max(range.StartPosition, 0);
     const int32_t end = range.EndPosition;
     if (end < start) return;
-    StreamChain5802 chain(frame_.reader().nox(), frame_.reader().disk(), entry, uint32_t(end));
-    if (start == 0) {
-        chain.startAt(entry.FirstSector);
-    } else {
-        chain.startWith(range.StartStreamHeader);
+    StreamChain5802 chain(frame_.reader().nox(), frame_.reader().disk(), entry, uint32_t(start), uint32_t(end));
+    if (chain.start()) {
+        const uint64_t span = uint64_t(end - start) + 1;
+        do {
+            noteLostHeaders(frame_, chain.lostBefore());
+            output_.skipNumbers(int32_t(chain.lostBefore().count));
+            frame_.setProgress(int(std::min<uint64_t>(chain.indexInRange(), span) * 100 / span));
+            if (frame_.stopWhenTerminated()) return;
+            picture(chain.header());
+        } while (chain.advance());
     }
-    const uint32_t first = chain.header().PositionNumber;
-    const uint64_t span = uint64_t(end - start) + 1;
-    do {
-        frame_.setProgress(int(std::min<uint64_t>(chain.header().PositionNumber - first, span) * 100 / span));
-        if (frame_.stopWhenTerminated()) return;
-        picture(chain.header());
-    } while (chain.advance());
+    noteLostHeaders(frame_, chain.lostAfter());
 }
 
 // The record is decoded whatever its size; one that cannot be read or

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <array>
 
+#include "export/ExporterFrame.h"
+#include "platform/Trace.h"
 #include "storage/StreamSeek.h"
-#include "storage/TNoxTool.h"
 
 namespace exporting {
 namespace {
 
 constexpr size_t kFirstPictureItem = 1;
 constexpr uint8_t kCameraBits = 0x0F;
+// The header search looks through windows of 8192 sectors.
+constexpr size_t kHeaderSearchBytes = size_t(8192) * records::kStreamHeaderBytes;
 
 // Item offsets are signed and count from the base sector; the sum wraps as
 // 32-bit sector addresses do.
@@ -38,43 +41,60 @@ std::optional<uint32_t> anyPictureSector(const TBlockHeader5802& header) {
     return firstPicture(header, [](const TStreamItem5802&) { return true; });
 }
 
-StreamChain5802::StreamChain5802(TNoxTool& nox, int disk, const TEntryRow5802& entry, uint32_t lastHeaderIndex)
-    : nox_(nox),
-      disk_(disk),
-      firstSector_(entry.FirstSector),
-      lastSector_(entry.LastSector),
-      diskSectors_(uint64_t(std::max<int64_t>(nox.drives().sizeBytes(disk), 0)) / TNoxTool::kSectorBytes),
-      lastNumber_(entry.FirstPosition + StreamBar{StreamBounds::fromRow5802(entry), 0}.headerIndex(lastHeaderIndex)) {}
+StreamChain5802::StreamChain5802(TNoxTool& nox, int disk, const TEntryRow5802& entry, uint32_t firstHeaderIndex,
+                                 uint32_t lastHeaderIndex)
+    : sectors_(nox, disk),
+      bounds_(StreamBounds::fromRow5802(entry)),
+      firstNumber_(entry.FirstPosition + StreamBar{bounds_, 0}.headerIndex(firstHeaderIndex)),
+      lastNumber_(entry.FirstPosition + StreamBar{bounds_, 0}.headerIndex(lastHeaderIndex)),
+      HeaderSearchBuffer(kHeaderSearchBytes) {}
 
-void StreamChain5802::take(std::span<const uint8_t> bytes) {
-    std::array<uint8_t, records::kStreamHeaderBytes> whole{};
-    std::copy_n(bytes.begin(), std::min(bytes.size(), whole.size()), whole.begin());
-    header_ = *TBlockHeader5802::read(whole);
-}
-
-void StreamChain5802::startWith(std::span<const uint8_t> header) { take(header); }
-
-void StreamChain5802::startAt(uint32_t sector) {
-    std::array<uint8_t, records::kStreamHeaderBytes> bytes{};
-    uint32_t noted = 0;
-    nox_.ReadSectorAt(bytes.data(), disk_, sector, noted);
-    startWith(bytes);
-}
-
-bool StreamChain5802::nextSectorInside(uint32_t sector) const {
-    return sector >= firstSector_ && sector <= lastSector_ && sector < diskSectors_;
+bool StreamChain5802::start() {
+    if (lastNumber_ < firstNumber_) return false;
+    const std::optional<uint32_t> found = seekStreamHeaderOnward(sectors_, {HeaderSearchBuffer, StreamBlockHeader},
+                                                                 bounds_, firstNumber_ - bounds_.FirstPosition);
+    return found && take(*found, firstNumber_, bounds_.FirstSector);
 }
 
 bool StreamChain5802::advance() {
-    const uint32_t next = header_.NextHeaderSector;
-    if (!nextSectorInside(next)) return false;
-    std::array<uint8_t, records::kStreamHeaderBytes> bytes{};
-    uint32_t noted = 0;
-    nox_.ReadSectorAt(bytes.data(), disk_, next, noted);
-    const TBlockHeader5802 read = *TBlockHeader5802::read(bytes);
-    if (read.PositionNumber <= header_.PositionNumber || read.PositionNumber > lastNumber_) return false;
-    take(bytes);
+    if (header_.PositionNumber >= lastNumber_) return false;
+    const uint32_t wanted = header_.PositionNumber + 1;
+    const uint32_t link = header_.NextHeaderSector;
+    const std::array<uint8_t, records::kStreamHeaderBytes> current = StreamBlockHeader;
+    const std::optional<uint32_t> next = nextStreamHeader(sectors_, StreamBlockHeader, sector_, bounds_.LastSector);
+    if (next && TBlockHeader5802::read(StreamBlockHeader)->PositionNumber == wanted) return take(*next, wanted, link);
+    StreamBlockHeader = current;
+    const std::optional<uint32_t> found =
+        followingStreamHeader(sectors_, {HeaderSearchBuffer, StreamBlockHeader}, bounds_, sector_);
+    return found && take(*found, wanted, link);
+}
+
+// The header in StreamBlockHeader, read at the sector, becomes the current
+// one when its running number lies between the one wanted (looked for at
+// lookedAt) and the range's last; those it passes over are lost.
+bool StreamChain5802::take(uint32_t sector, uint32_t wanted, uint32_t lookedAt) {
+    const TBlockHeader5802 read = *TBlockHeader5802::read(StreamBlockHeader);
+    if (read.PositionNumber < wanted || read.PositionNumber > lastNumber_) return false;
+    lostBefore_ = {.firstNumber = wanted, .count = read.PositionNumber - wanted, .sector = lookedAt};
+    started_ = true;
+    header_ = read;
+    sector_ = sector;
     return true;
+}
+
+LostHeaders StreamChain5802::lostAfter() const {
+    if (lastNumber_ < firstNumber_) return {};
+    if (!started_) return {.firstNumber = firstNumber_, .count = lastNumber_ - firstNumber_ + 1, .sector = bounds_.FirstSector};
+    return {.firstNumber = header_.PositionNumber + 1,
+            .count = lastNumber_ - header_.PositionNumber,
+            .sector = header_.NextHeaderSector};
+}
+
+void noteLostHeaders(ExporterFrame& frame, const LostHeaders& lost) {
+    if (lost.count == 0) return;
+    platform::trace("export: the stream headers %u to %u of the range cannot be found; their pictures are lost\n",
+                    lost.firstNumber, lost.firstNumber + (lost.count - 1));
+    frame.noteLostPicture(lost.sector);
 }
 
 }  // namespace exporting

@@ -1,23 +1,40 @@
-// The chain of stream headers of a 5802 recording as its exporters follow it:
-// each header names the sector of the next one, and the walk reads them one
-// after the other, up to the range's last header, whose running number is
-// the recording's first plus the last header's index, as a position bar
-// counts it (StreamBar). A damaged stream can name a sector anywhere, or a
-// header already passed, so the walk ends where a header's running number
-// does not grow or passes the range's last, and where the next sector lies
-// outside the recording or the disk.
+// The stream headers of a range of a 5802 recording as its exporters follow
+// them: each header names the sector of the next one, and the walk reads
+// them one after the other, as the viewer's walk does, up to the range's
+// last header, whose running number is the recording's first plus the last
+// header's index, as a position bar counts it (StreamBar). Running numbers
+// count one a header, so a link that is broken, names no header or a header
+// of another number hides headers the recording still holds: the walk then
+// finds the next one by its running number, as the viewer's seek does. The
+// numbers it passes over are headers lost, whose pictures never reach the
+// export; a damaged stream cannot make the walk turn back or run on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
+#include <vector>
 
+#include "storage/DriveSectorReader.h"
+#include "storage/StreamSeek.h"
 #include "storage/records/BlockHeader5802.h"
 #include "storage/records/IndexRecords.h"
 
 class TNoxTool;
 
 namespace exporting {
+
+class ExporterFrame;
+
+// Headers of a range that the walk could not find: running numbers from
+// firstNumber, and the sector the first of them was looked for at.
+struct LostHeaders {
+    uint32_t firstNumber = 0;
+    uint32_t count = 0;
+    uint32_t sector = 0;
+};
+// Their pictures are lost: traced, and the export ends with text 5.
+void noteLostHeaders(ExporterFrame& frame, const LostHeaders& lost);
 
 // The sector of the first picture item (1 to 31) of the camera (1 to 16, the
 // item's low four bits plus one); none when the header lists no picture of it.
@@ -27,31 +44,41 @@ std::optional<uint32_t> anyPictureSector(const TBlockHeader5802& header);
 
 class StreamChain5802 {
 public:
-    // The chain of the entry's recording on the drive, up to its header of the index.
-    StreamChain5802(TNoxTool& nox, int disk, const TEntryRow5802& entry, uint32_t lastHeaderIndex);
+    // The range of the entry's recording on the drive from its header of
+    // firstHeaderIndex to its header of lastHeaderIndex.
+    StreamChain5802(TNoxTool& nox, int disk, const TEntryRow5802& entry, uint32_t firstHeaderIndex,
+                    uint32_t lastHeaderIndex);
 
-    // The chain starts with the header in these bytes (a shorter copy reads
-    // as zeros beyond its end), or with the header read at the sector.
-    void startWith(std::span<const uint8_t> header);
-    void startAt(uint32_t sector);
-
-    // Moves on to the header the current one names; false, keeping the
-    // current one, when the chain ends there.
+    // Finds the range's first header: the header of its first index, or
+    // the nearest after it when that one is lost. False when no header of
+    // the range can be found.
+    bool start();
+    // Moves on to the next header of the range; false, keeping the current
+    // one, when no header of the range follows.
     bool advance();
 
     const TBlockHeader5802& header() const { return header_; }
+    // The header's place in the range, 0 for the range's first.
+    uint32_t indexInRange() const { return header_.PositionNumber - firstNumber_; }
+    // Headers of the range that could not be found right before the
+    // current one (start, advance), and those after it up to the range's
+    // end once the walk has ended; count 0 for none.
+    const LostHeaders& lostBefore() const { return lostBefore_; }
+    LostHeaders lostAfter() const;
 
 private:
-    bool nextSectorInside(uint32_t sector) const;
-    void take(std::span<const uint8_t> bytes);
+    bool take(uint32_t sector, uint32_t wanted, uint32_t lookedAt);
 
-    TNoxTool& nox_;
-    int disk_;
-    uint32_t firstSector_;
-    uint32_t lastSector_;
-    uint64_t diskSectors_;
+    DriveSectorReader sectors_;
+    StreamBounds bounds_;
+    uint32_t firstNumber_;
     uint32_t lastNumber_;
+    std::vector<uint8_t> HeaderSearchBuffer;
+    std::array<uint8_t, records::kStreamHeaderBytes> StreamBlockHeader{};
     TBlockHeader5802 header_{};
+    uint32_t sector_ = 0;
+    LostHeaders lostBefore_;
+    bool started_ = false;
 };
 
 }  // namespace exporting

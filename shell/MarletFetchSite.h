@@ -42,6 +42,7 @@ public:
     int ShowDiskEightChannel(const FetchedPicture& picture) override;
     void ShowStreamPictures(std::span<const FetchedPicture> pictures) override;
     void takePictureSizeCode(int sizeCode) override;
+    void showUnreadable() override;
     int DecodeDiskMpeg4(int drive, uint32_t sector, int mode) override;
     int DecodeFileMpeg4(int entry, uint32_t sector, int mode) override;
     void DrawMpeg4Channel(int drive, uint32_t sector) override;

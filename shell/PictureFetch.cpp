@@ -697,10 +697,14 @@ void PictureFetch::fetch5802(int position) {
         site_.showNextStreamHeader();
         return;
     }
-    if (const std::optional<uint32_t> found =
-            seekStreamHeader(sectors, {HeaderSearchBuffer, read_.StreamBlockHeader}, *bounds, index)) {
-        streamHeaderSector_ = *found;
+    const std::optional<uint32_t> found =
+        seekStreamHeader(sectors, {HeaderSearchBuffer, read_.StreamBlockHeader}, *bounds, index);
+    // No header found: the one shown before belongs to another position.
+    if (!found) {
+        views_.showUnreadable();
+        return;
     }
+    streamHeaderSector_ = *found;
     drawStreamPictures();
 }
 

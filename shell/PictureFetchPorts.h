@@ -62,6 +62,9 @@ public:
     virtual void ShowStreamPictures(std::span<const FetchedPicture> pictures) = 0;
     // The size code of a picture read that no view draws.
     virtual void takePictureSizeCode(int sizeCode) = 0;
+    // Nothing of the recording can be read at the position: no picture
+    // and no size code, and the time label says the data cannot be read.
+    virtual void showUnreadable() = 0;
     // mode 0 plays the group's sound when the group is read anew.
     virtual int DecodeDiskMpeg4(int drive, uint32_t sector, int mode) = 0;
     virtual int DecodeFileMpeg4(int entry, uint32_t sector, int mode) = 0;

@@ -69,6 +69,8 @@ uint8_t MarletFetchSite::readFlag() const {
 
 void MarletFetchSite::clearPictureArea() { form_.views_.clearPictureArea(); }
 
+void MarletFetchSite::showUnreadable() { form_.views_.showUnreadable(); }
+
 int MarletFetchSite::ShowDiskJpegChannel(const FetchedPicture& picture) {
     return form_.views_.ShowDiskJpegChannel(picture);
 }

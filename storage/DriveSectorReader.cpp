@@ -15,3 +15,8 @@ size_t DriveSectorReader::read(uint32_t lba, std::span<uint8_t> bytes) {
     }
     return got;
 }
+
+uint64_t DriveSectorReader::sectorCount() {
+    const int64_t bytes = tool_.drives().sizeBytes(drive_);
+    return bytes > 0 ? uint64_t(bytes) / TNoxTool::kSectorBytes : UINT64_MAX;
+}

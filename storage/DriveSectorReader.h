@@ -10,6 +10,7 @@ public:
     DriveSectorReader(TNoxTool& tool, int drive) : tool_(tool), drive_(drive) {}
 
     size_t read(uint32_t lba, std::span<uint8_t> bytes) override;
+    uint64_t sectorCount() override;
 
 private:
     TNoxTool& tool_;

@@ -13,4 +13,6 @@ public:
     // Reads bytes.size() bytes (whole sectors) from sector lba on. Returns how
     // many of them came from the drive; the bytes past those are zero.
     virtual size_t read(uint32_t lba, std::span<uint8_t> bytes) = 0;
+    // The drive's size in sectors; UINT64_MAX when it cannot be told.
+    virtual uint64_t sectorCount() = 0;
 };

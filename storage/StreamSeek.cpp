@@ -1,6 +1,8 @@
 // The header search of the 5802 stream. A header is found by looking at the
-// sectors of a 4 MB window in order for the marker; when the window holds none
-// the next one is searched. Only sectors that were really read are looked at.
+// sectors from a place on in order for the marker, read in runs that grow up
+// to a 4 MB window; a sector the drive refuses hides none beside it. Only
+// sectors that were really read are looked at, and a search by running
+// number reads a bounded amount whatever the sectors claim.
 // The moment search interpolates over sectors and moments between two bounds
 // that close in on the wanted moment; it ends after a fixed number of probes
 // even when the headers' times are out of order.
@@ -27,41 +29,100 @@ constexpr int kMaxSeekProbes = 48;
 // Headers this few behind the one wanted are followed along the chain, a
 // sector each, where a probe would read a window.
 constexpr uint32_t kLongestLinkWalk = 32;
+// What one search by running number reads at most, its probes and chain
+// links together, whatever the sectors claim: a damaged stream costs a
+// move no more than this, and a recorder's headers lie far closer.
+constexpr uint64_t kSeekReadSectors = 8192;
+// A scan reads this many sectors first and twice as many each time it
+// finds no header, so that the usual short way to the next header reads
+// little and a long one takes few reads.
+constexpr uint32_t kFirstScanSectors = 16;
 constexpr size_t kNextHeaderOffset = offsetof(TBlockHeader5802, NextHeaderSector);
 
 uint32_t windowSectors(const StreamSearchBuffers& buffers) {
     return static_cast<uint32_t>(std::min<size_t>(buffers.HeaderSearchBuffer.size() / kSectorBytes, kWindowSectors));
 }
 
-// Reads a window at lba and returns the index of its first header sector.
-std::optional<uint32_t> findInWindow(SectorReader& sectors, const StreamSearchBuffers& buffers, uint64_t lba) {
-    const uint32_t window = windowSectors(buffers);
-    if (window == 0 || lba > UINT32_MAX) return std::nullopt;
-    const size_t got =
-        sectors.read(static_cast<uint32_t>(lba), buffers.HeaderSearchBuffer.first(size_t(window) * kSectorBytes));
-    for (size_t i = 0; i < got / kSectorBytes; ++i) {
-        if (records::isStreamHeader(buffers.HeaderSearchBuffer.data() + i * kSectorBytes))
-            return static_cast<uint32_t>(i);
-    }
-    return std::nullopt;
-}
-
 const uint8_t* sectorOfWindow(const StreamSearchBuffers& buffers, uint32_t i) {
     return buffers.HeaderSearchBuffer.data() + size_t(i) * kSectorBytes;
+}
+
+// The sectors a search may still read.
+class ReadAllowance {
+public:
+    explicit ReadAllowance(uint64_t sectors) : left_(sectors) {}
+    // Up to `wanted` sectors of what is left, taken; 0 once it is spent.
+    uint32_t take(uint32_t wanted) {
+        const uint32_t granted = static_cast<uint32_t>(std::min<uint64_t>(wanted, left_));
+        left_ -= granted;
+        return granted;
+    }
+    bool spent() const { return left_ == 0; }
+
+private:
+    uint64_t left_;
+};
+
+// A run the drive refused, taken again in halves: a half that reads is
+// kept, one that is refused is split again, so that one bad sector hides
+// no header beside it. When both halves are refused the run is given up,
+// as lies past the drive's end or in a wider stretch gone bad. What is not
+// read stays zero, which no header is.
+void readHalves(SectorReader& sectors, std::span<uint8_t> run, uint32_t lba, ReadAllowance& allowance) {
+    const size_t count = run.size() / kSectorBytes;
+    if (count < 2) return;
+    const size_t half = count / 2;
+    const std::array<std::span<uint8_t>, 2> halves = {run.first(half * kSectorBytes), run.subspan(half * kSectorBytes)};
+    std::array<bool, 2> refused{};
+    for (size_t i = 0; i < 2; ++i) {
+        const uint32_t sectorsOf = static_cast<uint32_t>(halves[i].size() / kSectorBytes);
+        refused[i] = allowance.take(sectorsOf) < sectorsOf ||
+                     sectors.read(lba + static_cast<uint32_t>(i * half), halves[i]) == 0;
+    }
+    if (refused[0] && refused[1]) return;
+    for (size_t i = 0; i < 2; ++i)
+        if (refused[i]) readHalves(sectors, halves[i], lba + static_cast<uint32_t>(i * half), allowance);
+}
+
+// Reads `count` sectors at lba into the search buffer, sectors the drive
+// refuses left zero.
+void readRun(SectorReader& sectors, const StreamSearchBuffers& buffers, uint32_t lba, uint32_t count,
+             ReadAllowance& allowance) {
+    const std::span<uint8_t> run = buffers.HeaderSearchBuffer.first(size_t(count) * kSectorBytes);
+    if (sectors.read(lba, run) == 0) readHalves(sectors, run, lba, allowance);
+}
+
+// The first sector in [lba, end) holding a stream header, with its bytes
+// copied to out; reads forward in growing runs, no more than a window at a
+// time and only what the allowance grants.
+std::optional<uint64_t> scanForward(SectorReader& sectors, const StreamSearchBuffers& buffers, uint64_t lba,
+                                    uint64_t end, ReadAllowance& allowance, uint8_t* out) {
+    const uint32_t window = windowSectors(buffers);
+    uint32_t run = std::min(kFirstScanSectors, window);
+    for (uint64_t at = lba; at < end && at <= UINT32_MAX && run > 0;) {
+        const uint64_t open = std::min<uint64_t>(end - at, uint64_t(UINT32_MAX) + 1 - at);
+        const uint32_t count = allowance.take(static_cast<uint32_t>(std::min<uint64_t>(run, open)));
+        if (count == 0) break;
+        readRun(sectors, buffers, static_cast<uint32_t>(at), count, allowance);
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t* candidate = sectorOfWindow(buffers, i);
+            if (!records::isStreamHeader(candidate)) continue;
+            std::memcpy(out, candidate, kSectorBytes);
+            return at + i;
+        }
+        at += count;
+        run = std::min(run * 2, window);
+    }
+    return std::nullopt;
 }
 
 // The first header at or after lba within two windows: its sector, with its
 // bytes copied to out.
 std::optional<uint64_t> findHeader(SectorReader& sectors, const StreamSearchBuffers& buffers, uint64_t lba,
                                    uint8_t* out) {
-    for (int window = 0; window < 2; ++window) {
-        const uint64_t start = lba + uint64_t(window) * windowSectors(buffers);
-        if (const std::optional<uint32_t> i = findInWindow(sectors, buffers, start)) {
-            std::memcpy(out, sectorOfWindow(buffers, *i), kSectorBytes);
-            return start + *i;
-        }
-    }
-    return std::nullopt;
+    const uint64_t reach = uint64_t(windowSectors(buffers)) * 2;
+    ReadAllowance allowance(reach);
+    return scanForward(sectors, buffers, lba, lba + reach, allowance, out);
 }
 
 std::optional<TDateTime> headerMoment(std::span<const uint8_t> header) {
@@ -110,8 +171,9 @@ struct FoundHeader {
 // From the header along the chain towards the number wanted, while each next
 // header lies after it, no further than lastSector, and counts up without
 // passing the number; the header reached.
-FoundHeader followChain(SectorReader& sectors, FoundHeader from, uint32_t wanted, uint32_t lastSector) {
-    while (from.number < wanted) {
+FoundHeader followChain(SectorReader& sectors, FoundHeader from, uint32_t wanted, uint32_t lastSector,
+                        ReadAllowance& allowance) {
+    while (from.number < wanted && allowance.take(1) == 1) {
         const uint32_t next = records::le32(from.bytes.data() + kNextHeaderOffset);
         if (next <= from.sector || next > lastSector) break;
         FoundHeader to;
@@ -164,69 +226,152 @@ int64_t StreamBar::position(uint32_t positionNumber) const {
     return int64_t(positionNumber) - int64_t(bounds.FirstPosition) + minimum;
 }
 
-bool SeekBlockHeader(SectorReader& sectors, const StreamSearchBuffers& buffers, const StreamBounds& bounds,
-                     uint32_t position) {
-    if (buffers.StreamBlockHeader.size() < kSectorBytes) return false;
-    std::array<uint8_t, kSectorBytes> header{};
-    const std::optional<uint64_t> found = findHeader(sectors, buffers, interpolatedSector(bounds, position), header.data());
-    if (!found || *found > UINT32_MAX) {
-        platform::trace("error!! \n");
-        return false;
-    }
-    std::memcpy(buffers.StreamBlockHeader.data(), header.data(), kSectorBytes);
-    return true;
-}
+namespace {
 
-std::optional<uint32_t> seekStreamHeader(SectorReader& sectors, const StreamSearchBuffers& buffers,
-                                         const StreamBounds& bounds, uint32_t headerIndex) {
-    if (buffers.StreamBlockHeader.size() < kSectorBytes) return std::nullopt;
-    const uint32_t index = std::min(headerIndex, positionSpan(bounds));
-    const uint32_t wanted = bounds.FirstPosition + index;
-    // The header wanted lies between lo and hi; below and above are the
-    // nearest headers found on either side of it.
-    uint64_t lo = bounds.FirstSector;
-    uint64_t hi = std::max(bounds.LastSector, bounds.FirstSector);
+// The headers found nearest the one wanted: below at or before it (the one
+// wanted itself when it was found), above after it.
+struct HeaderPlace {
     std::optional<FoundHeader> below;
     std::optional<FoundHeader> above;
+};
+
+// Probes that close in on the running number between the recording's sectors.
+HeaderPlace probeForNumber(SectorReader& sectors, const StreamSearchBuffers& buffers, const StreamBounds& bounds,
+                           uint32_t index, ReadAllowance& allowance) {
+    const uint32_t wanted = bounds.FirstPosition + index;
+    // The header wanted lies between lo and hi.
+    uint64_t lo = bounds.FirstSector;
+    uint64_t hi = std::max(bounds.LastSector, bounds.FirstSector);
+    HeaderPlace place;
     uint64_t probe = std::clamp<uint64_t>(interpolatedSector(bounds, index), lo, hi);
     for (int i = 0; i < kMaxSeekProbes && lo <= hi; ++i) {
-        if (below && wanted - below->number <= kLongestLinkWalk) break;
+        if (place.below && wanted - place.below->number <= kLongestLinkWalk) break;
         FoundHeader found;
-        const std::optional<uint64_t> at = findHeader(sectors, buffers, probe, found.bytes.data());
+        const std::optional<uint64_t> at = scanForward(sectors, buffers, probe, hi + 1, allowance, found.bytes.data());
+        // Sectors left unread say nothing of where the header lies.
+        if (!at && allowance.spent()) break;
         bool before = false;
-        if (at && *at <= hi) {
+        if (at) {
             found.sector = static_cast<uint32_t>(*at);
             found.number = positionNumber(found.bytes);
             if (found.number == wanted) {
-                below = found;
+                place.below = found;
                 break;
             }
             before = found.number < wanted;
-            (before ? below : above) = found;
+            (before ? place.below : place.above) = found;
         }
         if (before) {
             lo = *at + 1;
         } else {
-            // A header past the one wanted, or none within the windows up to
-            // hi, puts it before the probe.
+            // A header past the one wanted, or none up to hi, puts it before the probe.
             if (probe <= lo) break;
             hi = probe - 1;
         }
-        probe = nextProbe({.lo = lo, .hi = hi, .wanted = wanted, .bounds = bounds, .below = below, .above = above,
+        probe = nextProbe({.lo = lo,
+                           .hi = hi,
+                           .wanted = wanted,
+                           .bounds = bounds,
+                           .below = place.below,
+                           .above = place.above,
                            .bisect = i + 1 >= kInterpolatedProbes});
     }
-    // The chain leads on from the nearest header before, however far the
-    // windows reach.
-    if (below && wanted - below->number <= kLongestLinkWalk) {
-        below = followChain(sectors, *below, wanted, std::max(bounds.LastSector, bounds.FirstSector));
+    return place;
+}
+
+// From the nearest header before, on towards the one wanted: along the
+// chain while its links hold, and where a link is broken or a header lost,
+// on to the next header the disk holds after the last one reached. That
+// header is the one wanted, one before it to go on from, or the nearest
+// after it when the one wanted is lost.
+void closeIn(SectorReader& sectors, const StreamSearchBuffers& buffers, const StreamBounds& bounds, uint32_t wanted,
+             HeaderPlace& place, ReadAllowance& allowance) {
+    const uint32_t lastSector = std::max(bounds.LastSector, bounds.FirstSector);
+    uint64_t from = 0;
+    while (place.below && place.below->number < wanted && !allowance.spent()) {
+        if (wanted - place.below->number <= kLongestLinkWalk) {
+            place.below = followChain(sectors, *place.below, wanted, lastSector, allowance);
+            if (place.below->number == wanted) return;
+        }
+        const uint64_t end = place.above ? place.above->sector : uint64_t(lastSector) + 1;
+        from = std::max<uint64_t>(from, uint64_t(place.below->sector) + 1);
+        FoundHeader next;
+        const std::optional<uint64_t> at = scanForward(sectors, buffers, from, end, allowance, next.bytes.data());
+        if (!at) return;
+        next.sector = static_cast<uint32_t>(*at);
+        next.number = positionNumber(next.bytes);
+        from = *at + 1;
+        // A header that does not count on from the last one reached is no
+        // part of this stretch of the recording.
+        if (next.number <= place.below->number) continue;
+        if (next.number > wanted) {
+            place.above = next;
+            return;
+        }
+        place.below = next;
     }
-    const std::optional<FoundHeader>& taken = below ? below : above;
+}
+
+// The bounds with the last sector inside the drive: sectors past its end
+// hold no header, and a probe there would spend what the search may read.
+std::optional<StreamBounds> onDrive(const StreamBounds& bounds, uint64_t driveSectors) {
+    if (driveSectors == 0 || bounds.FirstSector >= driveSectors) return std::nullopt;
+    StreamBounds inside = bounds;
+    inside.LastSector = static_cast<uint32_t>(std::min<uint64_t>(bounds.LastSector, driveSectors - 1));
+    return inside;
+}
+
+HeaderPlace placeHeader(SectorReader& sectors, const StreamSearchBuffers& buffers, const StreamBounds& recording,
+                        uint32_t headerIndex) {
+    const std::optional<StreamBounds> bounds = onDrive(recording, sectors.sectorCount());
+    if (!bounds) return {};
+    const uint32_t index = std::min(headerIndex, positionSpan(*bounds));
+    ReadAllowance allowance(kSeekReadSectors);
+    HeaderPlace place = probeForNumber(sectors, buffers, *bounds, index, allowance);
+    closeIn(sectors, buffers, *bounds, bounds->FirstPosition + index, place, allowance);
+    return place;
+}
+
+std::optional<uint32_t> takeHeader(const StreamSearchBuffers& buffers, const std::optional<FoundHeader>& taken) {
     if (!taken) {
         platform::trace("error!! \n");
         return std::nullopt;
     }
     std::memcpy(buffers.StreamBlockHeader.data(), taken->bytes.data(), kSectorBytes);
     return taken->sector;
+}
+
+}  // namespace
+
+std::optional<uint32_t> seekStreamHeader(SectorReader& sectors, const StreamSearchBuffers& buffers,
+                                         const StreamBounds& bounds, uint32_t headerIndex) {
+    if (buffers.StreamBlockHeader.size() < kSectorBytes || windowSectors(buffers) == 0) return std::nullopt;
+    const HeaderPlace place = placeHeader(sectors, buffers, bounds, headerIndex);
+    return takeHeader(buffers, place.below ? place.below : place.above);
+}
+
+std::optional<uint32_t> followingStreamHeader(SectorReader& sectors, const StreamSearchBuffers& buffers,
+                                              const StreamBounds& recording, uint32_t sector) {
+    const std::optional<TBlockHeader5802> shown = TBlockHeader5802::read(buffers.StreamBlockHeader);
+    const std::optional<StreamBounds> bounds = onDrive(recording, sectors.sectorCount());
+    if (!shown || !bounds || windowSectors(buffers) == 0 || shown->PositionNumber == UINT32_MAX) return std::nullopt;
+    HeaderPlace place;
+    place.below = FoundHeader{.sector = sector, .number = shown->PositionNumber, .bytes = {}};
+    std::copy_n(buffers.StreamBlockHeader.begin(), kSectorBytes, place.below->bytes.begin());
+    const uint32_t wanted = shown->PositionNumber + 1;
+    ReadAllowance allowance(kSeekReadSectors);
+    closeIn(sectors, buffers, *bounds, wanted, place, allowance);
+    if (place.below->number == wanted) return takeHeader(buffers, place.below);
+    if (place.above) return takeHeader(buffers, place.above);
+    return std::nullopt;
+}
+
+std::optional<uint32_t> seekStreamHeaderOnward(SectorReader& sectors, const StreamSearchBuffers& buffers,
+                                               const StreamBounds& bounds, uint32_t headerIndex) {
+    if (buffers.StreamBlockHeader.size() < kSectorBytes || windowSectors(buffers) == 0) return std::nullopt;
+    const HeaderPlace place = placeHeader(sectors, buffers, bounds, headerIndex);
+    const uint32_t wanted = bounds.FirstPosition + std::min(headerIndex, positionSpan(bounds));
+    return takeHeader(buffers, place.below && place.below->number == wanted ? place.below : place.above);
 }
 
 std::optional<uint32_t> nextStreamHeader(SectorReader& sectors, std::span<uint8_t> StreamBlockHeader, uint32_t sector,
@@ -243,22 +388,27 @@ std::optional<uint32_t> nextStreamHeader(SectorReader& sectors, std::span<uint8_
 }
 
 // The header before lies below the one it links to, as far as its audio part
-// and pictures reach; the windows are searched from their top down, so that
-// the nearest header naming `sector` is the one taken.
+// and pictures reach: at most two windows below, read downward in growing
+// runs, each looked at from its top down, so that the nearest header naming
+// `sector` is the one taken and the usual short way back reads little.
 std::optional<uint32_t> previousStreamHeader(SectorReader& sectors, const StreamSearchBuffers& buffers, uint32_t sector,
                                              uint32_t firstSector) {
     const uint32_t window = windowSectors(buffers);
-    if (window == 0 || buffers.StreamBlockHeader.size() < kSectorBytes) return std::nullopt;
-    uint32_t top = sector;
-    for (int pass = 0; pass < 2 && top > firstSector; ++pass) {
-        const uint32_t bottom = top - std::min(window, top - firstSector);
-        const size_t got =
-            sectors.read(bottom, buffers.HeaderSearchBuffer.first(size_t(top - bottom) * kSectorBytes)) / kSectorBytes;
-        for (size_t i = got; i-- > 0;) {
-            const uint8_t* candidate = sectorOfWindow(buffers, static_cast<uint32_t>(i));
+    if (window == 0 || buffers.StreamBlockHeader.size() < kSectorBytes || sector <= firstSector) return std::nullopt;
+    const uint64_t reach = uint64_t(window) * 2;
+    const uint32_t floor = sector - static_cast<uint32_t>(std::min<uint64_t>(reach, sector - firstSector));
+    ReadAllowance allowance(reach);
+    uint32_t run = std::min(kFirstScanSectors, window);
+    for (uint32_t top = sector; top > floor; run = std::min(run * 2, window)) {
+        const uint32_t count = allowance.take(std::min(run, top - floor));
+        if (count == 0) break;
+        const uint32_t bottom = top - count;
+        readRun(sectors, buffers, bottom, count, allowance);
+        for (uint32_t i = count; i-- > 0;) {
+            const uint8_t* candidate = sectorOfWindow(buffers, i);
             if (!records::isStreamHeader(candidate) || records::le32(candidate + kNextHeaderOffset) != sector) continue;
             std::memcpy(buffers.StreamBlockHeader.data(), candidate, kSectorBytes);
-            return bottom + static_cast<uint32_t>(i);
+            return bottom + i;
         }
         top = bottom;
     }

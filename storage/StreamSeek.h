@@ -51,23 +51,35 @@ struct StreamBar {
     int64_t position(uint32_t positionNumber) const;
 };
 
-// Copies the first stream header at or after the sector interpolated for the
-// position (counted from the first position number) into StreamBlockHeader,
-// searching two windows. False, with StreamBlockHeader unchanged, when neither
-// holds a header.
-bool SeekBlockHeader(SectorReader& sectors, const StreamSearchBuffers& buffers, const StreamBounds& bounds,
-                     uint32_t position);
 // The recording's header of the index (0 its first; an index past its last
 // is its last) into StreamBlockHeader, with its sector: the header whose
 // running number is the first one plus the index. The interpolated sector
 // only starts the search, since headers lie as far apart as their pictures
 // are long; probes close in on the number between the recording's sectors,
-// and the last few headers are followed along the chain. A damaged stream
-// gives the nearest header before it inside the recording; none, with
-// StreamBlockHeader unchanged, when the recording's sectors hold no header.
-// A header outside the recording's sectors is never taken.
+// and the last few headers are followed along the chain, or where a link is
+// broken, to the next header on the disk. A damaged stream gives the nearest
+// header before it inside the recording; none, with StreamBlockHeader
+// unchanged, when the recording's sectors hold no header. A header outside
+// the recording's sectors is never taken. One search reads at most 4 MB,
+// whatever the sectors claim.
 std::optional<uint32_t> seekStreamHeader(SectorReader& sectors, const StreamSearchBuffers& buffers,
                                          const StreamBounds& bounds, uint32_t headerIndex);
+// The same search, for those that follow a recording past a header it
+// lost: the header of the index, or when that one cannot be found, the
+// nearest found after it. None, with StreamBlockHeader unchanged, when no
+// header at or after it is found.
+std::optional<uint32_t> seekStreamHeaderOnward(SectorReader& sectors, const StreamSearchBuffers& buffers,
+                                               const StreamBounds& bounds, uint32_t headerIndex);
+
+// The header after the one in StreamBlockHeader, which was read from
+// `sector`, by its running number, as far as the disk holds it: the one
+// with the next number, found along the chain or, where a link is broken
+// or that header lost, as the next header on the disk after it; when that
+// one is lost, the nearest found after it. It replaces StreamBlockHeader
+// and its sector is returned; none, with StreamBlockHeader unchanged, when
+// no later header of the recording is found within the search's reading.
+std::optional<uint32_t> followingStreamHeader(SectorReader& sectors, const StreamSearchBuffers& buffers,
+                                              const StreamBounds& bounds, uint32_t sector);
 
 // The neighbours in the chain of the header in StreamBlockHeader, which was
 // read from `sector`: the one it names as next, or the one that names it.
@@ -75,7 +87,7 @@ std::optional<uint32_t> seekStreamHeader(SectorReader& sectors, const StreamSear
 // next one after the header, up to lastSector; the one before from
 // firstSector on) and is a stream header; it then replaces StreamBlockHeader
 // and its sector is returned. The header before is looked for in the two
-// windows below the header, nearest first. None at either end of the chain
+// windows below the header, nearest first, reading no further back than it. None at either end of the chain
 // or of the recording, StreamBlockHeader unchanged.
 std::optional<uint32_t> nextStreamHeader(SectorReader& sectors, std::span<uint8_t> StreamBlockHeader, uint32_t sector,
                                          uint32_t lastSector);

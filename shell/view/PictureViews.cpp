@@ -18,6 +18,7 @@
 #include "display/Mpeg4FrameView.h"
 #include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
+#include "shell/common/MessageTexts.h"
 #include "shell/source/EntryRowFields.h"
 #include "shell/state/MarletPosition.h"
 #include "shell/state/MarletSource.h"
@@ -268,6 +269,12 @@ void PictureViews::clearPictureArea() {
     site_.view.FormCanvasOpaque = QRect();
     site_.view.FormCanvasDrawn = QRect();
     showPictureArea();
+}
+
+void PictureViews::showUnreadable() {
+    site_.position.PictureSizeCode = -1;
+    controls_.timeLabel->setText(messageText(MessageText::DataReadError));
+    clearPictureArea();
 }
 
 display::ImageCanvas PictureViews::formCanvas() {

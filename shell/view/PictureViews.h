@@ -78,6 +78,10 @@ public:
     int ShowMuxPicture(const FetchedPicture& picture);
     // The size code of a picture read that no view draws.
     void takePictureSizeCode(int sizeCode);
+    // Nothing of the recording could be read at the position: the picture
+    // area cleared, no size code, and the time label says so, as for an
+    // entry whose first picture cannot be read.
+    void showUnreadable();
     // The group at the sector decoded by the live view's context up to the
     // wanted frame; mode 0 plays the group's audio when it is read and shows
     // its time. The drawings take the frame from stream (Mpeg4.BmpStream()).

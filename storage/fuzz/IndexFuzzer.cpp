@@ -1,5 +1,5 @@
 // Fuzz target for the index loaders, the header and record readers, the
-// open-block repair, the 5802 stream walk and the seeks, all over one drive
+// open-block repair, the 5802 stream walk and the time searches, all over one drive
 // made of the sectors the input names. The input's first 32 bytes place the
 // areas and choose where the reads and searches look.
 #include <array>
@@ -95,8 +95,6 @@ void walkAndSeek(TNoxTool& tool, MemoryDrives& drives, const Setup& s) {
     const StreamSearchBuffers buffers{window, streamHeader};
     DriveSectorReader sectors(tool, 0);
     for (const TEntryRow5802& row : listing.rows) {
-        SeekBlockHeader(sectors, buffers, {row.FirstPosition, row.LastPosition, row.FirstSector, row.LastSector},
-                        s.part);
         const TDateTime start = momentOr(PackedToDateTime(row.StartTime.firstHalf(), row.StartTime.secondHalf()), 1);
         const TDateTime end = momentOr(PackedToDateTime(row.EndTime.firstHalf(), row.EndTime.secondHalf()), 2);
         SearchDiskStreamTime(sectors, buffers, row.FirstSector, row.LastSector, start, end,

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "storage/records/IndexRecords.h"
+#include "storage/records/Le.h"
 #include "tests/export/ExportJudges.h"
 #include "tests/export/SampleExportSupport.h"
 #include "tests/export/WorkerTestSupport.h"
@@ -62,6 +63,41 @@ TEST(Sample5802Disk, EveryRecordingExportsAsAviAndJpegFiles) {
         EXPECT_EQ(workertest::filesIn(folder + "/out").size(), pictures) << what;
         expectJpegFiles(folder + "/out", what);
     }
+}
+
+// The first recording with its second stream header's sector refused by the
+// drive: every other header's picture is exported at its own place, the
+// lost one's frames and file number stay empty, and neither export says it
+// is complete.
+TEST(Sample5802Disk, AnExportPastAnUnreadableHeaderKeepsTheRestAndEndsWithText5) {
+    const ScratchDir media;
+    const std::string image = media.file("disk5802.img");
+    mkdisk::writeSample5802Disk(image);
+    const DriveList drives(image);
+    const TEntryRow5802 row = rowsOf5802Disk().at(0);
+    const uint32_t headers = row.LastPosition - row.FirstPosition + 1;
+    // The second header is the one the first names.
+    const uint32_t second =
+        records::le32(workertest::readImage(image, uint64_t(row.FirstSector) * 512 + 168, 4).data());
+    workertest::WatchedDrives refusing(workertest::refusingSectors(second, 1));
+    workertest::RunOptions options;
+    options.services.drives = &refusing;
+    const ScratchDir out;
+    for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
+        EXPECT_EQ(workertest::runJob(wholeRow(image, row, kind, out.path()), options)->result, exporting::kBlocksLost);
+
+    std::vector<int64_t> positions;
+    std::vector<std::string> names;
+    for (uint32_t h = 0; h < headers; ++h) {
+        if (h == 1) continue;
+        positions.push_back(int64_t(h + 1) * 13);
+        names.push_back(numberedName(h));
+    }
+    const std::string avi = out.file("out.avi");
+    EXPECT_EQ(framePositions(avi), positions);
+    expectPlayableAvi(avi, "past the lost header");
+    EXPECT_EQ(workertest::filesIn(out.file("out")), names);
+    expectJpegFiles(out.file("out"), "past the lost header");
 }
 
 }  // namespace

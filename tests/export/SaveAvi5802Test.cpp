@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "export/StampImage.h"
 #include "tests/export/Disk5802TestSupport.h"
 #include "tests/export/ExportJudges.h"
+#include "tests/storage/TraceLines.h"
 
 namespace {
 
@@ -298,41 +300,96 @@ INSTANTIATE_TEST_SUITE_P(SaveAvi5802, AviStamp5802, testing::ValuesIn(kStampCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
-// A damaged chain ends the walk after header 2 of six, never loops.
+// A damaged chain: a link that leaves it is never followed, the headers after
+// it are found by their running numbers and keep their places, and a header
+// that cannot be had is lost: its thirteen frames stay empty, the sound
+// after it keeps its time, and the export ends with text 5.
 
 struct ChainCase {
     const char* name;
     std::function<void(Disk5802Recording&)> damage;
+    // The header (of six) whose sector the disk refuses.
+    std::optional<size_t> refusedHeader = std::nullopt;
+    std::vector<int64_t> positions;
+    std::vector<size_t> soundOf;  // the headers whose sound the export carries, in order
+    int32_t result = exporting::kExportComplete;
     friend void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const ChainCase kChainCases[] = {
     {.name = "a_next_header_back_at_the_first",
-     .damage = [](Disk5802Recording& r) { patchLe32(r.image, nextHeaderOffset(r, 2), r.written.headers[0].sector); }},
+     .damage = [](Disk5802Recording& r) { patchLe32(r.image, nextHeaderOffset(r, 2), r.written.headers[0].sector); },
+     .positions = everyThirteenth({1, 2, 3, 4, 5, 6}),
+     .soundOf = {0, 1, 2, 3, 4, 5}},
     {.name = "a_next_header_past_the_recording",
-     .damage = [](Disk5802Recording& r) { patchLe32(r.image, nextHeaderOffset(r, 2), r.row.LastSector + 1); }},
+     .damage = [](Disk5802Recording& r) { patchLe32(r.image, nextHeaderOffset(r, 2), r.row.LastSector + 1); },
+     .positions = everyThirteenth({1, 2, 3, 4, 5, 6}),
+     .soundOf = {0, 1, 2, 3, 4, 5}},
     {.name = "a_next_header_past_the_disk",
      .damage =
          [](Disk5802Recording& r) {
              r.row.LastSector = UINT32_MAX;
              patchLe32(r.image, nextHeaderOffset(r, 2), uint32_t(std::filesystem::file_size(r.image) / 512));
-         }},
+         },
+     .positions = everyThirteenth({1, 2, 3, 4, 5, 6}),
+     .soundOf = {0, 1, 2, 3, 4, 5}},
     {.name = "a_running_number_that_does_not_grow",
      .damage =
          [](Disk5802Recording& r) {
              patchLe32(r.image, uint64_t(r.written.headers[3].sector) * 512 + 152, r.written.headers[2].positionNumber);
-         }},
+         },
+     .positions = everyThirteenth({1, 2, 3, 5, 6}),
+     .soundOf = {0, 1, 2, 4, 5},
+     .result = exporting::kBlocksLost},
+    {.name = "a_header_the_disk_refuses",
+     .damage = [](Disk5802Recording&) {},
+     .refusedHeader = 1,
+     .positions = everyThirteenth({1, 3, 4, 5, 6}),
+     .soundOf = {0, 2, 3, 4, 5},
+     .result = exporting::kBlocksLost},
+    {.name = "the_last_header_refused",
+     .damage = [](Disk5802Recording&) {},
+     .refusedHeader = 5,
+     .positions = everyThirteenth({1, 2, 3, 4, 5}),
+     .soundOf = {0, 1, 2, 3, 4},
+     .result = exporting::kBlocksLost},
 };
 
 class AviChain5802 : public testing::TestWithParam<ChainCase> {};
 
-TEST_P(AviChain5802, EndsWhereTheChainBreaks) {
+TEST_P(AviChain5802, FollowsTheRecordingPastWhereTheChainBreaks) {
+    const ChainCase& c = GetParam();
     ScratchDir scratch;
     Disk5802Recording recording = write5802Recording(scratch, streamRecording(6, 2));
-    GetParam().damage(recording);
+    c.damage(recording);
     const exporting::ExportJob job = job5802(recording, ExportKind::Avi, scratch.path(), "clip");
-    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
-    EXPECT_EQ(framePositions(scratch.file("clip.avi")), everyThirteenth({1, 2, 3}));
+    std::optional<workertest::WatchedDrives> drives;
+    workertest::RunOptions options;
+    if (c.refusedHeader) {
+        drives.emplace(workertest::refusingSectors(recording.written.headers[*c.refusedHeader].sector, 1));
+        options.services.drives = &*drives;
+    }
+    TraceLines trace;
+    ASSERT_EQ(runJob(job, options)->result, c.result);
+    const std::string avi = scratch.file("clip.avi");
+    EXPECT_EQ(framePositions(avi), c.positions);
+    EXPECT_TRUE(decodesCleanly(avi));
+    // The sound of the headers in turn; after a header lost, the next one's
+    // plays from its own first frame, silence standing for what was lost.
+    const std::vector<uint8_t> sound = aviSound(avi);
+    size_t at = 0;
+    for (size_t n = 0; n < c.soundOf.size(); ++n) {
+        const size_t h = c.soundOf[n];
+        if (n > 0 && h != c.soundOf[n - 1] + 1) at = std::max<size_t>(at, h * kFramesPerHeader * 41100 / 50);
+        const std::vector<uint8_t> own = soundOf(recording.image, recording.written.headers[h].sector);
+        ASSERT_GE(sound.size(), at + own.size()) << "header " << h;
+        EXPECT_TRUE(std::equal(own.begin(), own.end(), sound.begin() + int64_t(at))) << "header " << h;
+        at += own.size();
+    }
+    EXPECT_EQ(sound.size(), at);
+    if (c.result == exporting::kBlocksLost)
+        EXPECT_NE(trace.text.find("of the range cannot be found; their pictures are lost"), std::string::npos)
+            << trace.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveAvi5802, AviChain5802, testing::ValuesIn(kChainCases),

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "export/PictureTimeStamp.h"
 #include "tests/export/Disk5802TestSupport.h"
@@ -39,8 +40,13 @@ struct NumberingCase {
     int32_t first = 0;
     int32_t last = 3;
     std::function<void(const Disk5802Recording&)> damage = nullptr;
+    // The header (counted in the range) whose sector the disk refuses.
+    std::optional<size_t> refusedHeader = std::nullopt;
     // The headers are those the positions stand for: keptHeaderIndex(first) + n.
     std::vector<Source> sources;
+    // The files' numbers, when a loss leaves a gap: 0 on otherwise.
+    std::vector<size_t> numbers = {};
+    int32_t result = exporting::kExportComplete;
     friend void PrintTo(const NumberingCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -66,10 +72,30 @@ const NumberingCase kNumberingCases[] = {
              patchImage(r.image, uint64_t(r.written.headers[2].pictureSectors[1]) * 512, {0, 0});
          },
      .sources = {{0, 2}, {1, 2}, {3, 2}}},
-    {.name = "a_chain_looping_back_ends_the_export",
+    // The headers after a broken link are found by their running numbers.
+    {.name = "a_chain_looping_back_goes_on_by_running_number",
      .damage =
          [](const Disk5802Recording& r) { patchLe32(r.image, nextHeaderOffset(r, 1), r.written.headers[0].sector); },
-     .sources = {{0, 2}, {1, 2}}},
+     .sources = {{0, 2}, {1, 2}, {2, 2}, {3, 2}}},
+    // A header lost: its number stays unused, the rest keep theirs, and the
+    // export ends with text 5.
+    {.name = "a_header_the_disk_refuses_leaves_a_gap_in_the_names",
+     .refusedHeader = 1,
+     .sources = {{0, 2}, {2, 2}, {3, 2}},
+     .numbers = {0, 2, 3},
+     .result = exporting::kBlocksLost},
+    {.name = "a_header_whose_number_does_not_count_on_is_lost",
+     .damage =
+         [](const Disk5802Recording& r) {
+             patchLe32(r.image, uint64_t(r.written.headers[2].sector) * 512 + 152, r.written.headers[1].positionNumber);
+         },
+     .sources = {{0, 2}, {1, 2}, {3, 2}},
+     .numbers = {0, 1, 3},
+     .result = exporting::kBlocksLost},
+    {.name = "the_ranges_last_header_lost",
+     .refusedHeader = 3,
+     .sources = {{0, 2}, {1, 2}, {2, 2}},
+     .result = exporting::kBlocksLost},
 };
 
 class JpgNumbering5802 : public testing::TestWithParam<NumberingCase> {};
@@ -82,15 +108,23 @@ TEST_P(JpgNumbering5802, FilesComeFromTheRangesHeadersInTurn) {
     exporting::ExportJob job = job5802(recording, ExportKind::Jpg, scratch.path(), "pictures");
     job.SelChannel = c.selChannel;
     setPositions(job, recording, c.first, c.last);
-    const auto run = runJob(job);
+    const size_t firstHeader = keptHeaderIndex(recording, c.first);
+    std::optional<workertest::WatchedDrives> drives;
+    workertest::RunOptions options;
+    if (c.refusedHeader) {
+        drives.emplace(workertest::refusingSectors(recording.written.headers[firstHeader + *c.refusedHeader].sector, 1));
+        options.services.drives = &*drives;
+    }
+    const auto run = runJob(job, options);
     // An export that wrote no file is no success.
-    ASSERT_EQ(run->result, c.sources.empty() ? exporting::kNoPictureExported : exporting::kExportComplete);
+    ASSERT_EQ(run->result, c.sources.empty() ? exporting::kNoPictureExported : c.result);
 
     const std::string folder = scratch.file("pictures");
-    ASSERT_EQ(workertest::filesIn(folder), numberedNames(c.sources.size()));
-    const size_t firstHeader = keptHeaderIndex(recording, c.first);
+    std::vector<std::string> names;
+    for (size_t n = 0; n < c.sources.size(); ++n) names.push_back(numberedName(c.numbers.empty() ? n : c.numbers[n]));
+    ASSERT_EQ(workertest::filesIn(folder), names);
     for (size_t n = 0; n < c.sources.size(); ++n) {
-        const std::string name = numberedName(n);
+        const std::string& name = names[n];
         const std::vector<uint8_t> file = readWholeFile(folder + "/" + name);
         const mediawriter::WrittenHeader5802& header = recording.written.headers.at(firstHeader + c.sources[n].header);
         const std::vector<uint8_t> record = recordAt(recording.image, header.pictureSectors.at(c.sources[n].item - 1));

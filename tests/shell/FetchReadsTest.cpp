@@ -12,11 +12,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/Mpeg4DecodeContext.h"
 #include "shell/PictureFetch.h"
 #include "storage/MemoryDrives.h"
+#include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
 #include "storage/VodFileRow.h"
 #include "storage/records/BlockRecords.h"
@@ -60,6 +62,15 @@ public:
     }
     FakeForm(const ImageRecording& recording, int32_t maximum)
         : FakeForm(recording.firstSector, recording.lastSector, maximum) {}
+
+    // A 5802 recording as row 0 of the list.
+    void list5802Row(const mediawriter::WrittenStream5802& stream) {
+        const StreamBounds b{stream.headers.front().positionNumber, stream.headers.back().positionNumber,
+                             stream.headers.front().sector, stream.headers.back().sector};
+        for (const auto& [field, value] : {std::pair{0, b.LastSector}, std::pair{4, b.FirstSector},
+                                           std::pair{8, b.LastPosition}, std::pair{12, b.FirstPosition}})
+            records::putLe32(source_.EntryTable5802.data() + field, value);
+    }
 
     // File Mode with the one recording file as row 0 of the list.
     void listFile(const TVodFileRow& file) {
@@ -106,6 +117,10 @@ public:
         for (const shell::FetchedPicture& picture : pictures) draw(picture);
     }
     void takePictureSizeCode(int sizeCode) override { PictureSizeCode = sizeCode; }
+    void showUnreadable() override {
+        PictureSizeCode = -1;
+        ++unreadableShown;
+    }
     int DecodeDiskMpeg4(int drive, uint32_t sector, int mode) override {
         return mpeg4 ? mpeg4->DecodeDiskMpeg4(drive, sector, mode) : -1;
     }
@@ -130,6 +145,7 @@ public:
     std::vector<std::string> gpsTexts;
     int PictureSizeCode = 0;
     int wholeDraws = 0;
+    int unreadableShown = 0;
     int mpeg4Draws = 0;
 
 private:
@@ -319,6 +335,46 @@ TEST(FetchReadsOf5802, ARowClickReadsTheHeaderAndEachPictureOnce) {
                 << "sectors " << first.first << ".." << first.end << " read again";
         }
     }
+}
+
+// Where the seek finds no header of the recording, the position shows that
+// nothing can be read there, never the pictures of the header shown before.
+TEST(FetchReadsOf5802, APositionWithoutAHeaderShowsTheRecordingCannotBeRead) {
+    ScratchDir dir;
+    const std::string path = dir.file("5802.img");
+    mediawriter::WrittenStream5802 written;
+    {
+        mediawriter::Disk5802Writer disk(path, {.sizeBytes = 8ull << 20});
+        mediawriter::Stream5802Writer streams(disk.image());
+        disk.finish();
+        mediawriter::StreamRecording5802 recording;
+        recording.headers = 4;
+        recording.audio = false;
+        written = streams.addRecording(recording);
+        streams.finish();
+    }
+    MemoryDrives drives;
+    std::ifstream image(path, std::ios::binary);
+    drives.drive(kDrive).assign(std::istreambuf_iterator<char>(image), std::istreambuf_iterator<char>());
+    TNoxTool tool(drives);
+    tool.Disk5802Flags[kDrive] = 1;
+    TRecordingFacts facts;
+    FakeForm form(ImageRecording{}, 3);
+    form.fetchPath = shell::FetchPath::Stream5802;
+    form.list5802Row(written);
+    shell::PictureFetch fetch(tool, facts, form, form, form);
+    fetch.readStreamEntry(kDrive, written.headers[0].sector);
+    fetch.showEntryStart();
+    ASSERT_EQ(form.drawn.size(), written.headers[0].pictureSectors.size());
+
+    // Every header of the recording is gone from the disk.
+    for (const mediawriter::WrittenHeader5802& header : written.headers)
+        std::fill_n(drives.drive(kDrive).begin() + int64_t(header.sector) * 512, 512, uint8_t(0));
+    const size_t drawnBefore = form.drawn.size();
+    form.move(fetch, 2);
+    EXPECT_EQ(form.drawn.size(), drawnBefore);
+    EXPECT_EQ(form.unreadableShown, 1);
+    EXPECT_EQ(form.PictureSizeCode, -1);
 }
 
 // --- Recording files ---------------------------------------------------------------------

@@ -309,13 +309,14 @@ private slots:
             QCOMPARE(dialog.range().EndAddress, headers[h].pictureSectors.front());
             const exporting::ExportJob job = dialog.exportJob();
             QCOMPARE(records::le32(job.range.StartStreamHeader.data() + 152), headers[h].positionNumber);
-            exporting::StreamChain5802 chain(NoxTool, request.Disk, *row, uint32_t(job.range.EndPosition));
-            chain.startWith(job.range.StartStreamHeader);
+            exporting::StreamChain5802 chain(NoxTool, request.Disk, *row, uint32_t(job.range.StartPosition),
+                                             uint32_t(job.range.EndPosition));
+            QVERIFY(chain.start());
             QCOMPARE(chain.header().PositionNumber, headers[h].positionNumber);
             QVERIFY(!chain.advance());
         }
-        exporting::StreamChain5802 whole(NoxTool, request.Disk, *row, uint32_t(last));
-        whole.startAt(row->FirstSector);
+        exporting::StreamChain5802 whole(NoxTool, request.Disk, *row, 0, uint32_t(last));
+        QVERIFY(whole.start());
         std::vector<QString> walked{headerShown(whole.header().PositionNumber)};
         while (whole.advance()) walked.push_back(headerShown(whole.header().PositionNumber));
         std::vector<QString> expected;

@@ -65,43 +65,6 @@ struct SearchBuffers {
     std::vector<uint8_t> header;
 };
 
-TEST(SeekBlockHeader, FindsTheFirstHeaderAtOrAfterTheInterpolatedSector) {
-    StreamDisk disk;
-    DriveList drives(disk.image);
-    TNoxTool tool;
-    DriveSectorReader sectors(tool, 0);
-    SearchBuffers buffers(8192);
-    const StreamBounds bounds = disk.bounds();
-    const uint32_t step = (bounds.LastSector - bounds.FirstSector) / (bounds.LastPosition - bounds.FirstPosition);
-    for (uint32_t position : {0u, 1u, 7u, 20u, 38u, 39u}) {
-        ASSERT_TRUE(SeekBlockHeader(sectors, buffers.view(), bounds, position));
-        const uint32_t estimate = bounds.FirstSector + position * step;
-        size_t expected = 0;
-        while (disk.headers[expected].sector < estimate) ++expected;
-        EXPECT_EQ(buffers.position(), disk.headers[expected].positionNumber) << position;
-    }
-}
-
-TEST(SeekBlockHeader, LooksInASecondWindowAndOtherwiseKeepsTheHeaderItHad) {
-    StreamDisk disk;
-    DriveList drives(disk.image);
-    TNoxTool tool;
-    DriveSectorReader sectors(tool, 0);
-    // Headers lie at least 19 sectors apart (header, audio part, picture).
-    SearchBuffers buffers(4);
-    const uint32_t h = disk.headers[5].sector;
-    StreamBounds near{1, 1, h - 6, h - 6};  // one position: the first sector is the estimate
-    ASSERT_TRUE(SeekBlockHeader(sectors, buffers.view(), near, 0));
-    EXPECT_EQ(buffers.position(), disk.headers[5].positionNumber);
-
-    const std::vector<uint8_t> kept = buffers.header;
-    StreamBounds far{1, 1, h - 10, h - 10};
-    TraceLines trace;
-    EXPECT_FALSE(SeekBlockHeader(sectors, buffers.view(), far, 0));
-    EXPECT_EQ(buffers.header, kept);
-    EXPECT_EQ(trace.text, "error!! \n");
-}
-
 // A recording whose headers lie unevenly apart, a second one right after
 // it: each index finds its own header by its running number with the main
 // form's window and with one small enough that the search takes several
@@ -167,6 +130,94 @@ TEST(SeekStreamHeader, FindsEachIndexsOwnHeaderInsideItsRecording) {
     const StreamBounds empty{1, 4, headers[6].sector, headers[6].sector};
     EXPECT_EQ(seekStreamHeader(damagedSectors, buffers.view(), empty, 2), std::nullopt);
     EXPECT_EQ(buffers.header, kept);
+}
+
+// The sectors of another reader, counted, with some the drive refuses as
+// a bad disk does.
+class WatchedSectors final : public SectorReader {
+public:
+    explicit WatchedSectors(SectorReader& inner) : inner_(inner) {}
+    size_t read(uint32_t lba, std::span<uint8_t> bytes) override {
+        bytesAsked += bytes.size();
+        const uint64_t end = uint64_t(lba) + bytes.size() / 512;
+        for (const uint32_t bad : refused) {
+            if (bad >= lba && bad < end) {
+                std::fill(bytes.begin(), bytes.end(), 0);
+                return 0;
+            }
+        }
+        return inner_.read(lba, bytes);
+    }
+    uint64_t sectorCount() override { return inner_.sectorCount(); }
+    std::vector<uint32_t> refused;
+    uint64_t bytesAsked = 0;
+
+private:
+    SectorReader& inner_;
+};
+
+// A header the drive refuses, with the headers after it whole: the search
+// by running number goes on past it to each later header, the nearest
+// before stands for the lost one, and the onward search gives the one
+// after it. Before the lost header's link, the chain leads to it.
+TEST(SeekStreamHeader, GoesOnPastAHeaderTheDriveRefuses) {
+    StreamDisk disk;
+    DriveList drives(disk.image);
+    TNoxTool tool;
+    DriveSectorReader plain(tool, 0);
+    WatchedSectors sectors(plain);
+    sectors.refused = {disk.headers[6].sector};
+    SearchBuffers buffers(8192);
+    const StreamBounds bounds = disk.bounds();
+    for (const uint32_t index : {5u, 7u, 8u, 20u, 39u}) {
+        EXPECT_EQ(seekStreamHeader(sectors, buffers.view(), bounds, index), disk.headers[index].sector) << index;
+        EXPECT_EQ(seekStreamHeaderOnward(sectors, buffers.view(), bounds, index), disk.headers[index].sector) << index;
+    }
+    EXPECT_EQ(seekStreamHeader(sectors, buffers.view(), bounds, 6), disk.headers[5].sector);
+    EXPECT_EQ(seekStreamHeaderOnward(sectors, buffers.view(), bounds, 6), disk.headers[7].sector);
+    EXPECT_EQ(buffers.position(), disk.headers[7].positionNumber);
+
+    // The recording's first header lost: onward gives its second, and no
+    // header lies after the last.
+    sectors.refused = {disk.headers[0].sector, disk.headers[39].sector};
+    EXPECT_EQ(seekStreamHeaderOnward(sectors, buffers.view(), bounds, 0), disk.headers[1].sector);
+    EXPECT_EQ(seekStreamHeaderOnward(sectors, buffers.view(), bounds, 39), std::nullopt);
+}
+
+// Whatever the bounds claim, one search reads a few MB: here the last
+// sector lies near the end of the 32-bit range and the last running number
+// far past the stream's, so that every probe lands beyond the disk or
+// between headers, and a stream whose markers are all gone holds nothing
+// to find. The bar moves over the whole recording.
+TEST(SeekStreamHeader, ReadsAFewMegabytesAMoveWhateverTheBoundsClaim) {
+    StreamDisk disk;
+    std::vector<uint8_t> bytes = readImageFile(disk.image);
+    DriveList drives(disk.image);
+    TNoxTool tool;
+    DriveSectorReader plain(tool, 0);
+    WatchedSectors sectors(plain);
+    SearchBuffers buffers(8192);
+    constexpr uint64_t kMostBytesAMove = 4u << 20;
+    const StreamBounds clean = disk.bounds();
+    const StreamBounds claimed{clean.FirstPosition, clean.FirstPosition + 100000, clean.FirstSector, 0xFFFFFFF0};
+    for (const StreamBounds& bounds : {clean, claimed}) {
+        for (const uint32_t index : {0u, 1u, 17u, 39u, 5000u, 99999u}) {
+            sectors.bytesAsked = 0;
+            ASSERT_TRUE(seekStreamHeader(sectors, buffers.view(), bounds, index).has_value());
+            EXPECT_LE(sectors.bytesAsked, kMostBytesAMove) << index;
+        }
+    }
+    for (const WrittenHeader5802& header : disk.headers) bytes[size_t(header.sector) * 512 + 144] = 0;
+    writeImageFile(disk.image, bytes);
+    DriveList damaged(disk.image);
+    TNoxTool damagedTool;
+    DriveSectorReader damagedPlain(damagedTool, 0);
+    WatchedSectors damagedSectors(damagedPlain);
+    for (const uint32_t index : {0u, 20u, 99999u}) {
+        damagedSectors.bytesAsked = 0;
+        EXPECT_EQ(seekStreamHeader(damagedSectors, buffers.view(), claimed, index), std::nullopt);
+        EXPECT_LE(damagedSectors.bytesAsked, kMostBytesAMove) << index;
+    }
 }
 
 // The stream disk as drive 0 of a disk tool of the test's own.
