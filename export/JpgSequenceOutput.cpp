@@ -1,5 +1,6 @@
 #include "export/JpgSequenceOutput.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,10 @@ void JpgSequenceOutput::writeNext(const std::vector<uint8_t>& bytes) {
     if (!out) throw ExportStop{kExportFailed};
     ++nextNumber_;
     frame_.notePictureWritten();
+}
+
+void JpgSequenceOutput::skipNumbers(int64_t count) {
+    nextNumber_ = int32_t(std::clamp<int64_t>(int64_t(nextNumber_) + std::max<int64_t>(count, 0), 0, INT32_MAX));
 }
 
 void JpgSequenceOutput::removeWritten() const {

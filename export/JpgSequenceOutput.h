@@ -32,6 +32,9 @@ public:
     // Writes the next numbered file; a file that cannot be written ends
     // the export, the files before it stay.
     void writeNext(const std::vector<uint8_t>& bytes);
+    // Leaves the next numbers to pictures that were lost, so that the gap in
+    // the names shows where they were.
+    void skipNumbers(int64_t count);
 
 private:
     void removeWritten() const;
