@@ -5,6 +5,7 @@
 
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
+#include "storage/records/PictureRecord.h"
 
 namespace exporting {
 namespace {
@@ -62,6 +63,11 @@ uint16_t ExportReader::itemOffset(uint32_t item) const {
     return records::le16(state_.BlockHeader.data() + kItemTableOffset + TPictureItem::kBytes * item);
 }
 
+bool ExportReader::insideUnit(int64_t unit, uint32_t sector) const {
+    const uint32_t offset = sector - unitSector(unit);
+    return offset >= records::kBlockHeaderSectors && offset < records::kBlockSectors;
+}
+
 uint32_t ExportReader::sectorOf(int64_t unit, uint32_t item) const { return unitSector(unit) + itemOffset(item); }
 
 int ExportReader::readPicture(uint32_t sector) {
@@ -69,7 +75,13 @@ int ExportReader::readPicture(uint32_t sector) {
     const int sizeCode =
         fileMode_ ? nox_.ReadFilePicture(record_, path_, uint64_t(sector) * kSectorBytes, facts_, sizing_.wideBlocks)
                   : nox_.ReadPicture(disk_, sector, record_, facts_, sizing_);
-    pictureRefused_ = nox_.refusedReads() != refusedBefore;
+    pictureLoss_ = PictureLoss::None;
+    uint32_t length = 0;
+    if (nox_.refusedReads() != refusedBefore)
+        pictureLoss_ = PictureLoss::Refused;
+    else if (sizeCode == -1 && records::recordHead(std::span<const uint8_t>(nox_.PictureBuffer).first(kSectorBytes),
+                                                   length) == records::RecordHead::ImpossibleLength)
+        pictureLoss_ = PictureLoss::ImpossibleRecord;
     return sizeCode;
 }
 

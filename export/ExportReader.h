@@ -19,6 +19,12 @@ class DriveAccess;
 
 namespace exporting {
 
+// Why a picture of the range did not reach the export although it is
+// listed: the disk or file refused its sectors, its first sector begins a
+// picture record with a length no record has, or its item points outside
+// its block.
+enum class PictureLoss { None, Refused, ImpossibleRecord, ItemOutsideBlock };
+
 class ExportReader {
 public:
     ExportReader(const ExportJob& job, DriveAccess& drives);
@@ -28,6 +34,8 @@ public:
     // What the headers and pictures the worker read last say about the recording.
     const TRecordingFacts& facts() const { return facts_; }
     bool fileMode() const { return fileMode_; }
+    // The recording is one of wide blocks (a wide disk's, or a file of the NVR kind).
+    bool wideBlocks() const { return sizing_.wideBlocks; }
     int disk() const { return disk_; }
 
     // The block header of the unit into the reading state; false when it
@@ -42,11 +50,17 @@ public:
     // disk and at the unit in a file (32-bit, as sector addresses are).
     uint32_t sectorOf(int64_t unit, uint32_t item) const;
 
+    // True when the sector lies in the unit past its header, where an item
+    // of the unit can begin; an item pointing elsewhere is impossible.
+    bool insideUnit(int64_t unit, uint32_t sector) const;
+
     // The picture record at the sector; its size code, -1 for a bad picture.
     int readPicture(uint32_t sector);
-    // The disk or file refused the sectors of the picture read last, which
-    // is then lost rather than bad.
-    bool pictureRefused() const { return pictureRefused_; }
+    // The picture read last is lost rather than bad: the disk or file
+    // refused its sectors, or its first sector begins a picture record with
+    // a length no record has, so it could not be read whole.
+    PictureLoss pictureLoss() const { return pictureLoss_; }
+    bool pictureLost() const { return pictureLoss_ != PictureLoss::None; }
     // The record as read, in whole sectors.
     std::span<const uint8_t> record() const { return record_.bytes(); }
 
@@ -77,9 +91,10 @@ public:
     // disk, the unit itself in a file.
     uint32_t unitSector(int64_t unit) const;
 
-private:
     // Whole sectors of the disk, or of the file, from the sector on.
     bool readSectors(std::span<uint8_t> destination, uint32_t sector);
+
+private:
 
     TNoxTool nox_;
     PictureReadState state_;
@@ -92,7 +107,7 @@ private:
     std::string path_;
     // The job's family: its pictures sized, and its sound played, as recognition found the disk to be.
     PictureSizing sizing_;
-    bool pictureRefused_ = false;
+    PictureLoss pictureLoss_ = PictureLoss::None;
 };
 
 }  // namespace exporting

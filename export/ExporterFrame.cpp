@@ -115,10 +115,21 @@ bool ExporterFrame::walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& vis
     return walk(firstUnit, firstItem, visitor, ReaderItems(reader_));
 }
 
+int64_t ExporterFrame::lastUnit() {
+    if (!extent_) {
+        extent_ = findRecordingExtent(reader_, reader_.wideBlocks(), int64_t(job_.range.StartBlock) * kUnitSectors,
+                                      int64_t(job_.range.EndBlock) * kUnitSectors);
+        if (extent_->endsEarly)
+            platform::trace("export: the recording's own blocks end at the block at sector %u, before the range does\n",
+                            reader_.unitSector(extent_->lastUnit));
+    }
+    return extent_->lastUnit;
+}
+
 bool ExporterFrame::walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& visitor, const UnitItems& items) {
-    const int64_t lastUnit = int64_t(job_.range.EndBlock) * kUnitSectors;
+    const int64_t last = lastUnit();
     uint32_t first = firstItem;
-    for (int64_t unit = firstUnit; lastUnit >= unit; unit += kUnitSectors) {
+    for (int64_t unit = firstUnit; last >= unit; unit += kUnitSectors) {
         if (stopWhenTerminated()) return false;
         if (items.itemCount() == 0) {
             noteLostUnit(unit);
@@ -127,7 +138,13 @@ bool ExporterFrame::walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& vis
         const uint32_t end = walkEnd(unit, items.itemCount());
         for (uint32_t item = first; item < end; ++item) {
             if (stopWhenTerminated()) return false;
-            visitor.picture({unit, item, items.sectorOf(unit, item)});
+            const WalkItem walked{unit, item, items.sectorOf(unit, item)};
+            if (reader_.insideUnit(unit, walked.sector)) {
+                visitor.picture(walked);
+            } else if (visitor.takesItem(walked)) {
+                noteLostPicture(walked.sector, PictureLoss::ItemOutsideBlock);
+                visitor.pictureLost(walked);
+            }
         }
         first = visitor.unitDone(unit, first);
     }
@@ -141,17 +158,27 @@ uint32_t ExporterFrame::walkEnd(int64_t unit, uint32_t itemCount) const {
 }
 
 void ExporterFrame::skipUnreadable(uint32_t sector) {
-    if (reader_.pictureRefused()) {
-        noteLostPicture(sector);
+    if (reader_.pictureLost()) {
+        noteLostPicture(sector, reader_.pictureLoss());
         return;
     }
     platform::trace("export: the picture at sector %u cannot be read and is left out\n", sector);
 }
 
-void ExporterFrame::noteLostPicture(uint32_t sector) {
+void ExporterFrame::noteLostPicture(uint32_t sector, PictureLoss cause) {
     ++lostPictures_;
-    platform::trace("export: the picture at sector %u cannot be read from the %s and is lost\n", sector,
-                    reader_.fileMode() ? "file" : "disk");
+    switch (cause) {
+    case PictureLoss::ImpossibleRecord:
+        platform::trace("export: the picture at sector %u claims a length no record has and is lost\n", sector);
+        break;
+    case PictureLoss::ItemOutsideBlock:
+        platform::trace("export: the item of the picture at sector %u points outside its block; the picture is lost\n",
+                        sector);
+        break;
+    default:
+        platform::trace("export: the picture at sector %u cannot be read from the %s and is lost\n", sector,
+                        reader_.fileMode() ? "file" : "disk");
+    }
 }
 
 void ExporterFrame::noteLostUnit(int64_t unit) {
@@ -176,7 +203,8 @@ bool ExporterFrame::decodes(uint32_t sector, const std::function<void()>& work) 
 }
 
 void ExporterFrame::finishRange() {
-    if (picturesWritten_ > 0 && lostUnits_.empty() && lostPictures_ == 0) {
+    const bool endsEarly = endsBeforeRange();
+    if (picturesWritten_ > 0 && lostUnits_.empty() && lostPictures_ == 0 && !endsEarly) {
         result_ = kExportComplete;
         return;
     }
@@ -185,8 +213,9 @@ void ExporterFrame::finishRange() {
         result_ = kNoPictureExported;
         return;
     }
-    platform::trace("export: %zu blocks and %llu pictures of the range were lost; the others are kept\n",
-                    lostUnits_.size(), static_cast<unsigned long long>(lostPictures_));
+    platform::trace("export: %zu blocks and %llu pictures of the range were lost%s; the others are kept\n",
+                    lostUnits_.size(), static_cast<unsigned long long>(lostPictures_),
+                    endsEarly ? ", and the recording ends before the range" : "");
     result_ = kBlocksLost;
 }
 

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "export/ExportReader.h"
 #include "export/ExportServices.h"
 #include "export/ExportWorker.h"
+#include "export/RecordingExtent.h"
 #include "telemetry/PictureGps.h"
 
 namespace exporting {
@@ -50,6 +52,12 @@ public:
     // pictures is walked. An exporter that places its pictures by their
     // count hears of it before the next picture.
     virtual void unitLost(int64_t /*unit*/) {}
+    // An item of the unit that points outside it, into its header or past
+    // its end: no picture can be read there. When the export takes such an
+    // item (a picture of its camera in its range) the picture is lost, and
+    // the exporter hears of it as of any lost picture.
+    virtual bool takesItem(const WalkItem& /*item*/) const { return true; }
+    virtual void pictureLost(const WalkItem& /*item*/) {}
     // After the unit's pictures: reads the next unit's header and returns
     // the first item to walk there.
     virtual uint32_t unitDone(int64_t unit, uint32_t firstItem) = 0;
@@ -98,7 +106,17 @@ public:
     void run(const std::function<bool()>& claimOutput, const std::function<void()>& work,
              const std::function<void()>& settle);
 
-    // Walks the units from firstUnit while EndBlock x 4096 is not below
+    // The last unit an export walks: the range's end block, or the last
+    // unit of the recording's own blocks when they end before it (its index
+    // claims more than it wrote). Every walk over the range's units ends here.
+    int64_t lastUnit();
+    // The recording's own blocks end before the range's end block.
+    bool endsBeforeRange() {
+        lastUnit();
+        return extent_->endsEarly;
+    }
+
+    // Walks the units from firstUnit while lastUnit() is not below
     // them, the first unit from firstItem, each item up to walkEnd; a unit
     // whose table lists no items is a lost unit. False when it stopped at a
     // cancel request, true when it passed the end of the range.
@@ -117,12 +135,13 @@ public:
 
     // The picture just read at the sector gives no picture: it is left out
     // of the export and the export goes on; the trace names each one. One
-    // whose sectors the disk refused is lost (noteLostPicture).
+    // the reader could not read whole is lost (noteLostPicture).
     void skipUnreadable(uint32_t sector);
-    // A picture, or a group, of the range whose sectors the disk or file
-    // refused: traced, and the export ends with text 5 however much else it
-    // wrote, as for a lost unit.
-    void noteLostPicture(uint32_t sector);
+    // A picture, or a group, of the range that could not be read whole (its
+    // sectors refused, its record's length impossible, its item pointing
+    // outside its block): traced, and the export ends with text 5 however
+    // much else it wrote, as for a lost unit.
+    void noteLostPicture(uint32_t sector, PictureLoss cause = PictureLoss::Refused);
     // A unit of the range whose header cannot be read or lists no items:
     // its pictures are lost, the export goes on with the next unit and ends
     // with text 5 however much else it wrote. Traced once a unit, however
@@ -136,7 +155,8 @@ public:
     // Each picture the export wrote (a frame or a file) is counted here.
     void notePictureWritten() { ++picturesWritten_; }
     // The walk passed the end of its range: complete when it wrote a
-    // picture and lost no unit or picture. An export that wrote none is no
+    // picture and lost no unit or picture, and the recording's blocks
+    // reached the range's end. An export that wrote none is no
     // success, and ends with text 5 as no picture of its range could be
     // read and written; so does one that lost units or pictures, keeping
     // what it wrote.
@@ -171,6 +191,7 @@ private:
     int32_t result_ = kExportFailed;
     int shownPercent_ = -1;
     uint64_t picturesWritten_ = 0;
+    std::optional<RecordingExtent> extent_;
     std::set<int64_t> lostUnits_;
     uint64_t lostPictures_ = 0;
 };

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "storage/RecordingFacts.h"
+
 namespace exporting {
 
 struct FrameStepRow {
@@ -45,6 +47,15 @@ inline constexpr std::array<FrameStepRow, 4> FrameStepTables = {{
 // The row of the size code among the frame rows or the field rows; none
 // when the code has no row there.
 const FrameStepRow* frameStepRow(int sizeCode, bool frameRows);
+
+// Frame pictures, and every record of four pictures, take the frame rows of
+// the step tables; field pictures the field rows.
+inline bool takesFrameRows(const TRecordingFacts& recording) {
+    constexpr int kQuadFormat = 1;
+    constexpr int kFourPictureFormat = 3;
+    return recording.PictureModeFlag == 1 || recording.RecordFormat == kQuadFormat ||
+           recording.RecordFormat == kFourPictureFormat;
+}
 
 // The frames one picture moves the frame index by; 0 when its size code has
 // no row. A rate index outside 0 to 10 counts as 0, a rate table other than

@@ -61,8 +61,8 @@ void JpgSequenceOutput::writeNext(const std::vector<uint8_t>& bytes) {
     frame_.notePictureWritten();
 }
 
-void JpgSequenceOutput::skipNumbers(int32_t count) {
-    nextNumber_ = int32_t(std::clamp<int64_t>(int64_t(nextNumber_) + std::max(count, 0), 0, INT32_MAX));
+void JpgSequenceOutput::skipNumbers(int64_t count) {
+    nextNumber_ = int32_t(std::clamp<int64_t>(int64_t(nextNumber_) + std::max<int64_t>(count, 0), 0, INT32_MAX));
 }
 
 void JpgSequenceOutput::removeWritten() const {

@@ -32,9 +32,9 @@ public:
     // Writes the next numbered file; a file that cannot be written ends
     // the export, the files before it stay.
     void writeNext(const std::vector<uint8_t>& bytes);
-    // Pictures that were lost keep their numbers: the next file's number
-    // leaves that many out.
-    void skipNumbers(int32_t count);
+    // Leaves the next numbers to pictures that were lost, so that the gap in
+    // the names shows where they were.
+    void skipNumbers(int64_t count);
 
 private:
     void removeWritten() const;

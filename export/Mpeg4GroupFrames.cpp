@@ -23,14 +23,17 @@ int Mpeg4GroupFrames::decode(uint32_t sector, int mode) {
 // bounds the loop.
 bool Mpeg4GroupFrames::decodeGroup(uint32_t sector, int mode, const std::function<void(const GroupFrame&)>& onFrame) {
     const uint64_t refusedBefore = reader_.nox().refusedReads();
-    refused_ = false;
+    loss_ = PictureLoss::None;
     int32_t frameCount = 1;
     for (int32_t wanted = 0; wanted <= frameCount; ++wanted) {
         context_.setMpeg4WantedFrame(wanted);
         const int sizeCode = decode(sector, mode);
         const std::optional<QSize> size = display::mpeg4FrameSize(sizeCode);
         if (!size) {
-            refused_ = reader_.nox().refusedReads() != refusedBefore;
+            if (reader_.nox().refusedReads() != refusedBefore)
+                loss_ = PictureLoss::Refused;
+            else if (wanted == 0 && claimsImpossibleSize(sector))
+                loss_ = PictureLoss::ImpossibleRecord;
             return false;
         }
         const QImage bottomUp = display::wrapBmpStream(context_.BmpStream(), *size);
@@ -44,6 +47,11 @@ bool Mpeg4GroupFrames::decodeGroup(uint32_t sector, int mode, const std::functio
             {.sizeCode = sizeCode, .first = wanted == 1, .picture = picture_, .group = context_.Mpeg4BlockHeader()});
     }
     return true;
+}
+
+bool Mpeg4GroupFrames::claimsImpossibleSize(uint32_t sector) {
+    const std::optional<TMpeg4Block> header = readGroupHeader(sector);
+    return header && (header->RecordSize == 0 || header->RecordSize > records::kMaxMpeg4RecordBytes);
 }
 
 std::span<const uint8_t> Mpeg4GroupFrames::groupAudio() const {

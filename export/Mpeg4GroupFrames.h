@@ -15,11 +15,10 @@
 #include <string>
 
 #include "display/Mpeg4DecodeContext.h"
+#include "export/ExportReader.h"
 #include "storage/records/Mpeg4Block.h"
 
 namespace exporting {
-
-class ExportReader;
 
 struct GroupFrame {
     int sizeCode;                    // 4, 6, 9 or 10
@@ -39,9 +38,11 @@ public:
     // False when the group cannot be read or a frame not shown: nothing more
     // of the group is handed on.
     bool decodeGroup(uint32_t sector, int mode, const std::function<void(const GroupFrame&)>& onFrame);
-    // The disk or file refused sectors of the group decodeGroup gave up on
-    // last: the group is lost rather than bad.
-    bool refused() const { return refused_; }
+    // The group decodeGroup gave up on last is lost rather than bad: the
+    // disk or file refused its sectors, or its header claims a size no
+    // group has, so it could not be read whole.
+    PictureLoss loss() const { return loss_; }
+    bool lost() const { return loss_ != PictureLoss::None; }
 
     // The sound the export mode put into RecordBuffer for the group just
     // read; empty when it has none.
@@ -53,12 +54,14 @@ public:
 
 private:
     int decode(uint32_t sector, int mode);
+    // The group at the sector carries its tag but a size no group has.
+    bool claimsImpossibleSize(uint32_t sector);
 
     ExportReader& reader_;
     std::optional<std::string> file_;
     display::Mpeg4DecodeContext context_;
     QImage picture_;
-    bool refused_ = false;
+    PictureLoss loss_ = PictureLoss::None;
 };
 
 }  // namespace exporting

@@ -75,6 +75,7 @@ private:
     AviExportSettings settingsFor(const RangeFacts& facts);
     void picture(const WalkItem& item) override;
     void unitLost(int64_t) override;
+    void pictureLost(const WalkItem&) override;
     uint32_t unitDone(int64_t unit, uint32_t firstItem) override;
     void writeFrame(const GroupFrame& decoded, uint32_t sector);
     void writeSound(std::span<const uint8_t> audio);
@@ -133,7 +134,7 @@ RangeFacts GopsAviExport::scanRange() {
     const ExportRange& range = frame_.range();
     const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
     RangeFacts facts;
-    for (int64_t unit = firstUnit; int64_t(range.EndBlock) * kUnitSectors >= unit; unit += kUnitSectors) {
+    for (int64_t unit = firstUnit; frame_.lastUnit() >= unit; unit += kUnitSectors) {
         if (frame_.terminated()) break;
         if (!reader.readBlockHeader(unit)) {
             frame_.noteLostUnit(unit);
@@ -189,10 +190,14 @@ void GopsAviExport::picture(const WalkItem& item) {
                                            [&](const GroupFrame& decoded) { writeFrame(decoded, item.sector); });
     if (shown) return;
     platform::trace("GOP error = %X\n", unsigned(item.sector));
-    if (!groups_.refused()) return;
-    // A group the disk cannot read is lost, and the next one goes where its
-    // time puts it.
-    frame_.noteLostPicture(item.sector);
+    if (!groups_.lost()) return;
+    frame_.noteLostPicture(item.sector, groups_.loss());
+    pictureLost(item);
+}
+
+// A group that could not be read whole is lost, and the next one goes where
+// its time puts it.
+void GopsAviExport::pictureLost(const WalkItem&) {
     afterLoss_.blockLost(int64_t(records::kMaxMpeg4Frames) * lastStep_);
 }
 

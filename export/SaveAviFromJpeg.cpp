@@ -36,16 +36,7 @@ constexpr int kStartSearchAttempts = 10;
 constexpr int kFirstSizeCode = 3;
 constexpr int kLastSizeCode = 10;
 constexpr size_t kSplitLayoutByte = 48;
-constexpr int kQuadFormat = 1;
-constexpr int kFourPictureFormat = 3;
 constexpr int64_t kUnitSectors = records::kBlockSectors;
-
-// Frame pictures, and every record of four pictures, take the frame rows of
-// the step tables; field pictures the field rows.
-bool takesFrameRows(const TRecordingFacts& recording) {
-    return recording.PictureModeFlag == 1 || recording.RecordFormat == kQuadFormat ||
-           recording.RecordFormat == kFourPictureFormat;
-}
 
 int fileTimeOrder(int sizeCode, int) { return aviTimeOrderAfter(sizeCode, 1) == 2 ? 2 : 1; }
 
@@ -93,6 +84,7 @@ private:
     StartPicture nextStartUnit(int64_t unit);
     void picture(const WalkItem& item) override;
     void unitLost(int64_t) override;
+    void pictureLost(const WalkItem&) override { advanceFrameIndex(lastStep_); }
     void writePicture(int sizeCode);
     void advanceFrameIndex(int step);
     uint32_t unitDone(int64_t unit, uint32_t firstItem) override;
@@ -176,7 +168,7 @@ void AviExport::work() {
 StartPicture AviExport::findStartPicture() {
     ExportReader& reader = frame_.reader();
     const ExportRange& range = frame_.range();
-    const int64_t lastUnit = int64_t(range.EndBlock) * kUnitSectors;
+    const int64_t lastUnit = frame_.lastUnit();
     StartPicture at{int64_t(range.StartBlock) * kUnitSectors, uint32_t(std::max(range.StartPicture, 0)), -1};
     if (rules_.startAfterAudioPart && range.StartPicture == 0 && reader.audioPartFirst()) at.item = 1;
     for (int attempt = 0; attempt < kStartSearchAttempts;) {
@@ -188,10 +180,14 @@ StartPicture AviExport::findStartPicture() {
         }
         ++attempt;
         const uint32_t sector = reader.sectorOf(at.unit, at.item);
-        at.sizeCode = reader.readPicture(sector);
-        if (rules_.gpsDuringStartSearch) frame_.readPictureGps();
-        if (at.sizeCode != -1) return at;
-        if (reader.pictureRefused()) frame_.noteLostPicture(sector);
+        if (reader.insideUnit(at.unit, sector)) {
+            at.sizeCode = reader.readPicture(sector);
+            if (rules_.gpsDuringStartSearch) frame_.readPictureGps();
+            if (at.sizeCode != -1) return at;
+            if (reader.pictureLost()) frame_.noteLostPicture(sector, reader.pictureLoss());
+        } else {
+            frame_.noteLostPicture(sector, PictureLoss::ItemOutsideBlock);
+        }
         if (++at.item >= reader.itemCount()) at = nextStartUnit(at.unit);
     }
     return at;
@@ -227,8 +223,7 @@ AviExportSettings AviExport::settingsFor(const StartPicture& start) {
     settings.video.quality = aviQualityFromPosition(std::clamp(frame_.job().quality, 1, 10));
     settings.video.keyFrameEvery = kKeyFrameEvery;
     settings.partCapBytes = frame_.services().aviPartCapBytes;
-    const int64_t lastUnit = int64_t(frame_.range().EndBlock) * kUnitSectors;
-    sound_ = frame_.reader().anyAudioPart(start.unit, lastUnit);
+    sound_ = frame_.reader().anyAudioPart(start.unit, frame_.lastUnit());
     if (sound_) {
         settings.audio = muLawWaveFormatFor(frame_.reader().soundSource());
     }

@@ -99,6 +99,8 @@ public:
     const std::optional<FirstPicture>& first() const { return first_; }
     bool found() const { return found_; }
     void picture(const WalkItem& item) override;
+    // The export's own walk judges the items it takes.
+    bool takesItem(const WalkItem&) const override { return false; }
     // Once sound is found the rest of the walk reads nothing.
     uint32_t unitDone(int64_t unit, uint32_t) override {
         if (!found_) items_.readHeader(unit + kUnitSectors);
@@ -160,6 +162,9 @@ private:
     std::optional<int32_t> soundEndTime();
     AviExportSettings settingsFor(const StartPicture& start, const std::optional<WaveFormatEx>& sound);
     void picture(const WalkItem& item) override;
+    bool takesItem(const WalkItem& item) const override {
+        return items_.isPictureOf(item.item, frame_.job().SelChannel) && !beforeRange(frame_.range(), item);
+    }
     uint32_t unitDone(int64_t unit, uint32_t) override;
     void audioRecord(const WalkItem& item, const TWidePictureItem& listed);
     void writeSound(std::span<const uint8_t> bytes);
@@ -218,7 +223,7 @@ void WideAviExport::work() {
 // header lists no items is lost.
 std::optional<StartPicture> WideAviExport::findStartPicture() {
     const ExportRange& range = frame_.range();
-    const int64_t lastUnit = int64_t(range.EndBlock) * kUnitSectors;
+    const int64_t lastUnit = frame_.lastUnit();
     uint32_t item = uint32_t(std::max(range.StartPicture, 0));
     for (int64_t unit = int64_t(range.StartBlock) * kUnitSectors; unit <= lastUnit; unit += kUnitSectors) {
         if (unit != int64_t(range.StartBlock) * kUnitSectors) items_.readHeader(unit);
@@ -238,7 +243,7 @@ std::optional<StartPicture> WideAviExport::findStartPicture() {
 // recorded later belongs to pictures outside the range. A range that runs
 // to its block's end keeps each record's own length.
 std::optional<int32_t> WideAviExport::soundEndTime() {
-    const int64_t lastUnit = int64_t(frame_.range().EndBlock) * kUnitSectors;
+    const int64_t lastUnit = frame_.lastUnit();
     WideBlockItems last(frame_.reader());
     last.readHeader(lastUnit);
     const uint32_t end = frame_.walkEnd(lastUnit, last.itemCount());
@@ -275,8 +280,8 @@ void WideAviExport::picture(const WalkItem& item) {
     const int sizeCode = frame_.reader().readPicture(item.sector);
     if (sizeCode == -1) {
         platform::trace("Error ( %u )\n", item.item);
-        if (chosen && listed.SkipFlag != kWideAudioItem && frame_.reader().pictureRefused())
-            frame_.noteLostPicture(item.sector);
+        if (chosen && listed.SkipFlag != kWideAudioItem && frame_.reader().pictureLost())
+            frame_.noteLostPicture(item.sector, frame_.reader().pictureLoss());
         return;
     }
     if (!chosen) return;

@@ -11,6 +11,7 @@
 
 #include "display/JpegPicture.h"
 #include "export/ExporterFrame.h"
+#include "export/FramesAfterLoss.h"
 #include "export/JpgComposition.h"
 #include "export/JpgSequenceOutput.h"
 #include "export/Mpeg4Composition.h"
@@ -49,6 +50,12 @@ public:
 private:
     void work();
     void picture(const WalkItem& item) override;
+    // A lost block held at most a block's worth of the largest groups, a
+    // lost group the most frames a group holds.
+    void unitLost(int64_t) override {
+        afterLoss_.blockLost(int64_t(records::kMaxBlockItems) * records::kMaxMpeg4Frames);
+    }
+    void pictureLost(const WalkItem&) override { afterLoss_.blockLost(records::kMaxMpeg4Frames); }
     uint32_t unitDone(int64_t unit, uint32_t) override { return frame_.readNextUnitHeader(unit); }
     void saveFrame(const GroupFrame& decoded, uint32_t sector);
 
@@ -56,6 +63,10 @@ private:
     const GopsJpgRules& rules_;
     Mpeg4GroupFrames groups_;
     JpgSequenceOutput output_;
+    // The frames numbered as the AVI export places them: after a loss, a
+    // group's frames take the numbers its recorded time gives.
+    FramesAfterLoss afterLoss_;
+    int64_t framePosition_ = 0;
 };
 
 void GopsJpgExport::run() {
@@ -73,11 +84,13 @@ void GopsJpgExport::work() {
 }
 
 // A group that cannot be decoded gives no files; the numbering goes on
-// without a gap. One the disk cannot read is lost.
+// without a gap. One that cannot be read whole is lost.
 void GopsJpgExport::picture(const WalkItem& item) {
     const bool shown = groups_.decodeGroup(item.sector, display::kMpeg4Preview,
                                            [&](const GroupFrame& decoded) { saveFrame(decoded, item.sector); });
-    if (!shown && groups_.refused()) frame_.noteLostPicture(item.sector);
+    if (shown || !groups_.lost()) return;
+    frame_.noteLostPicture(item.sector, groups_.loss());
+    pictureLost(item);
 }
 
 void GopsJpgExport::saveFrame(const GroupFrame& decoded, uint32_t sector) {
@@ -93,6 +106,11 @@ void GopsJpgExport::saveFrame(const GroupFrame& decoded, uint32_t sector) {
         composition, [&](int) -> const QImage& { return decoded.picture; }, output);
     if (frame_.job().OsdOn == 1)
         drawPictureTime(output, pictureTimeText(decoded.group, jpgTimeOrder(decoded.sizeCode)));
+    const std::optional<TMpeg4Block> group = TMpeg4Block::read(decoded.group);
+    const int64_t counted = framePosition_;
+    framePosition_ = afterLoss_.place(counted, decoded.group, group ? int(group->FrameRate) : 0);
+    output_.skipNumbers(framePosition_ - counted);
+    ++framePosition_;
     output_.writeNext(assembleSnapshotJpeg({}, display::JpegPicture::encode(output), SnapshotLead::JpegApp0));
     frame_.showProgressAt(sector);
 }

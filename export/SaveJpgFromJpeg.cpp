@@ -2,7 +2,9 @@
 // recording as a JPEG file of its own, numbered from 000001 in a folder,
 // composed the way the operator views the recording and kept behind the
 // recorder's own picture header. With a multiplexer only the chosen
-// camera's pictures become files, numbered on without gaps.
+// camera's pictures become files, numbered on without gaps. Pictures lost
+// leave their numbers free: the pictures after a lost block take the
+// numbers their recorded times give, as the AVI export places them.
 #include <QImage>
 
 #include <string>
@@ -11,6 +13,8 @@
 #include "display/JpegPicture.h"
 #include "export/ExporterFrame.h"
 #include "export/Exporters.h"
+#include "export/FrameStepTables.h"
+#include "export/FramesAfterLoss.h"
 #include "export/JpgComposition.h"
 #include "export/JpgSequenceOutput.h"
 #include "export/RecordPictures.h"
@@ -42,12 +46,19 @@ public:
 private:
     void work();
     void picture(const WalkItem& item) override;
+    void unitLost(int64_t) override;
+    void pictureLost(const WalkItem&) override;
     uint32_t unitDone(int64_t unit, uint32_t) override { return frame_.readNextUnitHeader(unit); }
+    void placeNext(int sizeCode);
     std::vector<uint8_t> composedJpeg(RecordPictures& pictures, int sizeCode);
 
     ExporterFrame& frame_;
     const JpgTwinRules& rules_;
     JpgSequenceOutput output_;
+    // The pictures numbered as the AVI export's frames of the same pictures.
+    FramesAfterLoss afterLoss_;
+    int64_t framePosition_ = 0;
+    int lastStep_ = 0;
 };
 
 void JpgExport::run() {
@@ -75,15 +86,41 @@ void JpgExport::picture(const WalkItem& item) {
     frame_.readPictureGps();
     if (sizeCode == -1) {
         frame_.skipUnreadable(item.sector);
+        if (reader.pictureLost()) pictureLost(item);
         return;
     }
     const bool decoded = frame_.decodes(item.sector, [&] {
         RecordPictures pictures(reader.record());
-        if (frame_.isChosenCamera(pictures.picture(1)))
-            output_.writeNext(
-                assembleSnapshotJpeg(reader.record(), composedJpeg(pictures, sizeCode), SnapshotLead::Recorded));
+        if (!frame_.isChosenCamera(pictures.picture(1))) return;
+        const std::vector<uint8_t> composed = composedJpeg(pictures, sizeCode);
+        placeNext(sizeCode);
+        output_.writeNext(assembleSnapshotJpeg(reader.record(), composed, SnapshotLead::Recorded));
     });
     if (decoded) frame_.showProgressAt(item.sector);
+}
+
+// A lost block held at most a block's worth of pictures.
+void JpgExport::unitLost(int64_t) { afterLoss_.blockLost(int64_t(records::kMaxBlockItems) * lastStep_); }
+
+// A lost picture keeps its number free.
+void JpgExport::pictureLost(const WalkItem&) {
+    framePosition_ += lastStep_;
+    output_.skipNumbers(1);
+}
+
+// The picture just read takes the next number, or after a lost block the
+// number its time gives: its place among the frames of the AVI export,
+// counted in pictures of the step before the loss.
+void JpgExport::placeNext(int sizeCode) {
+    const TRecordingFacts& recording = frame_.reader().facts();
+    const FrameStepRow* row = frameStepRow(sizeCode, takesFrameRows(recording));
+    const int step = frameStep(sizeCode, takesFrameRows(recording), recording.PictureRateTable,
+                               recording.PictureRateIndex);
+    const int64_t counted = framePosition_;
+    if (row != nullptr) framePosition_ = afterLoss_.place(counted, frame_.reader().record(), row->streamRate);
+    if (lastStep_ > 0) output_.skipNumbers((framePosition_ - counted) / lastStep_);
+    lastStep_ = step;
+    framePosition_ += step;
 }
 
 // The new picture, or nothing where no composition names the size.

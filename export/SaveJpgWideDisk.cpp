@@ -37,6 +37,9 @@ public:
 private:
     void work();
     void picture(const WalkItem& item) override;
+    bool takesItem(const WalkItem& item) const override {
+        return items_.isPictureOf(item.item, frame_.job().SelChannel);
+    }
     uint32_t unitDone(int64_t unit, uint32_t) override;
     std::vector<uint8_t> composedJpeg(int sizeCode);
 
@@ -59,12 +62,11 @@ void WideJpgExport::work() {
 }
 
 void WideJpgExport::picture(const WalkItem& item) {
-    const TWidePictureItem listed = items_.item(item.item);
-    const bool chosen = int(listed.Channel) + 1 == frame_.job().SelChannel;
+    const bool chosen = int(items_.item(item.item).Channel) + 1 == frame_.job().SelChannel;
     const int sizeCode = frame_.reader().readPicture(item.sector);
     if (sizeCode == -1) {
         // Only the chosen camera's pictures are the export's to lose.
-        if (chosen && listed.SkipFlag != kWideAudioItem) frame_.skipUnreadable(item.sector);
+        if (takesItem(item)) frame_.skipUnreadable(item.sector);
         return;
     }
     if (!chosen) return;

@@ -146,22 +146,20 @@ void RawExport::work() {
     block_.assign(kBlockBytes, 0);
     const int64_t blocks = int64_t(range.EndBlock) - range.StartBlock + 1;
     int64_t copied = 0;
-    for (int64_t unit = int64_t(range.StartBlock) * kUnitSectors; int64_t(range.EndBlock) * kUnitSectors >= unit;
-         unit += kUnitSectors) {
+    for (int64_t unit = int64_t(range.StartBlock) * kUnitSectors; frame_.lastUnit() >= unit; unit += kUnitSectors) {
         if (frame_.stopWhenTerminated()) return;
         if (unit != 0 && unit % kPartSectors == 0) beginPart(base_ + "_" + std::to_string(nextPartNumber_++) + ".VOD");
         copyBlock(firstSector + static_cast<uint32_t>(unit));
         frame_.setProgress(int(copied * 100 / blocks));
         ++copied;
     }
-    // A copy of a failing disk must never look whole.
-    if (unreadableBlocks_ > 0) {
+    // A copy of a failing disk must never look whole, nor one of a
+    // recording whose blocks end before the range does.
+    if (unreadableBlocks_ > 0)
         platform::trace("raw export: %lld of %lld blocks had unreadable sectors\n",
                         static_cast<long long>(unreadableBlocks_), static_cast<long long>(copied));
-        frame_.setResult(kRawBlockUnreadable);
-        return;
-    }
-    frame_.setResult(kExportComplete);
+    const bool whole = unreadableBlocks_ == 0 && !frame_.endsBeforeRange();
+    frame_.setResult(whole ? kExportComplete : kRawBlockUnreadable);
 }
 
 }  // namespace

@@ -39,6 +39,12 @@ public:
     uint32_t sectorOf(int64_t unit, uint32_t item) const override;
     // Item k of the header read last; all zero beyond its count.
     TWidePictureItem item(uint32_t k) const;
+    // Item k is a picture of the camera (1 to 8), which an export of that
+    // camera takes.
+    bool isPictureOf(uint32_t k, int selChannel) const {
+        const TWidePictureItem listed = item(k);
+        return listed.SkipFlag != kWideAudioItem && int(listed.Channel) + 1 == selChannel;
+    }
 
     // The audio record at the sector: its byte count, -1 when it cannot be
     // read, and its stamp. The bytes lie at audioBytes.

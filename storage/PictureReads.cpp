@@ -11,12 +11,10 @@
 
 namespace {
 
-bool beginsJpeg(const uint8_t* p) { return p[0] == 0xFF && p[1] == 0xD8; }
-
 // The record's length rounded up to whole sectors, 0 when the first sector is no picture record.
 uint32_t recordBytes(const uint8_t* firstSector) {
-    const uint32_t length = records::le32(firstSector + offsetof(TPictureRecord, Length));
-    if (length == 0 || length > records::kMaxPictureRecordBytes || !beginsJpeg(firstSector)) return 0;
+    uint32_t length = 0;
+    if (records::recordHead({firstSector, TNoxTool::kSectorBytes}, length) != records::RecordHead::Picture) return 0;
     return (length + TNoxTool::kSectorBytes - 1) / TNoxTool::kSectorBytes * TNoxTool::kSectorBytes;
 }
 

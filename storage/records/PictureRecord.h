@@ -21,6 +21,19 @@ inline constexpr uint32_t kMaxPictureRecordBytes = 82944;  // 162 sectors
 inline constexpr uint8_t kFieldPictureFlag = 0x01;  // set: 240/288-line pictures (PictureModeFlag 0)
 inline constexpr uint8_t kPictureRateTableFlag = 0x10;
 
+// What a record's first sector says of the record: it begins no picture
+// record, or it does but claims a length no record has (0, or past the
+// largest picture), or it is a picture record of that length.
+enum class RecordHead { NoPicture, ImpossibleLength, Picture };
+inline RecordHead recordHead(std::span<const uint8_t> firstSector, uint32_t& lengthBytes) {
+    const ByteReader head(firstSector);
+    if (head.u8(0) != 0xFF || head.u8(1) != 0xD8) return RecordHead::NoPicture;
+    const std::optional<uint32_t> length = head.u32le(8);
+    if (!length || *length == 0 || *length > kMaxPictureRecordBytes) return RecordHead::ImpossibleLength;
+    lengthBytes = *length;
+    return RecordHead::Picture;
+}
+
 }  // namespace records
 
 struct TPictureRecord {

@@ -90,7 +90,11 @@ std::vector<int64_t> exportCleanThenDamaged(const ScratchDir& scratch, const Job
 // A JPEG recording of three blocks whose middle one is lost.
 
 enum class Source { Disk, File };
-enum class Damage { Unreadable, ListsNoPictures };
+enum class Damage { Unreadable, ListsNoPictures, ListsImpossibleCount };
+
+// The item count the damage writes into the lost block's header.
+uint32_t damagedCount(Damage damage) { return damage == Damage::ListsImpossibleCount ? 0xFFFFFFFFu : 0; }
+bool damagesHeader(Damage damage) { return damage != Damage::Unreadable; }
 
 struct LostBlockCase {
     const char* name;
@@ -124,6 +128,11 @@ const LostBlockCase kLostBlockCases[] = {
      .damage = Damage::ListsNoPictures,
      .perBlock = 20,
      .earlyFrames = 0},
+    {.name = "a_file_header_that_claims_4294967295_pictures",
+     .source = Source::File,
+     .damage = Damage::ListsImpossibleCount,
+     .perBlock = 20,
+     .earlyFrames = 0},
 };
 
 class LostBlock : public testing::TestWithParam<LostBlockCase> {};
@@ -131,8 +140,9 @@ class LostBlock : public testing::TestWithParam<LostBlockCase> {};
 // The AVI keeps the pictures before the lost block where they were and puts
 // those after it where their times say (the frame at the first place
 // behind the loss is the first picture behind it, not a second early); the
-// JPEG files hold every picture of the other two blocks, numbered on. Both
-// end with text 5, the trace naming the block.
+// JPEG files hold every picture of the other two blocks, numbered as the
+// AVI places them (three frames a picture), so that the gap in the names
+// shows the loss. Both end with text 5, the trace naming the block.
 TEST_P(LostBlock, CostsOnlyItsOwnPictures) {
     const LostBlockCase& c = GetParam();
     ScratchDir scratch;
@@ -149,25 +159,30 @@ TEST_P(LostBlock, CostsOnlyItsOwnPictures) {
         return disk ? diskJob(*disk, kind, folder, "clip") : fileJob(*file, kind, folder, "clip");
     };
     const uint32_t lostSector = written.blocks[1].sector;
-    WatchedDrives drives(c.damage == Damage::Unreadable ? refusingSectors(lostSector, kBlockSectors)
-                                                        : WatchedDrives::ReadCheck([](uint64_t, size_t) { return true; }));
+    WatchedDrives drives(damagesHeader(c.damage) ? WatchedDrives::ReadCheck([](uint64_t, size_t) { return true; })
+                                                 : refusingSectors(lostSector, kBlockSectors));
     const std::vector<int64_t> clean = exportCleanThenDamaged(scratch, jobOf, drives, lostSector, [&] {
-        if (c.damage == Damage::ListsNoPictures)
-            patchLe32(disk ? disk->image : file->path, lostSector * kSectorBytes + kItemCountOffset, 0);
+        if (damagesHeader(c.damage))
+            patchLe32(disk ? disk->image : file->path, lostSector * kSectorBytes + kItemCountOffset,
+                      damagedCount(c.damage));
     });
     ASSERT_EQ(clean.size(), r.pictures);
 
     const std::string avi = scratch.file("damaged/clip.avi");
-    EXPECT_EQ(framePositions(avi), keptPositions(clean, c.perBlock, c.perBlock, c.earlyFrames));
+    const std::vector<int64_t> kept = keptPositions(clean, c.perBlock, c.perBlock, c.earlyFrames);
+    EXPECT_EQ(framePositions(avi), kept);
     EXPECT_TRUE(decodesCleanly(avi));
 
     const std::string folder = scratch.file("damaged/clip");
-    ASSERT_EQ(filesIn(folder), numberedNames(2 * c.perBlock, 1));
+    constexpr int64_t kFramesAPicture = 3;
+    std::vector<std::string> names;
+    for (const int64_t position : kept) names.push_back(numberedName(size_t(position / kFramesAPicture) + 1));
+    ASSERT_EQ(filesIn(folder), names);
     const mediawriter::PictureSource source(r);
     for (uint32_t n = 0; n < 2 * c.perBlock; ++n) {
         const uint32_t k = n < c.perBlock ? n : n + c.perBlock;
-        EXPECT_TRUE(carriesHeaderOf(readWholeFile(folder + "/" + numberedName(n + 1)), source.make(k).record))
-            << numberedName(n + 1) << " is not picture " << k;
+        EXPECT_TRUE(carriesHeaderOf(readWholeFile(folder + "/" + names[n]), source.make(k).record))
+            << names[n] << " is not picture " << k;
     }
     expectJpegFiles(folder, "the pictures around the lost block");
 }
@@ -222,9 +237,14 @@ TEST(ExportLoss, AnUnreadableMpeg4BlockCostsOnlyItsOwnGroups) {
     ASSERT_EQ(clean.size(), 18u);
 
     const std::string avi = scratch.file("damaged/clip.avi");
-    EXPECT_EQ(framePositions(avi), keptPositions(clean, 6, 6, 0));
+    const std::vector<int64_t> kept = keptPositions(clean, 6, 6, 0);
+    EXPECT_EQ(framePositions(avi), kept);
     EXPECT_TRUE(decodesCleanly(avi));
-    EXPECT_EQ(filesIn(scratch.file("damaged/clip")), numberedNames(12));
+    // Ten frames of the video a recorded frame: the files are numbered as
+    // the video places the frames, a gap where the lost groups were.
+    std::vector<std::string> names;
+    for (const int64_t position : kept) names.push_back(numberedName(size_t(position / 10)));
+    EXPECT_EQ(filesIn(scratch.file("damaged/clip")), names);
     expectJpegFiles(scratch.file("damaged/clip"), "the frames around the lost block");
 }
 

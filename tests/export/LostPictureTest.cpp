@@ -1,9 +1,11 @@
-// Exports across one picture the disk cannot read, judged from outside: the
-// picture is left out of the AVI (ffprobe gives where the others lie) and
-// of the numbered JPEG files (djpeg reads them), and the export ends with
-// text 5 as a lost block does, keeping what it wrote. A picture that reads
-// but is no picture leaves the export complete, as does an unreadable
-// picture of a camera the export does not take.
+// Exports across one picture that cannot be read whole, judged from
+// outside: the disk cannot read it, its record claims a length no record
+// has, or its item points past its block. The picture is left out of the
+// AVI (ffprobe gives where the others lie) and of the numbered JPEG files
+// (djpeg reads them), and the export ends with text 5 as a lost block does,
+// keeping what it wrote. A picture that reads but is no picture leaves the
+// export complete, as does an unreadable picture of a camera the export
+// does not take.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,11 +32,13 @@ using namespace exporttest;
 
 constexpr uint64_t kSectorBytes = 512;
 
-enum class Recorded { JpegDisk, WideDisk, Mpeg4Disk };
+enum class Recorded { JpegDisk, JpegFile, WideDisk, Mpeg4Disk };
 enum class Harm {
     FirstSectorUnreadable,  // the disk cannot read the record's first sector
     LastSectorUnreadable,   // nor, in the other case, its last one
     NoPicture,              // the record reads, but its first bytes are no picture's
+    ImpossibleLength,       // the record claims 0xFFFFFFFF bytes
+    ItemPastBlock,          // its item's sector offset is 5000, past the 4096 sectors of its block
 };
 
 struct LostPictureCase {
@@ -87,6 +91,54 @@ const LostPictureCase kLostPictureCases[] = {
      .picture = 2,
      .framesLost = 3,
      .result = exporting::kBlocksLost},
+    {.name = "a_disk_picture_that_claims_4294967295_bytes",
+     .recorded = Recorded::JpegDisk,
+     .harm = Harm::ImpossibleLength,
+     .picture = 5,
+     .framesLost = 1,
+     .result = exporting::kBlocksLost},
+    {.name = "a_file_picture_that_claims_4294967295_bytes",
+     .recorded = Recorded::JpegFile,
+     .harm = Harm::ImpossibleLength,
+     .picture = 5,
+     .framesLost = 1,
+     .result = exporting::kBlocksLost},
+    {.name = "an_mpeg4_group_that_claims_4294967295_bytes",
+     .recorded = Recorded::Mpeg4Disk,
+     .harm = Harm::ImpossibleLength,
+     .picture = 2,
+     .framesLost = 3,
+     .result = exporting::kBlocksLost},
+    {.name = "a_disk_item_past_its_block",
+     .recorded = Recorded::JpegDisk,
+     .harm = Harm::ItemPastBlock,
+     .picture = 5,
+     .framesLost = 1,
+     .result = exporting::kBlocksLost},
+    {.name = "a_file_item_past_its_block",
+     .recorded = Recorded::JpegFile,
+     .harm = Harm::ItemPastBlock,
+     .picture = 5,
+     .framesLost = 1,
+     .result = exporting::kBlocksLost},
+    {.name = "an_mpeg4_item_past_its_block",
+     .recorded = Recorded::Mpeg4Disk,
+     .harm = Harm::ItemPastBlock,
+     .picture = 2,
+     .framesLost = 3,
+     .result = exporting::kBlocksLost},
+    {.name = "a_wide_item_of_the_chosen_camera_past_its_block",
+     .recorded = Recorded::WideDisk,
+     .harm = Harm::ItemPastBlock,
+     .picture = 24,
+     .framesLost = 1,
+     .result = exporting::kBlocksLost},
+    {.name = "a_wide_item_of_another_camera_past_its_block",
+     .recorded = Recorded::WideDisk,
+     .harm = Harm::ItemPastBlock,
+     .picture = 26,
+     .framesLost = 0,
+     .result = exporting::kExportComplete},
 };
 
 // Eight field pictures of 352 x 240 in two blocks; eight cameras taking
@@ -94,21 +146,24 @@ const LostPictureCase kLostPictureCases[] = {
 // a block.
 struct HarmedRecording {
     std::optional<DiskRecording> disk;
+    std::optional<FileRecording> file;
     std::optional<widetest::WideRecording> wide;
     bool mpeg4 = false;
 
     HarmedRecording(const ScratchDir& scratch, Recorded recorded) {
+        mediawriter::Recording fields;
+        fields.width = 352;
+        fields.height = 240;
+        fields.fps = 20;
+        fields.pictures = 8;
+        fields.picturesPerBlock = 4;
         switch (recorded) {
-        case Recorded::JpegDisk: {
-            mediawriter::Recording r;
-            r.width = 352;
-            r.height = 240;
-            r.fps = 20;
-            r.pictures = 8;
-            r.picturesPerBlock = 4;
-            disk = writeDiskRecording(scratch, r);
+        case Recorded::JpegDisk:
+            disk = writeDiskRecording(scratch, fields);
             break;
-        }
+        case Recorded::JpegFile:
+            file = writeFileRecording(scratch, fields);
+            break;
         case Recorded::WideDisk:
             wide = widetest::writeWideRecording(scratch, widetest::eightCameras(360, 240, 48, 24));
             break;
@@ -123,12 +178,16 @@ struct HarmedRecording {
         }
     }
 
-    const std::string& image() const { return wide ? wide->image : disk->image; }
-    const mediawriter::WrittenRecording& written() const { return wide ? wide->written : disk->written; }
+    const std::string& image() const { return wide ? wide->image : file ? file->path : disk->image; }
+    const mediawriter::WrittenRecording& written() const {
+        return wide ? wide->written : file ? file->written : disk->written;
+    }
 
     exporting::ExportJob job(ExportKind kind, const std::string& folder) const {
         std::filesystem::create_directories(folder);
-        exporting::ExportJob j = wide ? widetest::wideJob(*wide, kind, folder, "clip") : diskJob(*disk, kind, folder, "clip");
+        exporting::ExportJob j = wide   ? widetest::wideJob(*wide, kind, folder, "clip")
+                                 : file ? fileJob(*file, kind, folder, "clip")
+                                        : diskJob(*disk, kind, folder, "clip");
         if (mpeg4) j.RecordFormat = records::kMpeg4RecordFormat;
         j.size720 = false;
         return j;
@@ -141,6 +200,32 @@ struct HarmedRecording {
             k -= block.pictures.size();
         }
         throw std::out_of_range("no such record");
+    }
+    const mediawriter::WrittenBlock& blockOf(size_t k) const {
+        for (const mediawriter::WrittenBlock& block : written().blocks) {
+            if (k < block.pictures.size()) return block;
+            k -= block.pictures.size();
+        }
+        throw std::out_of_range("no such record");
+    }
+
+    // Points record k's item at the sector offset: the item table of its
+    // block's header holds 6-byte items from byte 34, a wide header 8-byte
+    // items from byte 48 whose offset is their bytes 2 and 3. Returns the
+    // sector the item then names.
+    uint64_t pointItemAt(size_t k, uint16_t offset) const {
+        const mediawriter::WrittenBlock& block = blockOf(k);
+        const uint64_t header = uint64_t(block.sector) * kSectorBytes;
+        const uint64_t table = wide ? 48 + 2 : 34;
+        const uint64_t itemBytes = wide ? 8 : 6;
+        const uint32_t count = records::le32(readImage(image(), header + 20, 4).data());
+        for (uint32_t item = 0; item < count; ++item) {
+            const uint64_t at = header + table + item * itemBytes;
+            if (records::le16(readImage(image(), at, 2).data()) != record(k).sector - block.sector) continue;
+            patchImage(image(), at, {uint8_t(offset), uint8_t(offset >> 8)});
+            return block.sector + offset;
+        }
+        throw std::out_of_range("no item names the record");
     }
 };
 
@@ -160,7 +245,10 @@ TEST_P(LostPicture, IsLeftOutAndAReadErrorEndsTheExportWithText5) {
 
     const mediawriter::WrittenPicture& harmed = r.record(c.picture);
     const uint64_t lastSector = harmed.sector + (harmed.lengthBytes + kSectorBytes - 1) / kSectorBytes - 1;
+    uint64_t lostSector = harmed.sector;
     if (c.harm == Harm::NoPicture) patchImage(r.image(), harmed.sector * kSectorBytes, {0, 0});
+    if (c.harm == Harm::ImpossibleLength) patchLe32(r.image(), harmed.sector * kSectorBytes + 8, 0xFFFFFFFFu);
+    if (c.harm == Harm::ItemPastBlock) lostSector = r.pointItemAt(c.picture, 5000);
     WatchedDrives drives(c.harm == Harm::FirstSectorUnreadable  ? refusingSectors(harmed.sector, 1)
                          : c.harm == Harm::LastSectorUnreadable ? refusingSectors(lastSector, 1)
                                                                 : WatchedDrives::ReadCheck([](uint64_t, size_t) {
@@ -173,8 +261,10 @@ TEST_P(LostPicture, IsLeftOutAndAReadErrorEndsTheExportWithText5) {
     for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
         EXPECT_EQ(runJob(r.job(kind, scratch.file("harmed")), options)->result, c.result) << int(kind);
     if (c.result == exporting::kBlocksLost) {
-        EXPECT_NE(trace.text.find("sector " + std::to_string(harmed.sector) + " cannot be read from the"),
-                  std::string::npos)
+        const std::string traced = "picture at sector " + std::to_string(lostSector) + " ";
+        const size_t line = trace.text.find(traced);
+        ASSERT_NE(line, std::string::npos) << trace.text;
+        EXPECT_NE(trace.text.substr(line, trace.text.find('\n', line) - line).find("lost"), std::string::npos)
             << trace.text;
     }
 
