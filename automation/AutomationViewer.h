@@ -35,8 +35,16 @@ public:
 
     virtual void setSearchDate(const QDate& date) = 0;
     virtual void setSearchTime(const QTime& time) = 0;
-    // The time search over the list on show.
-    virtual void searchByTime() = 0;
+    enum class SearchOutcome {
+        Found,
+        NoMatch,     // no recording holds the moment
+        NotSearched  // nothing to search: an empty list of recording files
+    };
+    // The time search over the list on show. It never tells the operator of
+    // a miss: tellNotFound does that later.
+    virtual SearchOutcome searchByTime() = 0;
+    // "No match found !" for the operator, when the flag allows it.
+    virtual void tellNotFound() = 0;
     virtual bool showNotFound() const = 0;
     virtual void setShowNotFound(bool on) = 0;
 

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QTimer>
 
 #include <exception>
 #include <stdexcept>
@@ -10,11 +11,17 @@
 #include "platform/Trace.h"
 #include "storage/RecorderMoments.h"
 #include "ui/ClassLibraryError.h"
+#include "ui/MessageBoxes.h"
 
 namespace automation {
 namespace {
 
 constexpr int kPressed = 1;
+
+class NothingFound : public std::runtime_error {
+public:
+    NothingFound() : std::runtime_error(kNotFoundText) {}
+};
 
 // The pickers take a date and a time the class library can build; the
 // parse lets the hour 24 and a day beyond the month through to here.
@@ -85,6 +92,8 @@ void TQRT_AIImpl::member(const std::function<void()>& work) {
     errorInfo_.clear();
     try {
         work();
+    } catch (const NothingFound& error) {
+        ReportAutomationError(QString::fromUtf8(error.what()), kNotFoundErrorName);
     } catch (const std::exception& error) {
         ReportAutomationError(QString::fromUtf8(error.what()));
     } catch (...) {
@@ -92,13 +101,20 @@ void TQRT_AIImpl::member(const std::function<void()>& work) {
     }
 }
 
-void TQRT_AIImpl::ReportAutomationError(const QString& message) {
+void TQRT_AIImpl::ReportAutomationError(const QString& message, const char* errorName) {
     errorInfo_ = message;
-    if (calledFromDBus()) sendErrorReply(QLatin1String(kExceptionErrorName), message);
+    if (calledFromDBus()) sendErrorReply(QLatin1String(errorName), message);
 }
 
 void TQRT_AIImpl::refuseDuringExport() const {
     if (viewer_.exportInProgress()) throw std::runtime_error(kExportInProgressText);
+}
+
+// A box's wait runs the event loop, which delivers the calls of every
+// client; driving the viewer from there would pull the selection, the
+// position or the search itself from under the code that opened the box.
+void TQRT_AIImpl::refuseInsideMessageBox() const {
+    if (ui::messageBoxOpen()) throw std::runtime_error(kMessageBoxOpenText);
 }
 
 // --- Members ------------------------------------------------------------------------------
@@ -109,6 +125,7 @@ void TQRT_AIImpl::SetReStart(int value) {
     member([&] {
         if (value != 1) return;
         refuseDuringExport();
+        refuseInsideMessageBox();
         if (viewer_.playing()) viewer_.pressStop();
         viewer_.rescan();
     });
@@ -139,6 +156,7 @@ void TQRT_AIImpl::SetPlayTime(const QString& value) {
         PlayTimeRecord moment;
         if (!ParsePlayTime(value, moment)) return;
         refuseDuringExport();
+        refuseInsideMessageBox();
         searchFor(moment);
     });
 }
@@ -147,7 +165,15 @@ void TQRT_AIImpl::searchFor(const PlayTimeRecord& moment) {
     if (viewer_.playing()) viewer_.pressStop();
     viewer_.setSearchDate(dateOf(moment));
     viewer_.setSearchTime(timeOf(moment));
-    viewer_.searchByTime();
+    const AutomationViewer::SearchOutcome outcome = viewer_.searchByTime();
+    if (outcome == AutomationViewer::SearchOutcome::Found) return;
+    // The caller hears of it at once; the operator's box opens from the
+    // event loop once this call is answered, so that no client waits on a
+    // click.
+    if (outcome == AutomationViewer::SearchOutcome::NoMatch) {
+        QTimer::singleShot(0, this, [this] { viewer_.tellNotFound(); });
+    }
+    throw NothingFound();
 }
 
 int TQRT_AIImpl::GetBtnPlay() { return 0; }
@@ -157,14 +183,18 @@ void TQRT_AIImpl::SetBtnPlay(int value) {
 }
 
 void TQRT_AIImpl::pressPlayIf(int value) {
-    if (value == kPressed && viewer_.playEnabled()) viewer_.pressPlay();
+    if (value != kPressed || !viewer_.playEnabled()) return;
+    refuseInsideMessageBox();
+    viewer_.pressPlay();
 }
 
 int TQRT_AIImpl::GetBtnStop() { return 0; }
 
 void TQRT_AIImpl::SetBtnStop(int value) {
     member([&] {
-        if (value == kPressed && viewer_.stopEnabled()) viewer_.pressStop();
+        if (value != kPressed || !viewer_.stopEnabled()) return;
+        refuseInsideMessageBox();
+        viewer_.pressStop();
     });
 }
 
@@ -183,7 +213,9 @@ int TQRT_AIImpl::GetWindowSize() { return viewer_.listPanelShrunk() ? 0 : 1; }
 void TQRT_AIImpl::SetWindowSize(int value) {
     member([&] {
         const bool shrunk = viewer_.listPanelShrunk();
-        if ((value == 0 && !shrunk) || (value == 1 && shrunk)) viewer_.toggleListPanel();
+        if ((value != 0 || shrunk) && (value != 1 || !shrunk)) return;
+        refuseInsideMessageBox();
+        viewer_.toggleListPanel();
     });
 }
 
@@ -199,6 +231,7 @@ void TQRT_AIImpl::PlayTimeFromDir(const QString& pathName, const QString& PlayTi
         PlayTimeRecord moment;
         if (!ParsePlayTime(PlayTime, moment)) return;
         refuseDuringExport();
+        refuseInsideMessageBox();
         viewer_.openFolder(pathName);
         viewer_.chooseFileMode();
         searchFor(moment);
@@ -227,6 +260,11 @@ bool registerOnSessionBus(TQRT_AIImpl& object) {
         return false;
     }
     return true;
+}
+
+bool nameTakenOnSessionBus() {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()->isServiceRegistered(QLatin1String(kServiceName));
 }
 
 void unregisterFromSessionBus() {

@@ -2,9 +2,13 @@
 // object /QRT_AI and the interface Quillon.IQRT_AI, registered before the
 // message loop and given up after it. Every member is a method, so that a
 // setter can answer with an error: a member that fails replies with the
-// error Quillon.Error.Exception carrying the message. Clients take the
-// object with Attach and release it with Detach; a client that leaves the
-// bus without Detach releases it by leaving.
+// error Quillon.Error.Exception carrying the message, a time search that
+// finds nothing with Quillon.Error.NotFound. No member waits on the
+// operator: a member that would drive the viewer while one of the program's
+// message boxes waits for its answer is refused, since it would run nested
+// inside the box's wait. Clients take the object with Attach and release it
+// with Detach; a client that leaves the bus without Detach releases it by
+// leaving.
 #pragma once
 
 #include <QDBusContext>
@@ -23,6 +27,11 @@ namespace automation {
 
 inline constexpr const char* kExceptionErrorName = "Quillon.Error.Exception";
 inline constexpr const char* kExportInProgressText = "Export in progress";
+inline constexpr const char* kMessageBoxOpenText = "A message box is open";
+// The search found nothing: the error Quillon.Error.NotFound with the
+// program's own text for it.
+inline constexpr const char* kNotFoundErrorName = "Quillon.Error.NotFound";
+inline constexpr const char* kNotFoundText = "No match found !";
 
 class TQRT_AIImpl : public QObject, protected QDBusContext {
     Q_OBJECT
@@ -72,8 +81,9 @@ public slots:
 private:
     // Runs a member's work; an error that escapes it is reported to the caller.
     void member(const std::function<void()>& work);
-    void ReportAutomationError(const QString& message);
+    void ReportAutomationError(const QString& message, const char* errorName = kExceptionErrorName);
     void refuseDuringExport() const;
+    void refuseInsideMessageBox() const;
     // Stop when playing, the pickers set to the moment, and the time search.
     void searchFor(const PlayTimeRecord& moment);
     void pressPlayIf(int value);
@@ -93,5 +103,8 @@ bool registerOnSessionBus(TQRT_AIImpl& object);
 
 // Gives the name and the object up again.
 void unregisterFromSessionBus();
+
+// Whether another program owns the name on the session bus already.
+bool nameTakenOnSessionBus();
 
 }  // namespace automation

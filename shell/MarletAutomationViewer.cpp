@@ -27,7 +27,18 @@ void MarletAutomationViewer::rescan() { form_.InitView(); }
 
 void MarletAutomationViewer::setSearchDate(const QDate& date) { form_.dtpDate->setDate(date); }
 void MarletAutomationViewer::setSearchTime(const QTime& time) { form_.dtpTime->setTime(time); }
-void MarletAutomationViewer::searchByTime() { form_.btnFileSearchClick(nullptr); }
+automation::AutomationViewer::SearchOutcome MarletAutomationViewer::searchByTime() {
+    switch (form_.searchPickedMoment()) {
+        case TimeSearch::Outcome::Placed:
+            return SearchOutcome::Found;
+        case TimeSearch::Outcome::NoMatch:
+            return SearchOutcome::NoMatch;
+        case TimeSearch::Outcome::NotSearched:
+            break;
+    }
+    return SearchOutcome::NotSearched;
+}
+void MarletAutomationViewer::tellNotFound() { form_.tellNoMatch(); }
 bool MarletAutomationViewer::showNotFound() const { return form_.Source.ShowNotFound != 0; }
 void MarletAutomationViewer::setShowNotFound(bool on) { form_.SetShowNotFound(on ? 1 : 0); }
 

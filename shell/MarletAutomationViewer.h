@@ -24,7 +24,8 @@ public:
     void rescan() override;
     void setSearchDate(const QDate& date) override;
     void setSearchTime(const QTime& time) override;
-    void searchByTime() override;
+    SearchOutcome searchByTime() override;
+    void tellNotFound() override;
     bool showNotFound() const override;
     void setShowNotFound(bool on) override;
     bool listPanelShrunk() const override;

@@ -210,6 +210,11 @@ public:
     // picture of the pickers' date and time.
     void btnFileSearchClick(QObject* Sender);
     void go_picClick(QObject* Sender);
+    // The search without telling the operator of a miss, for a caller that
+    // answers someone first; tellNoMatch tells them afterwards.
+    shell::TimeSearch::Outcome searchPickedMoment();
+    // "No match found !", while the automation flag allows it.
+    void tellNoMatch();
     // The focus goes to a picker that shows; one that shows but is disabled
     // cannot take it, and the class library's error says so.
     void FocusPicker(QWidget* picker);

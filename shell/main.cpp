@@ -51,9 +51,13 @@ int WinMain(int argc, char** argv) {
     application.endOnTerminationSignals([] {
         if (Marlet) Marlet->FormClose(nullptr);
     });
-    if (switches.startedByUser() &&
-        automation::UpdateRegistry(true, QCoreApplication::applicationFilePath()) != 0) {
-        platform::trace("automation server not registered\n");
+    // The bus starts a copy for a client's call whenever the name has no
+    // owner, also while a copy started by the user is still coming up; the
+    // copy that finds the name taken has no one to serve and ends before it
+    // opens a window or a drive.
+    if (switches.automation && automation::nameTakenOnSessionBus()) {
+        platform::trace("automation name taken: this copy ends\n");
+        return 0;
     }
     automation::AutomationModule module(switches, [] { QCoreApplication::quit(); });
     application.addTerminationCheck([&module] { return module.closeCheck(); });
@@ -67,6 +71,13 @@ int WinMain(int argc, char** argv) {
         shell::MarletAutomationViewer viewer(*forms.marlet);
         automation::TQRT_AIImpl automationObject(module, viewer);
         const bool onBus = automation::registerOnSessionBus(automationObject);
+        if (!onBus && switches.automation) return 0;
+        // Written only once the name is owned, so that a call the file sends
+        // to the bus finds this copy instead of starting another.
+        if (switches.startedByUser() &&
+            automation::UpdateRegistry(true, QCoreApplication::applicationFilePath()) != 0) {
+            platform::trace("automation server not registered\n");
+        }
         application.run();
         if (onBus) automation::unregisterFromSessionBus();
     } catch (const std::exception& error) {

@@ -67,8 +67,8 @@ private:
 
 class FileEntry final : public EntrySource {
 public:
-    FileEntry(const EntrySearchContext& c, int entry, bool isJpeg, const std::string& path, bool wideBlocks)
-        : c_(c), entry_(entry), isJpeg_(isJpeg), path_(path), wideBlocks_(wideBlocks), fileBlocks_(fileBlocks(path)) {}
+    FileEntry(const EntrySearchContext& c, int entry, bool isJpeg, const std::string& path)
+        : c_(c), entry_(entry), isJpeg_(isJpeg), path_(path), fileBlocks_(fileBlocks(path)) {}
 
     void readHeader(uint32_t block) override {
         c_.Tool.ReadFileBlockHeader(c_.BlockHeader, path_, kFileHeaderBytes, block * kBlockBytes, c_.Facts);
@@ -78,7 +78,7 @@ public:
     }
     int readPicture(uint64_t sector) override {
         const uint64_t offset = sector * TNoxTool::kSectorBytes;
-        if (isJpeg_) return c_.Tool.ReadFilePicture(stream_, path_, offset, c_.Facts, wideBlocks_);
+        if (isJpeg_) return c_.Tool.ReadFilePicture(stream_, path_, offset, c_.Facts, false);
         if (!c_.Mpeg4 || sector > UINT32_MAX) return -1;
         return c_.Mpeg4->DecodeFileMpeg4(entry_, static_cast<uint32_t>(sector), 0);
     }
@@ -103,7 +103,6 @@ private:
     int entry_;
     bool isJpeg_;
     std::string path_;
-    bool wideBlocks_;
     uint32_t fileBlocks_;
     MemoryStream stream_;
 };
@@ -232,10 +231,9 @@ EntrySearchResult SearchDiskEntryTime(const EntrySearchContext& context, int dri
 }
 
 EntrySearchResult SearchFileEntryTime(const EntrySearchContext& context, int entry, bool isJpeg, uint32_t maxpos,
-                                      const std::string& path, bool wideBlocks, TDateTime s, TDateTime e,
-                                      TDateTime t) {
+                                      const std::string& path, TDateTime s, TDateTime e, TDateTime t) {
     if (!usableHeaderBuffer(context)) return {};
-    FileEntry source(context, entry, isJpeg, path, wideBlocks);
+    FileEntry source(context, entry, isJpeg, path);
     return EntrySearch(context, source, isJpeg).run(maxpos, s, e, t);
 }
 

@@ -35,11 +35,11 @@ struct EntrySearchResult {
 // maxpos is the entry's last position; s and e its start and end moments.
 EntrySearchResult SearchDiskEntryTime(const EntrySearchContext& context, int drive, bool isJpeg, uint32_t maxpos,
                                       uint32_t firstSector, TDateTime s, TDateTime e, TDateTime t);
-// The same inside the recording file at path, the File Mode row `entry`;
-// wideBlocks: a file of the NVR kind, whose pictures are sized as a wide disk's.
+// The same inside the recording file at path, the File Mode row `entry`, of
+// default-format blocks (an NVR file's wide blocks are searched as a wide
+// recording is).
 EntrySearchResult SearchFileEntryTime(const EntrySearchContext& context, int entry, bool isJpeg, uint32_t maxpos,
-                                      const std::string& path, bool wideBlocks, TDateTime s, TDateTime e,
-                                      TDateTime t);
+                                      const std::string& path, TDateTime s, TDateTime e, TDateTime t);
 
 // The recording time of a picture record or of an MPEG-4 block (both keep a
 // TRecTime at byte 12), in the packing of PackedToDateTime2; byte 2 of time

@@ -14,13 +14,6 @@
 // found, and the moment moves to its start.
 inline constexpr int64_t kTimeSearchToleranceSeconds = 600;
 
-// How a list's rows hold their moments.
-enum class TimeSearchSource {
-    RecordingFiles,   // File Mode: a row without a year is passed over; its end must follow its start
-    Disk,             // wide, 5802 and MPEG-4 default disks: the end moment lies past the row
-    JpegDefaultDisk,  // default disks with JPEG recordings: the end moment lies in the row
-};
-
 struct ScanRow {
     bool passedOver = false;             // a recording file whose start or end has the year 0
     std::optional<MomentSeconds> start;  // none: the row's time is no date
@@ -34,4 +27,7 @@ struct RowScanResult {
     bool dateError = false;        // a row reached has a time that is no date
 };
 
-RowScanResult scanRowsForMoment(std::span<const ScanRow> rows, MomentSeconds wanted, TimeSearchSource source);
+// A row holds the moments from its start to its end, both included: the end
+// a row shows is the time of its last picture, stream header or MPEG-4
+// group, on every kind of list.
+RowScanResult scanRowsForMoment(std::span<const ScanRow> rows, MomentSeconds wanted);

@@ -17,7 +17,9 @@
 namespace {
 
 constexpr int64_t kSearchPositionsPerBlock = 300;
-constexpr uint32_t kBarPositionsPerBlock = 250;
+constexpr uint32_t kWideBarPositionsPerBlock = 250;
+constexpr uint32_t kFileBarPositionsPerBlock = 300;  // every recording file, NVR ones too
+constexpr uint64_t kBlockBytes = uint64_t(records::kBlockSectors) * TNoxTool::kSectorBytes;
 constexpr size_t kItemCountField = 20;
 constexpr size_t kItemsField = 48;
 constexpr size_t kPictureTimeField = 12;
@@ -35,15 +37,72 @@ bool usable(const TRecTime& time) {
     return time.Month <= 12 && time.Day <= 31 && time.Hour <= 23 && time.Minute <= 59 && time.Second <= 59;
 }
 
+// Where the blocks and pictures of one recording of wide blocks lie: on a
+// disk from the entry's first sector, or in an NVR recording file.
+class WideBlocks {
+public:
+    virtual ~WideBlocks() = default;
+    virtual void readHeader(uint32_t block, std::span<uint8_t> header) = 0;
+    // sectorInBlock: the item's offset from the block's first sector.
+    virtual int readPicture(uint32_t block, int64_t sectorInBlock, MemoryStream& stream) = 0;
+};
+
+class DiskWideBlocks final : public WideBlocks {
+public:
+    DiskWideBlocks(TNoxTool& tool, TRecordingFacts& facts, int drive, uint32_t firstSector)
+        : tool_(tool), facts_(facts), drive_(drive), firstSector_(firstSector) {}
+
+    void readHeader(uint32_t block, std::span<uint8_t> header) override {
+        const uint64_t sector = uint64_t(firstSector_) + uint64_t(block) * records::kBlockSectors;
+        if (sector > UINT32_MAX) {
+            std::fill(header.begin(), header.end(), 0);
+            return;
+        }
+        tool_.ReadBlockHeaderNvr(header, drive_, uint32_t(sector));
+    }
+    int readPicture(uint32_t block, int64_t sectorInBlock, MemoryStream& stream) override {
+        const int64_t sector = int64_t(firstSector_) + int64_t(block) * records::kBlockSectors + sectorInBlock;
+        if (sector < 0 || sector > int64_t(UINT32_MAX)) return -1;
+        return tool_.ReadPicture(drive_, uint32_t(sector), stream, facts_);
+    }
+
+private:
+    TNoxTool& tool_;
+    TRecordingFacts& facts_;
+    int drive_;
+    uint32_t firstSector_;
+};
+
+class FileWideBlocks final : public WideBlocks {
+public:
+    FileWideBlocks(TNoxTool& tool, TRecordingFacts& facts, const std::string& path)
+        : tool_(tool), facts_(facts), path_(path) {}
+
+    void readHeader(uint32_t block, std::span<uint8_t> header) override {
+        std::fill(header.begin(), header.end(), 0);
+        tool_.ReadFileBlockHeaderNvr(header, path_, uint32_t(header.size()), uint64_t(block) * kBlockBytes);
+    }
+    int readPicture(uint32_t block, int64_t sectorInBlock, MemoryStream& stream) override {
+        const int64_t sector = int64_t(block) * records::kBlockSectors + sectorInBlock;
+        if (sector < 0) return -1;
+        return tool_.ReadFilePicture(stream, path_, uint64_t(sector) * TNoxTool::kSectorBytes, facts_, true);
+    }
+
+private:
+    TNoxTool& tool_;
+    TRecordingFacts& facts_;
+    const std::string& path_;
+};
+
 class WideSearch {
 public:
-    WideSearch(TNoxTool& tool, TRecordingFacts& facts, std::span<uint8_t> header, int drive, uint32_t firstSector)
-        : tool_(tool), facts_(facts), header_(header), drive_(drive), firstSector_(firstSector) {}
+    WideSearch(WideBlocks& blocks, std::span<uint8_t> header) : blocks_(blocks), header_(header) {}
 
-    WideSearchResult run(uint32_t lastSector, TDateTime t) {
-        const int64_t blocks = int64_t((lastSector - firstSector_) >> 12);
+    // lastBlock: the recording's last block; barPositions: the position
+    // bar's positions to a block.
+    WideSearchResult run(uint32_t lastBlock, uint32_t barPositions, TDateTime t) {
         int64_t lo = 0;
-        int64_t hi = blocks * kSearchPositionsPerBlock + (kSearchPositionsPerBlock - 1);
+        int64_t hi = int64_t(lastBlock) * kSearchPositionsPerBlock + (kSearchPositionsPerBlock - 1);
         WideSearchResult result;
         Probe probe;
         do {
@@ -69,7 +128,7 @@ public:
                 lo = mid + 1;
             }
         } while (lo < hi);
-        result.Position = probe.picture * kBarPositionsPerBlock / probe.items + probe.block * kBarPositionsPerBlock;
+        result.Position = probe.picture * barPositions / probe.items + probe.block * barPositions;
         return result;
     }
 
@@ -80,9 +139,7 @@ private:
     Probe readProbe(int64_t position) {
         Probe probe;
         probe.block = uint32_t(position / kSearchPositionsPerBlock);
-        const uint64_t headerSector = uint64_t(firstSector_) + uint64_t(probe.block) * records::kBlockSectors;
-        if (headerSector > UINT32_MAX) return probe;
-        tool_.ReadBlockHeaderNvr(header_, drive_, uint32_t(headerSector));
+        blocks_.readHeader(probe.block, header_);
         const records::ByteReader reader(header_);
         probe.items = std::min(reader.u32le(kItemCountField).value_or(0), records::kMaxWideBlockItems);
         if (probe.items == 0) return probe;
@@ -108,16 +165,11 @@ private:
         const std::optional<int16_t> offset =
             reader.s16le(kItemsField + item * TWidePictureItem::kBytes + offsetof(TWidePictureItem, SectorOffset));
         if (!offset) return -1;
-        const int64_t sector = int64_t(firstSector_) + int64_t(block) * records::kBlockSectors + *offset;
-        if (sector < 0 || sector > int64_t(UINT32_MAX)) return -1;
-        return tool_.ReadPicture(drive_, uint32_t(sector), stream_, facts_);
+        return blocks_.readPicture(block, *offset, stream_);
     }
 
-    TNoxTool& tool_;
-    TRecordingFacts& facts_;
+    WideBlocks& blocks_;
     std::span<uint8_t> header_;
-    int drive_;
-    uint32_t firstSector_;
     MemoryStream stream_;
 };
 
@@ -126,5 +178,15 @@ private:
 WideSearchResult SearchWideEntryTime(TNoxTool& tool, TRecordingFacts& facts, std::span<uint8_t> wideHeader, int drive,
                                      uint32_t firstSector, uint32_t lastSector, TDateTime t) {
     if (wideHeader.size() < records::kBlockHeaderBytes) return {};
-    return WideSearch(tool, facts, wideHeader, drive, firstSector).run(lastSector, t);
+    DiskWideBlocks blocks(tool, facts, drive, firstSector);
+    return WideSearch(blocks, wideHeader).run((lastSector - firstSector) >> 12, kWideBarPositionsPerBlock, t);
+}
+
+WideSearchResult SearchWideFileTime(TNoxTool& tool, TRecordingFacts& facts, std::span<uint8_t> wideHeader,
+                                    const std::string& path, uint64_t fileBytes, TDateTime t) {
+    if (wideHeader.size() < records::kBlockHeaderBytes || fileBytes == 0) return {};
+    FileWideBlocks blocks(tool, facts, path);
+    const uint64_t lastBlock = std::min<uint64_t>((fileBytes - 1) / kBlockBytes, UINT32_MAX);
+    return WideSearch(blocks, wideHeader.first(records::kBlockHeaderBytes))
+        .run(uint32_t(lastBlock), kFileBarPositionsPerBlock, t);
 }

@@ -1,13 +1,14 @@
-// The position of the picture recorded at a moment inside one recording of a
-// wide disk: a binary search over the positions of its blocks, 300 a block,
-// each probe reading the block's header and the picture its position names.
-// The result counts 250 positions a block, as the position bar of a wide
-// recording does.
+// The position of the picture recorded at a moment inside one recording of
+// wide blocks (on a wide disk, or in an NVR recording file): a binary search
+// over the positions of its blocks, 300 a block, each probe reading the
+// block's header and the picture its position names. The result counts the
+// positions of the recording's bar: 250 a block on a wide disk, 300 in a file.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "storage/RecorderMoments.h"
 
@@ -33,3 +34,7 @@ struct WideSearchResult {
 // facts receive what the pictures read say about the recording.
 WideSearchResult SearchWideEntryTime(TNoxTool& tool, TRecordingFacts& facts, std::span<uint8_t> wideHeader, int drive,
                                      uint32_t firstSector, uint32_t lastSector, TDateTime t);
+
+// The same inside the NVR recording file at path, of fileBytes bytes.
+WideSearchResult SearchWideFileTime(TNoxTool& tool, TRecordingFacts& facts, std::span<uint8_t> wideHeader,
+                                    const std::string& path, uint64_t fileBytes, TDateTime t);

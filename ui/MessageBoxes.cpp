@@ -18,6 +18,16 @@ namespace {
 
 std::atomic<MessageBoxHandler*> installedHandler{nullptr};
 std::atomic<bool> ending{false};
+// Boxes asked for and not yet answered, of every thread.
+std::atomic<int> boxesWaiting{0};
+
+class WaitingBox {
+public:
+    WaitingBox() { ++boxesWaiting; }
+    ~WaitingBox() { --boxesWaiting; }
+    WaitingBox(const WaitingBox&) = delete;
+    WaitingBox& operator=(const WaitingBox&) = delete;
+};
 // The boxes on the screen, innermost last; touched on the GUI thread only.
 std::vector<QMessageBox*> openBoxes;
 
@@ -76,7 +86,10 @@ void closeMessageBoxesForEnd() {
     for (QMessageBox* box : openBoxes) box->done(QDialog::Rejected);
 }
 
+bool messageBoxOpen() { return boxesWaiting > 0; }
+
 MessageButton showMessage(const MessageRequest& request) {
+    const WaitingBox waiting;
     if (MessageBoxHandler* handler = installedHandler.load()) return handler->answer(request);
     QCoreApplication* app = QCoreApplication::instance();
     if (!qobject_cast<QApplication*>(app)) {

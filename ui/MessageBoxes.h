@@ -27,6 +27,11 @@ struct MessageRequest {
 // text goes to standard error and the default button is the answer.
 MessageButton showMessage(const MessageRequest& request);
 
+// True while a box waits for its answer, on the screen or from a handler:
+// work that must not run nested inside a box's wait (the automation calls)
+// asks this first.
+bool messageBoxOpen();
+
 // A box titled "Quillon" with an OK button: the program's own messages, the
 // texts of MessageTexts and the class-library errors caught at handler entry.
 void showQuillonBox(const QString& text, MessageIcon icon = MessageIcon::None);

@@ -7,10 +7,12 @@
 
 #include "shell/TMarlet.h"
 #include "shell/common/HandlerGuard.h"
+#include "shell/common/MessageTexts.h"
 #include "shell/common/SkinImage.h"
 #include "shell/playback/Transport.h"
 #include "shell/source/ListRows.h"
 #include "ui/ClassLibraryError.h"
+#include "ui/MessageBoxes.h"
 
 void TMarlet::bindTimeSearchHandlers() {
     connect(go_pic, &shell::SkinImage::clicked, this, shell::guarded([this] { go_picClick(go_pic); }));
@@ -22,8 +24,7 @@ shell::TimeSearch::Site TMarlet::timeSearchSite() {
             .mpeg4 = Mpeg4,
             .roads = [this] {
                 const RecorderFamily& family = recordingFamily();
-                return shell::TimeSearch::Roads{
-                    .jpeg = family.timeSearch, .mpeg4 = family.timeSearchMpeg4, .wideBlocks = family.wideBlocks};
+                return shell::TimeSearch::Roads{.jpeg = family.timeSearch, .mpeg4 = family.timeSearchMpeg4};
             },
             .pickedMoment = [this] {
                 FocusPicker(dtpDate);
@@ -46,7 +47,16 @@ shell::TimeSearch::Site TMarlet::timeSearchSite() {
             .setPosition = [this](int position) { tbPicSel->setValue(position); }};
 }
 
-void TMarlet::btnFileSearchClick(QObject*) { timeSearch_.run(); }
+void TMarlet::btnFileSearchClick(QObject*) {
+    if (timeSearch_.run() == shell::TimeSearch::Outcome::NoMatch) tellNoMatch();
+}
+
+shell::TimeSearch::Outcome TMarlet::searchPickedMoment() { return timeSearch_.run(); }
+
+void TMarlet::tellNoMatch() {
+    if (Source.ShowNotFound == 0) return;
+    ui::showQuillonBox(shell::messageText(shell::MessageText::NoMatchFound), ui::MessageIcon::Information);
+}
 
 void TMarlet::go_picClick(QObject* Sender) { btnFileSearchClick(Sender); }
 

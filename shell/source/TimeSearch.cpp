@@ -55,40 +55,35 @@ std::span<Byte> tableRow(std::span<Byte> table, size_t rowBytes, int32_t row) {
 
 // --- The roads ------------------------------------------------------------------------------
 
-const TimeSearch::Road TimeSearch::kRecordingFiles{.rules = TimeSearchSource::RecordingFiles,
-                                                  .rows = &TimeSearch::fileRows,
+const TimeSearch::Road TimeSearch::kRecordingFiles{.rows = &TimeSearch::fileRows,
                                                   .noMoment = &TimeSearch::formatIncorrect,
                                                   .scanRow = &TimeSearch::scanFileRow,
                                                   .foundRow = &TimeSearch::foundFileRow,
                                                   .keepsStartAsEnd = false,
                                                   .select = &TimeSearch::selectFile,
                                                   .place = &TimeSearch::placeInFile};
-const TimeSearch::Road TimeSearch::kWideDisk{.rules = TimeSearchSource::Disk,
-                                             .rows = &TimeSearch::diskRows,
+const TimeSearch::Road TimeSearch::kWideDisk{.rows = &TimeSearch::diskRows,
                                              .noMoment = &TimeSearch::dateError,
                                              .scanRow = &TimeSearch::scanWideRow,
                                              .foundRow = &TimeSearch::foundWideRow,
                                              .keepsStartAsEnd = false,
                                              .select = &TimeSearch::selectEntry,
                                              .place = &TimeSearch::placeInWideEntry};
-const TimeSearch::Road TimeSearch::kDisk5802{.rules = TimeSearchSource::Disk,
-                                             .rows = &TimeSearch::diskRows,
+const TimeSearch::Road TimeSearch::kDisk5802{.rows = &TimeSearch::diskRows,
                                              .noMoment = &TimeSearch::dateError,
                                              .scanRow = &TimeSearch::scan5802Row,
                                              .foundRow = &TimeSearch::found5802Row,
                                              .keepsStartAsEnd = false,
                                              .select = &TimeSearch::selectEntry,
                                              .place = &TimeSearch::placeIn5802Entry};
-const TimeSearch::Road TimeSearch::kMpeg4DefaultDisk{.rules = TimeSearchSource::Disk,
-                                                     .rows = &TimeSearch::diskRows,
+const TimeSearch::Road TimeSearch::kMpeg4DefaultDisk{.rows = &TimeSearch::diskRows,
                                                      .noMoment = &TimeSearch::dateError,
                                                      .scanRow = &TimeSearch::scanDefaultRow,
                                                      .foundRow = &TimeSearch::foundDefaultRow,
                                                      .keepsStartAsEnd = false,
                                                      .select = &TimeSearch::selectEntry,
                                                      .place = &TimeSearch::placeInDefaultEntry};
-const TimeSearch::Road TimeSearch::kJpegDefaultDisk{.rules = TimeSearchSource::JpegDefaultDisk,
-                                                    .rows = &TimeSearch::diskRows,
+const TimeSearch::Road TimeSearch::kJpegDefaultDisk{.rows = &TimeSearch::diskRows,
                                                     .noMoment = &TimeSearch::dateError,
                                                     .scanRow = &TimeSearch::scanJpegDefaultRow,
                                                     .foundRow = &TimeSearch::foundDefaultRow,
@@ -98,22 +93,22 @@ const TimeSearch::Road TimeSearch::kJpegDefaultDisk{.rules = TimeSearchSource::J
 
 // --- The search ---------------------------------------------------------------------------
 
-void TimeSearch::run() {
+TimeSearch::Outcome TimeSearch::run() {
     const SearchHold hold(site_.source);
     const Road& source = road();
     const std::optional<std::span<const int32_t>> rows = (this->*source.rows)();
-    if (!rows) return;
+    if (!rows) return Outcome::NotSearched;
     // Playback counts as running while the Play button is disabled, and
     // while the play timer runs.
     const bool playDisabled = !site_.playEnabled();
     const bool playing = playDisabled || site_.transport().playing();
     const std::optional<TDateTime> wanted = wantedMoment(source);
-    if (!wanted) return;
+    if (!wanted) return Outcome::NotSearched;
 
     std::vector<ScanRow> scanned;
     scanned.reserve(rows->size());
     for (const int32_t row : *rows) scanned.push_back((this->*source.scanRow)(row));
-    const RowScanResult result = scanRowsForMoment(scanned, MomentSeconds::of(*wanted), source.rules);
+    const RowScanResult result = scanRowsForMoment(scanned, MomentSeconds::of(*wanted));
     if (source.keepsStartAsEnd) keepStartAsEnd(*rows, result.rowsReached);
     if (result.dateError) raiseDateError();
 
@@ -125,12 +120,11 @@ void TimeSearch::run() {
         (this->*source.select)(at);
         site_.continueEntry();
         (this->*source.place)(row, result.wanted.dateTime());
-    } else if (site_.source.ShowNotFound != 0) {
-        ui::showQuillonBox(messageText(MessageText::NoMatchFound), ui::MessageIcon::Information);
     }
     // The row click of another row stopped playback; it goes on from the picture found.
     if (playing && rowChanged) site_.transport().playFromPosition();
     if (playDisabled) site_.transport().showPlayingControls();
+    return result.found ? Outcome::Placed : Outcome::NoMatch;
 }
 
 // A default-format disk's road follows the format of the block read last,
@@ -237,7 +231,8 @@ TimeSearch::FoundRow TimeSearch::foundFileRow(int32_t row, const ScanRow& scanne
             .lastSector = 0,
             .stream = {},
             .path = file.FilePath,
-            .fileBytes = file.FileSize};
+            .fileBytes = file.FileSize,
+            .wideBlocks = file.NvrFlag == 1};
 }
 
 TimeSearch::FoundRow TimeSearch::found5802Row(int32_t row, const ScanRow& scanned) const {
@@ -249,7 +244,8 @@ TimeSearch::FoundRow TimeSearch::found5802Row(int32_t row, const ScanRow& scanne
             .lastSector = entry->LastSector,
             .stream = StreamBounds::fromRow5802(*entry),
             .path = {},
-            .fileBytes = 0};
+            .fileBytes = 0,
+            .wideBlocks = false};
 }
 
 TimeSearch::FoundRow TimeSearch::foundWideRow(int32_t row, const ScanRow& scanned) const {
@@ -269,7 +265,8 @@ TimeSearch::FoundRow TimeSearch::foundEntryRow(std::span<const uint8_t> table, s
             .lastSector = fields->lastSector,
             .stream = {},
             .path = {},
-            .fileBytes = 0};
+            .fileBytes = 0,
+            .wideBlocks = false};
 }
 
 // --- Selection and placement ----------------------------------------------------------------
@@ -288,16 +285,28 @@ void TimeSearch::selectEntry(int32_t listPosition) {
     if (site_.source.CurEntry != listPosition) site_.selectMarkedRow(false);
 }
 
-// The placements decode through the live view's context, whose picture the search then shows.
+// The placements decode through the live view's context, whose picture the
+// search then shows. The row found, not the file on show, tells how a
+// recording file's blocks are read: a folder may hold both kinds.
 void TimeSearch::placeInFile(const FoundRow& row, TDateTime t) {
+    if (row.wideBlocks) {
+        placeInNvrFile(row, t);
+        return;
+    }
     TRecordingFacts& facts = site_.recording;
     const EntrySearchContext context{NoxTool, read_.BlockHeader, &site_.mpeg4, facts};
     // The positions the bar holds for the file, and no more.
     const uint32_t maxpos = uint32_t(filePositionMaximum(row.fileBytes).value_or(0));
     const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
     const EntrySearchResult found =
-        SearchFileEntryTime(context, site_.source.CurEntry, isJpeg, maxpos, row.path, site_.roads().wideBlocks,
-                            row.start, row.end, t);
+        SearchFileEntryTime(context, site_.source.CurEntry, isJpeg, maxpos, row.path, row.start, row.end, t);
+    if (found.DateError) raiseDateError();
+    if (found.Position) moveTo(*found.Position);
+}
+
+void TimeSearch::placeInNvrFile(const FoundRow& row, TDateTime t) {
+    const WideSearchResult found =
+        SearchWideFileTime(NoxTool, site_.recording, read_.WideBlockHeader, row.path, row.fileBytes, t);
     if (found.DateError) raiseDateError();
     if (found.Position) moveTo(*found.Position);
 }

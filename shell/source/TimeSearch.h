@@ -34,9 +34,15 @@ public:
     struct Site;
     explicit TimeSearch(Site site);
 
+    enum class Outcome {
+        Placed,      // the row found is selected and the position moved in it
+        NoMatch,     // no row holds the moment: selection and position stay
+        NotSearched  // an empty File Mode list, or pickers that hold no moment (the operator was told)
+    };
     // One search; a row or picture time that is no date escapes as the class
-    // library's conversion error.
-    void run();
+    // library's conversion error. It never tells the operator of a miss:
+    // that is the caller's, who may first have to answer someone else.
+    Outcome run();
 
 private:
     // What the placement needs of the row found.
@@ -48,6 +54,7 @@ private:
         StreamBounds stream{};       // 5802 rows
         std::string path;            // recording files
         uint64_t fileBytes = 0;
+        bool wideBlocks = false;  // an NVR recording file, whose blocks are wide blocks
     };
 
 public:
@@ -55,7 +62,6 @@ public:
     // position in the row it found; a recording family's description names
     // the road its recordings take.
     struct Road {
-        TimeSearchSource rules;
         // The rows of the list on show, in list order; none when the list ends the search at once.
         std::optional<std::span<const int32_t>> (TimeSearch::*rows)() const;
         // The pickers hold no moment: none after telling the operator, or the class library's error.
@@ -77,7 +83,6 @@ public:
     struct Roads {
         const Road* jpeg;
         const Road* mpeg4;
-        bool wideBlocks = false;  // the recordings' pictures are sized as wide blocks (NVR recording files)
     };
 
     // The main form as the search sees it: the recording source it reads
@@ -125,6 +130,7 @@ private:
     void selectFile(int32_t listPosition);
     void selectEntry(int32_t listPosition);
     void placeInFile(const FoundRow& row, TDateTime t);
+    void placeInNvrFile(const FoundRow& row, TDateTime t);
     void placeInDefaultEntry(const FoundRow& row, TDateTime t);
     void placeIn5802Entry(const FoundRow& row, TDateTime t);
     void placeInWideEntry(const FoundRow& row, TDateTime t);

@@ -70,7 +70,7 @@ TEST(Mpeg4Recording, TheEntryTimeSearchFindsEachGroupThroughARealDecodeContext) 
                 where == Where::Disk
                     ? SearchDiskEntryTime(context, 0, false, maxpos, written.firstSector(), momentOf(written.start),
                                           momentOf(written.end), t)
-                    : SearchFileEntryTime(context, 2, false, maxpos, vod, false, momentOf(written.start),
+                    : SearchFileEntryTime(context, 2, false, maxpos, vod, momentOf(written.start),
                                           momentOf(written.end), t);
             ASSERT_FALSE(found.DateError);
             const uint32_t items = uint32_t(block.pictures.size());

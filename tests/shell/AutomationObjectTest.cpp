@@ -3,14 +3,17 @@
 // reports, and the locks its clients hold.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 
 #include "automation/AutomationModule.h"
 #include "automation/AutomationViewer.h"
 #include "automation/TQRT_AIImpl.h"
 #include "ui/ClassLibraryError.h"
+#include "ui/MessageBoxes.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ public:
     bool exporting = false;
     bool onTop = false;
     bool folderReadable = true;
+    SearchOutcome outcome = SearchOutcome::Found;
     QStringList calls;
 
     QString statusText() const override { return status; }
@@ -47,7 +51,11 @@ public:
     void rescan() override { calls << "rescan"; }
     void setSearchDate(const QDate& date) override { calls << "date " + date.toString(Qt::ISODate); }
     void setSearchTime(const QTime& time) override { calls << "time " + time.toString(Qt::ISODate); }
-    void searchByTime() override { calls << "search"; }
+    SearchOutcome searchByTime() override {
+        calls << "search";
+        return outcome;
+    }
+    void tellNotFound() override { calls << "told"; }
     bool showNotFound() const override { return notFound; }
     void setShowNotFound(bool on) override { notFound = on; }
     bool listPanelShrunk() const override { return shrunk; }
@@ -137,6 +145,82 @@ TEST(AutomationObject, PlayTimeFromDirOpensTheFolderInFileModeSearchesAndPlays) 
     a.object.PlayTimeFromDir("/media/clips", "03/07/2006 14:00:02");
     EXPECT_TRUE(a.viewer.calls.isEmpty());
     EXPECT_EQ(a.object.errorInfo(), "Export in progress");
+}
+
+// A miss is the caller's error at once; the operator hears of it from the
+// event loop afterwards, and only of a search that had rows to look at.
+TEST(AutomationObject, ASearchThatFindsNothingFailsAndTellsTheOperatorAfterwards) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    struct Case {
+        const char* name;
+        automation::AutomationViewer::SearchOutcome outcome;
+        QString error;
+        bool told;
+    };
+    using Outcome = automation::AutomationViewer::SearchOutcome;
+    const Case cases[] = {
+        {.name = "found", .outcome = Outcome::Found, .error = "", .told = false},
+        {.name = "no match", .outcome = Outcome::NoMatch, .error = "No match found !", .told = true},
+        {.name = "no rows", .outcome = Outcome::NotSearched, .error = "No match found !", .told = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Automation a;
+        a.viewer.outcome = c.outcome;
+        a.object.SetPlayTime("12/31/2005 08:30:15");
+        EXPECT_EQ(a.object.errorInfo(), c.error);
+        EXPECT_FALSE(a.viewer.calls.contains("told"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(a.viewer.calls.contains("told"), c.told);
+
+        a.viewer.calls.clear();
+        a.object.PlayTimeFromDir("/media/clips", "03/07/2006 14:00:02");
+        EXPECT_EQ(a.object.errorInfo(), c.error);
+        EXPECT_EQ(a.viewer.calls.contains("play"), c.error.isEmpty());  // no Play after a miss
+        QCoreApplication::processEvents();
+    }
+}
+
+// A box's wait delivers calls; those that would drive the viewer are
+// refused there, those that only read answer.
+TEST(AutomationObject, MembersThatDriveTheViewerAreRefusedWhileABoxWaits) {
+    Automation a;
+    a.viewer.shrunk = true;
+    struct Inside final : ui::MessageBoxHandler {
+        Automation& a;
+        QStringList errors;
+        int state = -2;
+        explicit Inside(Automation& automation) : a(automation) {}
+        ui::MessageButton answer(const ui::MessageRequest& request) override {
+            const std::function<void()> members[] = {
+                [&] { a.object.SetPlayTime("12/31/2005 08:30:15"); },
+                [&] { a.object.PlayTimeFromDir("/media/clips", "03/07/2006 14:00:02"); },
+                [&] { a.object.SetReStart(1); },
+                [&] { a.object.SetBtnPlay(1); },
+                [&] { a.object.SetBtnStop(1); },
+                [&] { a.object.SetWindowSize(1); },
+            };
+            for (const auto& member : members) {
+                member();
+                errors << a.object.errorInfo();
+            }
+            state = a.object.GetState();
+            return request.defaultButton;
+        }
+    } inside(a);
+    ui::MessageBoxHandler* previous = ui::setMessageBoxHandler(&inside);
+    ui::showQuillonBox("No match found !");
+    ui::setMessageBoxHandler(previous);
+    EXPECT_EQ(inside.errors, QStringList(6, "A message box is open"));
+    EXPECT_TRUE(a.viewer.calls.isEmpty());
+    EXPECT_EQ(inside.state, 0);
+    EXPECT_FALSE(ui::messageBoxOpen());
+
+    a.object.SetWindowSize(1);  // once the box is answered, the members drive again
+    EXPECT_EQ(a.viewer.calls, QStringList{"panel"});
 }
 
 TEST(AutomationObject, ReStartStopsAndScansOnlyForOne) {

@@ -519,6 +519,92 @@ TEST(Automation, GdbusDrivesAnEmbeddedStartWhichStaysWhenItsClientsLeave) {
     EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
 }
 
+// A search that finds nothing answers its client at once, whatever the flag
+// says; the "No match found !" box then opens for the operator, and while it
+// waits the calls of another client that would drive the viewer are refused,
+// not run inside the box, and those that read answer.
+TEST(Automation, AMissAnswersAtOnceAndNoCallRunsInsideItsBox) {
+    const QString program = installProgram(QStringLiteral("miss"));
+    const QString folder = recordingFolder(QStringLiteral("miss-client"));
+    QProcess process;
+    process.setWorkingDirectory(QFileInfo(program).path());
+    process.start(program, {"-Embedding"});
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(waitFor(nameOnBus));
+    QtClient first;
+    GdbusClient second;
+    EXPECT_EQ(first.call("GetPopMessageFlag").value, "1");
+    const Answer missed = first.call("PlayTimeFromDir", {folder, QStringLiteral("03/07/2006 16:00:00")});
+    EXPECT_FALSE(missed.ok);
+    EXPECT_EQ(missed.errorName, "Quillon.Error.NotFound");
+    EXPECT_EQ(missed.errorMessage, "No match found !");
+
+    for (AutomationClient* client : {static_cast<AutomationClient*>(&second), static_cast<AutomationClient*>(&first)}) {
+        const Answer refused = client->call("SetPlayTime", {QStringLiteral("03/07/2006 14:00:05")});
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.errorName, "Quillon.Error.Exception");
+        EXPECT_EQ(refused.errorMessage, "A message box is open");
+        EXPECT_EQ(client->call("SetBtnPlay", {1}).errorMessage, "A message box is open");
+        EXPECT_EQ(client->call("GetState").value, "0");
+    }
+    process.terminate();
+    EXPECT_TRUE(process.waitForFinished(kPatienceMs));
+    EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
+
+    // Silenced, a miss is still the client's error, and no box waits.
+    process.start(program, {"-Embedding"});
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(waitFor(nameOnBus));
+    EXPECT_TRUE(first.call("SetPopMessageFlag", {0}).ok);
+    EXPECT_EQ(first.call("PlayTimeFromDir", {folder, QStringLiteral("03/07/2006 16:00:00")}).errorName,
+              "Quillon.Error.NotFound");
+    EXPECT_TRUE(second.call("SetPlayTime", {QStringLiteral("03/07/2006 14:00:05")}).ok);
+    process.terminate();
+    EXPECT_TRUE(process.waitForFinished(kPatienceMs));
+    EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
+}
+
+// A copy the bus starts for a call while another copy owns the name (one
+// the user started, which took the name after the call) has nothing to
+// serve: it ends at once, before any window or drive.
+TEST(Startup, ACopyStartedForAutomationWhileTheNameIsTakenEndsAtOnce) {
+    const QString program = installProgram(QStringLiteral("name-taken"));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.registerService(kServiceName));
+    QProcess process;
+    process.setWorkingDirectory(QFileInfo(program).path());
+    process.start(program, {"/Automation"});
+    ASSERT_TRUE(process.waitForStarted());
+    const bool ended = process.waitForFinished(kPatienceMs);
+    EXPECT_TRUE(ended);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(kPatienceMs);
+    }
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(QFileInfo(program).path() + "/quillon.ini"));  // no forms came up
+    bus.unregisterService(kServiceName);
+}
+
+// A start by the user owns the name before it writes the activation file, so
+// the file never sends a call to the bus while no copy answers it.
+TEST(Startup, TheActivationFileAppearsOnlyOnceTheNameIsOwned) {
+    const QString program = installProgram(QStringLiteral("file-after-name"));
+    QFile::remove(serviceFile());
+    QProcess process;
+    process.setWorkingDirectory(QFileInfo(program).path());
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForStarted());
+    QDeadlineTimer deadline(kPatienceMs);
+    while (!QFile::exists(serviceFile()) && !deadline.hasExpired()) QThread::msleep(2);
+    ASSERT_TRUE(QFile::exists(serviceFile()));
+    EXPECT_TRUE(nameOnBus());
+    process.terminate();
+    EXPECT_TRUE(process.waitForFinished(kPatienceMs));
+    EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
+    QFile::remove(serviceFile());
+}
+
 // --- Playback on a display of its own ---------------------------------------------------
 
 namespace {

@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <functional>
+#include <utility>
+
 #include "shell/QuillonApplication.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
@@ -52,6 +55,30 @@ Recording recording(uint8_t hour) {
     return r;
 }
 
+// Twenty-seven pictures a second apart, nine to a wide block after its audio record.
+Recording wideRecording(uint8_t hour) {
+    Recording r = recording(hour);
+    r.pictures = 27;
+    r.picturesPerBlock = 9;
+    r.width = 360;
+    r.height = 288;
+    return r;
+}
+
+// Six one-second MPEG-4 groups with their sound, two to a block, on a disk of their own.
+WrittenRecording writeMpeg4Disk(const QString& image) {
+    mediawriter::DefaultDiskWriter disk(image.toStdString(), {.sizeBytes = 64ull << 20});
+    WrittenRecording written =
+        disk.area1().addRecording(mpeg4fixtures::mpeg4Recording({.start = {2009, 14, 6, 30, 11, 0, 5},
+                                                                 .groups = 6,
+                                                                 .framesPerGroup = 5,
+                                                                 .framesPerSecond = 5,
+                                                                 .quantizer = 10,
+                                                                 .groupsPerBlock = 2}));
+    disk.finish();
+    return written;
+}
+
 QDateTime momentOf(const TRecTime& t) {
     return QDateTime(QDate(t.Year, t.Month, t.Day), QTime(t.Hour, t.Minute, t.Second));
 }
@@ -73,6 +100,19 @@ void searchFor(TMarlet& m, const QDateTime& moment) {
     m.dtpTime->setTime(moment.time());
     click(m.go_pic);
 }
+
+QDateTime momentOf(const TRecTime2000& t) {
+    return QDateTime(QDate(2000 + t.Year, t.Month, t.Day), QTime(t.Hour, t.Minute, t.Second));
+}
+
+// The first and last picture's moments of a recording, in the order written.
+std::pair<QDateTime, QDateTime> picturesSpan(const WrittenRecording& written) {
+    return {momentOf(written.blocks.front().pictures.front().time),
+            momentOf(written.blocks.back().pictures.back().time)};
+}
+
+// The picture's time as the view labels it, on a PAL recording (day first).
+QString shownTimeText(const QDateTime& moment) { return moment.toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")); }
 
 void chooseItem(shell::RadioGroup* group, int item) {
     QRadioButton* button = group->button(item);
@@ -135,26 +175,15 @@ private slots:
     // included, which the view then holds and dates.
     void anMpeg4RecordingIsSearchedByItsGroups() {
         const QString image = media_.path(QStringLiteral("mpeg4.img"));
-        WrittenRecording written;
-        {
-            mediawriter::DefaultDiskWriter disk(image.toStdString(), {.sizeBytes = 64ull << 20});
-            written = disk.area1().addRecording(mpeg4fixtures::mpeg4Recording({.start = {2009, 14, 6, 30, 11, 0, 5},
-                                                                              .groups = 6,
-                                                                              .framesPerGroup = 5,
-                                                                              .framesPerSecond = 5,
-                                                                              .quantizer = 10,
-                                                                              .groupsPerBlock = 2}));
-            disk.finish();
-        }
+        const WrittenRecording written = writeMpeg4Disk(image);
         ui::MessageBoxScript boxes;
         shell::StartForms forms = media_.start(image);
         TMarlet& m = *forms.marlet;
-        // The last group starts at the entry's end, which an MPEG-4 entry does not hold.
+        // The last group starts at the entry's end, which the entry holds too.
         std::vector<WrittenPicture> groups;
         for (const mediawriter::WrittenBlock& block : written.blocks) {
             groups.insert(groups.end(), block.pictures.begin(), block.pictures.end());
         }
-        groups.pop_back();
         for (const WrittenPicture& group : groups) {
             searchFor(m, momentOf(group.time));
             QCOMPARE(m.Mpeg4.Mpeg4Block(), group.sector);
@@ -228,12 +257,7 @@ private slots:
         WrittenRecording written;
         {
             mediawriter::WideDiskWriter disk(image.toStdString());
-            Recording r = recording(9);
-            r.pictures = 27;
-            r.picturesPerBlock = 9;
-            r.width = 360;
-            r.height = 288;
-            written = disk.addRecording(r);
+            written = disk.addRecording(wideRecording(9));
             disk.finish();
         }
         ui::MessageBoxScript boxes;
@@ -281,6 +305,81 @@ private slots:
         }
         QCOMPARE(m.tbPicSel->value(), position);
         QCOMPARE(m.Source.InTimeSearch, 0);
+    }
+
+    // The first and the last second of a recording are found and shown on
+    // every kind of list; a moment after the recording and one more than
+    // ten minutes before it are no match, and move nothing.
+    void theFirstAndLastSecondOfARecordingAreFoundOnEveryKindOfList() {
+        struct Medium {
+            QString drives;
+            QString folder;
+            QDateTime first;
+            QDateTime last;
+        };
+        const auto defaultDisk = [&] {
+            return Medium{disk_, {}, picturesSpan(written_[1]).first, picturesSpan(written_[1]).second};
+        };
+        const auto mpeg4Disk = [&] {
+            const QString image = media_.path(QStringLiteral("mpeg4-ends.img"));
+            const auto [first, last] = picturesSpan(writeMpeg4Disk(image));
+            return Medium{image, {}, first, last};
+        };
+        const auto wideDisk = [&] {
+            const QString image = media_.path(QStringLiteral("wide-ends.img"));
+            mediawriter::WideDiskWriter disk(image.toStdString());
+            const auto [first, last] = picturesSpan(disk.addRecording(wideRecording(9)));
+            disk.finish();
+            return Medium{image, {}, first, last};
+        };
+        const auto nvrFile = [&] {
+            const QString folder = newFolder(QStringLiteral("nvr-ends"));
+            const auto [first, last] = picturesSpan(mediawriter::writeVodFile(
+                (folder + QStringLiteral("/15.VOD")).toStdString(), wideRecording(15), {.nvr = true}));
+            return Medium{QString(), folder, first, last};
+        };
+        const auto disk5802 = [&] {
+            const QString image = media_.path(QStringLiteral("5802-ends.img"));
+            mediawriter::Disk5802Writer disk(image.toStdString());
+            mediawriter::Stream5802Writer streams(disk.image());
+            disk.finish();
+            mediawriter::StreamRecording5802 r;
+            r.start = {6, 3, 7, 0, 10, 0, 0, 0};
+            r.headers = 6;
+            const mediawriter::WrittenStream5802 stream = streams.addRecording(r);
+            streams.finish();
+            return Medium{image, {}, momentOf(stream.headers.front().time), momentOf(stream.headers.back().time)};
+        };
+        const struct {
+            const char* name;
+            std::function<Medium()> write;
+        } cases[] = {
+            {"default-format disk, JPEG", defaultDisk},
+            {"default-format disk, MPEG-4", mpeg4Disk},
+            {"wide disk", wideDisk},
+            {"NVR recording file", nvrFile},
+            {"5802 disk", disk5802},
+        };
+        for (const auto& c : cases) {
+            const Medium medium = c.write();
+            ui::MessageBoxScript boxes;
+            shell::StartForms forms = media_.start(medium.drives, medium.folder);
+            TMarlet& m = *forms.marlet;
+            for (const QDateTime& moment : {medium.first, medium.last, medium.first}) {
+                m.dtpDate->setDate(moment.date());
+                m.dtpTime->setTime(moment.time());
+                QVERIFY2(m.searchPickedMoment() == shell::TimeSearch::Outcome::Placed, c.name);
+                QCOMPARE(m.lblPicTime->text(), shownTimeText(moment));
+            }
+            const int position = m.tbPicSel->value();
+            for (const QDateTime& moment : {medium.last.addSecs(1), medium.first.addSecs(-601)}) {
+                m.dtpDate->setDate(moment.date());
+                m.dtpTime->setTime(moment.time());
+                QVERIFY2(m.searchPickedMoment() == shell::TimeSearch::Outcome::NoMatch, c.name);
+                QVERIFY2(m.tbPicSel->value() == position, c.name);
+            }
+            QVERIFY2(boxes.shown().empty(), c.name);
+        }
     }
 
     // The first block's start time of the second recording says month 0.

@@ -114,8 +114,8 @@ struct Searcher {
         case Source::DiskJpeg: return SearchDiskEntryTime(context, 0, true, maxpos, disk.written.firstSector(), s, e, t);
         case Source::DiskMpeg4:
             return SearchDiskEntryTime(context, 0, false, maxpos, disk.written.firstSector(), s, e, t);
-        case Source::FileJpeg: return SearchFileEntryTime(context, 4, true, maxpos, disk.vod, false, s, e, t);
-        case Source::FileMpeg4: return SearchFileEntryTime(context, 4, false, maxpos, disk.vod, false, s, e, t);
+        case Source::FileJpeg: return SearchFileEntryTime(context, 4, true, maxpos, disk.vod, s, e, t);
+        case Source::FileMpeg4: return SearchFileEntryTime(context, 4, false, maxpos, disk.vod, s, e, t);
         }
         return {};
     }

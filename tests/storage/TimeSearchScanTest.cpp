@@ -1,5 +1,5 @@
-// The time search's row scan: which row a moment finds, by the rules of each
-// kind of list, and the moments as whole seconds.
+// The time search's row scan: which row a moment finds, and the moments as
+// whole seconds.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -29,7 +29,6 @@ TEST(MomentSeconds, ConvertToAndFromTheDateTimeValueExactly) {
 TEST(TimeSearchScan, FindsTheFirstRowThatHoldsTheMomentOrStartsSoonAfter) {
     struct Case {
         const char* name;
-        TimeSearchSource source = TimeSearchSource::Disk;
         std::vector<ScanRow> rows;
         int64_t wanted;
         std::optional<int32_t> found;
@@ -44,21 +43,7 @@ TEST(TimeSearchScan, FindsTheFirstRowThatHoldsTheMomentOrStartsSoonAfter) {
          .movedTo = 250,
          .rowsReached = 2},
         {.name = "at a row's start", .rows = {row(0, 100)}, .wanted = 0, .found = 0, .movedTo = 0, .rowsReached = 1},
-        {.name = "at a disk row's end: the row starting there",
-         .rows = {row(0, 100), row(100, 200)},
-         .wanted = 100,
-         .found = 1,
-         .movedTo = 100,
-         .rowsReached = 2},
-        {.name = "at a recording file's end: the file starting there",
-         .source = TimeSearchSource::RecordingFiles,
-         .rows = {row(0, 100), row(100, 200)},
-         .wanted = 100,
-         .found = 1,
-         .movedTo = 100,
-         .rowsReached = 2},
-        {.name = "at the end of a JPEG row on a default disk: that row",
-         .source = TimeSearchSource::JpegDefaultDisk,
+        {.name = "at a row's end: that row, not the one starting there",
          .rows = {row(0, 100), row(100, 200)},
          .wanted = 100,
          .found = 0,
@@ -95,27 +80,19 @@ TEST(TimeSearchScan, FindsTheFirstRowThatHoldsTheMomentOrStartsSoonAfter) {
          .movedTo = 5000,
          .rowsReached = 2},
         {.name = "no rows", .rows = {}, .wanted = 5, .found = std::nullopt, .movedTo = 5, .rowsReached = 0},
-        {.name = "a recording file found by its start must end after it",
-         .source = TimeSearchSource::RecordingFiles,
-         .rows = {row(100, 100)},
-         .wanted = 50,
-         .found = std::nullopt,
-         .movedTo = 100,
-         .rowsReached = 1},
-        {.name = "a disk row found by its start may end at it",
+        {.name = "a row found by its start may end at it",
          .rows = {row(100, 100)},
          .wanted = 50,
          .found = 0,
          .movedTo = 100,
          .rowsReached = 1},
-        {.name = "a disk row found by its start may not end before it",
+        {.name = "a row found by its start may not end before it",
          .rows = {row(100, 90)},
          .wanted = 50,
          .found = std::nullopt,
          .movedTo = 100,
          .rowsReached = 1},
         {.name = "recording files without a year are passed over",
-         .source = TimeSearchSource::RecordingFiles,
          .rows = {{.passedOver = true, .start = at(0), .end = at(1000)}, row(0, 1000)},
          .wanted = 10,
          .found = 1,
@@ -124,7 +101,7 @@ TEST(TimeSearchScan, FindsTheFirstRowThatHoldsTheMomentOrStartsSoonAfter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RowScanResult r = scanRowsForMoment(c.rows, at(c.wanted), c.source);
+        const RowScanResult r = scanRowsForMoment(c.rows, at(c.wanted));
         EXPECT_FALSE(r.dateError);
         EXPECT_EQ(r.found, c.found);
         EXPECT_EQ(r.wanted, at(c.movedTo));
@@ -135,8 +112,8 @@ TEST(TimeSearchScan, FindsTheFirstRowThatHoldsTheMomentOrStartsSoonAfter) {
 // A row time that is no date stops the scan only when the scan reaches it.
 TEST(TimeSearchScan, ARowTimeThatIsNoDateStopsTheScanWhereItIsReached) {
     const std::vector<ScanRow> rows = {row(0, 100), {.start = at(200), .end = std::nullopt}, row(300, 400)};
-    EXPECT_EQ(scanRowsForMoment(rows, at(50), TimeSearchSource::Disk).found, 0);
-    const RowScanResult r = scanRowsForMoment(rows, at(350), TimeSearchSource::Disk);
+    EXPECT_EQ(scanRowsForMoment(rows, at(50)).found, 0);
+    const RowScanResult r = scanRowsForMoment(rows, at(350));
     EXPECT_TRUE(r.dateError);
     EXPECT_FALSE(r.found);
     EXPECT_EQ(r.rowsReached, 2);
