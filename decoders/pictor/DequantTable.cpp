@@ -8,7 +8,7 @@
 
 namespace pictor {
 
-int32_t CDequantTable::Init(uint8_t tableByte, const uint8_t (&entries)[64])
+int32_t CDequantTable::Init(uint8_t tableByte, const uint16_t (&entries)[64])
 {
     id = tableByte & 0x0F;
     std::memcpy(raw, entries, sizeof(raw));

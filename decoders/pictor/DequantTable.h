@@ -9,11 +9,12 @@ namespace pictor {
 class CDequantTable {
 public:
     // tableByte carries the id in its low nibble; entries are in the order of
-    // the segment (zig-zag). Always succeeds.
-    int32_t Init(uint8_t tableByte, const uint8_t (&entries)[64]);
+    // the segment (zig-zag), whole whether the segment sent them in 8 or 16
+    // bits. Always succeeds.
+    int32_t Init(uint8_t tableByte, const uint16_t (&entries)[64]);
 
     int id = 0;
-    alignas(32) uint8_t raw[64] = {};
+    alignas(32) uint16_t raw[64] = {};
     alignas(32) uint16_t prepared[64] = {};
 };
 

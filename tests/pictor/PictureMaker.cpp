@@ -128,7 +128,7 @@ std::vector<uint8_t> encodeJpeg(const Scene& scene, const EncodeOptions& options
     case JpegColour::automatic: break;
     }
     info.write_JFIF_header = options.writeJfif && info.write_JFIF_header ? TRUE : FALSE;
-    jpeg_set_quality(&info, options.quality, TRUE);
+    jpeg_set_quality(&info, options.quality, options.baseline ? TRUE : FALSE);
     info.dct_method = JDCT_ISLOW;
     info.optimize_coding = options.optimizeHuffman ? TRUE : FALSE;
     info.restart_interval = static_cast<unsigned>(options.restartInterval);
@@ -227,8 +227,8 @@ std::vector<ComponentCoefficients> readCoefficientsWithLibjpeg(const std::vector
 std::string describe(const EncodeOptions& options)
 {
     char text[160];
-    std::snprintf(text, sizeof(text), "q%d %dx%d%s restart %d%s colour %d%s", options.quality, options.lumaH,
-                  options.lumaV, options.progressive ? " progressive" : "", options.restartInterval,
+    std::snprintf(text, sizeof(text), "q%d%s %dx%d%s restart %d%s colour %d%s", options.quality,
+                  options.baseline ? "" : " 16-bit steps", options.lumaH, options.lumaV, options.progressive ? " progressive" : "", options.restartInterval,
                   options.optimizeHuffman ? " optimised" : "", static_cast<int>(options.colour),
                   options.writeJfif ? "" : " no JFIF");
     return text;

@@ -23,6 +23,9 @@ enum class JpegColour { automatic, rgb, cmyk, ycck };
 
 struct EncodeOptions {
     int quality = 75;
+    // Steps cut to 255, as most encoders do by default; without it coarse
+    // qualities send 16-bit steps.
+    bool baseline = true;
     int lumaH = 2;  // sampling of the first component; others 1 x 1
     int lumaV = 2;
     bool progressive = false;
