@@ -1,5 +1,6 @@
 // One quantisation table as a DQT segment defines it, kept both as sent and
-// in the natural order that the inverse transform multiplies with.
+// in the natural order that the inverse transform multiplies with, with the
+// largest coefficients the vector transform takes exactly.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,9 @@ public:
     int id = 0;
     alignas(32) uint16_t raw[64] = {};
     alignas(32) uint16_t prepared[64] = {};
+    // In natural order: the largest magnitude of a coefficient whose
+    // dequantised value the vector inverse DCT still transforms exactly.
+    alignas(32) uint16_t vectorLimit[64] = {};
 };
 
 }  // namespace pictor

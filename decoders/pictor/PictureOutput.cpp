@@ -39,12 +39,12 @@ int32_t CJpegStreamDecoder::InverseDctRow(int mcuRow, bool wholePictureGrid)
                 for (int column = 0; column < c.widthInBlocks; column += 64) {
                     const int count = std::min(64, c.widthInBlocks - column);
                     for (int k = 0; k < count; ++k) hasAc[k] = nonZero[column + k] != 0 ? 1 : 0;
-                    inverseDctRow_(block + size_t(column) * 64, hasAc, count, table->prepared, out + column * 8,
+                    inverseDctRow_(block + size_t(column) * 64, hasAc, count, *table, out + column * 8,
                                    c.sampleStride, false);
                 }
             } else {
                 const uint8_t* hasAc = c.blockHasAc + size_t(v) * size_t(c.blocksPerLine);
-                inverseDctRow_(block, hasAc, c.widthInBlocks, table->prepared, out, c.sampleStride, true);
+                inverseDctRow_(block, hasAc, c.widthInBlocks, *table, out, c.sampleStride, true);
             }
             if (c.horizontalScale == 2) {
                 // Margins repeat the first and last real samples, so the

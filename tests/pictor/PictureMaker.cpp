@@ -2,6 +2,7 @@
 // and the benchmark.
 #include "PictureMaker.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -222,6 +223,24 @@ std::vector<ComponentCoefficients> readCoefficientsWithLibjpeg(const std::vector
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return result;
+}
+
+std::vector<uint8_t> withQuantSteps(std::vector<uint8_t> jpeg, uint8_t step)
+{
+    // Segments from behind SOI up to the first scan, each a marker and a
+    // length that counts itself.
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA) {
+        const size_t length = (size_t{jpeg[at + 2]} << 8) | jpeg[at + 3];
+        if (jpeg[at + 1] == 0xDB) {
+            for (size_t table = at + 4; table + 65 <= at + 2 + length && (jpeg[table] >> 4) == 0; table += 65) {
+                std::fill(jpeg.begin() + static_cast<long>(table) + 1, jpeg.begin() + static_cast<long>(table) + 65,
+                          step);
+            }
+        }
+        at += 2 + length;
+    }
+    return jpeg;
 }
 
 std::string describe(const EncodeOptions& options)

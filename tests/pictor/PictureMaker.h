@@ -52,6 +52,11 @@ inline EncodeOptions encodeWith(int quality, int h, int v, bool progressive = fa
 
 std::vector<uint8_t> encodeJpeg(const Scene& scene, const EncodeOptions& options);
 
+// The same stream with every entry of its 8-bit quantisation tables set to
+// step: the coefficients stay, so they dequantise far beyond anything an
+// encoder meant.
+std::vector<uint8_t> withQuantSteps(std::vector<uint8_t> jpeg, uint8_t step);
+
 struct Decoded {
     bool ok = false;
     int width = 0;
