@@ -169,7 +169,7 @@ private:
     int32_t checkScanTables() const;
     int32_t setUpOutput(uint8_t* scratch);
     int32_t DecodeSequential();
-    int32_t DecodeHuffmanRow();
+    int32_t DecodeHuffmanRow(int mcuRow);
     int32_t DecodeProgressiveScan();
     int32_t decodeProgressiveDc();
     template <bool Refine>
@@ -192,6 +192,13 @@ private:
     int32_t InverseDctPicture();
     void emitMcuRow(int mcuRow);
     void emitRow(int row, const RowSources& sources);
+    // Rows and MCUs the data did not reach are black: the picture never
+    // shows what the recorder did not write.
+    enum class Reach { none, part, whole };
+    Reach reachOf(int row) const;
+    void paintUnreached(int row, uint8_t* pixels) const;
+    void paintBlack(uint8_t* pixels, int fromColumn, int toColumn) const;
+    void emitBlackRowsBefore(int row);
     void finishOutput();
     void keepLastRows();
     void notifyObserver(int mcuRow, bool wholePictureGrid);
@@ -243,6 +250,15 @@ private:
     ProgressiveScanState progressiveState_;
     bool scansSinceProduction_ = false;
     int pendingRow_ = -1;  // 4:2:0 row waiting for the next MCU row's chroma
+    // Sequential pictures: a byte per MCU of the picture, 0 where the data
+    // ran out before the MCU was whole. Progressive pictures have none.
+    uint8_t* mcuReached_ = nullptr;
+    // The data ran out in this restart interval: its further MCUs are not
+    // decoded, as zero bits would only paint invented blocks.
+    bool dataEnded_ = false;
+    // The first of the rows wholly beyond the data not yet emitted: they are
+    // made black only if data is reached again below them.
+    int firstBlackRow_ = -1;
 
     bool vectorRoutinesAllowed_ = true;
     CoefficientObserver* observer_ = nullptr;

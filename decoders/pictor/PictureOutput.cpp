@@ -78,14 +78,61 @@ int32_t CJpegStreamDecoder::InverseDctPicture()
 
 void CJpegStreamDecoder::emitRow(int row, const RowSources& sources)
 {
-    rowsWritten_ = std::max(rowsWritten_, row + 1);
-    if (rowSink_ == nullptr) {
-        rowOutput_.emit(sources, destination_ + ptrdiff_t(row) * destinationStride_);
+    const Reach reach = reachOf(row);
+    if (reach == Reach::none) {
+        if (firstBlackRow_ < 0) firstBlackRow_ = row;
         return;
     }
-    if (!rowSink_->wants(row)) return;
-    rowOutput_.emit(sources, destination_);
-    rowSink_->take(row, destination_);
+    emitBlackRowsBefore(row);
+    rowsWritten_ = std::max(rowsWritten_, row + 1);
+    uint8_t* pixels = destination_ + ptrdiff_t(row) * destinationStride_;
+    if (rowSink_ != nullptr && !rowSink_->wants(row)) return;
+    rowOutput_.emit(sources, pixels);
+    if (reach == Reach::part) paintUnreached(row, pixels);
+    if (rowSink_ != nullptr) rowSink_->take(row, pixels);
+}
+
+CJpegStreamDecoder::Reach CJpegStreamDecoder::reachOf(int row) const
+{
+    if (mcuReached_ == nullptr) return Reach::whole;
+    const uint8_t* reached = mcuReached_ + size_t(row / info_.mcuHeight) * size_t(info_.mcusPerRow);
+    const size_t count = size_t(info_.mcusPerRow);
+    if (std::memchr(reached, 0, count) == nullptr) return Reach::whole;
+    return std::memchr(reached, 1, count) == nullptr ? Reach::none : Reach::part;
+}
+
+void CJpegStreamDecoder::paintUnreached(int row, uint8_t* pixels) const
+{
+    const uint8_t* reached = mcuReached_ + size_t(row / info_.mcuHeight) * size_t(info_.mcusPerRow);
+    const int width = std::min(destinationWidth_, info_.width);
+    for (int x = 0; x < info_.mcusPerRow; ++x) {
+        if (reached[x] == 0) paintBlack(pixels, x * info_.mcuWidth, std::min(width, (x + 1) * info_.mcuWidth));
+    }
+}
+
+void CJpegStreamDecoder::paintBlack(uint8_t* pixels, int fromColumn, int toColumn) const
+{
+    if (fromColumn >= toColumn) return;
+    const int channels = destinationChannels_;
+    uint8_t* from = pixels + ptrdiff_t(fromColumn) * channels;
+    std::memset(from, 0, size_t(toColumn - fromColumn) * size_t(channels));
+    // Screen pixels stay opaque.
+    if (destinationColour_ == kColourBgrx) {
+        for (int x = 0; x < toColumn - fromColumn; ++x) from[4 * x + 3] = 255;
+    }
+}
+
+void CJpegStreamDecoder::emitBlackRowsBefore(int row)
+{
+    if (firstBlackRow_ < 0) return;
+    const int width = std::min(destinationWidth_, info_.width);
+    for (int black = firstBlackRow_; black < row; ++black) {
+        if (rowSink_ != nullptr && !rowSink_->wants(black)) continue;
+        uint8_t* pixels = destination_ + ptrdiff_t(black) * destinationStride_;
+        paintBlack(pixels, 0, width);
+        if (rowSink_ != nullptr) rowSink_->take(black, pixels);
+    }
+    firstBlackRow_ = -1;
 }
 
 void CJpegStreamDecoder::emitMcuRow(int mcuRow)

@@ -76,8 +76,10 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         // The MCU row's sample rows and the kept last row of the one before.
         total += coefficientBytes[i] + flagBytes[i] + sampleRowBytes[i] * (uint64_t(c.V) * 8 + 1);
     }
+    const uint64_t reachBytes =
+        info_.progressive != 0 ? 0 : alignUp(uint64_t(info_.mcusPerRow) * uint64_t(info_.mcuRows));
     const uint64_t scratchBytes = alignUp(RowOutput::scratchBytes(info_.width));
-    total += scratchBytes;
+    total += reachBytes + scratchBytes;
     if (total > kMaxArenaBytes) return kInternalFailure;
 
     size_t capacity = 0;
@@ -100,6 +102,8 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         c.previousRow = next + kRowLead;
         next += sampleRowBytes[i];
     }
+    mcuReached_ = info_.progressive != 0 ? nullptr : next;
+    next += reachBytes;
     inverseDctRow_ = chooseInverseDctRow(vectorRoutinesAllowed_);
     return setUpOutput(next);
 }
@@ -152,6 +156,7 @@ void CJpegStreamDecoder::startEntropyData()
     marker_ = 0;
     for (CJpegComponent& component : components_) component.dcPredictor = 0;
     progressiveState_ = {};
+    dataEnded_ = false;
 }
 
 void CJpegStreamDecoder::endEntropyData()
@@ -165,10 +170,11 @@ int32_t CJpegStreamDecoder::DecodeSequential()
 {
     startEntropyData();
     pendingRow_ = -1;
+    firstBlackRow_ = -1;
     for (int row = 0; row < info_.mcuRows; ++row) {
         // A row whose data fails part-way is still shown; the next row
         // goes on from where the decoding stopped.
-        DecodeHuffmanRow();
+        DecodeHuffmanRow(row);
         notifyObserver(row, false);
         InverseDctRow(row, false);
     }
@@ -177,12 +183,12 @@ int32_t CJpegStreamDecoder::DecodeSequential()
     return kOk;
 }
 
-int32_t CJpegStreamDecoder::DecodeHuffmanRow()
+int32_t CJpegStreamDecoder::DecodeHuffmanRow(int mcuRow)
 {
     const int count = info_.componentCount;
-    // Blocks that the data does not reach stay zero (flat grey), never
-    // the previous row's coefficients: the inverse transform leaves every
-    // block of the row zeroed behind it.
+    // Blocks left undecoded stay zero, never the previous row's
+    // coefficients: the inverse transform leaves every block of the row
+    // zeroed behind it.
     for (int i = 0; i < count; ++i) {
         const CJpegComponent& c = components_[i];
         std::memset(c.blockHasAc, 0, size_t(c.blocksPerLine) * size_t(c.V));
@@ -212,12 +218,22 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow()
             }
         }
     }
+    uint8_t* reached = mcuReached_ + size_t(mcuRow) * size_t(info_.mcusPerRow);
+    std::memset(reached, 1, size_t(info_.mcusPerRow));
     BitReader reader = reader_;
+    bool ended = dataEnded_;
     for (int x = 0; x < info_.mcusPerRow; ++x) {
         if (restartDue()) {
             reader_ = reader;
             ResetScanState();
             reader = reader_;
+            ended = false;
+        }
+        if (ended) {
+            // Left zeroed, and black on screen.
+            reached[x] = 0;
+            countMcu();
+            continue;
         }
         for (int b = 0; b < planned; ++b) {
             const McuBlock& m = plan[b];
@@ -228,14 +244,27 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow()
                 // Shown by its DC alone; the AC values it got before the
                 // bad code must not reach the next row.
                 std::memset(block + 1, 0, 63 * sizeof(int16_t));
+                // Past the end of the data the rest of the row is black too.
+                if (reader.usedMissingData()) std::memset(reached + x, 0, size_t(info_.mcusPerRow - x));
                 reader_ = reader;
+                dataEnded_ = reader.usedMissingData();
                 damaged_ = true;
                 return kInternalFailure;
             }
             m.hasAc[at] = result == BlockResult::withAc ? 1 : 0;
         }
+        // An MCU that took bits from behind the data is made up in part. It
+        // keeps what it decoded, as libjpeg-turbo does, so that its
+        // neighbours' interpolated chroma comes out the same, but is shown
+        // black.
+        if (reader.usedMissingData()) {
+            reached[x] = 0;
+            ended = true;
+            damaged_ = true;
+        }
         countMcu();
     }
+    dataEnded_ = ended;
     reader_ = reader;
     return kOk;
 }
