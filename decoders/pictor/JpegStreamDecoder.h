@@ -194,8 +194,9 @@ private:
     void emitRow(int row, const RowSources& sources);
     // Rows and MCUs the data did not reach are black: the picture never
     // shows what the recorder did not write.
-    enum class Reach { none, part, whole };
+    enum class Reach : uint8_t { none, part, whole };
     Reach reachOf(int row) const;
+    void noteRowReach(int mcuRow, bool whole);
     void paintUnreached(int row, uint8_t* pixels) const;
     void paintBlack(uint8_t* pixels, int fromColumn, int toColumn) const;
     void emitBlackRowsBefore(int row);
@@ -251,8 +252,10 @@ private:
     bool scansSinceProduction_ = false;
     int pendingRow_ = -1;  // 4:2:0 row waiting for the next MCU row's chroma
     // Sequential pictures: a byte per MCU of the picture, 0 where the data
-    // ran out before the MCU was whole. Progressive pictures have none.
+    // ran out before the MCU was whole, and the Reach of each MCU row.
+    // Progressive pictures have neither.
     uint8_t* mcuReached_ = nullptr;
+    uint8_t* mcuRowReach_ = nullptr;
     // The data ran out in this restart interval: its further MCUs are not
     // decoded, as zero bits would only paint invented blocks.
     bool dataEnded_ = false;

@@ -94,11 +94,14 @@ void CJpegStreamDecoder::emitRow(int row, const RowSources& sources)
 
 CJpegStreamDecoder::Reach CJpegStreamDecoder::reachOf(int row) const
 {
-    if (mcuReached_ == nullptr) return Reach::whole;
-    const uint8_t* reached = mcuReached_ + size_t(row / info_.mcuHeight) * size_t(info_.mcusPerRow);
-    const size_t count = size_t(info_.mcusPerRow);
-    if (std::memchr(reached, 0, count) == nullptr) return Reach::whole;
-    return std::memchr(reached, 1, count) == nullptr ? Reach::none : Reach::part;
+    return mcuRowReach_ == nullptr ? Reach::whole : static_cast<Reach>(mcuRowReach_[row / info_.mcuHeight]);
+}
+
+void CJpegStreamDecoder::noteRowReach(int mcuRow, bool whole)
+{
+    const uint8_t* reached = mcuReached_ + size_t(mcuRow) * size_t(info_.mcusPerRow);
+    const bool none = !whole && std::memchr(reached, 1, size_t(info_.mcusPerRow)) == nullptr;
+    mcuRowReach_[mcuRow] = static_cast<uint8_t>(whole ? Reach::whole : none ? Reach::none : Reach::part);
 }
 
 void CJpegStreamDecoder::paintUnreached(int row, uint8_t* pixels) const

@@ -76,8 +76,10 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         // The MCU row's sample rows and the kept last row of the one before.
         total += coefficientBytes[i] + flagBytes[i] + sampleRowBytes[i] * (uint64_t(c.V) * 8 + 1);
     }
-    const uint64_t reachBytes =
-        info_.progressive != 0 ? 0 : alignUp(uint64_t(info_.mcusPerRow) * uint64_t(info_.mcuRows));
+    const uint64_t reachBytes = info_.progressive != 0
+                                    ? 0
+                                    : alignUp(uint64_t(info_.mcusPerRow) * uint64_t(info_.mcuRows)) +
+                                          alignUp(uint64_t(info_.mcuRows));
     const uint64_t scratchBytes = alignUp(RowOutput::scratchBytes(info_.width));
     total += reachBytes + scratchBytes;
     if (total > kMaxArenaBytes) return kInternalFailure;
@@ -103,6 +105,7 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         next += sampleRowBytes[i];
     }
     mcuReached_ = info_.progressive != 0 ? nullptr : next;
+    mcuRowReach_ = info_.progressive != 0 ? nullptr : next + alignUp(uint64_t(info_.mcusPerRow) * uint64_t(info_.mcuRows));
     next += reachBytes;
     inverseDctRow_ = chooseInverseDctRow(vectorRoutinesAllowed_);
     return setUpOutput(next);
@@ -222,6 +225,7 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow(int mcuRow)
     std::memset(reached, 1, size_t(info_.mcusPerRow));
     BitReader reader = reader_;
     bool ended = dataEnded_;
+    bool whole = true;
     for (int x = 0; x < info_.mcusPerRow; ++x) {
         if (restartDue()) {
             reader_ = reader;
@@ -232,6 +236,7 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow(int mcuRow)
         if (ended) {
             // Left zeroed, and black on screen.
             reached[x] = 0;
+            whole = false;
             countMcu();
             continue;
         }
@@ -246,6 +251,7 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow(int mcuRow)
                 std::memset(block + 1, 0, 63 * sizeof(int16_t));
                 // Past the end of the data the rest of the row is black too.
                 if (reader.usedMissingData()) std::memset(reached + x, 0, size_t(info_.mcusPerRow - x));
+                noteRowReach(mcuRow, whole && !reader.usedMissingData());
                 reader_ = reader;
                 dataEnded_ = reader.usedMissingData();
                 damaged_ = true;
@@ -259,11 +265,13 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow(int mcuRow)
         // black.
         if (reader.usedMissingData()) {
             reached[x] = 0;
+            whole = false;
             ended = true;
             damaged_ = true;
         }
         countMcu();
     }
+    noteRowReach(mcuRow, whole);
     dataEnded_ = ended;
     reader_ = reader;
     return kOk;

@@ -171,23 +171,26 @@ inline Limits loadLimits(const CDequantTable& table)
     return limits;
 }
 
-// The plain road when a coefficient's magnitude passes its limit (the
-// magnitude of -32768 reads as 32768, above every limit), else the corner
-// road when every coefficient outside the upper left 4 x 4 corner is zero.
+// The corner road when every coefficient outside the upper left 4 x 4 corner
+// is zero, else the full road; the plain road, though, when a coefficient's
+// magnitude passes its limit (the magnitude of -32768 reads as 32768, above
+// every limit). Corner blocks, most of them, test only their first four rows.
 inline Road roadOf(const int16_t* coefficients, const Limits& limits)
 {
     __m256i rows[4];
-    __m256i beyond = _mm256_setzero_si256();
     for (int part = 0; part < 4; ++part) {
         rows[part] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients + 16 * part));
-        beyond = _mm256_or_si256(beyond, _mm256_subs_epu16(_mm256_abs_epi16(rows[part]), limits.rows[part]));
     }
-    if (_mm256_testz_si256(beyond, beyond) == 0) return Road::plain;
+    auto beyond = [&](int part) { return _mm256_subs_epu16(_mm256_abs_epi16(rows[part]), limits.rows[part]); };
     // Columns 4-7 of rows 0-3: the upper four words of each row.
     const __m256i rightHalves = _mm256_set_epi64x(-1, 0, -1, 0);
     const __m256i upper = _mm256_and_si256(_mm256_or_si256(rows[0], rows[1]), rightHalves);
     const __m256i outside = _mm256_or_si256(upper, _mm256_or_si256(rows[2], rows[3]));
-    return _mm256_testz_si256(outside, outside) != 0 ? Road::corner : Road::full;
+    __m256i excess = _mm256_or_si256(beyond(0), beyond(1));
+    const bool corner = _mm256_testz_si256(outside, outside) != 0;
+    if (!corner) excess = _mm256_or_si256(excess, _mm256_or_si256(beyond(2), beyond(3)));
+    if (_mm256_testz_si256(excess, excess) == 0) return Road::plain;
+    return corner ? Road::corner : Road::full;
 }
 
 // Row r of the dequantised coefficients, 16 bits each (the low half of each
