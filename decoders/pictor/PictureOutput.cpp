@@ -76,25 +76,25 @@ int32_t CJpegStreamDecoder::InverseDctPicture()
     return kOk;
 }
 
-void CJpegStreamDecoder::emitRow(int row, const RowSources& sources)
+void CJpegStreamDecoder::emitRow(int row, int mcuRow, const RowSources& sources)
 {
-    const Reach reach = reachOf(row);
+    const Reach reach = reachOf(mcuRow);
     if (reach == Reach::none) {
         if (firstBlackRow_ < 0) firstBlackRow_ = row;
         return;
     }
-    emitBlackRowsBefore(row);
+    if (firstBlackRow_ >= 0) emitBlackRowsBefore(row);
     rowsWritten_ = std::max(rowsWritten_, row + 1);
     uint8_t* pixels = destination_ + ptrdiff_t(row) * destinationStride_;
     if (rowSink_ != nullptr && !rowSink_->wants(row)) return;
     rowOutput_.emit(sources, pixels);
-    if (reach == Reach::part) paintUnreached(row, pixels);
+    if (reach == Reach::part) paintUnreached(mcuRow, pixels);
     if (rowSink_ != nullptr) rowSink_->take(row, pixels);
 }
 
-CJpegStreamDecoder::Reach CJpegStreamDecoder::reachOf(int row) const
+CJpegStreamDecoder::Reach CJpegStreamDecoder::reachOf(int mcuRow) const
 {
-    return mcuRowReach_ == nullptr ? Reach::whole : static_cast<Reach>(mcuRowReach_[row / info_.mcuHeight]);
+    return mcuRowReach_ == nullptr ? Reach::whole : static_cast<Reach>(mcuRowReach_[mcuRow]);
 }
 
 void CJpegStreamDecoder::noteRowReach(int mcuRow, bool whole)
@@ -104,9 +104,9 @@ void CJpegStreamDecoder::noteRowReach(int mcuRow, bool whole)
     mcuRowReach_[mcuRow] = static_cast<uint8_t>(whole ? Reach::whole : none ? Reach::none : Reach::part);
 }
 
-void CJpegStreamDecoder::paintUnreached(int row, uint8_t* pixels) const
+void CJpegStreamDecoder::paintUnreached(int mcuRow, uint8_t* pixels) const
 {
-    const uint8_t* reached = mcuReached_ + size_t(row / info_.mcuHeight) * size_t(info_.mcusPerRow);
+    const uint8_t* reached = mcuReached_ + size_t(mcuRow) * size_t(info_.mcusPerRow);
     const int width = std::min(destinationWidth_, info_.width);
     for (int x = 0; x < info_.mcusPerRow; ++x) {
         if (reached[x] == 0) paintBlack(pixels, x * info_.mcuWidth, std::min(width, (x + 1) * info_.mcuWidth));
@@ -127,7 +127,6 @@ void CJpegStreamDecoder::paintBlack(uint8_t* pixels, int fromColumn, int toColum
 
 void CJpegStreamDecoder::emitBlackRowsBefore(int row)
 {
-    if (firstBlackRow_ < 0) return;
     const int width = std::min(destinationWidth_, info_.width);
     for (int black = firstBlackRow_; black < row; ++black) {
         if (rowSink_ != nullptr && !rowSink_->wants(black)) continue;
@@ -151,7 +150,7 @@ void CJpegStreamDecoder::emitMcuRow(int mcuRow)
             for (int i = 0; i < count; ++i) {
                 sources.near[i] = sources.far[i] = components_[i].samples + ptrdiff_t(r) * components_[i].sampleStride;
             }
-            emitRow(firstRow + r, sources);
+            emitRow(firstRow + r, mcuRow, sources);
         }
         return;
     }
@@ -164,7 +163,7 @@ void CJpegStreamDecoder::emitMcuRow(int mcuRow)
             sources.near[i] = c.previousRow;
             sources.far[i] = c.verticalScale == 2 ? c.samples : c.previousRow;
         }
-        emitRow(pendingRow_, sources);
+        emitRow(pendingRow_, pendingRow_ / info_.mcuHeight, sources);
         pendingRow_ = -1;
     }
     for (int r = 0; r < info_.mcuHeight && firstRow + r < outputHeight; ++r) {
@@ -194,7 +193,7 @@ void CJpegStreamDecoder::emitMcuRow(int mcuRow)
             sources.near[i] = near;
             sources.far[i] = far;
         }
-        emitRow(firstRow + r, sources);
+        emitRow(firstRow + r, mcuRow, sources);
     }
 }
 
@@ -216,7 +215,7 @@ void CJpegStreamDecoder::finishOutput()
     for (int i = 0; i < info_.componentCount; ++i) {
         sources.near[i] = sources.far[i] = components_[i].previousRow;
     }
-    emitRow(pendingRow_, sources);
+    emitRow(pendingRow_, pendingRow_ / info_.mcuHeight, sources);
     pendingRow_ = -1;
 }
 

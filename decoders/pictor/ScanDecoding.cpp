@@ -164,7 +164,10 @@ void CJpegStreamDecoder::startEntropyData()
 
 void CJpegStreamDecoder::endEntropyData()
 {
-    if (reader_.usedMissingData()) damaged_ = true;
+    if (reader_.usedMissingData()) {
+        damaged_ = true;
+        missingDataSeen_ = true;
+    }
     position_ = reader_.position();
     marker_ = reader_.marker();
 }
@@ -189,42 +192,80 @@ int32_t CJpegStreamDecoder::DecodeSequential()
 int32_t CJpegStreamDecoder::DecodeHuffmanRow(int mcuRow)
 {
     const int count = info_.componentCount;
-    // Blocks left undecoded stay zero, never the previous row's
-    // coefficients: the inverse transform leaves every block of the row
-    // zeroed behind it.
-    for (int i = 0; i < count; ++i) {
-        const CJpegComponent& c = components_[i];
-        std::memset(c.blockHasAc, 0, size_t(c.blocksPerLine) * size_t(c.V));
-    }
-    // The blocks of one MCU in the order they are sent, each with where it
-    // lies in the MCU at column 0 and how far it moves per MCU: the loop over
-    // the row then keeps few values live besides the bit reader.
-    struct McuBlock {
-        int16_t* coefficients;
-        uint8_t* hasAc;
-        size_t blocksPerMcu;
-        const CHuffDecodeTable* dc;
-        const CHuffDecodeTable* ac;
-        int16_t* predictor;
-    };
-    McuBlock plan[kMaxComponents * 4];
-    int planned = 0;
+    McuPlan plan;
     for (int i = 0; i < count; ++i) {
         CJpegComponent& c = components_[i];
         for (int v = 0; v < c.V; ++v) {
             for (int h = 0; h < c.H; ++h) {
                 // Only samplings of at most four blocks a component get here.
-                if (planned == static_cast<int>(std::size(plan))) return kNotSupported;
+                if (plan.count == static_cast<int>(std::size(plan.blocks))) return kNotSupported;
                 const size_t first = size_t(v) * size_t(c.blocksPerLine) + size_t(h);
-                plan[planned++] = {c.coefficients + first * 64, c.blockHasAc + first, size_t(c.H),
-                                   dcTables_[c.dcTableId].get(), acTables_[c.acTableId].get(), &c.dcPredictor};
+                plan.blocks[plan.count++] = {c.coefficients + first * 64, c.blockHasAc + first, size_t(c.H),
+                                             dcTables_[c.dcTableId].get(), acTables_[c.acTableId].get(),
+                                             &c.dcPredictor};
             }
         }
     }
+    std::memset(mcuReached_ + size_t(mcuRow) * size_t(info_.mcusPerRow), 1, size_t(info_.mcusPerRow));
+    // Blocks left undecoded stay zero, never the previous row's
+    // coefficients: the inverse transform leaves every block of the row
+    // zeroed behind it.
+    clearHasAc();
+    if (!dataEnded_) {
+        // Rows the data reaches whole, nearly all, are decoded without a
+        // test an MCU. A row where the data ran out is decoded again, MCU by
+        // MCU, from the state it began with.
+        const RowStart start = rowStart();
+        missingDataSeen_ = false;
+        const int32_t code = decodeMcuRow<false>(plan, mcuRow);
+        if (!missingDataSeen_ && !reader_.usedMissingData()) {
+            noteRowReach(mcuRow, true);
+            return code;
+        }
+        restartRow(start);
+    }
+    return decodeMcuRow<true>(plan, mcuRow);
+}
+
+void CJpegStreamDecoder::clearHasAc()
+{
+    for (int i = 0; i < info_.componentCount; ++i) {
+        const CJpegComponent& c = components_[i];
+        std::memset(c.blockHasAc, 0, size_t(c.blocksPerLine) * size_t(c.V));
+    }
+}
+
+CJpegStreamDecoder::RowStart CJpegStreamDecoder::rowStart() const
+{
+    RowStart start{reader_, position_, marker_, restartsLeft_, nextRestartIndex_, {}};
+    for (int i = 0; i < kMaxComponents; ++i) start.predictors[i] = components_[i].dcPredictor;
+    return start;
+}
+
+void CJpegStreamDecoder::restartRow(const RowStart& start)
+{
+    reader_ = start.reader;
+    position_ = start.position;
+    marker_ = start.marker;
+    restartsLeft_ = start.restartsLeft;
+    nextRestartIndex_ = start.nextRestartIndex;
+    for (int i = 0; i < kMaxComponents; ++i) components_[i].dcPredictor = start.predictors[i];
+    // The entropy decoder fills zeroed blocks.
+    for (int i = 0; i < info_.componentCount; ++i) {
+        const CJpegComponent& c = components_[i];
+        std::memset(c.coefficients, 0, size_t(c.blocksPerLine) * size_t(c.V) * 64 * sizeof(int16_t));
+    }
+    clearHasAc();
+}
+
+template <bool Careful>
+int32_t CJpegStreamDecoder::decodeMcuRow(const McuPlan& plan, int mcuRow)
+{
     uint8_t* reached = mcuReached_ + size_t(mcuRow) * size_t(info_.mcusPerRow);
-    std::memset(reached, 1, size_t(info_.mcusPerRow));
+    // The reader lives in a local while blocks are decoded, so that it can
+    // stay in registers; restarts go through the member.
     BitReader reader = reader_;
-    bool ended = dataEnded_;
+    bool ended = Careful && dataEnded_;
     bool whole = true;
     for (int x = 0; x < info_.mcusPerRow; ++x) {
         if (restartDue()) {
@@ -233,15 +274,17 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow(int mcuRow)
             reader = reader_;
             ended = false;
         }
-        if (ended) {
-            // Left zeroed, and black on screen.
-            reached[x] = 0;
-            whole = false;
-            countMcu();
-            continue;
+        if constexpr (Careful) {
+            if (ended) {
+                // Left zeroed, and black on screen.
+                reached[x] = 0;
+                whole = false;
+                countMcu();
+                continue;
+            }
         }
-        for (int b = 0; b < planned; ++b) {
-            const McuBlock& m = plan[b];
+        for (int b = 0; b < plan.count; ++b) {
+            const McuPlan::Block& m = plan.blocks[b];
             const size_t at = size_t(x) * m.blocksPerMcu;
             int16_t* block = m.coefficients + at * 64;
             const BlockResult result = decodeSequentialBlock(reader, *m.dc, *m.ac, *m.predictor, block);
@@ -249,30 +292,38 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow(int mcuRow)
                 // Shown by its DC alone; the AC values it got before the
                 // bad code must not reach the next row.
                 std::memset(block + 1, 0, 63 * sizeof(int16_t));
-                // Past the end of the data the rest of the row is black too.
-                if (reader.usedMissingData()) std::memset(reached + x, 0, size_t(info_.mcusPerRow - x));
-                noteRowReach(mcuRow, whole && !reader.usedMissingData());
+                if constexpr (Careful) {
+                    // Past the end of the data the rest of the row is black.
+                    const bool missing = reader.usedMissingData();
+                    if (missing) std::memset(reached + x, 0, size_t(info_.mcusPerRow - x));
+                    noteRowReach(mcuRow, whole && !missing);
+                    dataEnded_ = missing;
+                }
                 reader_ = reader;
-                dataEnded_ = reader.usedMissingData();
                 damaged_ = true;
                 return kInternalFailure;
             }
             m.hasAc[at] = result == BlockResult::withAc ? 1 : 0;
         }
-        // An MCU that took bits from behind the data is made up in part. It
-        // keeps what it decoded, as libjpeg-turbo does, so that its
-        // neighbours' interpolated chroma comes out the same, but is shown
-        // black.
-        if (reader.usedMissingData()) {
-            reached[x] = 0;
-            whole = false;
-            ended = true;
-            damaged_ = true;
+        if constexpr (Careful) {
+            // An MCU that took bits from behind the data is made up in part.
+            // It keeps what it decoded, as libjpeg-turbo does, so that its
+            // neighbours' interpolated chroma comes out the same, but is
+            // shown black; the MCUs after it up to the next restart are not
+            // decoded at all, as zero bits would only paint invented blocks.
+            if (reader.usedMissingData()) {
+                reached[x] = 0;
+                whole = false;
+                ended = true;
+                damaged_ = true;
+            }
         }
         countMcu();
     }
-    noteRowReach(mcuRow, whole);
-    dataEnded_ = ended;
+    if constexpr (Careful) {
+        noteRowReach(mcuRow, whole);
+        dataEnded_ = ended;
+    }
     reader_ = reader;
     return kOk;
 }

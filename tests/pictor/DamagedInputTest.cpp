@@ -56,14 +56,6 @@ std::vector<Sample> samples()
     };
 }
 
-size_t firstScanData(const std::vector<uint8_t>& jpeg)
-{
-    for (size_t i = 0; i + 3 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3]);
-    }
-    return jpeg.size();
-}
-
 TEST(DamagedInput, TruncationAtEveryMarkerAndEverywhereBetween)
 {
     for (const Sample& sample : samples()) {

@@ -163,15 +163,6 @@ std::vector<Picture> corpus()
     return pictures;
 }
 
-// The scan data's first byte behind the first SOS segment.
-size_t firstScanData(const std::vector<uint8_t>& jpeg)
-{
-    for (size_t i = 0; i + 3 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3]);
-    }
-    return jpeg.size();
-}
-
 // Makes the picture's stream with the tools; empty when a tool fails.
 std::vector<uint8_t> make(const Picture& picture, const ScratchFolder& folder)
 {
@@ -282,7 +273,9 @@ TEST(LibjpegTurboTools, PictorGivesDjpegsSamplesOnBothPathsOnTheToolsCorpus)
         const int black = compare(picture, plain, judged, cut);
         if (cut) {
             EXPECT_GT(black, 0) << "a cut picture shows black where its data ended";
-            if (picture.after == After::cutEarly) EXPECT_LT(plain.rowsWritten, plain.height);
+            if (picture.after == After::cutEarly) {
+                EXPECT_LT(plain.rowsWritten, plain.height);
+            }
         } else {
             EXPECT_EQ(plain.rowsWritten, plain.height);
         }

@@ -57,6 +57,10 @@ std::vector<uint8_t> encodeJpeg(const Scene& scene, const EncodeOptions& options
 // encoder meant.
 std::vector<uint8_t> withQuantSteps(std::vector<uint8_t> jpeg, uint8_t step);
 
+// Where the first scan's entropy-coded data begins, behind its SOS segment;
+// the size when there is none.
+size_t firstScanData(const std::vector<uint8_t>& jpeg);
+
 struct Decoded {
     bool ok = false;
     int width = 0;
