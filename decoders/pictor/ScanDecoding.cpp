@@ -76,10 +76,10 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         // The MCU row's sample rows and the kept last row of the one before.
         total += coefficientBytes[i] + flagBytes[i] + sampleRowBytes[i] * (uint64_t(c.V) * 8 + 1);
     }
-    const uint64_t reachBytes = info_.progressive != 0
-                                    ? 0
-                                    : alignUp(uint64_t(info_.mcusPerRow) * uint64_t(info_.mcuRows)) +
-                                          alignUp(uint64_t(info_.mcuRows));
+    // Sequential pictures: how far the data reached, by MCU and by MCU row.
+    const uint64_t mcuReachBytes =
+        info_.progressive != 0 ? 0 : alignUp(uint64_t(info_.mcusPerRow) * uint64_t(info_.mcuRows));
+    const uint64_t reachBytes = info_.progressive != 0 ? 0 : mcuReachBytes + alignUp(uint64_t(info_.mcuRows));
     const uint64_t scratchBytes = alignUp(RowOutput::scratchBytes(info_.width));
     total += reachBytes + scratchBytes;
     if (total > kMaxArenaBytes) return kInternalFailure;
@@ -105,7 +105,7 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         next += sampleRowBytes[i];
     }
     mcuReached_ = info_.progressive != 0 ? nullptr : next;
-    mcuRowReach_ = info_.progressive != 0 ? nullptr : next + alignUp(uint64_t(info_.mcusPerRow) * uint64_t(info_.mcuRows));
+    mcuRowReach_ = info_.progressive != 0 ? nullptr : next + mcuReachBytes;
     next += reachBytes;
     inverseDctRow_ = chooseInverseDctRow(vectorRoutinesAllowed_);
     return setUpOutput(next);
