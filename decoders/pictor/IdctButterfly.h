@@ -30,7 +30,7 @@ constexpr int32_t k3_072711026 = fix(3.072711026);
 
 // The eight outputs from the even part's four sums and the odd part's four.
 template <typename T>
-inline void combineParts(const T& tmp10, const T& tmp11, const T& tmp12, const T& tmp13, const T& o0, const T& o1,
+constexpr void combineParts(const T& tmp10, const T& tmp11, const T& tmp12, const T& tmp13, const T& o0, const T& o1,
                          const T& o2, const T& o3, T (&out)[8])
 {
     out[0] = tmp10 + o3;
@@ -47,7 +47,7 @@ inline void combineParts(const T& tmp10, const T& tmp11, const T& tmp12, const T
 // frequency, out[0..7] the samples before the final descale. T needs +, -,
 // multiplication by an int32_t constant and a left shift by kConstBits.
 template <typename T>
-inline void butterfly(const T (&in)[8], T (&out)[8])
+constexpr void butterfly(const T (&in)[8], T (&out)[8])
 {
     // Even part.
     T z1 = (in[2] + in[6]) * k0_541196100;
@@ -91,7 +91,7 @@ inline void butterfly(const T (&in)[8], T (&out)[8])
 // so the outputs equal butterfly's exactly with a third fewer
 // multiplications.
 template <typename T>
-inline void butterflyLow4(const T (&in)[4], T (&out)[8])
+constexpr void butterflyLow4(const T (&in)[4], T (&out)[8])
 {
     // Even part.
     const T z1 = in[2] * k0_541196100;

@@ -49,9 +49,10 @@ void inverseDctDcOnly(const int16_t* coefficients, const uint16_t* quant, uint8_
     for (int row = 0; row < 8; ++row) std::memset(out + row * stride, value, 8);
 }
 
-void inverseDctRowPlain(int16_t* blocks, const uint8_t* hasAc, int count, const uint16_t* quant, uint8_t* out,
+void inverseDctRowPlain(int16_t* blocks, const uint8_t* hasAc, int count, const CDequantTable& table, uint8_t* out,
                         ptrdiff_t stride, bool clear)
 {
+    const uint16_t* quant = table.prepared;
     for (int i = 0; i < count; ++i, blocks += 64, out += 8) {
         if (hasAc[i] == 0) {
             inverseDctDcOnly(blocks, quant, out, stride);

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "DequantTable.h"
+
 namespace pictor {
 
 // coefficients and quant are 64 entries in natural order; the 8 x 8 samples
@@ -22,10 +24,10 @@ void inverseDctDcOnly(const int16_t* coefficients, const uint16_t* quant, uint8_
 // carries only its DC coefficient. With clear set every block is left zeroed
 // behind, ready for the entropy decoder's next row. A whole row at a time,
 // so that the vector routine sets up its constants once a row.
-using InverseDctRowRoutine = void (*)(int16_t* blocks, const uint8_t* hasAc, int count, const uint16_t* quant,
+using InverseDctRowRoutine = void (*)(int16_t* blocks, const uint8_t* hasAc, int count, const CDequantTable& table,
                                       uint8_t* out, ptrdiff_t stride, bool clear);
 
-void inverseDctRowPlain(int16_t* blocks, const uint8_t* hasAc, int count, const uint16_t* quant, uint8_t* out,
+void inverseDctRowPlain(int16_t* blocks, const uint8_t* hasAc, int count, const CDequantTable& table, uint8_t* out,
                         ptrdiff_t stride, bool clear);
 
 // The fastest row transform this processor runs, or the plain one.

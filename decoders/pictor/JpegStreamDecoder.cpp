@@ -212,6 +212,7 @@ int32_t CJpegStreamDecoder::ResetScanState()
     progressiveState_ = {};
     ProcessRestart();
     reader_.start(data_, size_, position_);
+    dataEnded_ = false;
     restartsLeft_ = info_.restartInterval;
     return kOk;
 }

@@ -169,7 +169,39 @@ private:
     int32_t checkScanTables() const;
     int32_t setUpOutput(uint8_t* scratch);
     int32_t DecodeSequential();
-    int32_t DecodeHuffmanRow();
+    int32_t DecodeHuffmanRow(int mcuRow);
+    // The blocks of one MCU of a sequential scan in the order they are sent,
+    // each with where it lies in the MCU at column 0 and how far it moves
+    // per MCU: the loop over the row then keeps few values live besides the
+    // bit reader.
+    struct McuPlan {
+        struct Block {
+            int16_t* coefficients;
+            uint8_t* hasAc;
+            size_t blocksPerMcu;
+            const CHuffDecodeTable* dc;
+            const CHuffDecodeTable* ac;
+            int16_t* predictor;
+        };
+        Block blocks[kMaxComponents * 4];
+        int count = 0;
+    };
+    // Careful rows test after every MCU whether the data has run out.
+    template <bool Careful>
+    int32_t decodeMcuRow(const McuPlan& plan, int mcuRow);
+    // What an MCU row's decoding changes besides its blocks, to decode the
+    // row again.
+    struct RowStart {
+        BitReader reader;
+        size_t position;
+        int marker;
+        int restartsLeft;
+        int nextRestartIndex;
+        int16_t predictors[kMaxComponents];
+    };
+    RowStart rowStart() const;
+    void restartRow(const RowStart& start);
+    void clearHasAc();
     int32_t DecodeProgressiveScan();
     int32_t decodeProgressiveDc();
     template <bool Refine>
@@ -191,7 +223,15 @@ private:
     int32_t InverseDctRow(int mcuRow, bool wholePictureGrid);
     int32_t InverseDctPicture();
     void emitMcuRow(int mcuRow);
-    void emitRow(int row, const RowSources& sources);
+    void emitRow(int row, int mcuRow, const RowSources& sources);
+    // Rows and MCUs the data did not reach are black: the picture never
+    // shows what the recorder did not write.
+    enum class Reach : uint8_t { none, part, whole };
+    Reach reachOf(int mcuRow) const;
+    void noteRowReach(int mcuRow, bool whole);
+    void paintUnreached(int mcuRow, uint8_t* pixels) const;
+    void paintBlack(uint8_t* pixels, int fromColumn, int toColumn) const;
+    void emitBlackRowsBefore(int row);
     void finishOutput();
     void keepLastRows();
     void notifyObserver(int mcuRow, bool wholePictureGrid);
@@ -243,6 +283,19 @@ private:
     ProgressiveScanState progressiveState_;
     bool scansSinceProduction_ = false;
     int pendingRow_ = -1;  // 4:2:0 row waiting for the next MCU row's chroma
+    // Sequential pictures: a byte per MCU of the picture, 0 where the data
+    // ran out before the MCU was whole, and the Reach of each MCU row.
+    // Progressive pictures have neither.
+    uint8_t* mcuReached_ = nullptr;
+    uint8_t* mcuRowReach_ = nullptr;
+    // The data ran out in this restart interval: its further MCUs are not
+    // decoded, as zero bits would only paint invented blocks.
+    bool dataEnded_ = false;
+    // The data ran out somewhere since the row began, also before a restart.
+    bool missingDataSeen_ = false;
+    // The first of the rows wholly beyond the data not yet emitted: they are
+    // made black only if data is reached again below them.
+    int firstBlackRow_ = -1;
 
     bool vectorRoutinesAllowed_ = true;
     CoefficientObserver* observer_ = nullptr;

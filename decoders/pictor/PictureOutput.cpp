@@ -39,12 +39,12 @@ int32_t CJpegStreamDecoder::InverseDctRow(int mcuRow, bool wholePictureGrid)
                 for (int column = 0; column < c.widthInBlocks; column += 64) {
                     const int count = std::min(64, c.widthInBlocks - column);
                     for (int k = 0; k < count; ++k) hasAc[k] = nonZero[column + k] != 0 ? 1 : 0;
-                    inverseDctRow_(block + size_t(column) * 64, hasAc, count, table->prepared, out + column * 8,
+                    inverseDctRow_(block + size_t(column) * 64, hasAc, count, *table, out + column * 8,
                                    c.sampleStride, false);
                 }
             } else {
                 const uint8_t* hasAc = c.blockHasAc + size_t(v) * size_t(c.blocksPerLine);
-                inverseDctRow_(block, hasAc, c.widthInBlocks, table->prepared, out, c.sampleStride, true);
+                inverseDctRow_(block, hasAc, c.widthInBlocks, *table, out, c.sampleStride, true);
             }
             if (c.horizontalScale == 2) {
                 // Margins repeat the first and last real samples, so the
@@ -76,16 +76,65 @@ int32_t CJpegStreamDecoder::InverseDctPicture()
     return kOk;
 }
 
-void CJpegStreamDecoder::emitRow(int row, const RowSources& sources)
+void CJpegStreamDecoder::emitRow(int row, int mcuRow, const RowSources& sources)
 {
-    rowsWritten_ = std::max(rowsWritten_, row + 1);
-    if (rowSink_ == nullptr) {
-        rowOutput_.emit(sources, destination_ + ptrdiff_t(row) * destinationStride_);
+    const Reach reach = reachOf(mcuRow);
+    if (reach == Reach::none) {
+        if (firstBlackRow_ < 0) firstBlackRow_ = row;
         return;
     }
-    if (!rowSink_->wants(row)) return;
-    rowOutput_.emit(sources, destination_);
-    rowSink_->take(row, destination_);
+    if (firstBlackRow_ >= 0) emitBlackRowsBefore(row);
+    rowsWritten_ = std::max(rowsWritten_, row + 1);
+    uint8_t* pixels = destination_ + ptrdiff_t(row) * destinationStride_;
+    if (rowSink_ != nullptr && !rowSink_->wants(row)) return;
+    rowOutput_.emit(sources, pixels);
+    if (reach == Reach::part) paintUnreached(mcuRow, pixels);
+    if (rowSink_ != nullptr) rowSink_->take(row, pixels);
+}
+
+CJpegStreamDecoder::Reach CJpegStreamDecoder::reachOf(int mcuRow) const
+{
+    return mcuRowReach_ == nullptr ? Reach::whole : static_cast<Reach>(mcuRowReach_[mcuRow]);
+}
+
+void CJpegStreamDecoder::noteRowReach(int mcuRow, bool whole)
+{
+    const uint8_t* reached = mcuReached_ + size_t(mcuRow) * size_t(info_.mcusPerRow);
+    const bool none = !whole && std::memchr(reached, 1, size_t(info_.mcusPerRow)) == nullptr;
+    mcuRowReach_[mcuRow] = static_cast<uint8_t>(whole ? Reach::whole : none ? Reach::none : Reach::part);
+}
+
+void CJpegStreamDecoder::paintUnreached(int mcuRow, uint8_t* pixels) const
+{
+    const uint8_t* reached = mcuReached_ + size_t(mcuRow) * size_t(info_.mcusPerRow);
+    const int width = std::min(destinationWidth_, info_.width);
+    for (int x = 0; x < info_.mcusPerRow; ++x) {
+        if (reached[x] == 0) paintBlack(pixels, x * info_.mcuWidth, std::min(width, (x + 1) * info_.mcuWidth));
+    }
+}
+
+void CJpegStreamDecoder::paintBlack(uint8_t* pixels, int fromColumn, int toColumn) const
+{
+    if (fromColumn >= toColumn) return;
+    const int channels = destinationChannels_;
+    uint8_t* from = pixels + ptrdiff_t(fromColumn) * channels;
+    std::memset(from, 0, size_t(toColumn - fromColumn) * size_t(channels));
+    // Screen pixels stay opaque.
+    if (destinationColour_ == kColourBgrx) {
+        for (int x = 0; x < toColumn - fromColumn; ++x) from[4 * x + 3] = 255;
+    }
+}
+
+void CJpegStreamDecoder::emitBlackRowsBefore(int row)
+{
+    const int width = std::min(destinationWidth_, info_.width);
+    for (int black = firstBlackRow_; black < row; ++black) {
+        if (rowSink_ != nullptr && !rowSink_->wants(black)) continue;
+        uint8_t* pixels = destination_ + ptrdiff_t(black) * destinationStride_;
+        paintBlack(pixels, 0, width);
+        if (rowSink_ != nullptr) rowSink_->take(black, pixels);
+    }
+    firstBlackRow_ = -1;
 }
 
 void CJpegStreamDecoder::emitMcuRow(int mcuRow)
@@ -101,7 +150,7 @@ void CJpegStreamDecoder::emitMcuRow(int mcuRow)
             for (int i = 0; i < count; ++i) {
                 sources.near[i] = sources.far[i] = components_[i].samples + ptrdiff_t(r) * components_[i].sampleStride;
             }
-            emitRow(firstRow + r, sources);
+            emitRow(firstRow + r, mcuRow, sources);
         }
         return;
     }
@@ -114,7 +163,7 @@ void CJpegStreamDecoder::emitMcuRow(int mcuRow)
             sources.near[i] = c.previousRow;
             sources.far[i] = c.verticalScale == 2 ? c.samples : c.previousRow;
         }
-        emitRow(pendingRow_, sources);
+        emitRow(pendingRow_, pendingRow_ / info_.mcuHeight, sources);
         pendingRow_ = -1;
     }
     for (int r = 0; r < info_.mcuHeight && firstRow + r < outputHeight; ++r) {
@@ -144,7 +193,7 @@ void CJpegStreamDecoder::emitMcuRow(int mcuRow)
             sources.near[i] = near;
             sources.far[i] = far;
         }
-        emitRow(firstRow + r, sources);
+        emitRow(firstRow + r, mcuRow, sources);
     }
 }
 
@@ -166,7 +215,7 @@ void CJpegStreamDecoder::finishOutput()
     for (int i = 0; i < info_.componentCount; ++i) {
         sources.near[i] = sources.far[i] = components_[i].previousRow;
     }
-    emitRow(pendingRow_, sources);
+    emitRow(pendingRow_, pendingRow_ / info_.mcuHeight, sources);
     pendingRow_ = -1;
 }
 

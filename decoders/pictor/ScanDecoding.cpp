@@ -76,8 +76,12 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         // The MCU row's sample rows and the kept last row of the one before.
         total += coefficientBytes[i] + flagBytes[i] + sampleRowBytes[i] * (uint64_t(c.V) * 8 + 1);
     }
+    // Sequential pictures: how far the data reached, by MCU and by MCU row.
+    const uint64_t mcuReachBytes =
+        info_.progressive != 0 ? 0 : alignUp(uint64_t(info_.mcusPerRow) * uint64_t(info_.mcuRows));
+    const uint64_t reachBytes = info_.progressive != 0 ? 0 : mcuReachBytes + alignUp(uint64_t(info_.mcuRows));
     const uint64_t scratchBytes = alignUp(RowOutput::scratchBytes(info_.width));
-    total += scratchBytes;
+    total += reachBytes + scratchBytes;
     if (total > kMaxArenaBytes) return kInternalFailure;
 
     size_t capacity = 0;
@@ -100,6 +104,9 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         c.previousRow = next + kRowLead;
         next += sampleRowBytes[i];
     }
+    mcuReached_ = info_.progressive != 0 ? nullptr : next;
+    mcuRowReach_ = info_.progressive != 0 ? nullptr : next + mcuReachBytes;
+    next += reachBytes;
     inverseDctRow_ = chooseInverseDctRow(vectorRoutinesAllowed_);
     return setUpOutput(next);
 }
@@ -152,11 +159,15 @@ void CJpegStreamDecoder::startEntropyData()
     marker_ = 0;
     for (CJpegComponent& component : components_) component.dcPredictor = 0;
     progressiveState_ = {};
+    dataEnded_ = false;
 }
 
 void CJpegStreamDecoder::endEntropyData()
 {
-    if (reader_.usedMissingData()) damaged_ = true;
+    if (reader_.usedMissingData()) {
+        damaged_ = true;
+        missingDataSeen_ = true;
+    }
     position_ = reader_.position();
     marker_ = reader_.marker();
 }
@@ -165,10 +176,11 @@ int32_t CJpegStreamDecoder::DecodeSequential()
 {
     startEntropyData();
     pendingRow_ = -1;
+    firstBlackRow_ = -1;
     for (int row = 0; row < info_.mcuRows; ++row) {
         // A row whose data fails part-way is still shown; the next row
         // goes on from where the decoding stopped.
-        DecodeHuffmanRow();
+        DecodeHuffmanRow(row);
         notifyObserver(row, false);
         InverseDctRow(row, false);
     }
@@ -177,50 +189,102 @@ int32_t CJpegStreamDecoder::DecodeSequential()
     return kOk;
 }
 
-int32_t CJpegStreamDecoder::DecodeHuffmanRow()
+int32_t CJpegStreamDecoder::DecodeHuffmanRow(int mcuRow)
 {
     const int count = info_.componentCount;
-    // Blocks that the data does not reach stay zero (flat grey), never
-    // the previous row's coefficients: the inverse transform leaves every
-    // block of the row zeroed behind it.
-    for (int i = 0; i < count; ++i) {
-        const CJpegComponent& c = components_[i];
-        std::memset(c.blockHasAc, 0, size_t(c.blocksPerLine) * size_t(c.V));
-    }
-    // The blocks of one MCU in the order they are sent, each with where it
-    // lies in the MCU at column 0 and how far it moves per MCU: the loop over
-    // the row then keeps few values live besides the bit reader.
-    struct McuBlock {
-        int16_t* coefficients;
-        uint8_t* hasAc;
-        size_t blocksPerMcu;
-        const CHuffDecodeTable* dc;
-        const CHuffDecodeTable* ac;
-        int16_t* predictor;
-    };
-    McuBlock plan[kMaxComponents * 4];
-    int planned = 0;
+    McuPlan plan;
     for (int i = 0; i < count; ++i) {
         CJpegComponent& c = components_[i];
         for (int v = 0; v < c.V; ++v) {
             for (int h = 0; h < c.H; ++h) {
                 // Only samplings of at most four blocks a component get here.
-                if (planned == static_cast<int>(std::size(plan))) return kNotSupported;
+                if (plan.count == static_cast<int>(std::size(plan.blocks))) return kNotSupported;
                 const size_t first = size_t(v) * size_t(c.blocksPerLine) + size_t(h);
-                plan[planned++] = {c.coefficients + first * 64, c.blockHasAc + first, size_t(c.H),
-                                   dcTables_[c.dcTableId].get(), acTables_[c.acTableId].get(), &c.dcPredictor};
+                plan.blocks[plan.count++] = {c.coefficients + first * 64, c.blockHasAc + first, size_t(c.H),
+                                             dcTables_[c.dcTableId].get(), acTables_[c.acTableId].get(),
+                                             &c.dcPredictor};
             }
         }
     }
+    std::memset(mcuReached_ + size_t(mcuRow) * size_t(info_.mcusPerRow), 1, size_t(info_.mcusPerRow));
+    // Blocks left undecoded stay zero, never the previous row's
+    // coefficients: the inverse transform leaves every block of the row
+    // zeroed behind it.
+    clearHasAc();
+    if (!dataEnded_) {
+        // Rows the data reaches whole, nearly all, are decoded without a
+        // test an MCU. A row where the data ran out is decoded again, MCU by
+        // MCU, from the state it began with.
+        const RowStart start = rowStart();
+        missingDataSeen_ = false;
+        const int32_t code = decodeMcuRow<false>(plan, mcuRow);
+        if (!missingDataSeen_ && !reader_.usedMissingData()) {
+            noteRowReach(mcuRow, true);
+            return code;
+        }
+        restartRow(start);
+    }
+    return decodeMcuRow<true>(plan, mcuRow);
+}
+
+void CJpegStreamDecoder::clearHasAc()
+{
+    for (int i = 0; i < info_.componentCount; ++i) {
+        const CJpegComponent& c = components_[i];
+        std::memset(c.blockHasAc, 0, size_t(c.blocksPerLine) * size_t(c.V));
+    }
+}
+
+CJpegStreamDecoder::RowStart CJpegStreamDecoder::rowStart() const
+{
+    RowStart start{reader_, position_, marker_, restartsLeft_, nextRestartIndex_, {}};
+    for (int i = 0; i < kMaxComponents; ++i) start.predictors[i] = components_[i].dcPredictor;
+    return start;
+}
+
+void CJpegStreamDecoder::restartRow(const RowStart& start)
+{
+    reader_ = start.reader;
+    position_ = start.position;
+    marker_ = start.marker;
+    restartsLeft_ = start.restartsLeft;
+    nextRestartIndex_ = start.nextRestartIndex;
+    for (int i = 0; i < kMaxComponents; ++i) components_[i].dcPredictor = start.predictors[i];
+    // The entropy decoder fills zeroed blocks.
+    for (int i = 0; i < info_.componentCount; ++i) {
+        const CJpegComponent& c = components_[i];
+        std::memset(c.coefficients, 0, size_t(c.blocksPerLine) * size_t(c.V) * 64 * sizeof(int16_t));
+    }
+    clearHasAc();
+}
+
+template <bool Careful>
+int32_t CJpegStreamDecoder::decodeMcuRow(const McuPlan& plan, int mcuRow)
+{
+    uint8_t* reached = mcuReached_ + size_t(mcuRow) * size_t(info_.mcusPerRow);
+    // The reader lives in a local while blocks are decoded, so that it can
+    // stay in registers; restarts go through the member.
     BitReader reader = reader_;
+    bool ended = Careful && dataEnded_;
+    bool whole = true;
     for (int x = 0; x < info_.mcusPerRow; ++x) {
         if (restartDue()) {
             reader_ = reader;
             ResetScanState();
             reader = reader_;
+            ended = false;
         }
-        for (int b = 0; b < planned; ++b) {
-            const McuBlock& m = plan[b];
+        if constexpr (Careful) {
+            if (ended) {
+                // Left zeroed, and black on screen.
+                reached[x] = 0;
+                whole = false;
+                countMcu();
+                continue;
+            }
+        }
+        for (int b = 0; b < plan.count; ++b) {
+            const McuPlan::Block& m = plan.blocks[b];
             const size_t at = size_t(x) * m.blocksPerMcu;
             int16_t* block = m.coefficients + at * 64;
             const BlockResult result = decodeSequentialBlock(reader, *m.dc, *m.ac, *m.predictor, block);
@@ -228,13 +292,37 @@ int32_t CJpegStreamDecoder::DecodeHuffmanRow()
                 // Shown by its DC alone; the AC values it got before the
                 // bad code must not reach the next row.
                 std::memset(block + 1, 0, 63 * sizeof(int16_t));
+                if constexpr (Careful) {
+                    // Past the end of the data the rest of the row is black.
+                    const bool missing = reader.usedMissingData();
+                    if (missing) std::memset(reached + x, 0, size_t(info_.mcusPerRow - x));
+                    noteRowReach(mcuRow, whole && !missing);
+                    dataEnded_ = missing;
+                }
                 reader_ = reader;
                 damaged_ = true;
                 return kInternalFailure;
             }
             m.hasAc[at] = result == BlockResult::withAc ? 1 : 0;
         }
+        if constexpr (Careful) {
+            // An MCU that took bits from behind the data is made up in part.
+            // It keeps what it decoded, as libjpeg-turbo does, so that its
+            // neighbours' interpolated chroma comes out the same, but is
+            // shown black; the MCUs after it up to the next restart are not
+            // decoded at all, as zero bits would only paint invented blocks.
+            if (reader.usedMissingData()) {
+                reached[x] = 0;
+                whole = false;
+                ended = true;
+                damaged_ = true;
+            }
+        }
         countMcu();
+    }
+    if constexpr (Careful) {
+        noteRowReach(mcuRow, whole);
+        dataEnded_ = ended;
     }
     reader_ = reader;
     return kOk;

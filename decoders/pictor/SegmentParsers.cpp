@@ -105,9 +105,10 @@ int32_t CJpegStreamDecoder::ParseDqt()
         if (id >= kTableSlots) return kBadQuantTable;
         const int entrySize = precision != 0 ? 2 : 1;
         if (remaining < 1 + 64 * entrySize) return kBadSegmentLength;
-        uint8_t entries[64];
-        // 16-bit entries keep their low 8 bits.
-        for (uint8_t& entry : entries) entry = static_cast<uint8_t>(entrySize == 2 ? readWord() : readByte());
+        // Encoders send 16-bit entries for coarse steps (above 255); cut to
+        // 8 bits they would flatten the picture into a grey blur.
+        uint16_t entries[64];
+        for (uint16_t& entry : entries) entry = static_cast<uint16_t>(entrySize == 2 ? readWord() : readByte());
         quantTables_[id] = std::make_unique<CDequantTable>();
         if (const int32_t code = quantTables_[id]->Init(tableByte, entries); code != kOk) return code;
         remaining -= 65 + 64 * precision;

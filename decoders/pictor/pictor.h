@@ -57,8 +57,10 @@ typedef struct PictorRowSink {
 /* Decodes as LoadJPG does, the rows going to the sink instead of a bitmap.
  * Returns how many rows from the top the data reached (LoadJPG leaves the
  * rows below them black, and never hands them over here), or -1 when LoadJPG
- * would give no bitmap: begin is then not called. Progressive pictures may
- * hand a row over more than once; the last one holds. */
+ * would give no bitmap: begin is then not called. In the rows handed over,
+ * the parts the data did not reach are black, as in LoadJPG's bitmap.
+ * Progressive pictures may hand a row over more than once; the last one
+ * holds. */
 PICTOR_EXPORT int PictorDecodeRows(const void* data, int length, const PictorRowSink* sink);
 
 /* Non-zero when PICTOR decodes with its vector routines: the processor has

@@ -12,6 +12,7 @@
 #include "LoadedBitmap.h"
 #include "PictureMaker.h"
 #include "StreamBuilder.h"
+#include "TakenRows.h"
 #include "pictor.h"
 
 namespace pictor_test {
@@ -55,14 +56,6 @@ std::vector<Sample> samples()
     };
 }
 
-size_t firstScanData(const std::vector<uint8_t>& jpeg)
-{
-    for (size_t i = 0; i + 3 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3]);
-    }
-    return jpeg.size();
-}
-
 TEST(DamagedInput, TruncationAtEveryMarkerAndEverywhereBetween)
 {
     for (const Sample& sample : samples()) {
@@ -88,20 +81,133 @@ TEST(DamagedInput, TruncationAtEveryMarkerAndEverywhereBetween)
     }
 }
 
-TEST(DamagedInput, SequentialPictureCutInHalfStillWritesEveryRow)
+// The MCUs of a picture in the order they are sent, as PictorDecodeRows
+// handed over its rows: the ones that are black, checking that every other
+// one is libjpeg-turbo's decoding of the same bytes. Rows not handed over
+// count as black.
+struct McuGrid {
+    int width;
+    int height;
+    int mcuWidth;
+    int mcuHeight;
+    int perRow() const { return (width + mcuWidth - 1) / mcuWidth; }
+    int count() const { return perRow() * ((height + mcuHeight - 1) / mcuHeight); }
+};
+
+std::vector<int> blackMcus(const McuGrid& grid, const TakenRows& taken, const Decoded& reference)
 {
-    const std::vector<uint8_t> jpeg = picture(96, 64, 3, 2, 2, false, 0);
-    const size_t data = firstScanData(jpeg);
-    const std::vector<uint8_t> half(jpeg.begin(), jpeg.begin() + static_cast<long>(data + (jpeg.size() - data) / 2));
-    const HarnessResult result = decodeWithPictor(half, true);
-    ASSERT_EQ(result.headerCode, pictor::kOk);
-    EXPECT_EQ(result.rowsWritten, 64);
-    EXPECT_TRUE(result.damaged);
-    // The first MCU row's pixels (but its last, whose chroma reaches into the
-    // next MCU row) come from data before the cut: they are the picture's own.
-    const Decoded whole = decodeWithLibjpeg(jpeg);
-    const std::vector<uint8_t> top(whole.pixels.begin(), whole.pixels.begin() + 96 * 3 * 15);
-    EXPECT_TRUE(std::equal(top.begin(), top.end(), result.pixels.begin()));
+    std::vector<int> black;
+    for (int mcu = 0; mcu < grid.count(); ++mcu) {
+        bool allBlack = true;
+        bool likeReference = true;
+        const int top = mcu / grid.perRow() * grid.mcuHeight;
+        const int left = mcu % grid.perRow() * grid.mcuWidth;
+        for (int y = top; y < std::min(grid.height, top + grid.mcuHeight); ++y) {
+            const auto row = taken.rows.find(y);
+            for (int x = left; x < std::min(grid.width, left + grid.mcuWidth); ++x) {
+                for (int channel = 0; channel < 3 && row != taken.rows.end(); ++channel) {
+                    const uint8_t ours = row->second[4 * x + channel];
+                    allBlack = allBlack && ours == 0;
+                    likeReference = likeReference && ours == reference.pixels[(y * grid.width + x) * 3 + channel];
+                }
+            }
+        }
+        if (allBlack) black.push_back(mcu);
+        EXPECT_TRUE(allBlack || likeReference) << "MCU " << mcu << " differs from libjpeg-turbo's";
+    }
+    return black;
+}
+
+// LoadJPG's bitmap holds the rows handed over and is black below them.
+void expectBitmapOfTheRows(const std::vector<uint8_t>& jpeg, const TakenRows& taken)
+{
+    const Bitmap bitmap = load(jpeg);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->damaged, 1);
+    for (int y = 0; y < bitmap->height; ++y) {
+        const auto row = taken.rows.find(y);
+        for (int x = 0; x < bitmap->width; ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const uint8_t expected = row != taken.rows.end() ? row->second[4 * x + channel] : 0;
+                ASSERT_EQ(bitmap->pixels[y * bitmap->stride + x * 3 + channel], expected) << x << "," << y;
+            }
+        }
+    }
+}
+
+// A sequential picture cut short shows what its data reached and nothing
+// else: the MCUs from the cut on are black and the others libjpeg-turbo's,
+// the rows below the last reached MCU row are never handed over and are
+// black in the bitmap, and the bitmap says it is damaged.
+TEST(DamagedInput, CutPictureShowsOnlyWhatItsDataReached)
+{
+    struct Cut {
+        const char* name;
+        int components;
+        int h;
+        int v;
+        int restart;
+        double at;  // where in the scan data the picture ends
+    };
+    const Cut cuts[] = {
+        {.name = "half420", .components = 3, .h = 2, .v = 2, .restart = 0, .at = 0.5},
+        {.name = "early422", .components = 3, .h = 2, .v = 1, .restart = 0, .at = 0.2},
+        {.name = "late444Restarts", .components = 3, .h = 1, .v = 1, .restart = 2, .at = 0.8},
+        {.name = "greyHalf", .components = 1, .h = 1, .v = 1, .restart = 0, .at = 0.5},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        const McuGrid grid{.width = 96, .height = 64, .mcuWidth = 8 * cut.h, .mcuHeight = 8 * cut.v};
+        const std::vector<uint8_t> jpeg =
+            picture(grid.width, grid.height, cut.components, cut.h, cut.v, false, cut.restart);
+        const size_t data = firstScanData(jpeg);
+        const std::vector<uint8_t> cutShort(jpeg.begin(),
+                                            jpeg.begin() + static_cast<long>(data + (jpeg.size() - data) * cut.at));
+        const Decoded reference = decodeWithLibjpeg(cutShort);
+        ASSERT_TRUE(reference.ok);
+        TakenRows taken;
+        const int reached = decodeRows(cutShort, taken);
+        ASSERT_GT(reached, 0);
+        ASSERT_LT(reached, grid.height);
+        ASSERT_EQ(taken.rows.size(), size_t(reached)) << "the rows handed over are the rows reached";
+        ASSERT_EQ(taken.rows.rbegin()->first, reached - 1);
+
+        const std::vector<int> black = blackMcus(grid, taken, reference);
+        ASSERT_FALSE(black.empty());
+        const int firstBlack = black.front();
+        ASSERT_GT(firstBlack, 0) << "the data before the cut is shown";
+        EXPECT_EQ(black.size(), size_t(grid.count() - firstBlack)) << "black from the cut on";
+        EXPECT_EQ(reached, std::min(grid.height, ((firstBlack - 1) / grid.perRow() + 1) * grid.mcuHeight))
+            << "rows reached end with the MCU row of the last MCU shown";
+        expectBitmapOfTheRows(cutShort, taken);
+    }
+}
+
+// A restart interval whose data is missing (its restart marker follows the
+// one before at once) is black; the intervals behind it are shown again.
+TEST(DamagedInput, MissingRestartIntervalIsBlackAndTheRestIsShown)
+{
+    const McuGrid grid{.width = 96, .height = 64, .mcuWidth = 16, .mcuHeight = 16};
+    const std::vector<uint8_t> jpeg = picture(grid.width, grid.height, 3, 2, 2, false, grid.perRow());
+    // Restart markers FF D0 to FF D7 end the intervals; the third interval
+    // (MCU row 2) lies between the second marker and the third.
+    std::vector<size_t> markers;
+    for (size_t i = firstScanData(jpeg); i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] >= 0xD0 && jpeg[i + 1] <= 0xD7) markers.push_back(i);
+    }
+    ASSERT_GE(markers.size(), 3u);
+    std::vector<uint8_t> holed(jpeg.begin(), jpeg.begin() + static_cast<long>(markers[1] + 2));
+    holed.insert(holed.end(), jpeg.begin() + static_cast<long>(markers[2]), jpeg.end());
+    const Decoded reference = decodeWithLibjpeg(holed);
+    ASSERT_TRUE(reference.ok);
+    TakenRows taken;
+    EXPECT_EQ(decodeRows(holed, taken), grid.height);
+    EXPECT_EQ(taken.rows.size(), size_t(grid.height));
+    const std::vector<int> black = blackMcus(grid, taken, reference);
+    std::vector<int> rowTwo;
+    for (int mcu = 2 * grid.perRow(); mcu < 3 * grid.perRow(); ++mcu) rowTwo.push_back(mcu);
+    EXPECT_EQ(black, rowTwo);
+    expectBitmapOfTheRows(holed, taken);
 }
 
 TEST(DamagedInput, CorruptSegmentsAndSamplingInARealPicture)

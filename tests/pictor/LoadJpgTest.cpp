@@ -12,6 +12,7 @@
 #include "LoadedBitmap.h"
 #include "PictureMaker.h"
 #include "StreamBuilder.h"
+#include "TakenRows.h"
 #include "pictor.h"
 
 namespace pictor_test {
@@ -292,35 +293,6 @@ TEST(LoadJpg, CallsOnSeveralThreadsDecodeIndependently)
     }
     for (std::thread& thread : threads) thread.join();
     for (size_t t = 0; t < jpegs.size(); ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
-}
-
-// What PictorDecodeRows handed over: the size, and each row it took, as
-// often as it was handed over.
-struct TakenRows {
-    int beginCalls = 0;
-    int width = 0;
-    int height = 0;
-    std::map<int, std::vector<uint8_t>> rows;
-    std::map<int, int> handOvers;
-    bool (*wanted)(int row) = [](int) { return true; };
-};
-
-int decodeRows(const std::vector<uint8_t>& jpeg, TakenRows& taken)
-{
-    PictorRowSink sink{&taken,
-                       [](void* context, int width, int height) {
-                           auto& t = *static_cast<TakenRows*>(context);
-                           ++t.beginCalls;
-                           t.width = width;
-                           t.height = height;
-                       },
-                       [](void* context, int row) { return static_cast<TakenRows*>(context)->wanted(row) ? 1 : 0; },
-                       [](void* context, int row, const unsigned char* pixels) {
-                           auto& t = *static_cast<TakenRows*>(context);
-                           t.rows[row].assign(pixels, pixels + static_cast<size_t>(t.width) * 4);
-                           ++t.handOvers[row];
-                       }};
-    return PictorDecodeRows(jpeg.data(), static_cast<int>(jpeg.size()), &sink);
 }
 
 // LoadJPG's B, G and R with 255 in the fourth byte (in place of K for

@@ -2,6 +2,7 @@
 // and the benchmark.
 #include "PictureMaker.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -128,7 +129,7 @@ std::vector<uint8_t> encodeJpeg(const Scene& scene, const EncodeOptions& options
     case JpegColour::automatic: break;
     }
     info.write_JFIF_header = options.writeJfif && info.write_JFIF_header ? TRUE : FALSE;
-    jpeg_set_quality(&info, options.quality, TRUE);
+    jpeg_set_quality(&info, options.quality, options.baseline ? TRUE : FALSE);
     info.dct_method = JDCT_ISLOW;
     info.optimize_coding = options.optimizeHuffman ? TRUE : FALSE;
     info.restart_interval = static_cast<unsigned>(options.restartInterval);
@@ -224,11 +225,37 @@ std::vector<ComponentCoefficients> readCoefficientsWithLibjpeg(const std::vector
     return result;
 }
 
+std::vector<uint8_t> withQuantSteps(std::vector<uint8_t> jpeg, uint8_t step)
+{
+    // Segments from behind SOI up to the first scan, each a marker and a
+    // length that counts itself.
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA) {
+        const size_t length = (size_t{jpeg[at + 2]} << 8) | jpeg[at + 3];
+        if (jpeg[at + 1] == 0xDB) {
+            for (size_t table = at + 4; table + 65 <= at + 2 + length && (jpeg[table] >> 4) == 0; table += 65) {
+                std::fill(jpeg.begin() + static_cast<long>(table) + 1, jpeg.begin() + static_cast<long>(table) + 65,
+                          step);
+            }
+        }
+        at += 2 + length;
+    }
+    return jpeg;
+}
+
+size_t firstScanData(const std::vector<uint8_t>& jpeg)
+{
+    for (size_t i = 0; i + 3 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3]);
+    }
+    return jpeg.size();
+}
+
 std::string describe(const EncodeOptions& options)
 {
     char text[160];
-    std::snprintf(text, sizeof(text), "q%d %dx%d%s restart %d%s colour %d%s", options.quality, options.lumaH,
-                  options.lumaV, options.progressive ? " progressive" : "", options.restartInterval,
+    std::snprintf(text, sizeof(text), "q%d%s %dx%d%s restart %d%s colour %d%s", options.quality,
+                  options.baseline ? "" : " 16-bit steps", options.lumaH, options.lumaV, options.progressive ? " progressive" : "", options.restartInterval,
                   options.optimizeHuffman ? " optimised" : "", static_cast<int>(options.colour),
                   options.writeJfif ? "" : " no JFIF");
     return text;

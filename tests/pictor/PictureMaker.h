@@ -23,6 +23,9 @@ enum class JpegColour { automatic, rgb, cmyk, ycck };
 
 struct EncodeOptions {
     int quality = 75;
+    // Steps cut to 255, as most encoders do by default; without it coarse
+    // qualities send 16-bit steps.
+    bool baseline = true;
     int lumaH = 2;  // sampling of the first component; others 1 x 1
     int lumaV = 2;
     bool progressive = false;
@@ -48,6 +51,15 @@ inline EncodeOptions encodeWith(int quality, int h, int v, bool progressive = fa
 }
 
 std::vector<uint8_t> encodeJpeg(const Scene& scene, const EncodeOptions& options);
+
+// The same stream with every entry of its 8-bit quantisation tables set to
+// step: the coefficients stay, so they dequantise far beyond anything an
+// encoder meant.
+std::vector<uint8_t> withQuantSteps(std::vector<uint8_t> jpeg, uint8_t step);
+
+// Where the first scan's entropy-coded data begins, behind its SOS segment;
+// the size when there is none.
+size_t firstScanData(const std::vector<uint8_t>& jpeg);
 
 struct Decoded {
     bool ok = false;

@@ -26,6 +26,12 @@ struct PixelCase {
     EncodeOptions options;
 };
 
+EncodeOptions withSixteenBitSteps(EncodeOptions options)
+{
+    options.baseline = false;
+    return options;
+}
+
 const PixelCase kPixelCases[] = {
     {"recorder420q75", 720, 576, 3, encodeWith(75, 2, 2)},
     {"recorder422q90", 720, 576, 3, encodeWith(90, 2, 1)},
@@ -44,6 +50,9 @@ const PixelCase kPixelCases[] = {
     {"evenHeight420", 66, 18, 3, encodeWith(95, 2, 2)},
     {"restarts420", 160, 120, 3, encodeWith(75, 2, 2, false, 2)},
     {"adobeRgb", 96, 64, 3, encodeWith(75, 1, 1, false, 0, false, JpegColour::rgb)},
+    // Coarse qualities send steps above 255 in 16 bits.
+    {"sixteenBitSteps420", 96, 64, 3, withSixteenBitSteps(encodeWith(10, 2, 2))},
+    {"sixteenBitStepsGreyProgressive", 64, 48, 1, withSixteenBitSteps(encodeWith(3, 1, 1, true))},
 };
 
 struct Comparison {

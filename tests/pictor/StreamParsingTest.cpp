@@ -174,10 +174,11 @@ TEST(StreamParsing, QuantisationTablesFillTheirSlotsAndAreReplaced)
     EXPECT_EQ(decoder.quantTable(0)->raw[0], 9) << "the second table of id 0 replaces the first";
     EXPECT_EQ(decoder.quantTable(2)->raw[63], 7);
     EXPECT_EQ(decoder.quantTable(3), nullptr);
-    // 16-bit entries: 128 bytes read, the low 8 bits of each kept.
+    // 16-bit entries: 128 bytes read, each kept whole.
     ASSERT_NE(decoder.quantTable(1), nullptr);
     EXPECT_EQ(decoder.quantTable(1)->raw[0], 200);
-    EXPECT_EQ(decoder.quantTable(1)->raw[63], 200 + 63 % 50);
+    EXPECT_EQ(decoder.quantTable(1)->raw[63], 63 * 256 + 200 + 63 % 50);
+    EXPECT_EQ(decoder.quantTable(1)->prepared[63], 63 * 256 + 200 + 63 % 50) << "the last entry is the last in both orders";
 }
 
 TEST(StreamParsing, HuffmanTablesGoToTheSlotsOfTheirClass)

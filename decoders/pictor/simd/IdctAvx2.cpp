@@ -5,12 +5,14 @@
 // eight 32-bit lanes. A transpose turns the workspace between the passes and
 // the samples are interleaved into rows as they are packed into bytes.
 // Blocks whose coefficients all lie in the upper left 4 x 4 corner, most
-// blocks of most pictures, take a shorter road. The samples equal the plain
-// routine's whenever every dequantised coefficient fits in 16 bits, as it
-// does in every picture an encoder makes from 8-bit samples.
+// blocks of most pictures, take a shorter road. The 16-bit products and the
+// 32-bit sums are exact only for coefficients within the bound of
+// ExactRange.h; a block with any coefficient beyond it goes to the plain
+// routine, so that every processor shows the same samples.
 #include <immintrin.h>
 
 #include "../IdctButterfly.h"
+#include "../InverseDct.h"
 #include "Simd.h"
 
 namespace pictor::simd {
@@ -151,21 +153,48 @@ inline __m256i descaleWords(__m256i a)
     _mm_storeh_pd(reinterpret_cast<double*>(out + rowOf[7] * stride), _mm_castsi128_pd(lanes67));
 }
 
-// True when every coefficient outside the upper left 4 x 4 corner is zero.
-inline bool onlyUpperLeftCorner(const int16_t* coefficients)
+// Which road a block with AC coefficients takes.
+enum class Road { corner, full, plain };
+
+// The table's vector limits, two rows of eight to a vector, for a whole row
+// of blocks.
+struct Limits {
+    __m256i rows[4];
+};
+
+inline Limits loadLimits(const CDequantTable& table)
 {
-    const __m256i rows01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients));
-    const __m256i rows23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients + 16));
-    const __m256i rows45 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients + 32));
-    const __m256i rows67 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients + 48));
+    Limits limits;
+    for (int part = 0; part < 4; ++part) {
+        limits.rows[part] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(table.vectorLimit + 16 * part));
+    }
+    return limits;
+}
+
+// The corner road when every coefficient outside the upper left 4 x 4 corner
+// is zero, else the full road; the plain road, though, when a coefficient's
+// magnitude passes its limit (the magnitude of -32768 reads as 32768, above
+// every limit). Corner blocks, most of them, test only their first four rows.
+inline Road roadOf(const int16_t* coefficients, const Limits& limits)
+{
+    __m256i rows[4];
+    for (int part = 0; part < 4; ++part) {
+        rows[part] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients + 16 * part));
+    }
+    auto beyond = [&](int part) { return _mm256_subs_epu16(_mm256_abs_epi16(rows[part]), limits.rows[part]); };
     // Columns 4-7 of rows 0-3: the upper four words of each row.
     const __m256i rightHalves = _mm256_set_epi64x(-1, 0, -1, 0);
-    const __m256i upper = _mm256_and_si256(_mm256_or_si256(rows01, rows23), rightHalves);
-    return _mm256_testz_si256(_mm256_or_si256(upper, _mm256_or_si256(rows45, rows67)), _mm256_set1_epi32(-1)) != 0;
+    const __m256i upper = _mm256_and_si256(_mm256_or_si256(rows[0], rows[1]), rightHalves);
+    const __m256i outside = _mm256_or_si256(upper, _mm256_or_si256(rows[2], rows[3]));
+    __m256i excess = _mm256_or_si256(beyond(0), beyond(1));
+    const bool corner = _mm256_testz_si256(outside, outside) != 0;
+    if (!corner) excess = _mm256_or_si256(excess, _mm256_or_si256(beyond(2), beyond(3)));
+    if (_mm256_testz_si256(excess, excess) == 0) return Road::plain;
+    return corner ? Road::corner : Road::full;
 }
 
 // Row r of the dequantised coefficients, 16 bits each (the low half of each
-// product, exact while it fits).
+// product, exact within the table's limits).
 inline __m128i dequantisedRow(const int16_t* coefficients, const uint16_t* quant, int row)
 {
     return _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + row * 8)),
@@ -269,20 +298,22 @@ inline __m256i spread(__m128i row) { return _mm256_permute4x64_epi64(_mm256_cast
 // The plain short cut's value, 8 bytes of it to each row.
 inline void inverseDctDcOnly(const int16_t* coefficients, const uint16_t* quant, uint8_t* out, ptrdiff_t stride)
 {
-    // Dequantised DC values of 16-bit coefficients and 8-bit steps stay far
-    // inside 32 bits, also shifted.
-    const int32_t dc = int32_t{coefficients[0]} * int32_t{quant[0]};
-    const int32_t shifted = ((dc << kPass1Bits) + (1 << (kPass1Bits + 2))) >> (kPass1Bits + 3);
-    const int32_t value = shifted + 128 < 0 ? 0 : shifted + 128 > 255 ? 255 : shifted + 128;
+    // A 16-bit coefficient times a 16-bit step, shifted, needs more than 32
+    // bits.
+    const int64_t dc = int64_t{coefficients[0]} * quant[0];
+    const int64_t shifted = ((dc << kPass1Bits) + (1 << (kPass1Bits + 2))) >> (kPass1Bits + 3);
+    const int64_t value = shifted + 128 < 0 ? 0 : shifted + 128 > 255 ? 255 : shifted + 128;
     const __m128i samples = _mm_set1_epi8(static_cast<char>(value));
     for (int row = 0; row < 8; ++row) _mm_storel_epi64(reinterpret_cast<__m128i*>(out + row * stride), samples);
 }
 
 }  // namespace
 
-void inverseDctRowAvx2(int16_t* blocks, const uint8_t* hasAc, int count, const uint16_t* quant, uint8_t* out,
+void inverseDctRowAvx2(int16_t* blocks, const uint8_t* hasAc, int count, const CDequantTable& table, uint8_t* out,
                        ptrdiff_t stride, bool clear)
 {
+    const uint16_t* quant = table.prepared;
+    const Limits limits = loadLimits(table);
     const __m256i zero = _mm256_setzero_si256();
     for (int i = 0; i < count; ++i, blocks += 64, out += 8) {
         if (hasAc[i] == 0) {
@@ -290,10 +321,10 @@ void inverseDctRowAvx2(int16_t* blocks, const uint8_t* hasAc, int count, const u
             if (clear) blocks[0] = 0;
             continue;
         }
-        if (onlyUpperLeftCorner(blocks)) {
-            inverseDctCorner(blocks, quant, out, stride);
-        } else {
-            inverseDctFull(blocks, quant, out, stride);
+        switch (roadOf(blocks, limits)) {
+        case Road::corner: inverseDctCorner(blocks, quant, out, stride); break;
+        case Road::full: inverseDctFull(blocks, quant, out, stride); break;
+        case Road::plain: inverseDctPlain(blocks, quant, out, stride); break;
         }
         if (clear) {
             for (int part = 0; part < 4; ++part)

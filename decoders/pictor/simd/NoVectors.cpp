@@ -6,10 +6,10 @@
 
 namespace pictor::simd {
 
-void inverseDctRowAvx2(int16_t* blocks, const uint8_t* hasAc, int count, const uint16_t* quant, uint8_t* out,
+void inverseDctRowAvx2(int16_t* blocks, const uint8_t* hasAc, int count, const CDequantTable& table, uint8_t* out,
                        ptrdiff_t stride, bool clear)
 {
-    inverseDctRowPlain(blocks, hasAc, count, quant, out, stride, clear);
+    inverseDctRowPlain(blocks, hasAc, count, table, out, stride, clear);
 }
 
 void greyToBgrAvx2(const uint8_t*, uint8_t*, int) {}

@@ -7,13 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "../DequantTable.h"
+
 namespace pictor::simd {
 
 // True when the processor runs AVX2 and the vector routines were built.
 bool hasAvx2();
 
-// A row of blocks, as inverseDctRowPlain (InverseDct.h).
-void inverseDctRowAvx2(int16_t* blocks, const uint8_t* hasAc, int count, const uint16_t* quant, uint8_t* out,
+// A row of blocks, as inverseDctRowPlain (InverseDct.h). Blocks with a
+// coefficient beyond the table's vector limits go through the plain routine.
+void inverseDctRowAvx2(int16_t* blocks, const uint8_t* hasAc, int count, const CDequantTable& table, uint8_t* out,
                        ptrdiff_t stride, bool clear);
 
 // YCbCr to B, G, R for one output row of width pixels. luma is at full
