@@ -839,8 +839,8 @@ std::optional<ShownPictures> PictureFetch::blockPictureForStep(int position, Sca
 // Wide disks and NVR recording files: past items marked skip, as the fetch
 // walks. A fetch outside a play tick draws every camera's picture nearest the
 // position's own, so the cameras' pictures together are what a position
-// shows: the cameras that come in turn after a picture already show theirs,
-// and a step that went picture by picture would show nothing new.
+// shows: at a block's first picture every camera shows its first of the
+// block already, and a step from picture to picture there would show nothing new.
 std::optional<ShownPictures> PictureFetch::widePictureForStep(int position, ScanHeaders& scan) {
     const bool wide = site_.path() == FetchPath::Wide;
     const BlockLayout& layout = wide ? kWideBlocks : kNvrFileBlocks;
