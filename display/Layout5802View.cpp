@@ -1,5 +1,9 @@
 #include "display/Layout5802View.h"
 
+#include <QFont>
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -20,6 +24,7 @@ constexpr int kMaximisedPixels = 75;
 constexpr int kNormalPixels = 88;  // 66 points
 constexpr QPoint kShadowOffset{3, 3};
 constexpr QPoint kTimeShadow{3, 3};
+constexpr int kTitleMargin = 8;  // kept clear between a title and its cell's right edge
 
 constexpr QRect ltrb(int left, int top, int right, int bottom) {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
@@ -53,6 +58,30 @@ QPoint titleShadow(QSize form, int k) {
     return {int(std::trunc(x)), int(std::trunc(y))};
 }
 
+// A title keeps the overlay's size where its cell has room for it from its
+// place on. A longer one (the recorders take 24 bytes) would run into the
+// next cell or past the composition's edge: it is drawn smaller, down to
+// half the size, and what still does not fit is cut short with an ellipsis.
+struct FittedTitle {
+    QString text;
+    int pixelSize;
+};
+
+FittedTitle fitTitle(const QString& title, int pixels, int room) {
+    QFont font;
+    const auto widthAt = [&font, &title](int size) {
+        font.setPixelSize(size);
+        return QFontMetrics(font).horizontalAdvance(title);
+    };
+    const int width = widthAt(pixels);
+    if (width <= room) return {title, pixels};
+    const int smallest = pixels / 2;
+    int size = std::max(smallest, int(int64_t(pixels) * room / width));
+    while (size > smallest && widthAt(size) > room) --size;
+    font.setPixelSize(size);
+    return {QFontMetrics(font).elidedText(title, Qt::ElideRight, room), size};
+}
+
 }  // namespace
 
 std::optional<Layout5802Part> layout5802Part(int sizeCode) {
@@ -81,14 +110,22 @@ QString channelTitleOf(std::span<const uint8_t> record) {
 std::vector<CanvasText> layout5802Overlay(const QString& timeText, const std::array<QString, kSplitChannels>& titles,
                                           QSize formSize, bool maximised) {
     const int pixels = maximised ? kMaximisedPixels : kNormalPixels;
+    std::array<FittedTitle, kSplitChannels> fitted;
+    for (int k = 1; k <= kSplitChannels; ++k) {
+        // The shadow reaches furthest right.
+        const int room = layout5802Cell(k).right() + 1 - kTitleMargin - titleShadow(formSize, k).x();
+        fitted[size_t(k - 1)] = fitTitle(titles[size_t(k - 1)], pixels, room);
+    }
     std::vector<CanvasText> texts;
     texts.push_back({kTimeShadow, kOverlayShadow, timeText, pixels});
     for (int k = 1; k <= kSplitChannels; ++k) {
-        texts.push_back({titleShadow(formSize, k), kOverlayShadow, titles[size_t(k - 1)], pixels});
+        const FittedTitle& title = fitted[size_t(k - 1)];
+        texts.push_back({titleShadow(formSize, k), kOverlayShadow, title.text, title.pixelSize});
     }
     texts.push_back({kTimeShadow - kShadowOffset, kOverlayLight, timeText, pixels});
     for (int k = 1; k <= kSplitChannels; ++k) {
-        texts.push_back({titleShadow(formSize, k) - kShadowOffset, kOverlayLight, titles[size_t(k - 1)], pixels});
+        const FittedTitle& title = fitted[size_t(k - 1)];
+        texts.push_back({titleShadow(formSize, k) - kShadowOffset, kOverlayLight, title.text, title.pixelSize});
     }
     return texts;
 }

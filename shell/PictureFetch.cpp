@@ -811,7 +811,7 @@ struct PictureFetch::ScanHeaders {
 
 PictureAt PictureFetch::pictureMap() {
     auto scan = std::make_shared<ScanHeaders>(tool_);
-    return [this, scan](int32_t position) -> std::optional<uint32_t> {
+    return [this, scan](int32_t position) -> std::optional<ShownPictures> {
         const Road& road = roadOf(site_.path());
         if (position < 0 || !road.pictureForStep) return std::nullopt;
         return (this->*road.pictureForStep)(position, *scan);
@@ -821,7 +821,7 @@ PictureAt PictureFetch::pictureMap() {
 // Default-format blocks and recording files. Positions whose block lies
 // past the entry show no picture (the bar of an MPEG-4 entry reaches one
 // position into the block after its last).
-std::optional<uint32_t> PictureFetch::blockPictureForStep(int position, ScanHeaders& scan) {
+std::optional<ShownPictures> PictureFetch::blockPictureForStep(int position, ScanHeaders& scan) {
     const TVodFileRow* file = site_.path() == FetchPath::File ? site_.source().selectedFile() : nullptr;
     const std::optional<EntrySource> source =
         file ? std::optional<EntrySource>(EntrySource{.file = true, .path = file->FilePath})
@@ -837,11 +837,15 @@ std::optional<uint32_t> PictureFetch::blockPictureForStep(int position, ScanHead
     if (fresh) block = readLaterBlock(*source, position, header, scan.facts);
     const uint32_t item =
         pictureItem(kDefaultBlocks, header, placePicture(uint32_t(position), kDefaultBlocks, header, 0).item);
-    return itemAddress(kDefaultBlocks, header, source->base, block, item);
+    return ShownPictures{itemAddress(kDefaultBlocks, header, source->base, block, item)};
 }
 
-// Wide disks and NVR recording files: past items marked skip, as the fetch walks.
-std::optional<uint32_t> PictureFetch::widePictureForStep(int position, ScanHeaders& scan) {
+// Wide disks and NVR recording files: past items marked skip, as the fetch
+// walks. A fetch outside a play tick draws every camera's picture nearest the
+// position's own, so the cameras' pictures together are what a position
+// shows: at a block's first picture every camera shows its first of the
+// block already, and a step from picture to picture there would show nothing new.
+std::optional<ShownPictures> PictureFetch::widePictureForStep(int position, ScanHeaders& scan) {
     const bool wide = site_.path() == FetchPath::Wide;
     const BlockLayout& layout = wide ? kWideBlocks : kNvrFileBlocks;
     uint32_t base = 0;
@@ -864,7 +868,11 @@ std::optional<uint32_t> PictureFetch::widePictureForStep(int position, ScanHeade
     if (!placeAmongSkipItems(uint32_t(position), layout, base, header, scan.cachedLater(base, reads->later), place)) {
         return std::nullopt;
     }
-    return place.address;
+    ShownPictures shown;
+    for (const std::optional<uint32_t>& item : nearestChannelItems(layout, header, place.item)) {
+        if (item) shown.push_back(itemAddress(layout, header, base, place.block, *item));
+    }
+    return shown;
 }
 
 // --- The redraw ---------------------------------------------------------------------------

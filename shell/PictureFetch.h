@@ -83,7 +83,9 @@ public:
     // --- Steps ---------------------------------------------------------------------------
     // Which picture a later fetch shows at each position of the entry on
     // show, placed as the fetch places it: the sector of the picture (of an
-    // MPEG-4 recording, its group's), none where no picture is shown. It reads
+    // MPEG-4 recording, its group's; in the split views of wide items, those
+    // of every camera's picture the fetch draws), none where no picture is
+    // shown. It reads
     // each block's header once and draws nothing; it serves one step, as the
     // entry on show stays.
     PictureAt pictureMap();
@@ -103,7 +105,7 @@ private:
         void (PictureFetch::*fetch)(int position);
         void (PictureFetch::*repaint)(int position);
         void (PictureFetch::*showStart)(int position);
-        std::optional<uint32_t> (PictureFetch::*pictureForStep)(int position, ScanHeaders& scan);
+        std::optional<ShownPictures> (PictureFetch::*pictureForStep)(int position, ScanHeaders& scan);
     };
     static const std::array<Road, 6> kRoads;
     static const Road& roadOf(FetchPath path);
@@ -136,8 +138,8 @@ private:
     static EntrySource nvrFileSource(const TVodFileRow& file);
     bool readDefaultHeader(const EntrySource& source, int32_t block, std::span<uint8_t> header, TRecordingFacts& facts);
     int32_t readLaterBlock(const EntrySource& source, int position, std::span<uint8_t> header, TRecordingFacts& facts);
-    std::optional<uint32_t> blockPictureForStep(int position, ScanHeaders& scan);
-    std::optional<uint32_t> widePictureForStep(int position, ScanHeaders& scan);
+    std::optional<ShownPictures> blockPictureForStep(int position, ScanHeaders& scan);
+    std::optional<ShownPictures> widePictureForStep(int position, ScanHeaders& scan);
     WideBlockReads wideReads(uint32_t base);
     WideBlockReads nvrFileReads(const TVodFileRow& file);
     std::optional<StreamBounds> streamBounds() const;

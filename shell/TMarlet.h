@@ -550,7 +550,7 @@ private:
 
 
     // TMarletWindow.cpp
-    void setFormSize(QSize size);
+    void setFormSize(QSize size, std::optional<QPoint> at = std::nullopt);
     // The size a normal window takes for a width: the width the minimum rule
     // allows and the height that follows it for the standard on show, so
     // that a change of both is one request to the window system.
@@ -602,6 +602,7 @@ private:
     bool draggingByHand_ = false;
     bool sizingByHand_ = false;
     bool placedOnScreen_ = false;  // the first show centres the window
+    std::optional<QRect> normalPlace_;  // where the normal window was when it was last maximized
 };
 
 // The form variable of the main form; null outside its lifetime.

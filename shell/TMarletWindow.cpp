@@ -85,13 +85,18 @@ bool TMarlet::windowIsNormal() const {
 
 // Every size the program asks for passes the minimum-size rule first, as a
 // size the operator drags does. The controls are placed at once, so code that
-// reads their places right after the change sees the new layout.
-void TMarlet::setFormSize(QSize size) {
+// reads their places right after the change sees the new layout. A place, when
+// given, goes with the size in one request.
+void TMarlet::setFormSize(QSize size, std::optional<QPoint> at) {
     int newWidth = size.width();
     int newHeight = size.height();
     FormCanResize(this, newWidth, newHeight);
     const QSize allowed(newWidth, newHeight);
-    resize(allowed);
+    if (at) {
+        setGeometry(QRect(*at, allowed));
+    } else {
+        resize(allowed);
+    }
     layoutControls(allowed);
     FormResize(this);
 }
@@ -145,18 +150,26 @@ void TMarlet::btnQuitMouseDown(QObject*) { btnQuit->loadFace(SkinFace::QuitPress
 void TMarlet::btnQuitMouseUp(QObject*) { btnQuit->loadFace(SkinFace::Quit); }
 
 // Each toggle is one state change and at most one size, asked of the window
-// system once: leaving maximized takes the restored width and the height
-// that follows it in one request, and maximizing goes there directly, never
-// through minimized, so the window system answers each change once and the
-// window settles.
+// system once: leaving maximized takes the place and width the window had
+// before, with the height that follows the width, in one request, and
+// maximizing goes there directly, never through minimized, so the window
+// system answers each change once and the window settles. While maximized
+// the toolkit holds the maximized place as the window's, so the place to go
+// back to is given with the size; a window that started maximized has none
+// and takes the restored width where the window system puts it.
 void TMarlet::MaximizeClick(QObject*) {
     views_.blankMaximizedLayout();
     if (!windowIsNormal()) {
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
         Image1->show();
-        setFormSize(fittedSize(shell::kRestoredWidth));
+        if (normalPlace_) {
+            setFormSize(fittedSize(normalPlace_->width()), normalPlace_->topLeft());
+        } else {
+            setFormSize(fittedSize(shell::kRestoredWidth));
+        }
         Window.WindowNormal = 1;
     } else {
+        normalPlace_ = geometry();
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         Window.WindowNormal = 0;
     }

@@ -13,7 +13,9 @@ inline constexpr int kSidePanelWidthShrunk = 36;
 inline constexpr int kMinimumWidth = 678;
 inline constexpr int kMinimumWidthShrunk = 500;
 inline constexpr int kMinimumHeight = 406;
-inline constexpr int kRestoredWidth = 740;  // the width the window takes when it leaves maximized
+// The width the window takes when it leaves maximized with no earlier place
+// to go back to: it started maximized.
+inline constexpr int kRestoredWidth = 740;
 
 // The size the window takes for a proposed one: a width below 678 becomes
 // 500 while the list panel is shrunk and 678 otherwise; a height below 406

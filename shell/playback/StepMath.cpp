@@ -7,7 +7,7 @@ namespace {
 
 // The last position, from `from` (which shows `picture`) in the direction
 // (+1 or -1) up to the bound, of those that show `picture` in a row.
-int32_t runEnd(int32_t from, int32_t direction, int32_t bound, const std::optional<uint32_t>& picture,
+int32_t runEnd(int32_t from, int32_t direction, int32_t bound, const std::optional<ShownPictures>& picture,
                const PictureAt& pictureAt) {
     int32_t at = from;
     while ((direction > 0 ? at < bound : at > bound) && pictureAt(at + direction) == picture) at += direction;
@@ -21,13 +21,13 @@ int32_t framesOf(uint32_t frameCount) { return int32_t(std::clamp<uint32_t>(fram
 PictureNeighbours neighboursOf(int32_t position, int32_t minimum, int32_t maximum, const PictureAt& pictureAt) {
     maximum = std::max(minimum, maximum);
     position = std::clamp(position, minimum, maximum);
-    const std::optional<uint32_t> shown = pictureAt(position);
+    const std::optional<ShownPictures> shown = pictureAt(position);
     PictureNeighbours around;
     around.first = runEnd(position, -1, minimum, shown, pictureAt);
     around.last = runEnd(position, 1, maximum, shown, pictureAt);
     if (around.last < maximum && pictureAt(around.last + 1)) around.next = around.last + 1;
     if (around.first > minimum) {
-        if (const std::optional<uint32_t> before = pictureAt(around.first - 1)) {
+        if (const std::optional<ShownPictures> before = pictureAt(around.first - 1)) {
             around.previous = runEnd(around.first - 1, -1, minimum, before, pictureAt);
         }
     }

@@ -6,13 +6,16 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace shell {
 
-// Which picture the fetch shows at a position: an identity that two positions
-// share exactly when they show the same picture (its sector; an MPEG-4
-// group's), none where no picture is shown.
-using PictureAt = std::function<std::optional<uint32_t>(int32_t position)>;
+// What the view shows at a position, as an identity that two positions share
+// exactly when they show the same: the sector of the picture (an MPEG-4
+// group's), or in a split view the sectors of every camera's picture.
+using ShownPictures = std::vector<uint32_t>;
+// None where no picture is shown.
+using PictureAt = std::function<std::optional<ShownPictures>(int32_t position)>;
 
 // Where the pictures around a position lie on the bar. A position that shows
 // no picture ends the search in its direction: nothing is shown past it.

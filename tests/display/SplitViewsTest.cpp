@@ -4,6 +4,8 @@
 // compositions and the picture area.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <array>
@@ -262,6 +264,68 @@ TEST(Layout5802View, TheTimeAndTitlesSitAtTheirPlacesInTheirSize) {
     EXPECT_LE(std::abs(shadow.topLeft.y() - 988), 1);
     EXPECT_EQ(light.topLeft, shadow.topLeft - QPoint(3, 3));
     EXPECT_EQ(display::layout5802Overlay(kTime, titles, QSize(823, 558), false)[0].pixelSize, 88);
+}
+
+// The sample disk's titles, and one of the 24 bytes a title may take, in
+// every column, drawn at both sizes: each stays inside its cell, short ones
+// where and as large as the overlay puts them, long ones smaller and, when
+// even half the size is too wide, cut short.
+TEST(Layout5802View, EveryTitleStaysInsideItsCell) {
+    const std::array<QString, 16> titles = {"LOBBY", "ENTRANCE", "GATE 1",  "GATE 2",   "PARKING", "STAIRS",
+                                            "HALL",  "OFFICE",   "STORE",   "LOADING",  "YARD",    "ROOF",
+                                            "LIFT",  "CORRIDOR", QString(24, 'W'), "BACK DOOR"};
+    struct Size {
+        QSize form;
+        bool maximised;
+        int pixels;
+    };
+    for (const Size& size : {Size{{823, 558}, false, 88}, Size{{1024, 768}, true, 75}}) {
+        const std::vector<display::CanvasText> texts =
+            display::layout5802Overlay(kTime, titles, size.form, size.maximised);
+        const std::vector<display::CanvasText> plain =
+            display::layout5802Overlay(kTime, std::array<QString, 16>{}, size.form, size.maximised);
+        QImage composition(display::kComposition5802, QImage::Format_RGB32);
+        composition.fill(Qt::black);
+        display::ImageCanvas(composition).drawTexts(texts);
+        for (int k = 1; k <= 16; ++k) {
+            const display::CanvasText& shadow = texts[size_t(k)];
+            const display::CanvasText& light = texts[size_t(17 + k)];
+            const QString where = QStringLiteral("title %1 at %2 points").arg(k).arg(size.pixels);
+            SCOPED_TRACE(where.toStdString());
+            EXPECT_EQ(shadow.topLeft, plain[size_t(k)].topLeft);
+            EXPECT_EQ(light.topLeft, shadow.topLeft - QPoint(3, 3));
+            EXPECT_EQ(light.text, shadow.text);
+            EXPECT_EQ(light.pixelSize, shadow.pixelSize);
+            QFont font;
+            font.setPixelSize(shadow.pixelSize);
+            const QRect cell = display::layout5802Cell(k);
+            EXPECT_LE(shadow.topLeft.x() + QFontMetrics(font).horizontalAdvance(shadow.text), cell.right() + 1);
+            const QString title = titles[size_t(k - 1)];
+            EXPECT_GE(shadow.pixelSize, size.pixels / 2);
+            EXPECT_LE(shadow.pixelSize, size.pixels);
+            if (title.size() <= 5) {
+                EXPECT_EQ(shadow.text, title);
+                EXPECT_EQ(shadow.pixelSize, size.pixels);
+            } else if (title.size() == 24) {
+                EXPECT_EQ(shadow.pixelSize, size.pixels / 2);
+                EXPECT_TRUE(shadow.text.endsWith(QChar(0x2026)));
+            } else {
+                EXPECT_EQ(shadow.text, title);
+            }
+            if (title == "ENTRANCE" || title == "CORRIDOR" || title == "BACK DOOR") {
+                EXPECT_LT(shadow.pixelSize, size.pixels);
+            }
+            // Nothing of it in the next cell, in the rows the titles take.
+            if (k % 4 != 0) {
+                const QRect next(cell.right() + 1, shadow.topLeft.y(), 64, 100);
+                for (int y = next.top(); y <= next.bottom(); ++y) {
+                    for (int x = next.left(); x <= next.right(); ++x) {
+                        ASSERT_EQ(composition.pixel(x, y), qRgb(0, 0, 0)) << x << ", " << y;
+                    }
+                }
+            }
+        }
+    }
 }
 
 std::vector<uint8_t> titled(const std::vector<uint8_t>& jpeg, int width, int height, const char* title) {

@@ -86,7 +86,9 @@ public:
     int windowToggles = 0;
     bool raiseOnRowClick = false;  // as the selection of a row that cannot be shown does
     // Which picture each position shows: by default one every ten positions.
-    shell::PictureAt pictures = [](int32_t position) { return std::optional<uint32_t>(uint32_t(position / 10)); };
+    shell::PictureAt pictures = [](int32_t position) {
+        return std::optional<shell::ShownPictures>(shell::ShownPictures{uint32_t(position / 10)});
+    };
     std::vector<bool> streamSteps;  // the 5802 header steps asked for: true forward
 
     shell::RecordingFacts facts() const override { return recording; }

@@ -79,16 +79,16 @@ enum class Pictures {
     NoneFromFifty,     // ten positions each, no picture from position 50 on
 };
 
-std::optional<uint32_t> pictureAt(Pictures pictures, int32_t position) {
+std::optional<shell::ShownPictures> pictureAt(Pictures pictures, int32_t position) {
     switch (pictures) {
-        case Pictures::TenPositionsEach: return uint32_t(position / 10);
+        case Pictures::TenPositionsEach: return shell::ShownPictures{uint32_t(position / 10)};
         case Pictures::SevenWithAudio: {
             const uint32_t item = uint32_t(position % 300) * 7 / 300;
-            return uint32_t(position / 300) * 1000 + std::max(item, 1u);
+            return shell::ShownPictures{uint32_t(position / 300) * 1000 + std::max(item, 1u)};
         }
         case Pictures::NoneFromFifty:
             if (position >= 50) return std::nullopt;
-            return uint32_t(position / 10);
+            return shell::ShownPictures{uint32_t(position / 10)};
     }
     return std::nullopt;
 }

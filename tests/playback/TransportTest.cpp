@@ -370,7 +370,7 @@ TEST(TransportTest, DoubleClickPlaysTheRowFromItsStartAtNormalSpeed) {
 
 // Two blocks of 300 positions, each of an audio part and six pictures: the
 // positions of a picture are not a whole number, and item 0's show item 1.
-std::optional<uint32_t> sevenItemBlocks(int32_t position) {
+uint32_t sevenItemBlocks(int32_t position) {
     const uint32_t item = uint32_t(position % 300) * 7 / 300;
     return uint32_t(position / 300) * 6 + std::max(item, 1u) - 1;
 }
@@ -391,7 +391,9 @@ void stepBack(Rig& rig) {
 TEST(TransportTest, EveryStepShowsTheNeighbouringPictureAndStopsAtTheEnds) {
     Rig rig;
     rig.bar.high = 599;
-    rig.site.pictures = sevenItemBlocks;
+    rig.site.pictures = [](int32_t position) {
+        return std::optional<shell::ShownPictures>(shell::ShownPictures{sevenItemBlocks(position)});
+    };
     for (uint32_t picture = 1; picture < 12; ++picture) {
         stepForward(rig);
         EXPECT_EQ(sevenItemBlocks(rig.bar.value), picture) << "at " << rig.bar.value;
@@ -426,7 +428,9 @@ TEST(TransportTest, A5802StepAsksForTheNeighbouringStreamHeader) {
 TEST(TransportTest, Mpeg4StepsGoThroughTheFramesOfEachGroup) {
     Rig rig;
     rig.bar.high = 599;
-    rig.site.pictures = [](int32_t position) { return std::optional<uint32_t>(uint32_t(position / 100)); };
+    rig.site.pictures = [](int32_t position) {
+        return std::optional<shell::ShownPictures>(shell::ShownPictures{uint32_t(position / 100)});
+    };
     rig.site.recording.rate.RecordFormat = 8;
     rig.site.recording.mpeg4FrameCount = 4;
     rig.site.recording.Mpeg4WantedFrame = 1;

@@ -21,6 +21,7 @@
 
 #include "shell/QuillonApplication.h"
 #include "shell/StartForms.h"
+#include "shell/WindowRules.h"
 #include "shell/common/SkinFaces.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/RadioGroup.h"
@@ -183,9 +184,11 @@ private slots:
         QCOMPARE(m.Image1->geometry(), QRect(800 - 17 - 2, 540 - 17 - 2, 17, 17));
     }
 
+    // Leaving maximized gives back the size the window had before.
     void whileMaximizedThePanelToggleKeepsTheWindowSize() {
         shell::StartForms forms = shownForms("maximized.ini");
         TMarlet& m = *forms.marlet;
+        const QSize normal = m.size();
         m.MaximizeClick(m.Maximize);
         QCOMPARE(m.Window.WindowNormal, 0);
         QVERIFY(!m.windowIsNormal());
@@ -200,17 +203,23 @@ private slots:
         m.MaximizeClick(m.Maximize);
         QCOMPARE(m.Window.WindowNormal, 1);
         QVERIFY(m.windowIsNormal());
-        QCOMPARE(m.size(), QSize(740, 492));
+        QCOMPARE(m.size(), normal);
     }
 
+    // With no earlier size to give back, leaving maximized takes 740 wide
+    // and the height that follows for PAL, (740 - 300) x 4 / 5 + 140.
     void aSavedMaximizedStateStartsTheWindowMaximized() {
         QFile file(folder_.filePath("maximized-start.ini"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[State]\nWindow_State=0\n");
         file.close();
         shell::StartForms forms = shownForms("maximized-start.ini");
-        QVERIFY(forms.marlet->windowState() & Qt::WindowMaximized);
-        QCOMPARE(forms.marlet->Maximize->faceNumber(), 1051);
+        TMarlet& m = *forms.marlet;
+        QVERIFY(m.windowState() & Qt::WindowMaximized);
+        QCOMPARE(m.Maximize->faceNumber(), 1051);
+        m.MaximizeClick(m.Maximize);
+        QVERIFY(m.windowIsNormal());
+        QCOMPARE(m.size(), QSize(shell::kRestoredWidth, 492));
     }
 
     // Only the left button drags the window by its background.

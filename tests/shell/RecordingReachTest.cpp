@@ -16,6 +16,7 @@
 #include <QTreeView>
 
 #include <map>
+#include <optional>
 
 #include "shell/QuillonApplication.h"
 #include "shell/common/SkinImage.h"
@@ -63,6 +64,19 @@ std::vector<QString> picturesOf(const mediawriter::WrittenRecording& written) {
     std::vector<QString> shown;
     for (const mediawriter::WrittenBlock& block : written.blocks) {
         for (const mediawriter::WrittenPicture& picture : block.pictures) shown.push_back(sectorShown(picture.sector));
+    }
+    return shown;
+}
+
+// The pictures a step lands on in the split view of cameras that take turns:
+// at a block's first picture every camera shows its first of the block, so
+// the next cameras' first pictures change nothing and are stepped over.
+std::vector<QString> splitStepsOf(const mediawriter::WrittenRecording& written, size_t cameras) {
+    std::vector<QString> shown;
+    for (const mediawriter::WrittenBlock& block : written.blocks) {
+        for (size_t i = 0; i < block.pictures.size(); ++i) {
+            if (i == 0 || i >= cameras) shown.push_back(sectorShown(block.pictures[i].sector));
+        }
     }
     return shown;
 }
@@ -338,10 +352,12 @@ private slots:
     // picture after it once, in order, then stays on the last; from there
     // the backward step shows them all again the other way and stays on the
     // first. MPEG-4 recordings step through the frames of their groups, 5802
-    // disks through the headers of their stream.
+    // disks through the headers of their stream, split views of cameras in
+    // turn through the pictures that change what they show.
     void theStepsShowEveryPictureOnceInOrderEachWay() {
         QFETCH(QString, kind);
         std::vector<QString> pictures;
+        std::optional<QString> lastPicture;  // the recording's, when the steps leave pictures out
         forms_ = {};
         if (kind.startsWith(QStringLiteral("default"))) {
             const ImageRecording& r = recordings_[kind == QStringLiteral("default, with sound") ? 2 : 3];
@@ -384,7 +400,9 @@ private slots:
             r.audio = true;
             r.width = 720;
             r.channelMask = 0xFF;
-            pictures = picturesOf(disk.addRecording(r));
+            const mediawriter::WrittenRecording written = disk.addRecording(r);
+            pictures = splitStepsOf(written, 8);
+            lastPicture = picturesOf(written).back();
             disk.finish();
             forms_ = media_.start(image);
         } else if (kind == QStringLiteral("NVR file")) {
@@ -394,8 +412,10 @@ private slots:
             r.picturesPerBlock = 6;
             r.audio = true;
             r.channelMask = 0x0F;
-            pictures = picturesOf(mediawriter::writeVodFile((folder + QStringLiteral("/NVR.VOD")).toStdString(), r,
-                                                            {.nvr = true}));
+            const mediawriter::WrittenRecording written =
+                mediawriter::writeVodFile((folder + QStringLiteral("/NVR.VOD")).toStdString(), r, {.nvr = true});
+            pictures = splitStepsOf(written, 4);
+            lastPicture = picturesOf(written).back();
             forms_ = media_.start(QString(), folder);
         } else {
             const QString image = media_.path(QStringLiteral("stream.img"));
@@ -426,8 +446,9 @@ private slots:
             click(m.right_pic);
             QCOMPARE(shown(), pictures[i]);
         }
+        // A split view goes on to the end of the last picture's positions: its last camera's.
         click(m.right_pic);
-        QCOMPARE(shown(), pictures.back());
+        QCOMPARE(shown(), lastPicture.value_or(pictures.back()));
         for (size_t i = pictures.size() - 1; i-- > 0;) {
             click(m.left_pic);
             QCOMPARE(shown(), pictures[i]);

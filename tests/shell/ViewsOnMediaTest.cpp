@@ -15,6 +15,8 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <map>
+#include <set>
 
 #include "display/EightChannelView.h"
 #include "display/JpegPicture.h"
@@ -479,6 +481,92 @@ private slots:
             m.right_picMouseUp(m.right_pic);
             expectEveryCameraAtThePosition(m, written, decode, "wide disk, step");
         }
+    }
+
+    void steppingASplitViewShowsSomethingNewAtEveryClick_data() {
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<bool>("audio");
+        QTest::newRow("NVR file") << false << false;
+        QTest::newRow("NVR file with sound") << false << true;
+        QTest::newRow("wide disk") << true << false;
+        QTest::newRow("wide disk with sound") << true << true;
+    }
+
+    // Four cameras in turn, two blocks: from the row click to the end and
+    // back, every step changes the picture area, until a step at the end
+    // leaves the bar where it is, and every picture of every camera shows in
+    // its cell on the way each way.
+    void steppingASplitViewShowsSomethingNewAtEveryClick() {
+        QFETCH(bool, wide);
+        QFETCH(bool, audio);
+        Recording r = fourCameras(24, 12);
+        r.audio = audio;
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+        WrittenRecording written;
+        std::string path;
+        shell::StartForms forms;
+        if (wide) {
+            path = media_.path(tag + ".img").toStdString();
+            mediawriter::WideDiskWriter disk(path);
+            written = disk.addRecording(r);
+            disk.finish();
+            forms = media_.start(QString::fromStdString(path));
+        } else {
+            const QString folder = media_.newFolder(tag);
+            path = (folder + "/20060308_170000.VOD").toStdString();
+            written = mediawriter::writeVodFile(path, r, {.nvr = true});
+            forms = media_.start(QString(), folder);
+        }
+        TMarlet& m = *forms.marlet;
+        if (!wide) selectFileRow(m, 0);
+        QCoreApplication::processEvents();
+        // Each picture decoded, by its camera.
+        std::map<uint32_t, std::pair<uint8_t, QImage>> pictures;
+        for (const mediawriter::WrittenBlock& block : written.blocks) {
+            for (const mediawriter::WrittenPicture& picture : block.pictures) {
+                MemoryStream record;
+                TRecordingFacts facts;
+                if (wide) {
+                    NoxTool.ReadPicture(0, picture.sector, record, facts);
+                } else {
+                    NoxTool.ReadFilePicture(record, path, uint64_t(picture.sector) * 512, facts, true);
+                }
+                pictures[picture.sector] = {picture.channel, display::JpegPicture::decode(record.bytes()).picture};
+            }
+        }
+        QCOMPARE(int(pictures.size()), 24);
+        const auto walk = [&](bool forward) {
+            std::set<uint32_t> seen;
+            const auto see = [&] {
+                for (const auto& [sector, picture] : pictures) {
+                    if (m.View.ChannelBitmaps[size_t(picture.first - 1)] == picture.second) seen.insert(sector);
+                }
+            };
+            see();
+            for (int click = 0; click < 100; ++click) {
+                const QImage before = m.View.FormCanvas.copy();
+                const int position = m.tbPicSel->value();
+                if (forward) {
+                    m.right_picMouseUp(m.right_pic);
+                } else {
+                    m.left_picMouseDown(m.left_pic);
+                    m.left_picMouseUp(m.left_pic);
+                }
+                if (m.View.FormCanvas == before) {
+                    // Only at the end: a step from there stays there.
+                    const int end = m.tbPicSel->value();
+                    QCOMPARE(end, forward ? m.tbPicSel->maximum() : m.tbPicSel->minimum());
+                    forward ? m.right_picMouseUp(m.right_pic) : m.left_picMouseDown(m.left_pic);
+                    QCOMPARE(m.tbPicSel->value(), end);
+                    break;
+                }
+                QVERIFY2(m.tbPicSel->value() != position, qPrintable(QStringLiteral("at %1").arg(position)));
+                see();
+            }
+            QCOMPARE(int(seen.size()), 24);
+        };
+        walk(true);
+        walk(false);
     }
 
     // An NVR file whose last block was cut short after its pictures: the bar

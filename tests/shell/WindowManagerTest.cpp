@@ -1,8 +1,9 @@
 // The main window under a real window manager (openbox on an X server of
 // the test's own): every toggle of its state, of the list panel and every
-// size the window system gives settles where it should, a held Enter
-// toggles the window once, and a row click with the export dialog leaves
-// the window as it was. What the window system does with the window is
+// size the window system gives settles where it should, leaving maximized
+// gives back the window's place and size, a held Enter toggles the window
+// once, and a row click with the export dialog leaves the window where it
+// was, the dialog over its middle with no frame of the window manager's. What the window system does with the window is
 // watched in the X events Qt receives for it; a move of a window of the
 // test's own, which the window manager answers after every request sent
 // before it, is the round trip that tells the window has settled.
@@ -29,6 +30,7 @@
 #include "shell/QuillonApplication.h"
 #include "shell/WindowRules.h"
 #include "shell/common/SkinImage.h"
+#include "shell/export/ExportDialogLayout.h"
 #include "shell/export/TExport.h"
 #include "shell/source/ListRows.h"
 #include "tests/shell/FormOnMedia.h"
@@ -145,19 +147,54 @@ private:
     int x_ = kLeft;
 };
 
-// A default-format disk of three PAL recordings of a few pictures each.
+constexpr int kNtscRow = 3;
+
+// A default-format disk of three PAL recordings of a few pictures each and,
+// in row 3, an NTSC one.
 QString writeDisk(const shell_test::FormOnMedia& media) {
     const QString image = media.path(QStringLiteral("disk.img"));
     mediawriter::DefaultDiskWriter disk(image.toStdString());
-    for (uint8_t hour : {9, 10, 11}) {
+    for (uint8_t hour : {9, 10, 11, 12}) {
         mediawriter::Recording recording;
         recording.start = {2006, 7, 3, 0, hour, 0, 0};  // Year, Day, Month, Minute, Hour, type, Second
         recording.pictures = 6;
         recording.fps = 2;
+        if (hour == 12) recording.height = 240;
         disk.area1().addRecording(recording);
     }
     disk.finish();
     return image;
+}
+
+// Where a window is on the screen and how large, as the X server has it:
+// the window's own area, without any frame the window manager put round it.
+QRect placeOnScreen(xcb_window_t window) {
+    xcb_connection_t* c = connection();
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    if (!geometry) return {};
+    const xcb_window_t root = geometry->root;
+    const QSize size(geometry->width, geometry->height);
+    free(geometry);
+    xcb_translate_coordinates_reply_t* at =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr);
+    if (!at) return {};
+    const QRect place(QPoint(at->dst_x, at->dst_y), size);
+    free(at);
+    return place;
+}
+
+// The frame the window manager drew round a window: its left, right, top and bottom widths.
+std::vector<uint32_t> frameExtents(xcb_window_t window) {
+    const xcb_atom_t extents = atomNamed("_NET_FRAME_EXTENTS");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection(), xcb_get_property(connection(), 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::vector<uint32_t> widths;
+    if (reply && xcb_get_property_value_length(reply) == 16) {
+        const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        widths.assign(values, values + 4);
+    }
+    free(reply);
+    return widths;
 }
 
 void clickRow(QTreeView* list, int row) {
@@ -245,12 +282,7 @@ private slots:
             {.name = "maximize", .control = m.Maximize, .size = kScreen, .maximized = true},
             {.name = "shrink maximized", .control = m.btn_closeList, .size = kScreen, .maximized = true},
             {.name = "restore the panel maximized", .control = m.btn_closeList, .size = kScreen, .maximized = true},
-            // 740 wide, and (740 - 300) x 4 / 5 + 140 high for PAL.
-            {.name = "leave maximized",
-             .control = m.Maximize,
-             .size = QSize(shell::kRestoredWidth, 492),
-             .maximized = false,
-             .passing = {normal}},
+            {.name = "leave maximized", .control = m.Maximize, .size = normal, .maximized = false},
             {.name = "shrink", .control = m.btn_closeList, .size = QSize(500, 540), .maximized = false},
             {.name = "restore the panel", .control = m.btn_closeList, .size = QSize(800, 540), .maximized = false},
         };
@@ -305,15 +337,49 @@ private slots:
         QCOMPARE(m.Window.WindowNormal, 0);
     }
 
-    // A row click and then Export, with the window normal and maximized:
-    // the export dialog opens, and the window system is asked for nothing.
+    // Maximizing and leaving it again by the title row's button: the window
+    // is back where it was, at the size it had, wherever the operator had
+    // put it.
+    void leavingMaximizedGivesBackThePlaceAndSize() {
+        const std::unique_ptr<Shown> shown = show();
+        QVERIFY(shown);
+        TMarlet& m = shown->form();
+        QVERIFY(settled(*shown));
+        m.move(388, 221);
+        QVERIFY(QTest::qWaitFor([&] { return placeOnScreen(xcb_window_t(m.winId())).topLeft() == QPoint(388, 221); },
+                                kPatienceMs));
+        QVERIFY(settled(*shown));
+        const QRect before = placeOnScreen(xcb_window_t(m.winId()));
+        QCOMPARE(before, QRect(388, 221, 823, 558));
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseClick(m.Maximize, Qt::LeftButton);
+            QVERIFY(reaches(m, kScreen, true));
+            QVERIFY(settled(*shown));
+            QTest::mouseClick(m.Maximize, Qt::LeftButton);
+            QVERIFY(reaches(m, before.size(), false));
+            QVERIFY(settled(*shown));
+            QCOMPARE(placeOnScreen(xcb_window_t(m.winId())), before);
+            QCOMPARE(m.geometry(), before);
+            QVERIFY(laidOutForItsSize(m));
+        }
+    }
+
+    // A row click and then Export, with the window normal and maximized: the
+    // export dialog opens over the middle of the window with its own title
+    // row alone, and the window stays where it is. A row of the standard on
+    // show asks the window system for nothing; one of the other standard
+    // for the height that follows the width, the window keeping its place.
     void aRowClickAndExportLeaveTheWindowAsItIs_data() {
         QTest::addColumn<bool>("maximized");
-        QTest::newRow("normal") << false;
-        QTest::newRow("maximized") << true;
+        QTest::addColumn<int>("row");
+        QTest::newRow("normal") << false << 2;
+        QTest::newRow("maximized") << true << 2;
+        QTest::newRow("normal, an NTSC row") << false << kNtscRow;
+        QTest::newRow("maximized, an NTSC row") << true << kNtscRow;
     }
     void aRowClickAndExportLeaveTheWindowAsItIs() {
         QFETCH(bool, maximized);
+        QFETCH(int, row);
         const std::unique_ptr<Shown> shown = show();
         QVERIFY(shown);
         TMarlet& m = shown->form();
@@ -322,28 +388,47 @@ private slots:
             QVERIFY(reaches(m, kScreen, true));
         }
         QVERIFY(settled(*shown));
-        const QSize size = m.size();
-        const size_t from = shown->events->events.size();
+        const QRect before = placeOnScreen(xcb_window_t(m.winId()));
+        size_t from = shown->events->events.size();
+        clickRow(m.DisklstvwRec, row);
+        QVERIFY(settled(*shown));
+        if (row == kNtscRow && !maximized) {
+            // (823 - 300) x 2 / 3 + 140.
+            QVERIFY(reaches(m, QSize(before.width(), 488), false));
+            QVERIFY(settled(*shown));
+            from = shown->events->events.size();
+        }
+        const QRect place = placeOnScreen(xcb_window_t(m.winId()));
+        QCOMPARE(place.topLeft(), before.topLeft());
+        QCOMPARE(place.width(), before.width());
 
         bool opened = false;
+        QRect dialogPlace;
+        std::vector<uint32_t> dialogFrame;
         QPointer<TExport> seen;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<TExport*>(QApplication::activeModalWidget());
             if (!dialog || dialog == seen || !dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return;
             seen = dialog;
-            opened = true;
+            opened = settled(*shown);
+            dialogPlace = placeOnScreen(xcb_window_t(dialog->winId()));
+            dialogFrame = frameExtents(xcb_window_t(dialog->winId()));
             dialog->close();
         });
         watch.start(10);
-        clickRow(m.DisklstvwRec, 2);
         QTest::mouseClick(m.btnExport, Qt::LeftButton);
         watch.stop();
         QVERIFY(opened);
         QVERIFY(settled(*shown));
-        QCOMPARE(m.size(), size);
+        QCOMPARE(placeOnScreen(xcb_window_t(m.winId())), place);
         QCOMPARE(bool(m.windowState() & Qt::WindowMaximized), maximized);
         QVERIFY(shown->events->sizesSince(from).empty());
+        // Its middle over the window's, a pixel either way for odd sizes, and no frame round it.
+        QCOMPARE(dialogPlace.size(), shell::kExportDialogSize);
+        QVERIFY2((dialogPlace.center() - place.center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("the dialog at %1, %2").arg(dialogPlace.x()).arg(dialogPlace.y())));
+        QVERIFY(std::all_of(dialogFrame.begin(), dialogFrame.end(), [](uint32_t width) { return width == 0; }));
     }
 };
 

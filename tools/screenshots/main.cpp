@@ -247,7 +247,8 @@ QWidget* savedSnapshotOf(TMarlet& m) {
 
 const Screen kScreens[] = {
     {.name = "main-823-start", .arrange = [](TMarlet&) {}},
-    {.name = "main-740-restored",
+    // Maximized and back: the size the window had before.
+    {.name = "main-823-restored",
      .arrange =
          [](TMarlet& m) {
              m.MaximizeClick(nullptr);
