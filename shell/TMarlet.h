@@ -139,7 +139,6 @@ public:
     // entry -1 keeps CurEntry.
     void FillDiskList(int entry);
     void FillFileList(int entry);
-    QString EventLabel(const TAlarmRecord5802& record) const;
     void rgDiskRecTypeClick(QObject* Sender);
     void rgRecTypeClick(QObject* Sender);
     void cboDriveChange(QObject* Sender);
@@ -287,7 +286,6 @@ public:
     void btnStopBClick(QObject* Sender);
     void PlayToPause();
     void StartPlayback();
-    void EnablePlayButtons();
     void ShowStoppedState();
     void ShowNoRecordState();
     void tmrPlayTimer(QObject* Sender);
@@ -347,7 +345,6 @@ public:
     void ShowSignalIcons(uint8_t signalByte);
     // Shows a vehicle record, with the time of its picture, in the vehicle
     // status window.
-    void SendVehicleStatus(CVehicleRecordDataObj record);
     // A stopped or newly chosen recording shows no GPS position, speed or
     // signals, and no vehicle status window.
     void clearPictureTelemetry();

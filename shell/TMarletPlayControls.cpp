@@ -71,7 +71,6 @@ void TMarlet::btnStopMouseUp(QObject*) { transport_->stopReleased(); }
 void TMarlet::btnStopBClick(QObject*) { transport_->endOfPlayback(); }
 void TMarlet::PlayToPause() { transport_->playToPause(); }
 void TMarlet::StartPlayback() { transport_->startPlayback(); }
-void TMarlet::EnablePlayButtons() { transport_->enablePlayButtons(); }
 void TMarlet::ShowStoppedState() { transport_->showStoppedState(); }
 void TMarlet::ShowNoRecordState() { transport_->showNoRecordState(); }
 void TMarlet::tmrPlayTimer(QObject*) { transport_->tick(); }

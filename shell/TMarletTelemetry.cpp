@@ -1,8 +1,6 @@
-// The main form's telemetry handlers: the settings button, and the Parts'
+// The main form's telemetry handlers: the settings button, and the form's
 // telemetry calls handed to the telemetry panel (shell::TelemetryPanel),
 // which shows the GPS fix and vehicle signals of the pictures read.
-#include <utility>
-
 #include "shell/TMarlet.h"
 #include "shell/common/HandlerGuard.h"
 #include "shell/common/SkinImage.h"
@@ -32,7 +30,6 @@ void TMarlet::ShowGpsInfo() { telemetryPanel_.showGpsInfo(); }
 
 void TMarlet::ShowSignalIcons(uint8_t signalByte) { telemetryPanel_.showSignalIcons(signalByte); }
 
-void TMarlet::SendVehicleStatus(CVehicleRecordDataObj record) { telemetryPanel_.sendVehicleStatus(std::move(record)); }
 
 void TMarlet::clearPictureTelemetry() { telemetryPanel_.clear(); }
 

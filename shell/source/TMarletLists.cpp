@@ -100,10 +100,6 @@ bool TMarlet::refillFileRows() {
     return lists_.refillFileRows();
 }
 
-QString TMarlet::EventLabel(const TAlarmRecord5802& record) const {
-    return shell::eventLabelText(record.Channel, record.Event);
-}
-
 void TMarlet::lstvwNoFile(int reset) {
     if (reset != 0) tbPicSel->setValue(0);
     if (shell::selectedRow(DisklstvwRec) < 0) shell::selectRow(lstvwRec, Source.CurEntry);

@@ -166,11 +166,12 @@ TEST(DamagedInput, ARangeWithoutAPictureThatDecodesEndsWithCode5) {
 // ---------------------------------------------------------------------------------------------
 // The end picture's item offset is damaged: the dialog took the range's end
 // address from it, before every picture of the block. The range still ends
-// at its end picture; that picture cannot be read and is left out.
+// at its end picture; that picture cannot be read: it is lost, the nine
+// before it are kept, and the export is no success.
 
 class DamagedEndItem : public testing::TestWithParam<ExportKind> {};
 
-TEST_P(DamagedEndItem, LeavesOutOnlyTheEndPicture) {
+TEST_P(DamagedEndItem, LosesOnlyTheEndPictureAndEndsWithCode5) {
     ScratchDir scratch;
     const DiskRecording recording = writeDiskRecording(scratch, plainPictures(10));
     const uint32_t blockSector = recording.written.blocks[0].sector;
@@ -179,7 +180,7 @@ TEST_P(DamagedEndItem, LeavesOutOnlyTheEndPicture) {
     exporting::ExportJob job = smallJob(recording, GetParam(), scratch.path());
     job.range.EndAddress = blockSector + 1;
     const auto run = runJob(job);
-    EXPECT_EQ(run->result, exporting::kExportComplete);
+    EXPECT_EQ(run->result, exporting::kNoPictureExported);
     if (GetParam() == ExportKind::Avi) {
         const std::vector<int64_t> positions = framePositions(scratch.file("clip.avi"));
         EXPECT_EQ(positions, (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
