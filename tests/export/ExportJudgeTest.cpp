@@ -489,9 +489,9 @@ TEST_F(DialogJudge, AnNvrFileIsExportedToItsLastPartBlock) {
     }
 }
 
-// The sample folder's recording file of four-picture records, and the same
-// in two blocks of ten, damaged in a block the dialog's opening range runs
-// into: a header claiming 4294967295 items, a picture record claiming
+// The sample folder's recording file of four-picture records, in three
+// blocks of ten and in two, damaged in a block the dialog's opening range
+// runs into: a header claiming 4294967295 items, a picture record claiming
 // 4294967295 bytes, an item pointing past its block. The export keeps every
 // other picture and ends with text 5, never "complete" with one missing.
 TEST_F(DialogJudge, ARecordingFileDamagedInItsRangeEndsWithTheReadError) {
@@ -505,7 +505,7 @@ TEST_F(DialogJudge, ARecordingFileDamagedInItsRangeEndsWithTheReadError) {
     };
     const DamageCase cases[] = {
         {.name = "a_middle_header_claiming_4294967295_items",
-         .pictures = 60, .perBlock = 20, .block = 1, .damage = Damage::HeaderCount, .keptFrames = 40},
+         .pictures = 30, .perBlock = 10, .block = 1, .damage = Damage::HeaderCount, .keptFrames = 20},
         {.name = "a_last_header_claiming_4294967295_items",
          .pictures = 20, .perBlock = 10, .block = 1, .damage = Damage::HeaderCount, .keptFrames = 10},
         {.name = "a_last_block_record_claiming_4294967295_bytes",
