@@ -115,7 +115,7 @@ void WideJpgExport::picture(const WalkItem& item) {
     }
     if (!chosen) return;
     const bool decoded = frame_.decodes(item.sector, [&] {
-        std::vector<uint8_t> composed = composedJpeg(sizeCode);
+        const std::vector<uint8_t> composed = composedJpeg(sizeCode);
         output_.skipNumbers(afterLoss_.skipBefore(items_.item(item.item).TimeMs, sizeCode));
         output_.writeNext(
             assembleSnapshotJpeg(frame_.reader().record(), composed, SnapshotLead::Recorded));
