@@ -7,10 +7,13 @@
 // file end with the recording's last picture; a camera of a wide disk or of
 // an NVR recording file sounds from its own recording time, the sound of the
 // range's first block included; an NVR file's trailing part-block is
-// exported; the sound of recording formats 2 to 4 plays at both its rates.
+// exported; the sound of recording formats 2 to 4 plays at both its rates; a
+// recording file damaged inside the dialog's opening range ends with the
+// read error, its other pictures kept.
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -24,6 +27,7 @@
 
 #include "shell/QuillonApplication.h"
 #include "shell/SaveFileDialog.h"
+#include "shell/common/MessageTexts.h"
 #include "shell/common/SkinImage.h"
 #include "shell/export/TExport.h"
 #include "shell/source/ListRows.h"
@@ -349,11 +353,13 @@ protected:
 
     std::string folder(const char* name) { return media_.newFolder(QString::fromLatin1(name)).toStdString(); }
 
-    // The AVI export of the recording on show, as the export button opens it
-    // and Save starts it, into the folder under the name "clip".
-    static void exportShown(TMarlet& m, const std::string& folder) {
+    // The export of the kind of the recording on show, as the export button
+    // opens it and Save starts it, into the folder under the name "clip":
+    // the texts of the boxes its end shows.
+    static std::vector<QString> exportShownAs(TMarlet& m, ExportKind kind, const std::string& folder) {
         m.Export.AviDir = QString::fromStdString(folder);
         m.Export.AviFileName = QStringLiteral("clip");
+        m.Export.JpegPathName = QStringLiteral("clip");
         m.Export.ExportSize = 1;  // the size does not change what is exported
         QTimer pressSave;
         QPointer<TExport> pressed;
@@ -361,13 +367,21 @@ protected:
             auto* dialog = qobject_cast<TExport*>(QApplication::activeModalWidget());
             if (!dialog || dialog == pressed) return;
             pressed = dialog;
+            if (kind == ExportKind::Jpg) dialog->rbJPEGClick(dialog->rbJPEG);
             dialog->btnSaveClick(dialog->btnSave);
         });
         pressSave.start(5);
         ui::MessageBoxScript boxes;
         m.btnExportMouseUp(m.btnExport);
-        ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Exporting process is complete."));
+        std::vector<QString> texts;
+        for (const auto& box : boxes.shown()) texts.push_back(box.text);
+        return texts;
+    }
+
+    // The AVI export of the recording on show, which completes.
+    static void exportShown(TMarlet& m, const std::string& folder) {
+        EXPECT_EQ(exportShownAs(m, ExportKind::Avi, folder),
+                  std::vector<QString>{QStringLiteral("Exporting process is complete.")});
     }
 
     shell_test::FormOnMedia media_;
@@ -472,6 +486,71 @@ TEST_F(DialogJudge, AnNvrFileIsExportedToItsLastPartBlock) {
         EXPECT_EQ(framePositions(avi).size(), items.pictureTimes.size()) << c.name;
         EXPECT_TRUE(carriesMuLawSound(avi, 7000, 1)) << c.name;
         EXPECT_EQ(aviSound(avi), recordedSound(path, items)) << c.name;
+    }
+}
+
+// The sample folder's recording file of four-picture records, in three
+// blocks of ten and in two, damaged in a block the dialog's opening range
+// runs into: a header claiming 4294967295 items, a picture record claiming
+// 4294967295 bytes, an item pointing past its block. The export keeps every
+// other picture and ends with text 5, never "complete" with one missing.
+TEST_F(DialogJudge, ARecordingFileDamagedInItsRangeEndsWithTheReadError) {
+    enum class Damage { HeaderCount, RecordLength, ItemOffset };
+    struct DamageCase {
+        const char* name;
+        uint32_t pictures, perBlock;
+        size_t block;  // the damaged one
+        Damage damage;
+        size_t keptFrames;
+    };
+    const DamageCase cases[] = {
+        {.name = "a_middle_header_claiming_4294967295_items",
+         .pictures = 30, .perBlock = 10, .block = 1, .damage = Damage::HeaderCount, .keptFrames = 20},
+        {.name = "a_last_header_claiming_4294967295_items",
+         .pictures = 20, .perBlock = 10, .block = 1, .damage = Damage::HeaderCount, .keptFrames = 10},
+        {.name = "a_last_block_record_claiming_4294967295_bytes",
+         .pictures = 20, .perBlock = 10, .block = 1, .damage = Damage::RecordLength, .keptFrames = 19},
+        {.name = "a_last_block_item_past_its_block",
+         .pictures = 20, .perBlock = 10, .block = 1, .damage = Damage::ItemOffset, .keptFrames = 19},
+    };
+    constexpr uint64_t kItemCountOffset = 20;
+    constexpr uint64_t kItemTableOffset = 34;
+    constexpr uint64_t kRecordLengthOffset = 8;
+    constexpr size_t kDamagedPicture = 5;
+    const std::vector<QString> readError{shell::exportResultText(exporting::kBlocksLost)};
+    for (const DamageCase& c : cases) {
+        mediawriter::Recording r = mkdisk::sampleFourPictureRecording();
+        r.pictures = c.pictures;
+        r.picturesPerBlock = c.perBlock;
+        const std::string files = folder(c.name);
+        const std::string path = files + "/r.VOD";
+        const mediawriter::WrittenRecording written = mediawriter::writeVodFile(path, r);
+        ASSERT_GT(written.blocks.size(), c.block) << c.name;
+        const mediawriter::WrittenBlock& block = written.blocks[c.block];
+        const uint64_t blockAt = uint64_t(block.sector) * kSectorBytes;
+        const uint32_t pictureSector = block.pictures.at(kDamagedPicture).sector;
+        if (c.damage == Damage::HeaderCount) {
+            workertest::patchLe32(path, blockAt + kItemCountOffset, 0xFFFFFFFFu);
+        } else if (c.damage == Damage::RecordLength) {
+            workertest::patchLe32(path, uint64_t(pictureSector) * kSectorBytes + kRecordLengthOffset, 0xFFFFFFFFu);
+        } else {
+            // The picture's item: the one whose offset leads to its sector.
+            const std::vector<uint8_t> header = workertest::readImage(path, blockAt, kSectorBytes * 4);
+            uint64_t item = 0;
+            while (records::le16(header.data() + kItemTableOffset + TPictureItem::kBytes * item) !=
+                   pictureSector - block.sector)
+                ASSERT_LT(++item, records::kMaxBlockItems) << c.name;
+            workertest::patchLe32(path, blockAt + kItemTableOffset + TPictureItem::kBytes * item, 0xFFFFu);
+        }
+        shell::StartForms forms = media_.start(QString(), QString::fromStdString(files));
+        TMarlet& m = *forms.marlet;
+        shell::selectRow(m.lstvwRec, 0);
+        m.lstvwRecFileClick(m.lstvwRec);
+        const std::string out = folder((std::string(c.name) + "-out").c_str());
+        EXPECT_EQ(exportShownAs(m, ExportKind::Avi, out), readError) << c.name;
+        EXPECT_EQ(framePositions(out + "/clip.avi").size(), c.keptFrames) << c.name;
+        EXPECT_EQ(exportShownAs(m, ExportKind::Jpg, out), readError) << c.name;
+        EXPECT_EQ(workertest::filesIn(out + "/clip").size(), c.keptFrames) << c.name;
     }
 }
 

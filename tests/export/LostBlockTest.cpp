@@ -211,12 +211,18 @@ TEST(ExportLoss, AnUnreadableWideBlockCostsOnlyItsOwnPictures) {
     ASSERT_EQ(clean.size(), 24u);
 
     EXPECT_EQ(framePositions(scratch.file("damaged/clip.avi")), keptPositions(clean, 8, 8, 0));
+    // The files are numbered as the video places the pictures: a gap of
+    // eight where the lost block's were.
     const std::string folder = scratch.file("damaged/clip");
-    ASSERT_EQ(filesIn(folder), numberedNames(16));
+    std::vector<std::string> names = numberedNames(8);
+    for (const std::string& name : numberedNames(8, 16)) names.push_back(name);
+    ASSERT_EQ(filesIn(folder), names);
     const mediawriter::PictureSource source(r);
-    for (uint32_t n = 0; n < 16; ++n)
-        EXPECT_TRUE(carriesHeaderOf(readWholeFile(folder + "/" + numberedName(n)), source.make(n < 8 ? n : n + 8).record))
-            << numberedName(n);
+    for (uint32_t n = 0; n < 16; ++n) {
+        const uint32_t k = n < 8 ? n : n + 8;
+        EXPECT_TRUE(carriesHeaderOf(readWholeFile(folder + "/" + numberedName(k)), source.make(k).record))
+            << numberedName(k);
+    }
     expectJpegFiles(folder, "the wide pictures around the lost block");
 }
 

@@ -277,7 +277,14 @@ TEST_P(LostPicture, IsLeftOutAndAReadErrorEndsTheExportWithText5) {
     std::set_difference(clean.begin(), clean.end(), positions.begin(), positions.end(), std::back_inserter(lost));
     EXPECT_EQ(lost.size(), c.framesLost);
     EXPECT_TRUE(decodesCleanly(avi));
-    EXPECT_EQ(filesIn(scratch.file("harmed/clip")).size(), cleanFiles - c.framesLost);
+    // A lost picture's numbers stay free: every other file holds what the
+    // clean export's file of its name holds. A record that is no picture is
+    // no loss, and the names close over it.
+    const std::vector<std::string> names = filesIn(scratch.file("harmed/clip"));
+    EXPECT_EQ(names.size(), cleanFiles - c.framesLost);
+    for (const std::string& name : c.result == exporting::kBlocksLost ? names : std::vector<std::string>{})
+        EXPECT_TRUE(readWholeFile(scratch.file("harmed/clip/" + name)) == readWholeFile(scratch.file("clean/clip/" + name)))
+            << name << " is not the clean export's " << name;
     expectJpegFiles(scratch.file("harmed/clip"), "the pictures around the lost one");
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "tests/export/ExportJudges.h"
@@ -36,6 +37,7 @@ struct NumberingCase {
     std::optional<int32_t> startItem{};     // the range's first item, when not the first picture's
     std::optional<size_t> overfullBlock{};  // a block whose header lists more items than a wide header holds
     std::vector<size_t> pictures;           // the pictures the files hold, 000000 first
+    std::vector<size_t> numbers{};          // their files' numbers where a loss leaves a gap; else 0 on
     friend void PrintTo(const NumberingCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -68,10 +70,13 @@ const NumberingCase kNumberingCases[] = {
      .recording = withSound(oneCamera(360, 240, 8), 4),
      .first = 1,
      .pictures = {1, 2, 3, 4, 5, 6, 7}},
+    // The lost block's four numbers stay free, as its four pictures' place
+    // in the AVI.
     {.name = "a_header_listing_too_many_items_gives_its_block_no_file",
      .recording = withSound(oneCamera(360, 240, 12), 4),
      .overfullBlock = 1,
-     .pictures = {0, 1, 2, 3, 8, 9, 10, 11}},
+     .pictures = {0, 1, 2, 3, 8, 9, 10, 11},
+     .numbers = {0, 1, 2, 3, 8, 9, 10, 11}},
     {.name = "the_range_ends_at_its_last_picture",
      .recording = oneCamera(360, 240, 8),
      .first = 0,
@@ -97,20 +102,22 @@ TEST_P(WideJpgNumbering, GivesTheFilesOfThePictures) {
                                              : exporting::kExportComplete);
 
     const std::string folder = scratch.file("pictures");
-    ASSERT_EQ(workertest::filesIn(folder), numberedNames(c.pictures.size()));
+    std::vector<std::string> names = numberedNames(c.pictures.size());
+    if (!c.numbers.empty()) std::transform(c.numbers.begin(), c.numbers.end(), names.begin(), numberedName);
+    ASSERT_EQ(workertest::filesIn(folder), names);
     const mediawriter::PictureSource source(c.recording);
     const auto shown = [&](size_t k) { return bgrOf(recordedPicture(c.recording, k).copy(0, 0, 352, 240)); };
     for (size_t n = 0; n < c.pictures.size(); ++n) {
         const size_t k = c.pictures[n];
-        const std::vector<uint8_t> file = readWholeFile(folder + "/" + numberedName(n));
+        const std::vector<uint8_t> file = readWholeFile(folder + "/" + names[n]);
         const std::vector<uint8_t> record = source.make(uint32_t(k)).record;
         // The recorder's header of the picture, its length and time among its fields.
-        EXPECT_TRUE(carriesHeaderOf(file, record)) << numberedName(n);
-        expectExportedJpeg(file, numberedName(n));
+        EXPECT_TRUE(carriesHeaderOf(file, record)) << names[n];
+        expectExportedJpeg(file, names[n]);
         // Its picture, and not the next one of the recording.
         const std::vector<uint8_t> saved = bgrOf(savedPicture(file));
         const size_t other = k + 1 < c.recording.pictures ? k + 1 : k - 1;
-        EXPECT_GT(psnr(saved, shown(k)), psnr(saved, shown(other)) + 3.0) << numberedName(n);
+        EXPECT_GT(psnr(saved, shown(k)), psnr(saved, shown(other)) + 3.0) << names[n];
     }
 }
 
