@@ -1,14 +1,13 @@
 // Writes the storage index fuzzer's seed inputs from disks of the media writer: a default
 // disk with a ring, one with a slot table and an open block to repair, a wide
 // disk and a 5802 disk, each as the set-up block and its non-zero sectors.
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "storage/fuzz/SectorRecords.h"
 #include "storage/records/Le.h"
+#include "tools/fuzzcorpus/CorpusFolder.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
@@ -18,14 +17,6 @@ namespace {
 
 constexpr uint64_t kImageBytes = fuzz::kDriveSectors * 512;
 constexpr size_t kMaxSectors = 600;
-
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
 
 void writeSeed(const std::string& folder, const std::string& name, const std::string& image, uint32_t indexSector,
                uint32_t readSector) {
@@ -37,7 +28,7 @@ void writeSeed(const std::string& folder, const std::string& name, const std::st
     records::putLe16(input.data() + 26, 1);
     input[29] = 5;
     records::putLe16(input.data() + 30, 900);
-    const std::vector<uint8_t> sectors = fuzz::sectorRecordsOf(readFile(image), kMaxSectors);
+    const std::vector<uint8_t> sectors = fuzz::sectorRecordsOf(fuzzcorpus::readImage(image), kMaxSectors);
     input.insert(input.end(), sectors.begin(), sectors.end());
     std::ofstream(folder + "/" + name, std::ios::binary)
         .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
@@ -102,19 +93,4 @@ void writeSeeds(const std::string& corpus, const std::string& scratch) {
 
 }  // namespace
 
-// Writes the seeds into a fresh corpus folder; the images are made in a
-// scratch folder beside it, removed at the end.
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-        return 2;
-    }
-    const std::string corpus = argv[1];
-    const std::string scratch = corpus + ".scratch";
-    std::filesystem::remove_all(corpus);
-    std::filesystem::create_directories(corpus);
-    std::filesystem::create_directories(scratch);
-    writeSeeds(corpus, scratch);
-    std::filesystem::remove_all(scratch);
-    return 0;
-}
+int main(int argc, char** argv) { return fuzzcorpus::writeCorpusFolder(argc, argv, writeSeeds); }

@@ -2,8 +2,6 @@
 // of the media writer: one recording, its bounds and an index to seek with
 // steps along the chain, whole, with a header lost, with a link that leaves
 // the recording, and with bounds that claim sectors past the drive.
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -11,20 +9,13 @@
 
 #include "storage/fuzz/SectorRecords.h"
 #include "storage/records/Le.h"
+#include "tools/fuzzcorpus/CorpusFolder.h"
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
 
 namespace {
 
 constexpr size_t kMaxSectors = 600;
-
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
 
 struct SeedCase {
     const char* name;
@@ -70,7 +61,7 @@ void writeSeeds(const std::string& corpus, const std::string& scratch) {
         stream = writer.addRecording(r);
         writer.finish();
     }
-    const std::vector<uint8_t> image = readFile(path);
+    const std::vector<uint8_t> image = fuzzcorpus::readImage(path);
     const SeedCase cases[] = {
         {.name = "whole", .index = 7, .lastSector = 0, .damage = nullptr},
         {.name = "header-lost",
@@ -88,19 +79,4 @@ void writeSeeds(const std::string& corpus, const std::string& scratch) {
 
 }  // namespace
 
-// Writes the seeds into a fresh corpus folder; the image is made in a
-// scratch folder beside it, removed at the end.
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-        return 2;
-    }
-    const std::string corpus = argv[1];
-    const std::string scratch = corpus + ".scratch";
-    std::filesystem::remove_all(corpus);
-    std::filesystem::create_directories(corpus);
-    std::filesystem::create_directories(scratch);
-    writeSeeds(corpus, scratch);
-    std::filesystem::remove_all(scratch);
-    return 0;
-}
+int main(int argc, char** argv) { return fuzzcorpus::writeCorpusFolder(argc, argv, writeSeeds); }
