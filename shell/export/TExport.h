@@ -173,7 +173,6 @@ private:
 
     // TExport.cpp
     void createControls();
-    void placeOverOwner();
     void bindHandlers();
     void setScrollRanges();
     QString checkedFolder(QString& setting) const;
