@@ -30,45 +30,33 @@ public:
 
     // The unit's mark; none when its header cannot be read or lists no items.
     std::optional<UnitMark> markOf(int64_t unit) {
-        if (!reader_.readSectors(header_, reader_.unitSector(unit))) return std::nullopt;
-        const records::ByteReader header(header_);
-        const uint32_t count = header.u32le(kItemCountOffset).value_or(0);
-        if (count == 0 || count > (wideBlocks_ ? records::kMaxWideBlockItems : records::kMaxBlockItems))
-            return std::nullopt;
-        UnitMark mark;
-        if (const std::optional<TRecTime> start = header.record<TRecTime>(kStartTimeOffset))
-            mark.start = recorderMoment(*start);
-        if (!wideBlocks_) mark.format = header.u8(kFormatOffset).value_or(0);
-        if (const std::optional<uint32_t> sector = firstPictureSector(unit, count)) mark.key = keyAt(*sector);
-        return mark;
+        const uint32_t base = reader_.unitSector(unit);
+        if (!reader_.readSectors(header_, base)) return std::nullopt;
+        return wideBlocks_ ? wideMark(base) : defaultMark(base);
     }
 
 private:
-    static constexpr size_t kStartTimeOffset = 4;
-    static constexpr size_t kItemCountOffset = 20;
-    static constexpr size_t kAudioPartFlagOffset = 24;
-    static constexpr size_t kFormatOffset = 25;
-    static constexpr size_t kItemTableOffset = 34;
-    static constexpr size_t kWideItemTableOffset = 48;
+    std::optional<UnitMark> defaultMark(uint32_t base) {
+        const std::optional<TBlockHeader> header = TBlockHeader::read(header_);
+        if (!header || header->ItemCount == 0 || header->ItemCount > records::kMaxBlockItems) return std::nullopt;
+        UnitMark mark{.key = std::nullopt, .start = recorderMoment(header->StartTime), .format = header->RecordFormat};
+        // After the audio part, when the block has one.
+        const uint32_t firstPicture = header->AudioPartFlag == 1 ? 1 : 0;
+        if (firstPicture < header->ItemCount) mark.key = keyAt(base + header->itemOffset(firstPicture));
+        return mark;
+    }
 
-    // The sector of the unit's first picture item: after the audio part of a
-    // default block, the first item of a wide block that is no audio record.
-    std::optional<uint32_t> firstPictureSector(int64_t unit, uint32_t count) const {
-        const records::ByteReader header(header_);
-        if (!wideBlocks_) {
-            const uint32_t item = header.u8(kAudioPartFlagOffset) == 1 ? 1 : 0;
-            if (item >= count) return std::nullopt;
-            const std::optional<uint16_t> offset = header.u16le(kItemTableOffset + TPictureItem::kBytes * item);
-            if (!offset) return std::nullopt;
-            return reader_.unitSector(unit) + *offset;
+    std::optional<UnitMark> wideMark(uint32_t base) {
+        const std::optional<TWideBlockHeader> header = TWideBlockHeader::read(header_);
+        if (!header || header->ItemCount == 0 || header->ItemCount > records::kMaxWideBlockItems) return std::nullopt;
+        UnitMark mark{.key = std::nullopt, .start = recorderMoment(header->StartTime), .format = 0};
+        for (uint32_t k = 0; k < header->ItemCount; ++k) {
+            const TWidePictureItem& item = header->Items[k];
+            if (item.SkipFlag != 0) continue;
+            mark.key = keyAt(base + static_cast<uint32_t>(int32_t(item.SectorOffset)));
+            break;
         }
-        for (uint32_t k = 0; k < count; ++k) {
-            const std::optional<TWidePictureItem> item =
-                header.record<TWidePictureItem>(kWideItemTableOffset + TWidePictureItem::kBytes * k);
-            if (!item) return std::nullopt;
-            if (item->SkipFlag == 0) return reader_.unitSector(unit) + static_cast<uint32_t>(int32_t(item->SectorOffset));
-        }
-        return std::nullopt;
+        return mark;
     }
 
     std::optional<uint32_t> keyAt(uint32_t sector) {
