@@ -35,7 +35,7 @@ public:
     const TRecordingFacts& facts() const { return facts_; }
     bool fileMode() const { return fileMode_; }
     // The recording is one of wide blocks (a wide disk's, or a file of the NVR kind).
-    bool wideBlocks() const { return sizing_.wideBlocks; }
+    bool wideBlocks() const { return family_.wideBlocks; }
     int disk() const { return disk_; }
 
     // The block header of the unit into the reading state; false when it
@@ -101,12 +101,13 @@ private:
     TRecordingFacts facts_;
     MemoryStream record_;
     MemoryStream audio_;
+    // The job's family: how its pictures are sized and its sound plays, and
+    // whether its recordings are files or a disk's entries.
+    const storage::RecorderFamily& family_;
     bool fileMode_;
     int disk_;
     uint32_t entryFirstSector_ = 0;
     std::string path_;
-    // The job's family: its pictures sized, and its sound played, as recognition found the disk to be.
-    PictureSizing sizing_;
     PictureLoss pictureLoss_ = PictureLoss::None;
 };
 

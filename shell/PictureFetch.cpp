@@ -114,7 +114,7 @@ std::optional<PictureFetch::EntrySource> PictureFetch::defaultSource() const {
 PictureFetch::EntrySource PictureFetch::diskSource() const { return EntrySource{.drive = site_.source().CurDisk}; }
 
 PictureFetch::EntrySource PictureFetch::nvrFileSource(const TVodFileRow& file) {
-    return EntrySource{.file = true, .path = file.FilePath, .wideBlocks = true};
+    return EntrySource{.file = true, .path = file.FilePath, .family = &storage::kNvrFileFamily};
 }
 
 FetchedPicture PictureFetch::readPicture(const EntrySource& source, uint32_t sector, int channel) {
@@ -134,7 +134,7 @@ FetchedPicture PictureFetch::readPicture(const EntrySource& source, uint32_t sec
     FetchedPicture picture{.sector = sector, .channel = channel, .sizeCode = -1, .record = {}};
     picture.sizeCode =
         source.file ? tool_.ReadFilePicture(picture.record, source.path, uint64_t(sector) * TNoxTool::kSectorBytes,
-                                            facts_, source.wideBlocks)
+                                            facts_, *source.family)
                     : tool_.ReadPicture(source.drive, sector, picture.record, facts_);
     return picture;
 }

@@ -116,7 +116,8 @@ private:
         int drive = -1;
         std::string path = {};
         uint32_t base = 0;  // the entry's first sector on a disk, 0 in a file
-        bool wideBlocks = false;  // a recording file of the NVR kind
+        // A recording file's family; a disk's pictures go by the family recognition found.
+        const storage::RecorderFamily* family = &storage::kRecordingFileFamily;
     };
 
     // Reads a wide-item block's header into the buffer; false when the entry holds no such block.

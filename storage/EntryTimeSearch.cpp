@@ -78,7 +78,7 @@ public:
     }
     int readPicture(uint64_t sector) override {
         const uint64_t offset = sector * TNoxTool::kSectorBytes;
-        if (isJpeg_) return c_.Tool.ReadFilePicture(stream_, path_, offset, c_.Facts, false);
+        if (isJpeg_) return c_.Tool.ReadFilePicture(stream_, path_, offset, c_.Facts, storage::kRecordingFileFamily);
         if (!c_.Mpeg4 || sector > UINT32_MAX) return -1;
         return c_.Mpeg4->DecodeFileMpeg4(entry_, static_cast<uint32_t>(sector), 0);
     }

@@ -100,7 +100,7 @@ std::optional<int> SnapshotSaver::readShownRecord(MemoryStream& stream) {
         const uint64_t offset = uint64_t(address) * 512;
         result = mpeg4 ? NoxTool.ReadFileRecord(stream, file->FilePath, offset)
                        : NoxTool.ReadFilePicture(stream, file->FilePath, offset, site_.recording,
-                                                  site_.wideBlocks());
+                                                  site_.family());
     } else {
         result = mpeg4 ? NoxTool.ReadRecord(site_.source.CurDisk, address, stream)
                        : NoxTool.ReadPicture(site_.source.CurDisk, address, stream, site_.recording);
@@ -111,10 +111,10 @@ std::optional<int> SnapshotSaver::readShownRecord(MemoryStream& stream) {
 
 std::optional<std::vector<uint8_t>> SnapshotSaver::snapshotFile(std::span<const uint8_t> record, int sizeCode) {
     const records::ByteReader header(record);
-    const exporting::ExportFamily family = site_.exportFamily();
+    const storage::RecorderFamily& family = site_.family();
     const ShotChoice choice{
-        .wideDisk = family == exporting::ExportFamily::WideDisk,
-        .disk5802 = family == exporting::ExportFamily::Disk5802,
+        .wideDisk = &family == &storage::kWideDiskFamily,
+        .disk5802 = &family == &storage::kDisk5802Family,
         .muxType = site_.view.shownMuxType(),
         .selChannel = site_.view.SelChannel,
         .recordFormat = site_.recording.RecordFormat,

@@ -38,10 +38,8 @@ public:
         TRecordingFacts& recording;  // the recording on show; the picture read again takes its facts
         std::function<uint32_t()> shownAddress;  // the address of the picture on show
         std::function<bool()> fileMode;
-        // The family of the recording on show: its export family, and whether
-        // its pictures are sized as wide blocks.
-        std::function<exporting::ExportFamily()> exportFamily;
-        std::function<bool()> wideBlocks;
+        // The family of the recording on show.
+        std::function<const storage::RecorderFamily&()> family;
         std::function<QString()> timeText;  // the time label
         std::function<telemetry::SnapshotOverlayState()> overlay;
     };

@@ -55,11 +55,11 @@ TExport::TExport(shell::ExportDialogHost Owner, const exporting::TExportRequest&
       mpeg4Decoding_(tool_), HeaderSearchBuffer(kHeaderSearchBytes) {
     fileMode_ = form_.fileMode;
     if (!fileMode_) {
-        family_ = form_.diskExportFamily(request_.Disk);
+        family_ = &form_.diskFamily(request_.Disk);
     } else if (request_.FileEntry) {
-        family_ = form_.fileExportFamily(*request_.FileEntry);
+        family_ = &form_.fileFamily(*request_.FileEntry);
     } else {
-        family_ = exporting::ExportFamily::RecordingFile;
+        family_ = &storage::kRecordingFileFamily;
     }
     previewFacts_ = form_.recording;
     RecordFormat = previewFacts_.RecordFormat;

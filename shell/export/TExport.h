@@ -233,10 +233,10 @@ private:
     bool fileMode_ = false;
     // The export family of the recording, as the job is given it: the disk's
     // in Disk Mode, the recording file's kind in File Mode.
-    exporting::ExportFamily family_ = exporting::ExportFamily::DefaultDisk;
-    bool wideDisk() const { return family_ == exporting::ExportFamily::WideDisk; }
-    bool disk5802() const { return family_ == exporting::ExportFamily::Disk5802; }
-    bool nvrFile() const { return family_ == exporting::ExportFamily::NvrFile; }
+    const storage::RecorderFamily* family_ = &storage::kDefaultDiskFamily;
+    bool wideDisk() const { return family_ == &storage::kWideDiskFamily; }
+    bool disk5802() const { return family_ == &storage::kDisk5802Family; }
+    bool nvrFile() const { return family_ == &storage::kNvrFileFamily; }
     // The record format of the recording on show when the dialog opened,
     // which the searches and the job go by whatever the previews read.
     int32_t RecordFormat = 0;

@@ -368,11 +368,10 @@ bool TExport::readPreviewRecord(int disk, uint32_t sector, MemoryStream& stream,
     if (fileMode_) {
         sizeCode = request_.FileEntry
                        ? tool_.ReadFilePicture(stream, request_.FileEntry->FilePath, uint64_t(sector) * 512,
-                                                previewFacts_, nvrFile())
+                                                previewFacts_, *family_)
                        : -1;
     } else {
-        sizeCode = tool_.ReadPicture(disk, sector, stream, previewFacts_,
-                                     {.wideBlocks = wideDisk(), .stream5802 = disk5802()});
+        sizeCode = tool_.ReadPicture(disk, sector, stream, previewFacts_, *family_);
     }
     return sizeCode != -1 && !stream.bytes().empty();
 }

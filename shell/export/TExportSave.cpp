@@ -58,7 +58,6 @@ exporting::ExportJob TExport::exportJob() const {
     job.kind = rbAVI->isChecked()    ? exporting::ExportKind::Avi
                : rbJPEG->isChecked() ? exporting::ExportKind::Jpg
                                      : exporting::ExportKind::Raw;
-    job.fileMode = fileMode_;
     job.RecordFormat = RecordFormat;
     job.family = family_;
     job.SelChannel = form_.view.SelChannel;

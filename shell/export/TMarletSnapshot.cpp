@@ -17,8 +17,7 @@ shell::SnapshotSaver::Site TMarlet::snapshotSite() {
             .recording = Position.Recording,
             .shownAddress = [this] { return Fetch.readState().CurPicAddr; },
             .fileMode = [this] { return FileMode->isChecked(); },
-            .exportFamily = [this] { return recordingFamily().exportFamily; },
-            .wideBlocks = [this] { return recordingFamily().wideBlocks; },
+            .family = [this]() -> const storage::RecorderFamily& { return *recordingFamily().storage; },
             .timeText = [this] { return lblPicTime->text(); },
             .overlay = [this] { return snapshotOverlayState(); }};
 }

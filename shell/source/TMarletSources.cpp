@@ -48,7 +48,7 @@ void TMarlet::FileModePathClick(QObject*) { sources_.folderButtonClick(); }
 QTreeView* TMarlet::ActiveDiskList() const { return sources_.activeDiskList(); }
 
 shell::SourcePanel::Site TMarlet::sourcePanelSite() {
-    return {.familyOperations = [](TDiskFamily recognised) -> const shell::SourcePanel::FamilyOperations& {
+    return {.familyOperations = [](const storage::RecorderFamily& recognised) -> const shell::SourcePanel::FamilyOperations& {
                 return familyOfDisk(recognised).disk->panel;
             },
             .listPanelShown = [this] { return Window.ListPanelShrunk == 0; },

@@ -687,8 +687,9 @@ private slots:
         }
         exporting::TExportRequest request;
         request.Disk = kDrive;
-        NoxTool.WideDiskFlags[kDrive] = kind == 1 ? 1 : 0;
-        NoxTool.Disk5802Flags[kDrive] = kind == 2 ? 1 : 0;
+        NoxTool.DriveFamily[kDrive] = kind == 1   ? &storage::kWideDiskFamily
+                                      : kind == 2 ? &storage::kDisk5802Family
+                                                  : nullptr;
         if (kind == 0) request = entryRequest(kDrive, 10000, 10000 + span);
         if (kind == 1) {
             TEntryRowWide row{};
@@ -719,8 +720,7 @@ private slots:
             QCOMPARE(dialog.tbEnd->value(), end);
             QCOMPARE(!dialog.Shape1->isHidden(), kind == 2);
         }
-        NoxTool.WideDiskFlags[kDrive] = 0;
-        NoxTool.Disk5802Flags[kDrive] = 0;
+        NoxTool.DriveFamily[kDrive] = nullptr;
         m.View.SelChannel = 0;
     }
 

@@ -311,7 +311,7 @@ TEST(FetchReadsOf5802, ARowClickReadsTheHeaderAndEachPictureOnce) {
     std::ifstream image(path, std::ios::binary);
     drives.drive(kDrive).assign(std::istreambuf_iterator<char>(image), std::istreambuf_iterator<char>());
     TNoxTool tool(drives);
-    tool.Disk5802Flags[kDrive] = 1;  // as recognition leaves it
+    tool.DriveFamily[kDrive] = &storage::kDisk5802Family;  // as recognition leaves it
     TRecordingFacts facts;
     FakeForm form(ImageRecording{}, 2);
     form.fetchPath = shell::FetchPath::Stream5802;
@@ -357,7 +357,7 @@ TEST(FetchReadsOf5802, APositionWithoutAHeaderShowsTheRecordingCannotBeRead) {
     std::ifstream image(path, std::ios::binary);
     drives.drive(kDrive).assign(std::istreambuf_iterator<char>(image), std::istreambuf_iterator<char>());
     TNoxTool tool(drives);
-    tool.Disk5802Flags[kDrive] = 1;
+    tool.DriveFamily[kDrive] = &storage::kDisk5802Family;
     TRecordingFacts facts;
     FakeForm form(ImageRecording{}, 3);
     form.fetchPath = shell::FetchPath::Stream5802;

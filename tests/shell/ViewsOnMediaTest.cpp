@@ -448,7 +448,7 @@ private slots:
             const auto decode = [&path](uint32_t sector) {
                 MemoryStream record;
                 TRecordingFacts facts;
-                NoxTool.ReadFilePicture(record, path, uint64_t(sector) * 512, facts, true);
+                NoxTool.ReadFilePicture(record, path, uint64_t(sector) * 512, facts, storage::kNvrFileFamily);
                 return display::JpegPicture::decode(record.bytes()).picture;
             };
             selectFileRow(m, 0);
@@ -529,7 +529,7 @@ private slots:
                 if (wide) {
                     NoxTool.ReadPicture(0, picture.sector, record, facts);
                 } else {
-                    NoxTool.ReadFilePicture(record, path, uint64_t(picture.sector) * 512, facts, true);
+                    NoxTool.ReadFilePicture(record, path, uint64_t(picture.sector) * 512, facts, storage::kNvrFileFamily);
                 }
                 pictures[picture.sector] = {picture.channel, display::JpegPicture::decode(record.bytes()).picture};
             }
