@@ -19,9 +19,11 @@
 #include <utility>
 
 #include "platform/FolderEntries.h"
+#include "platform/window/WindowPlace.h"
 #include "shell/FolderDialog.h"
 #include "shell/common/HandlerGuard.h"
 #include "shell/common/SkinImage.h"
+#include "shell/common/TitleRowDrag.h"
 #include "shell/export/ExportDialogLayout.h"
 #include "shell/export/ExportNaming.h"
 #include "shell/source/SelectionRules.h"
@@ -75,13 +77,26 @@ TExport::TExport(shell::ExportDialogHost Owner, const exporting::TExportRequest&
 TExport::~TExport() = default;
 
 void TExport::run() {
-    if (!closed_) exec();
+    if (closed_) return;
+    placeOverOwner();
+    exec();
+}
+
+// Over the middle of the main form, where the form is now: the toolkit's own
+// placement of a dialog goes by the place it last heard of for its parent,
+// which a frameless window that the window system moved may not be.
+void TExport::placeOverOwner() {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner) return;
+    const QRect over = platform::windowPlace(owner->windowHandle()).value_or(owner->geometry());
+    move(over.x() + (over.width() - width()) / 2, over.y() + (over.height() - height()) / 2);
 }
 
 void TExport::createControls() {
     setObjectName(QStringLiteral("Export"));
     setWindowTitle(QStringLiteral("Export"));
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The skin draws the title row; a frame of the window system's would be a second one.
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
     setFixedSize(shell::kExportDialogSize);
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -109,6 +124,7 @@ void TExport::createControls() {
     auto* caption = label(Images[1], "Caption", QStringLiteral("  Export"));
     caption->setGeometry(QRect(QPoint(0, 0), p.titleBar.size()));
     caption->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
+    new shell::TitleRowDrag(Images[1]);
     ImgClose = new shell::SkinImage(this, "ImgClose");
     ImgClose->setStretch(true);
     ImgClose->loadFace(shell::SkinFace::Quit);

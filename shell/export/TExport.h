@@ -173,6 +173,7 @@ private:
 
     // TExport.cpp
     void createControls();
+    void placeOverOwner();
     void bindHandlers();
     void setScrollRanges();
     QString checkedFolder(QString& setting) const;
