@@ -27,7 +27,6 @@ struct TExportRequest {
     int32_t Disk = -1;
     int32_t VideoStandard = 2;  // 1 NTSC, 2 PAL
     uint32_t MuxType = 0;       // 0 off, 1 to 29
-    uint8_t DiskReadFlag = 0;
     std::optional<TVodFileRow> FileEntry;
     std::optional<TEntryRow5802> Entry5802;  // a row of EntryTable5802, or AlarmEntry5802
 };

@@ -94,7 +94,7 @@ int ExportReader::readAudioShare(uint32_t sector, uint32_t count, uint32_t first
 }
 
 std::span<const uint8_t> ExportReader::audioBytes(size_t n) const {
-    return std::span<const uint8_t>(nox_.RecordBuffer).first(std::min(n, nox_.RecordBuffer.size()));
+    return audio_.bytes().first(std::min(n, audio_.size()));
 }
 
 AudioSource ExportReader::soundSource() const {

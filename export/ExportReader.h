@@ -67,8 +67,9 @@ public:
     // The audio part at the sector, from picture `first` of `count` up to
     // picture `end` (count: to its end), each picture's share in whole
     // sectors as the player takes them. The bytes read, which lie at the
-    // start of the record buffer, or -1.
+    // start of the reader's own audio stream (audioBytes), or -1.
     int readAudioShare(uint32_t sector, uint32_t count, uint32_t first, uint32_t end);
+    // The first n bytes of the audio read last.
     std::span<const uint8_t> audioBytes(size_t n) const;
 
     // Where the blocks come from, as the format of their sound depends on

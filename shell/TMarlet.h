@@ -97,7 +97,7 @@ public:
     MarletPlayback Playback;    // the play controls (shell::Transport, through TMarletPlayControls.cpp)
     // MPEG-4 decoding of the live view (the views, shell::PictureViews); the
     // callers of a decode choose its frame with Mpeg4.setMpeg4WantedFrame.
-    MarletMpeg4 Mpeg4{NoxTool};
+    MarletMpeg4 Mpeg4;
     MarletAudio Audio;          // the audio player (shell::AudioPlayer, through TMarletAudio.cpp)
     MarletTelemetry Telemetry;  // telemetry (TMarletTelemetry.cpp); others clear the fix with forgetFix()
                                 // or clearPictureTelemetry()

@@ -54,7 +54,7 @@ int clampedMaximum(int64_t maximum) { return int(std::clamp<int64_t>(maximum, 0,
 
 TExport::TExport(shell::ExportDialogHost Owner, const exporting::TExportRequest& request)
     : QDialog(Owner.owner), form_(std::move(Owner)), request_(request), tool_(NoxTool.drives()),
-      mpeg4Decoding_(tool_), HeaderSearchBuffer(kHeaderSearchBytes) {
+      HeaderSearchBuffer(kHeaderSearchBytes) {
     fileMode_ = form_.fileMode;
     if (!fileMode_) {
         family_ = &form_.diskFamily(request_.Disk);

@@ -23,12 +23,12 @@
 #include "export/ExportWorker.h"
 #include "shell/export/ExportDialogHost.h"
 #include "shell/export/ExportHostBoxes.h"
+#include "storage/MemoryStream.h"
 #include "storage/PictureReadState.h"
 #include "storage/RecordingFacts.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 
-class MemoryStream;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -254,6 +254,7 @@ private:
     PictureReadState read_;
     TRecordingFacts previewFacts_;
     display::Mpeg4DecodeContext mpeg4Decoding_;
+    MemoryStream mpeg4Group_;  // the group record the previews read last
     exporting::ExportMuxReader muxReader_;
     std::vector<uint8_t> HeaderSearchBuffer;
     std::vector<uint8_t> lastRecord_;  // the picture record previewed last

@@ -24,6 +24,7 @@
 #include "shell/export/TExport.h"
 #include "storage/DriveSectorReader.h"
 #include "storage/MemoryStream.h"
+#include "storage/Mpeg4GroupReads.h"
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
 #include "storage/TimeTexts.h"
@@ -110,11 +111,10 @@ uint32_t TExport::itemAddressOf(int32_t block, uint32_t item) const {
 
 int TExport::decodeMpeg4At(uint32_t address) {
     mpeg4Decoding_.setMpeg4WantedFrame(0);
-    if (fileMode_) {
-        if (!request_.FileEntry) return -1;
-        return mpeg4Decoding_.decodeFileMpeg4(request_.FileEntry->FilePath, address, display::kMpeg4Preview);
-    }
-    return mpeg4Decoding_.DecodeDiskMpeg4(request_.Disk, address, display::kMpeg4Preview);
+    if (fileMode_ && !request_.FileEntry) return -1;
+    const Mpeg4GroupPlace place = fileMode_ ? Mpeg4GroupPlace::inFile(request_.FileEntry->FilePath, address)
+                                            : Mpeg4GroupPlace::onDisk(request_.Disk, address);
+    return decodeMpeg4GroupAt(tool_, mpeg4Decoding_, place, display::kMpeg4Preview, mpeg4Group_);
 }
 
 // The side's block, item and address for its bar's position, the block's

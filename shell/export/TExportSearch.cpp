@@ -11,7 +11,7 @@
 #include "shell/PicturePosition.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/export/TExport.h"
-#include "shell/export/TimeSearch.h"
+#include "shell/export/PositionTimeSearch.h"
 #include "storage/RecorderMoments.h"
 #include "storage/TNoxTool.h"
 #include "storage/TimeTexts.h"

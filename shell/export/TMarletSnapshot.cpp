@@ -11,12 +11,10 @@ shell::SnapshotSaver::Site TMarlet::snapshotSite() {
     return {.parent = this,
             .exportState = Export,
             .window = Window,
-            .source = Source,
             .view = View,
             .mpeg4 = Mpeg4,
             .recording = Position.Recording,
-            .shownAddress = [this] { return Fetch.readState().CurPicAddr; },
-            .fileMode = [this] { return FileMode->isChecked(); },
+            .shownPicture = [this] { return Fetch.shownPicture(); },
             .family = [this]() -> const storage::RecorderFamily& { return *recordingFamily().storage; },
             .timeText = [this] { return lblPicTime->text(); },
             .overlay = [this] { return snapshotOverlayState(); }};
