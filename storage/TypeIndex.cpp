@@ -38,7 +38,7 @@ size_t entryRowBytes(TDiskFamily family) {
 uint32_t defaultRowTypes(std::span<const uint8_t> row) {
     const records::ByteReader entry(row);
     if (!entry.has(0, TEntryRow::kBytes)) return 0;
-    return typeOfTypeByte(*entry.u8(offsetof(TEntryRow, StartTime) + offsetof(TRecTime, Type)));
+    return typeOfTypeByte(*entry.field<&TRecTime::Type>(records::kFieldOffset<&TEntryRow::StartTime>));
 }
 
 uint32_t wideRowTypes(std::span<const uint8_t> row) {

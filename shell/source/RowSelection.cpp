@@ -36,7 +36,7 @@
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
-#include "storage/records/Le.h"
+#include "storage/records/ByteReader.h"
 
 namespace {
 
@@ -47,7 +47,6 @@ constexpr int kEarliestPickerYear = 1900;
 constexpr int kLatestPickerYear = 2500;
 constexpr uint32_t kPositionsOfEmpty5802Entry = 1;
 constexpr uint32_t kPositionsOfEmptyAlarm = 2;
-constexpr size_t k5802PositionsField = 16;
 
 // The recorder's wall-clock date and time as the pickers show them, without
 // making them a moment of this computer's time zone: that asks the zone's
@@ -154,9 +153,7 @@ void RowSelection::showEntry(Draw draw, const EntryStart& first) {
 }
 
 void RowSelection::restoreEntryStart(std::span<uint8_t> row) {
-    if (row.size() >= kFirstSectorField + 4) {
-        records::putLe32(row.data() + kFirstSectorField, state_.position.EntryStart);
-    }
+    records::writeField<&TEntryRow::FirstSector>(row, state_.position.EntryStart);
 }
 
 // --- Wide disks -----------------------------------------------------------------------------
@@ -251,7 +248,7 @@ void RowSelection::select5802Entry(Draw draw) {
         if (!entry) return;
         if (entry->positions == 0) {
             entry->positions = kPositionsOfEmpty5802Entry;
-            records::putLe32(row.data() + k5802PositionsField, entry->positions);
+            records::writeField<&TEntryRow5802::PositionCount>(row, entry->positions);
         }
         setEntryRange(1, int(std::min<uint32_t>(entry->positions, INT_MAX)), draw);
         position.EntryStart = entry->firstSector;
