@@ -25,6 +25,7 @@
 #include "shell/playback/TransportPorts.h"
 #include "shell/SettingsPath.h"
 #include "shell/TelemetryPanel.h"
+#include "shell/common/StandardLabel.h"
 #include "shell/export/ExportLauncher.h"
 #include "shell/export/SnapshotSaver.h"
 #include "shell/source/Draw.h"
@@ -421,7 +422,7 @@ public:
     shell::SkinImage* btnGPS = nullptr;
     QLabel* lblStatus = nullptr;
     QLabel* speed = nullptr;
-    QLabel* ntsc_or_pal = nullptr;
+    shell::StandardLabel* ntsc_or_pal = nullptr;
     shell::SkinLabel* lblPicTime = nullptr;
     QLabel* Latitude = nullptr;
     QLabel* Longitude = nullptr;

@@ -22,6 +22,7 @@
 #include "shell/common/MessageTexts.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinFace.h"
+#include "shell/common/StandardLabel.h"
 #include "shell/source/EntryDurations.h"
 #include "shell/source/EntryRowFields.h"
 #include "shell/source/ListRows.h"
@@ -109,7 +110,7 @@ void RowSelection::takeVideoStandard(std::optional<int> standard, Refill refill,
             if (refill == Refill::FileList && site_.refillFileRows()) selectRow(controls_.fileList, source.CurEntry);
         }
         const bool ntsc = *standard == kNtsc;
-        controls_.standardLabel->setText(ntsc ? QStringLiteral("NTSC") : QStringLiteral("PAL"));
+        controls_.standardLabel->showStandard(ntsc);
         site_.fitWindowToStandard();
         if (source.InTimeSearch != 0) return;
         // The pickers repaint whenever they are set, even to what they show.
@@ -143,7 +144,7 @@ void RowSelection::showEntry(Draw draw, const EntryStart& first) {
     // A picture drawn after all (the block's next one) puts its own time back.
     if (first.sizeCode == -1) {
         controls_.timeLabel->setText(messageText(MessageText::DataReadError));
-        controls_.standardLabel->setText(QString());
+        controls_.standardLabel->showStandard(ShownStandard::None);
     }
     fetch_.showEntryStart();
     QScrollBar* bar = controls_.positionBar;
