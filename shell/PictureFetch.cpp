@@ -93,7 +93,7 @@ bool placeAmongSkipItems(uint32_t position, const BlockLayout& layout, uint32_t 
 
 }  // namespace
 
-PictureFetch::PictureFetch(TNoxTool& tool, TRecordingFacts& facts, FetchSite& site, FetchBar& bar, FetchViews& views)
+PictureFetch::PictureFetch(TNoxTool& tool, TRecordingFacts& facts, FetchSite& site, PositionBar& bar, FetchViews& views)
     : tool_(tool), facts_(facts), site_(site), bar_(bar), views_(views), HeaderSearchBuffer(kHeaderSearchBytes) {}
 
 uint32_t PictureFetch::blockChannelLayout() const {

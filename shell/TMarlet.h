@@ -21,6 +21,7 @@
 #include "shell/IniFile.h"
 #include "shell/MuxMenuEntries.h"
 #include "shell/MarletFetchSite.h"
+#include "shell/MarletPositionBar.h"
 #include "shell/PictureFetch.h"
 #include "shell/playback/TransportPorts.h"
 #include "shell/SettingsPath.h"
@@ -106,11 +107,12 @@ public:
     MarletWindow Window;        // window and panel handling (TMarletWindow.cpp)
 private:
     shell::MarletFetchSite fetchSite_{*this};  // the form as the picture fetch sees it
+    shell::MarletPositionBar positionBar_{*this};  // tbPicSel, as the fetch and playback see it
 
 public:
     // The live picture fetch, with a picture-reading position of its own; the
     // row selections read and show an entry's first picture through it.
-    shell::PictureFetch Fetch{NoxTool, Position.Recording, fetchSite_, fetchSite_, fetchSite_};
+    shell::PictureFetch Fetch{NoxTool, Position.Recording, fetchSite_, positionBar_, fetchSite_};
 
     // ===================================================================================
     // Life cycle and settings (TMarlet.cpp, TMarletState.cpp)

@@ -1,12 +1,11 @@
-// The main form's side of the transport's ports: the play controls, timer and
-// position bar, and the recording on show through the concerns that own it.
+// The main form's side of the transport's ports: the play controls and
+// timer, and the recording on show through the concerns that own it.
 #include "shell/MarletPlaySite.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 
@@ -113,11 +112,6 @@ void MarletPlaySite::setTimerActive(bool active) {
 int MarletPlaySite::timerInterval() const { return form_.tmrPlay->interval(); }
 void MarletPlaySite::setTimerInterval(int milliseconds) { form_.tmrPlay->setInterval(milliseconds); }
 
-
-int32_t MarletPlaySite::position() const { return form_.tbPicSel->value(); }
-int32_t MarletPlaySite::minimum() const { return form_.tbPicSel->minimum(); }
-int32_t MarletPlaySite::maximum() const { return form_.tbPicSel->maximum(); }
-void MarletPlaySite::setPosition(int32_t position) { form_.tbPicSel->setValue(position); }
 
 RecordingFacts MarletPlaySite::facts() const {
     const MarletSource& source = form_.Source;
