@@ -67,7 +67,6 @@ void TMarlet::InitView() {
     dtpDate->setDisplayFormat(ntsc ? QStringLiteral(" MM / dd / yyyy") : QStringLiteral(" dd / MM / yyyy"));
     ChangeWindowSize();
 
-    if (diskShown) FillDiskList(0);
     ExportAll1->setEnabled(diskShown && diskFamily().disk->copiesRecordingFiles &&
                            Position.Recording.RecordFormat != records::kMpeg4RecordFormat);
 
