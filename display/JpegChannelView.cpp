@@ -8,7 +8,7 @@
 #include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
 #include "storage/records/ByteReader.h"
-#include "storage/records/Le.h"
+#include "storage/records/PictureRecord.h"
 
 namespace display {
 namespace {
@@ -151,9 +151,6 @@ std::optional<JpegViewPlan> planChannel(const JpegViewChoice& choice) {
     return std::nullopt;
 }
 
-constexpr size_t kPictureSelectOffset = 68;
-constexpr size_t kPictureSelectTableOffset = 76;
-
 QImage decodePicture(std::span<const uint8_t> record, int picture) {
     if (picture == 0) return decodeWithPictor(record);
     const std::vector<uint8_t> selected = withPictureSelected(record, picture);
@@ -182,12 +179,13 @@ std::optional<JpegViewPlan> planJpegView(const JpegViewChoice& choice) {
 }
 
 std::vector<uint8_t> withPictureSelected(std::span<const uint8_t> record, int k) {
+    constexpr size_t kFields = TPictureSelectFields::kRecordOffset;
     const records::ByteReader reader(record);
-    if (k < 1 || k > 4 || !reader.has(kPictureSelectOffset, 4)) return {};
-    const auto entry = reader.u32le(kPictureSelectTableOffset + 4 * size_t(k - 1));
+    if (k < 1 || k > 4 || !reader.field<&TPictureSelectFields::PictureSelect>(kFields)) return {};
+    const auto entry = reader.element<&TPictureSelectFields::PictureSelectTable>(size_t(k - 1), kFields);
     if (!entry) return {};
     std::vector<uint8_t> copy(record.begin(), record.end());
-    records::putLe32(copy.data() + kPictureSelectOffset, *entry);
+    records::writeField<&TPictureSelectFields::PictureSelect>(copy, *entry, kFields);
     return copy;
 }
 

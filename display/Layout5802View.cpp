@@ -10,7 +10,7 @@
 #include "display/PictureArea.h"
 #include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
-#include "storage/records/ByteReader.h"
+#include "storage/records/PictureRecord.h"
 
 namespace display {
 namespace {
@@ -18,8 +18,6 @@ namespace {
 constexpr int kCellWidth = 704;
 constexpr int kCellHeight = 544;
 constexpr int kCellsToARow = 4;
-constexpr size_t kTitleOffset = 40;
-constexpr size_t kTitleBytes = 24;  // bytes 40 to 63
 constexpr int kMaximisedPixels = 75;
 constexpr int kNormalPixels = 88;  // 66 points
 constexpr QPoint kShadowOffset{3, 3};
@@ -98,10 +96,7 @@ QRect layout5802Cell(int channel) {
 }
 
 QString channelTitleOf(std::span<const uint8_t> record) {
-    const records::ByteReader reader(record);
-    if (!reader.has(kTitleOffset, 1)) return {};
-    const std::span<const uint8_t> bytes =
-        record.subspan(kTitleOffset, std::min(kTitleBytes, record.size() - kTitleOffset));
+    const std::span<const uint8_t> bytes = records::channelTitleBytes(record);
     size_t length = 0;
     while (length < bytes.size() && bytes[length] != 0) ++length;
     return QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), qsizetype(length));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "storage/records/AudioRecords.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/PictureRecord.h"
@@ -10,10 +11,6 @@
 namespace exporting {
 namespace {
 
-constexpr size_t kItemCountOffset = 20;
-constexpr size_t kAudioPartFlagOffset = 24;
-constexpr size_t kItemTableOffset = 34;
-constexpr size_t kAudioPartLengthOffset = 8;  // of an audio part's first sector: its data sectors
 constexpr uint64_t kSectorBytes = TNoxTool::kSectorBytes;
 
 uint32_t firstSectorOf(const TExportRequest& request) {
@@ -45,15 +42,16 @@ bool ExportReader::readBlockHeader(int64_t unit) {
 }
 
 uint32_t ExportReader::itemCount() const {
-    const uint32_t count = records::le32(state_.BlockHeader.data() + kItemCountOffset);
+    const uint32_t count = *records::ByteReader(state_.BlockHeader).field<&TBlockHeader::ItemCount>();
     return count >= 1 && count <= records::kMaxBlockItems ? count : 0;
 }
 
-bool ExportReader::audioPartFirst() const { return state_.BlockHeader[kAudioPartFlagOffset] == 1; }
+bool ExportReader::audioPartFirst() const {
+    return *records::ByteReader(state_.BlockHeader).field<&TBlockHeader::AudioPartFlag>() == 1;
+}
 
 uint16_t ExportReader::itemOffset(uint32_t item) const {
-    if (item >= records::kMaxBlockItems) return 0;
-    return records::le16(state_.BlockHeader.data() + kItemTableOffset + TPictureItem::kBytes * item);
+    return TBlockHeader::itemOffsetIn(state_.BlockHeader, item).value_or(0);
 }
 
 bool ExportReader::insideUnit(int64_t unit, uint32_t sector) const {
@@ -87,7 +85,7 @@ int ExportReader::readAudioShare(uint32_t sector, uint32_t count, uint32_t first
     // share of picture `end` begins.
     std::array<uint8_t, kSectorBytes> head{};
     if (!readSectors(head, sector)) return -1;
-    const uint64_t sectors = records::le32(head.data() + kAudioPartLengthOffset);
+    const uint64_t sectors = *records::ByteReader(head).field<&TAudioPartHead::DataSectors>();
     const uint64_t skipped = sectors * first / count;
     const uint64_t through = sectors * std::max(end, first) / count;
     return int(std::min<uint64_t>((through - skipped) * kSectorBytes, uint64_t(bytes)));
@@ -114,7 +112,8 @@ bool ExportReader::readSectors(std::span<uint8_t> destination, uint32_t sector) 
 bool ExportReader::anyAudioPart(int64_t firstUnit, int64_t lastUnit) {
     std::array<uint8_t, records::kBlockHeaderBytes> header{};
     for (int64_t unit = firstUnit; unit <= lastUnit; unit += records::kBlockSectors) {
-        if (readSectors(header, unitSector(unit)) && header[kAudioPartFlagOffset] == 1) return true;
+        if (!readSectors(header, unitSector(unit))) continue;
+        if (records::ByteReader(header).field<&TBlockHeader::AudioPartFlag>() == 1) return true;
     }
     return false;
 }

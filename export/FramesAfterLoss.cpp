@@ -11,7 +11,7 @@ namespace {
 // A picture record and an MPEG-4 group record both carry their time at
 // byte 12.
 std::optional<MomentSeconds> recordMoment(std::span<const uint8_t> record) {
-    const std::optional<TRecTime> time = records::ByteReader(record).record<TRecTime>(offsetof(TPictureRecord, Time));
+    const std::optional<TRecTime> time = records::ByteReader(record).field<&TPictureRecord::Time>();
     if (!time) return std::nullopt;
     return recorderMoment(*time);
 }

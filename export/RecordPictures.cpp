@@ -3,24 +3,13 @@
 #include <algorithm>
 
 #include "display/JpegPicture.h"
-#include "storage/records/ByteReader.h"
+#include "storage/records/PictureRecord.h"
 
 namespace exporting {
-namespace {
-
-constexpr size_t kPictureOffsetsBase = 66;
-constexpr size_t kPictureOffsetFields[3] = {80, 84, 88};  // pictures 2, 3, 4
-
-}  // namespace
 
 std::optional<size_t> RecordPictures::pictureStart(std::span<const uint8_t> record, int number) {
     if (number <= 1) return 0;
-    const records::ByteReader reader(record);
-    const size_t field = kPictureOffsetFields[std::min(number, 4) - 2];
-    const auto high = reader.u8(field);
-    const auto low = reader.u8(field + 1);
-    if (!high || !low) return std::nullopt;
-    return kPictureOffsetsBase + (size_t(*high) << 8 | *low);
+    return TPictureSelectFields::pictureStart(record, std::min(number, 4));
 }
 
 const QImage& RecordPictures::picture(int number) {

@@ -26,6 +26,7 @@
 #include "export/StreamChain5802.h"
 #include "storage/MemoryStream.h"
 #include "storage/records/ByteReader.h"
+#include "storage/records/PictureRecord.h"
 
 namespace exporting {
 namespace {
@@ -59,17 +60,16 @@ QSize frameSizeOf(const ExportSize& size, bool size720) {
     return size720 ? QSize(size.width720, size.height720) : QSize(size.width352, size.height352);
 }
 
-// The recording time of the picture record: the year at 12, day, month,
-// minute and hour at 14 to 17, the second at 19.
+// The recording time of the picture record; a record too short for it stamps zeros.
 StampTime stampTimeOf(std::span<const uint8_t> record, uint8_t dayFirst) {
-    const records::ByteReader r(record);
+    const TRecTime time = records::ByteReader(record).field<&TPictureRecord::Time>().value_or(TRecTime{});
     return StampTime{
-        .year = int16_t(r.u16le(12).value_or(0)),
-        .month = int8_t(r.u8(15).value_or(0)),
-        .day = int8_t(r.u8(14).value_or(0)),
-        .hour = int8_t(r.u8(17).value_or(0)),
-        .minute = int8_t(r.u8(16).value_or(0)),
-        .second = int8_t(r.u8(19).value_or(0)),
+        .year = int16_t(time.Year),
+        .month = int8_t(time.Month),
+        .day = int8_t(time.Day),
+        .hour = int8_t(time.Hour),
+        .minute = int8_t(time.Minute),
+        .second = int8_t(time.Second),
         .dayFirst = dayFirst,
     };
 }

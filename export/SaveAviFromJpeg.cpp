@@ -28,6 +28,7 @@
 #include "export/RecordPictures.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
+#include "storage/records/PictureRecord.h"
 
 namespace exporting {
 namespace {
@@ -35,7 +36,6 @@ namespace {
 constexpr int kStartSearchAttempts = 10;
 constexpr int kFirstSizeCode = 3;
 constexpr int kLastSizeCode = 10;
-constexpr size_t kSplitLayoutByte = 48;
 constexpr int64_t kUnitSectors = records::kBlockSectors;
 
 int fileTimeOrder(int sizeCode, int) { return aviTimeOrderAfter(sizeCode, 1) == 2 ? 2 : 1; }
@@ -277,7 +277,7 @@ void AviExport::writePicture(int sizeCode) {
         .recordFormat = recording.RecordFormat,
         .pictureModeFlag = recording.PictureModeFlag,
         .selChannel = frame_.job().SelChannel,
-        .splitLayout = record.u8(kSplitLayoutByte).value_or(0),
+        .splitLayout = record.field<&TPictureRecord::SplitLayout>().value_or(0),
         .splitLayouts = rules_.splitLayouts,
     };
     renderComposition(

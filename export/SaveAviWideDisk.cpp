@@ -30,12 +30,12 @@
 #include "export/WideTimeline.h"
 #include "platform/Trace.h"
 #include "storage/records/ByteReader.h"
+#include "storage/records/PictureRecord.h"
 
 namespace exporting {
 namespace {
 
 constexpr int64_t kUnitSectors = records::kBlockSectors;
-constexpr size_t kPictureStampOffset = 20;
 // An audio record stamped more than this before the first written picture
 // is left over from an earlier recording.
 constexpr int32_t kStaleAudioStamp = 30;
@@ -134,7 +134,7 @@ void WideSoundProbe::picture(const WalkItem& item) {
     const int sizeCode = frame_.reader().readPicture(item.sector);
     if (sizeCode == -1 || !wideAviComposition(sizeCode, frame_.job().size720)) return;
     first_ = FirstPicture{listed.TimeMs,
-                          records::ByteReader(frame_.reader().record()).u32le(kPictureStampOffset).value_or(0)};
+                          records::ByteReader(frame_.reader().record()).field<&TPictureRecord::Stamp>().value_or(0)};
     stamps_.firstStamp = first_->stamp;
     judgeSound();
 }

@@ -5,7 +5,6 @@
 // expects. Blocks of a wide-format disk get the "NVR" mark. A sector the
 // disk cannot read is copied as zeros, and only that sector.
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +17,7 @@
 #include "export/Exporters.h"
 #include "platform/Trace.h"
 #include "storage/records/BlockRecords.h"
+#include "storage/records/ByteReader.h"
 
 namespace exporting {
 namespace {
@@ -100,7 +100,7 @@ void RawExport::copyBlock(uint32_t sector) {
     if (!read) {
         platform::trace("raw export: block at sector %u unreadable, read again sector by sector\n", sector);
         if (!readSectorBySector(sector)) ++unreadableBlocks_;
-        if (wide) std::memcpy(block_.data() + 1, records::kNvrMarker, sizeof records::kNvrMarker);
+        if (wide) records::writeField<&TBlockHeader::NvrMarker>(block_, records::kNvrMarker);
     }
     if (!nox.WriteFileAt(block_.data(), part_, kBlockBytes, uint64_t(blocksInPart_) * kBlockBytes))
         throw ExportStop{kExportFailed};

@@ -18,10 +18,6 @@ enum class SnapshotLead {
     JpegApp0,
 };
 
-inline constexpr size_t kSnapshotHeaderBytes = 64;
-inline constexpr size_t kTimeCheckByte = 6;     // XOR of bytes 12 to 19, the picture time
-inline constexpr size_t kPictureCheckByte = 7;  // XOR of bytes 64 to the end
-
 // record: the picture record as read, in whole sectors; jpeg: the newly
 // encoded picture, empty when none was composed (the file is then the record
 // with its check bytes renewed).

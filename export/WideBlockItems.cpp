@@ -5,24 +5,17 @@
 #include "storage/records/ByteReader.h"
 
 namespace exporting {
-namespace {
-
-constexpr size_t kItemCountOffset = 20;
-constexpr size_t kItemTableOffset = 48;
-
-}  // namespace
 
 void WideBlockItems::readHeader(int64_t unit) { reader_.readWideBlockHeader(header_, unit); }
 
 uint32_t WideBlockItems::countOf(const Header& header) {
-    const uint32_t count = records::le32(header.data() + kItemCountOffset);
+    const uint32_t count = *records::ByteReader(header).field<&TWideBlockHeader::ItemCount>();
     return count <= records::kMaxWideBlockItems ? count : 0;
 }
 
 TWidePictureItem WideBlockItems::itemOf(const Header& header, uint32_t k) {
     if (k >= countOf(header)) return {};
-    return *TWidePictureItem::read(
-        std::span<const uint8_t>(header).subspan(kItemTableOffset + k * TWidePictureItem::kBytes));
+    return *records::ByteReader(header).element<&TWideBlockHeader::Items>(k);
 }
 
 uint32_t WideBlockItems::itemCount() const { return countOf(header_); }

@@ -1,7 +1,7 @@
-// The main form as the picture fetch sees it: its position bar, its picture
-// views, and the recording on show with the operations of the concerns that
-// own it (the row's first sector, the play timer's interval, the telemetry,
-// the sound, the Play button's face).
+// The main form as the picture fetch sees it: its picture views, and the
+// recording on show with the operations of the concerns that own it (the
+// row's first sector, the play timer's interval, the telemetry, the sound,
+// the Play button's face). The position bar is MarletPositionBar.
 #pragma once
 
 #include "shell/PictureFetchPorts.h"
@@ -10,7 +10,7 @@ class TMarlet;
 
 namespace shell {
 
-class MarletFetchSite : public FetchSite, public FetchBar, public FetchViews {
+class MarletFetchSite : public FetchSite, public FetchViews {
 public:
     explicit MarletFetchSite(TMarlet& form) : form_(form) {}
 
@@ -28,11 +28,6 @@ public:
     std::span<const uint8_t> heldMpeg4Record(const Mpeg4GroupPlace& place) const override;
     void PlayAudioBlock(std::span<const uint8_t> part) override;
     void showNextStreamHeader() override;
-
-    int32_t position() const override;
-    int32_t minimum() const override;
-    int32_t maximum() const override;
-    void placeQuietly(int32_t position) override;
 
     void clearPictureArea() override;
     int ShowDiskJpegChannel(const FetchedPicture& picture) override;

@@ -1,7 +1,7 @@
-// The main form as playback sees it: its play controls, timer and position
-// bar under the transport's names, and the recording on show with the
-// operations of the concerns that own it (row clicks, the sound, the
-// picture, the telemetry overlay, the window). It is the form's own side of
+// The main form as playback sees it: its play controls and timer under the
+// transport's names, and the recording on show with the operations of the
+// concerns that own it (row clicks, the sound, the picture, the telemetry
+// overlay, the window). It is the form's own side of
 // the transport's ports, written with the form (TMarletPlaySite.cpp); this
 // header names only what the transport is handed.
 #pragma once
@@ -15,7 +15,7 @@ namespace shell {
 
 class SkinImage;
 
-class MarletPlaySite : public TransportView, public PositionBar, public TransportSite {
+class MarletPlaySite : public TransportView, public TransportSite {
 public:
     explicit MarletPlaySite(TMarlet& form) : form_(form) {}
 
@@ -30,11 +30,6 @@ public:
     void setTimerActive(bool active) override;
     int timerInterval() const override;
     void setTimerInterval(int milliseconds) override;
-
-    int32_t position() const override;
-    int32_t minimum() const override;
-    int32_t maximum() const override;
-    void setPosition(int32_t position) override;
 
     RecordingFacts facts() const override;
     void rowClick() override;

@@ -1,7 +1,6 @@
 // What an MPEG-4 block carries for the telemetry besides its frames: where its
-// text GPS part lies (its byte offset from the block's start at 192, its
-// length at 196; the telemetry reads the text) and the vehicle signal bits in
-// bytes 204 to 212 of its first sector.
+// text GPS part lies (the telemetry reads the text) and the vehicle signal
+// bits of its first sector.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +21,8 @@ struct Mpeg4GpsPart {
 // None when the block has no text GPS part (offset 0) or its first sector is too short.
 std::optional<Mpeg4GpsPart> mpeg4GpsPart(std::span<const uint8_t> firstSector);
 
-// The signal bits folded into one nibble: the OR of bytes 204..212, its two halves ORed.
+// The signal bits folded into one nibble: the OR of the block's vehicle signal
+// bytes, its two halves ORed.
 uint8_t mpeg4SignalBits(std::span<const uint8_t> firstSector);
 
 }  // namespace shell

@@ -26,6 +26,7 @@
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
+#include "storage/records/Mpeg4Block.h"
 #include "storage/records/PictureRecord.h"
 
 namespace shell {
@@ -34,8 +35,6 @@ namespace {
 constexpr uint64_t kFileBlockBytes = uint64_t(records::kBlockSectors) * TNoxTool::kSectorBytes;
 constexpr uint32_t kFileHeaderBytes = PictureReadState::kBlockHeaderBufferBytes;
 constexpr size_t kHeaderSearchBytes = 4194304;
-constexpr size_t kLayoutField = 1832;
-constexpr size_t kMpeg4AudioField = 164;
 constexpr int kFastestTimedSpeed = 50;
 constexpr int32_t kLongestGapMs = 999;
 // Forward play at normal speed walks the stream's chain to the header of the
@@ -43,7 +42,7 @@ constexpr int32_t kLongestGapMs = 999;
 constexpr int kLongestStreamWalk = 64;
 
 uint32_t firstSectorOf(std::span<const uint8_t> row) {
-    return records::ByteReader(row).u32le(kFirstSectorField).value_or(0);
+    return records::ByteReader(row).field<&TEntryRow::FirstSector>().value_or(0);
 }
 
 // The sector of a stream header's item: items count from the header's base
@@ -94,11 +93,11 @@ bool placeAmongSkipItems(uint32_t position, const BlockLayout& layout, uint32_t 
 
 }  // namespace
 
-PictureFetch::PictureFetch(TNoxTool& tool, TRecordingFacts& facts, FetchSite& site, FetchBar& bar, FetchViews& views)
+PictureFetch::PictureFetch(TNoxTool& tool, TRecordingFacts& facts, FetchSite& site, PositionBar& bar, FetchViews& views)
     : tool_(tool), facts_(facts), site_(site), bar_(bar), views_(views), HeaderSearchBuffer(kHeaderSearchBytes) {}
 
 uint32_t PictureFetch::blockChannelLayout() const {
-    return records::ByteReader(read_.BlockHeader).u32le(kLayoutField).value_or(0);
+    return records::ByteReader(read_.BlockHeader).field<&TBlockHeader::BlockChannelLayout>().value_or(0);
 }
 
 std::span<const uint8_t> PictureFetch::entryRow(const std::vector<uint8_t>& table, size_t rowBytes) const {
@@ -499,8 +498,8 @@ void PictureFetch::audioStep(const EntrySource& source) {
     const auto& header = read_.BlockHeader;
     const bool audioPart = hasAudioPart(header);
     const bool mpeg4 = facts_.RecordFormat == records::kMpeg4RecordFormat;
-    const bool mpeg4Audio =
-        mpeg4 && !source.file && records::ByteReader(site_.mpeg4BlockHeader()).u32le(kMpeg4AudioField).value_or(0) != 0;
+    const bool mpeg4Audio = mpeg4 && !source.file &&
+                            records::ByteReader(site_.mpeg4BlockHeader()).field<&TMpeg4Block::AudioOffset>().value_or(0) != 0;
     if (!audioPart && !mpeg4Audio) return;
     const uint32_t items = itemCountOf(kDefaultBlocks, header);
     if (read_.CurBlock - 1 == LastAudioBlock && items != 0 && !mpeg4) {

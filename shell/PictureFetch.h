@@ -42,7 +42,7 @@ struct EntryStart {
 
 class PictureFetch {
 public:
-    PictureFetch(TNoxTool& tool, TRecordingFacts& facts, FetchSite& site, FetchBar& bar, FetchViews& views);
+    PictureFetch(TNoxTool& tool, TRecordingFacts& facts, FetchSite& site, PositionBar& bar, FetchViews& views);
 
     const PictureReadState& readState() const { return read_; }
     // The channel layout of the current default-format block.
@@ -203,7 +203,7 @@ private:
     TNoxTool& tool_;
     TRecordingFacts& facts_;
     FetchSite& site_;
-    FetchBar& bar_;
+    PositionBar& bar_;
     FetchViews& views_;
     PictureReadState read_;
     std::vector<uint8_t> HeaderSearchBuffer;  // the window the 5802 header search reads

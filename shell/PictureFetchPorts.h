@@ -1,5 +1,5 @@
-// What the picture fetch reads and drives without knowing the form: the
-// position bar, the views that draw into the picture area, and the rest of
+// What the picture fetch reads and drives without knowing the form (besides
+// the position bar, PositionBar.h): the views that draw into the picture area, and the rest of
 // the viewer (the recording on show, read through the state of the concerns
 // that own it, and where a picture's telemetry, its block's sound and its
 // picture interval go). The main form implements them over its widgets
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "shell/PositionBar.h"
 #include "shell/state/MarletPlayback.h"
 #include "shell/state/MarletPosition.h"
 #include "shell/state/MarletSource.h"
@@ -48,17 +49,6 @@ struct ShownPicture {
 
 // Where the pictures of the recording on show come from.
 enum class FetchPath { None, File, NvrFile, Default, Wide, Stream5802 };
-
-// tbPicSel. The fetch runs inside the bar's position changes; it moves the
-// bar itself only past blocks it cannot read, and then without fetching again.
-class FetchBar {
-public:
-    virtual ~FetchBar() = default;
-    virtual int32_t position() const = 0;
-    virtual int32_t minimum() const = 0;
-    virtual int32_t maximum() const = 0;
-    virtual void placeQuietly(int32_t position) = 0;
-};
 
 // The picture views of the main form: each draws a picture the fetch read,
 // leaves its size code as the form's PictureSizeCode and returns it (-1:

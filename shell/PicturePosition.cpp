@@ -8,43 +8,40 @@
 namespace shell {
 namespace {
 
-constexpr size_t kItemCountOffset = 20;
-constexpr size_t kAudioPartFlagOffset = 24;
-constexpr size_t kDefaultItemsOffset = 34;
-constexpr size_t kDefaultItemBytes = 6;
-constexpr size_t kWideItemsOffset = 48;
-constexpr size_t kWideItemBytes = 8;
-
 uint32_t maxItems(const BlockLayout& layout) {
     return layout.table == ItemTable::Wide ? records::kMaxWideBlockItems : records::kMaxBlockItems;
 }
 
 uint32_t itemOffset(const BlockLayout& layout, std::span<const uint8_t> header, uint32_t item) {
-    const records::ByteReader reader(header);
     if (layout.table == ItemTable::Wide) {
-        const auto offset = reader.u16le(kWideItemsOffset + kWideItemBytes * item + 2);
-        return offset ? uint32_t(int32_t(int16_t(*offset))) : 0;
+        const auto listed = records::ByteReader(header).element<&TWideBlockHeader::Items>(item);
+        return listed ? uint32_t(int32_t(listed->SectorOffset)) : 0;
     }
-    return reader.u16le(kDefaultItemsOffset + kDefaultItemBytes * item).value_or(0);
+    return TBlockHeader::itemOffsetIn(header, item).value_or(0);
 }
 
 }  // namespace
 
 uint32_t itemCountOf(const BlockLayout& layout, std::span<const uint8_t> header) {
-    const uint32_t count = records::ByteReader(header).u32le(kItemCountOffset).value_or(0);
+    const records::ByteReader reader(header);
+    const uint32_t count = (layout.table == ItemTable::Wide ? reader.field<&TWideBlockHeader::ItemCount>()
+                                                            : reader.field<&TBlockHeader::ItemCount>())
+                               .value_or(0);
     return count <= maxItems(layout) ? count : 0;
 }
 
 bool hasAudioPart(std::span<const uint8_t> header) {
-    return records::ByteReader(header).u8(kAudioPartFlagOffset).value_or(0) == 1;
+    return records::ByteReader(header).field<&TBlockHeader::AudioPartFlag>().value_or(0) == 1;
 }
 
 bool isSkipItem(std::span<const uint8_t> header, uint32_t item) {
-    return records::ByteReader(header).u8(kWideItemsOffset + kWideItemBytes * item).value_or(1) != 0;
+    const auto listed = records::ByteReader(header).element<&TWideBlockHeader::Items>(item);
+    return !listed || listed->SkipFlag != 0;
 }
 
 uint8_t itemChannel(std::span<const uint8_t> header, uint32_t item) {
-    return records::ByteReader(header).u8(kWideItemsOffset + kWideItemBytes * item + 1).value_or(0);
+    const auto listed = records::ByteReader(header).element<&TWideBlockHeader::Items>(item);
+    return listed ? listed->Channel : 0;
 }
 
 std::array<std::optional<uint32_t>, kSplitChannels> nearestChannelItems(const BlockLayout& layout,

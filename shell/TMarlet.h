@@ -21,10 +21,12 @@
 #include "shell/IniFile.h"
 #include "shell/MuxMenuEntries.h"
 #include "shell/MarletFetchSite.h"
+#include "shell/MarletPositionBar.h"
 #include "shell/PictureFetch.h"
 #include "shell/playback/TransportPorts.h"
 #include "shell/SettingsPath.h"
 #include "shell/TelemetryPanel.h"
+#include "shell/common/StandardLabel.h"
 #include "shell/export/ExportLauncher.h"
 #include "shell/export/SnapshotSaver.h"
 #include "shell/source/Draw.h"
@@ -105,11 +107,12 @@ public:
     MarletWindow Window;        // window and panel handling (TMarletWindow.cpp)
 private:
     shell::MarletFetchSite fetchSite_{*this};  // the form as the picture fetch sees it
+    shell::MarletPositionBar positionBar_{*this};  // tbPicSel, as the fetch and playback see it
 
 public:
     // The live picture fetch, with a picture-reading position of its own; the
     // row selections read and show an entry's first picture through it.
-    shell::PictureFetch Fetch{NoxTool, Position.Recording, fetchSite_, fetchSite_, fetchSite_};
+    shell::PictureFetch Fetch{NoxTool, Position.Recording, fetchSite_, positionBar_, fetchSite_};
 
     // ===================================================================================
     // Life cycle and settings (TMarlet.cpp, TMarletState.cpp)
@@ -417,7 +420,7 @@ public:
     shell::SkinImage* btnGPS = nullptr;
     QLabel* lblStatus = nullptr;
     QLabel* speed = nullptr;
-    QLabel* ntsc_or_pal = nullptr;
+    shell::StandardLabel* ntsc_or_pal = nullptr;
     shell::SkinLabel* lblPicTime = nullptr;
     QLabel* Latitude = nullptr;
     QLabel* Longitude = nullptr;

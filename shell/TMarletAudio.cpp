@@ -9,6 +9,7 @@
 #include "shell/TMarlet.h"
 #include "shell/playback/AudioPlayer.h"
 #include "storage/TNoxTool.h"
+#include "storage/records/BlockHeader5802.h"
 #include "ui/MessageBoxes.h"
 
 void TMarlet::ResetAudioDevice() { audioPlayer_->resetDevice(); }
@@ -16,12 +17,16 @@ void TMarlet::ResetAudioDevice() { audioPlayer_->resetDevice(); }
 int TMarlet::PlayAudioBlock(int length, const QByteArray& stream) {
     const bool normalForward = tmrPlay->isActive() && Playback.PlaySpeed == 1 && Playback.SlowFactor == 1 &&
                                Playback.PlayDirection == 1 && Playback.SlowDirection == 1;
+    // The audio item of a stream header carries the audio channel count.
+    const records::ByteReader streamHeader(Fetch.readState().StreamBlockHeader);
+    const TStreamItem5802 streamAudioItem =
+        streamHeader.element<&TBlockHeader5802::Items>(0).value_or(TStreamItem5802{});
     // The family of the recording on show says where the block came from.
     const AudioSource source{.family = recordingFamily().storage,
                              .RecordFormat = Position.Recording.RecordFormat,
                              .AudioChannelCode = Position.Recording.AudioChannelCode,
                              .AudioRateCode = Position.Recording.AudioRateCode,
-                             .streamHeaderByte1 = Fetch.readState().StreamBlockHeader[1]};
+                             .streamHeaderByte1 = streamAudioItem.Channel};
     return audioPlayer_->playBlock(length, stream, normalForward, source);
 }
 

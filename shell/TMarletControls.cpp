@@ -190,10 +190,10 @@ void TMarlet::createPlayControls() {
     exportHint->setPicture(shell::skinPicture("exportHint"));
     exportHint->hide();
 
-    ntsc_or_pal = named(new QLabel(QStringLiteral("NTSC"), this), "ntsc_or_pal");
+    ntsc_or_pal = named(new shell::StandardLabel(this), "ntsc_or_pal");
     lblStatus = named(new QLabel(QStringLiteral("STOP"), this), "lblStatus");
     lblStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel* label : {ntsc_or_pal, lblStatus}) {
+    for (QLabel* label : std::initializer_list<QLabel*>{ntsc_or_pal, lblStatus}) {
         QFont font(QStringLiteral("Arial"));
         font.setPixelSize(12);
         font.setBold(true);

@@ -4,8 +4,6 @@
 
 #include <QByteArray>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QSignalBlocker>
 
 #include "shell/TMarlet.h"
 #include "shell/common/SkinImage.h"
@@ -50,15 +48,6 @@ void MarletFetchSite::PlayAudioBlock(std::span<const uint8_t> part) {
 void MarletFetchSite::showNextStreamHeader() {
     form_.btnPlay->loadFace(SkinFace::Pause);
     form_.requestRedraw();
-}
-
-int32_t MarletFetchSite::position() const { return form_.tbPicSel->value(); }
-int32_t MarletFetchSite::minimum() const { return form_.tbPicSel->minimum(); }
-int32_t MarletFetchSite::maximum() const { return form_.tbPicSel->maximum(); }
-
-void MarletFetchSite::placeQuietly(int32_t position) {
-    const QSignalBlocker quiet(form_.tbPicSel);
-    form_.tbPicSel->setValue(position);
 }
 
 void MarletFetchSite::clearPictureArea() { form_.views_.clearPictureArea(); }

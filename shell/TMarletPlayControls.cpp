@@ -20,7 +20,7 @@ using shell::SkinImage;
 
 void TMarlet::createPlayback() {
     playSite_ = std::make_unique<shell::MarletPlaySite>(*this);
-    transport_ = new shell::Transport(Playback, *playSite_, *playSite_, *playSite_, shell::systemMilliseconds, this);
+    transport_ = new shell::Transport(Playback, *playSite_, positionBar_, *playSite_, shell::systemMilliseconds, this);
     audioPlayer_ = std::make_unique<shell::AudioPlayer>(Audio, platform::createAudioOut());
     connect(transport_, &shell::Transport::mpeg4FrameWanted, this, [this](int32_t frame) { Mpeg4.setMpeg4WantedFrame(frame); });
     bindPlayHandlers();

@@ -1,12 +1,11 @@
-// The main form's side of the transport's ports: the play controls, timer and
-// position bar, and the recording on show through the concerns that own it.
+// The main form's side of the transport's ports: the play controls and
+// timer, and the recording on show through the concerns that own it.
 #include "shell/MarletPlaySite.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 
@@ -21,25 +20,18 @@
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
+#include "storage/records/Mpeg4Block.h"
 
 namespace shell {
 namespace {
 
-constexpr size_t kItemCountOffset = 20;
-constexpr size_t kMpeg4FramesPerSecondOffset = 21;
-constexpr size_t kMpeg4FrameCountOffset = 22;
-constexpr size_t kWideItemsOffset = 48;
-constexpr size_t kWideItemBytes = 8;
-constexpr size_t kWideItemTimeOffset = 4;
-
 std::optional<int32_t> wideGapAfter(std::span<const uint8_t> header, uint32_t picture) {
     if (picture + 1 >= records::kMaxWideBlockItems) return std::nullopt;
     const records::ByteReader reader(header);
-    const size_t at = kWideItemsOffset + kWideItemBytes * picture + kWideItemTimeOffset;
-    const std::optional<uint32_t> time = reader.u32le(at);
-    const std::optional<uint32_t> next = reader.u32le(at + kWideItemBytes);
-    if (!time || !next) return std::nullopt;
-    return int32_t(*next - *time);
+    const std::optional<TWidePictureItem> item = reader.element<&TWideBlockHeader::Items>(picture);
+    const std::optional<TWidePictureItem> next = reader.element<&TWideBlockHeader::Items>(picture + 1);
+    if (!item || !next) return std::nullopt;
+    return int32_t(uint32_t(next->TimeMs) - uint32_t(item->TimeMs));
 }
 
 }  // namespace
@@ -120,10 +112,6 @@ void MarletPlaySite::setTimerActive(bool active) {
 int MarletPlaySite::timerInterval() const { return form_.tmrPlay->interval(); }
 void MarletPlaySite::setTimerInterval(int milliseconds) { form_.tmrPlay->setInterval(milliseconds); }
 
-int32_t MarletPlaySite::position() const { return form_.tbPicSel->value(); }
-int32_t MarletPlaySite::minimum() const { return form_.tbPicSel->minimum(); }
-int32_t MarletPlaySite::maximum() const { return form_.tbPicSel->maximum(); }
-void MarletPlaySite::setPosition(int32_t position) { form_.tbPicSel->setValue(position); }
 
 RecordingFacts MarletPlaySite::facts() const {
     const MarletSource& source = form_.Source;
@@ -148,12 +136,12 @@ RecordingFacts MarletPlaySite::facts() const {
                   .RecordFormat = form_.Position.Recording.RecordFormat,
                   .PictureRateTable = form_.Position.Recording.PictureRateTable,
                   .PictureRateIndex = form_.Position.Recording.PictureRateIndex};
-    facts.itemCount = records::ByteReader(read.BlockHeader).u32le(kItemCountOffset).value_or(0);
+    facts.itemCount = records::ByteReader(read.BlockHeader).field<&TBlockHeader::ItemCount>().value_or(0);
     facts.CurPicture = read.CurPicture;
     facts.Mpeg4WantedFrame = form_.Mpeg4.Mpeg4WantedFrame();
     const records::ByteReader mpeg4(form_.Mpeg4.Mpeg4BlockHeader());
-    facts.mpeg4FramesPerSecond = mpeg4.u8(kMpeg4FramesPerSecondOffset).value_or(0);
-    facts.mpeg4FrameCount = mpeg4.u16le(kMpeg4FrameCountOffset).value_or(0);
+    facts.mpeg4FramesPerSecond = mpeg4.field<&TMpeg4Block::FrameRate>().value_or(0);
+    facts.mpeg4FrameCount = mpeg4.field<&TMpeg4Block::FrameCount>().value_or(0);
     if (facts.family->wideIntervals) facts.widePictureGap = wideGapAfter(read.WideBlockHeader, read.CurPicture);
     return facts;
 }

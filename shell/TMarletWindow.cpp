@@ -111,7 +111,7 @@ void TMarlet::setFormSize(QSize size, std::optional<QPoint> at) {
 QSize TMarlet::fittedSize(int width) const {
     const bool shrunk = Window.ListPanelShrunk == 1;
     const int allowed = shell::constrainFormSize(QSize(width, shell::kMinimumHeight), shrunk).width();
-    const bool ntsc = ntsc_or_pal->text() == QStringLiteral("NTSC");
+    const bool ntsc = ntsc_or_pal->standard() == shell::ShownStandard::Ntsc;
     return QSize(allowed, shell::heightForWidth(allowed, shrunk, ntsc));
 }
 

@@ -8,25 +8,29 @@
 #include "platform/Trace.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
-#include "storage/records/Le.h"
+#include "storage/records/ByteReader.h"
 
 namespace {
 
 constexpr uint32_t kHeaderBytes = records::kBlockHeaderBytes;
 constexpr uint32_t kBlockBytes = records::kBlockSectors * TNoxTool::kSectorBytes;
-constexpr size_t kItemCountOffset = offsetof(TBlockHeader, ItemCount);
-constexpr size_t kFormatOffset = offsetof(TBlockHeader, RecordFormat);
 // A recorder caught mid-write can show a torn item count; reading again a few
 // times lets it settle. After the last attempt the block counts as empty.
 constexpr int kReadAttempts = 3;
 
-uint32_t itemCount(std::span<const uint8_t> header) { return records::le32(header.data() + kItemCountOffset); }
+uint32_t itemCount(std::span<const uint8_t> header) {
+    return records::ByteReader(header).field<&TBlockHeader::ItemCount>().value_or(0);
+}
 void setItemCount(std::span<uint8_t> header, uint32_t count) {
-    records::putLe32(header.data() + kItemCountOffset, count);
+    records::writeField<&TBlockHeader::ItemCount>(header, count);
+}
+uint8_t recordFormat(std::span<const uint8_t> header) {
+    return records::ByteReader(header).field<&TBlockHeader::RecordFormat>().value_or(0);
 }
 bool validItemCount(uint32_t count) { return count >= 1 && count <= records::kMaxBlockItems; }
 bool hasNvrMarker(std::span<const uint8_t> header) {
-    return std::memcmp(header.data() + 1, records::kNvrMarker, sizeof records::kNvrMarker) == 0;
+    const auto marker = records::ByteReader(header).fieldBytes<&TBlockHeader::NvrMarker>();
+    return marker && std::memcmp(marker->data(), records::kNvrMarker, sizeof records::kNvrMarker) == 0;
 }
 
 }  // namespace
@@ -71,7 +75,7 @@ bool TNoxTool::ReadBlockHeader(std::span<uint8_t> header, int drive, uint32_t lb
             dropHeaderCache();
         }
     }
-    facts.takeBlockFormat(bytes[kFormatOffset]);
+    facts.takeBlockFormat(recordFormat(bytes));
     if (validItemCount(itemCount(bytes))) return true;
     setItemCount(bytes, 0);
     return false;
@@ -84,7 +88,7 @@ bool TNoxTool::ReadFileBlockHeader(std::span<uint8_t> header, const std::string&
     // The buffer no longer holds the cached disk header.
     if (header.data() == headerCacheBuffer_) dropHeaderCache();
     readFileWhole(header.first(bytes), path, byteOffset);
-    facts.takeBlockFormat(header[kFormatOffset]);
+    facts.takeBlockFormat(recordFormat(header));
     return validItemCount(itemCount(header));
 }
 
@@ -138,6 +142,6 @@ int TNoxTool::ReadBlockAsNvr(std::span<uint8_t> block, int drive, uint32_t lba) 
     if (block.size() < kBlockBytes) return 0;
     if (block.data() == headerCacheBuffer_) dropHeaderCache();
     const bool read = readUntilCountFits(block.first(kBlockBytes), drive, lba, records::kMaxWideBlockItems);
-    std::memcpy(block.data() + 1, records::kNvrMarker, sizeof records::kNvrMarker);
+    records::writeField<&TBlockHeader::NvrMarker>(block, records::kNvrMarker);
     return read ? 1 : 0;
 }

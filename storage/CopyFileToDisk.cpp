@@ -103,11 +103,12 @@ bool TNoxTool::CopyFileToDisk(int drive, const std::string& path, uint32_t first
     if (!copyBlocks(*this, drive, path, uint64_t(fileBytes), firstSector)) return false;
 
     // The slot first, then the head: the ring never names a slot not yet written.
-    uint8_t* row = ringSector->data() + (*slot % kRowsPerSector) * sizeof(TEntryRow);
-    firstBlock->StartTime.write(row);
-    lastBlock->EndTime.write(row + 8);
-    records::putLe32(row + 16, firstSector);
-    records::putLe32(row + 20, firstSector + static_cast<uint32_t>(sectors) - 1);
+    const std::span<uint8_t> row =
+        std::span<uint8_t>(*ringSector).subspan((*slot % kRowsPerSector) * sizeof(TEntryRow), sizeof(TEntryRow));
+    records::writeField<&TEntryRow::StartTime>(row, firstBlock->StartTime);
+    records::writeField<&TEntryRow::EndTime>(row, lastBlock->EndTime);
+    records::writeField<&TEntryRow::FirstSector>(row, firstSector);
+    records::writeField<&TEntryRow::LastSector>(row, firstSector + static_cast<uint32_t>(sectors) - 1);
     if (!WriteSectors(ringSector->data(), drive, kSectorBytes, slotSector)) return false;
     index.RingHead = (*slot + 1) % kSlots;
     Sector updated{};

@@ -13,7 +13,6 @@
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
-#include "storage/records/Le.h"
 
 namespace {
 
@@ -27,9 +26,9 @@ std::optional<TRecTime> headerEndTime(SectorReader& sectors, uint32_t lba) {
     std::array<uint8_t, TNoxTool::kSectorBytes> first{};
     if (sectors.read(lba, first) != first.size()) return std::nullopt;
     const records::ByteReader header(first);
-    const std::optional<uint32_t> items = header.u32le(offsetof(TBlockHeader, ItemCount));
+    const std::optional<uint32_t> items = header.field<&TBlockHeader::ItemCount>();
     if (!items || *items < 1 || *items > records::kMaxBlockItems) return std::nullopt;
-    return TRecTime::read(std::span(first).subspan(offsetof(TBlockHeader, EndTime)));
+    return header.field<&TBlockHeader::EndTime>();
 }
 
 uint32_t loadEntries(TNoxTool& tool, int drive, const storage::RecorderFamily& family, std::span<uint8_t> table,
@@ -74,7 +73,8 @@ uint32_t repairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, 
     for (uint32_t i = 0; i < rows; ++i) {
         const std::span<uint8_t> row = table.subspan(size_t(i) * TEntryRow::kBytes, TEntryRow::kBytes);
         // Most rows are whole: only their end year is looked at.
-        const std::optional<uint16_t> endYear = records::ByteReader(row).u16le(offsetof(TEntryRow, EndTime));
+        const std::optional<uint16_t> endYear =
+            records::ByteReader(row).field<&TRecTime::Year>(records::kFieldOffset<&TEntryRow::EndTime>);
         if (!endYear || (*endYear >= kFirstPlausibleYear && *endYear <= kLastPlausibleYear)) continue;
         std::optional<TEntryRow> entry = TEntryRow::read(row);
         if (!entry) continue;
@@ -94,14 +94,7 @@ uint32_t repairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, 
 
 void storeEntrySizes(const storage::RecorderFamily& family, std::span<uint8_t> table, uint32_t count,
                      const TDriveArea& area) {
-    if (!family.entrySizeOffset) return;
-    const size_t bytes = family.entryRowBytes;
-    const size_t sizeOffset = *family.entrySizeOffset;
-    const uint32_t rows = static_cast<uint32_t>(std::min<size_t>(count, table.size() / bytes));
-    for (uint32_t i = 0; i < rows; ++i) {
-        uint8_t* row = table.data() + size_t(i) * bytes;
-        records::putLe32(row + sizeOffset, entrySizeUnits(records::le32(row + 16), records::le32(row + 20), area));
-    }
+    if (family.storeEntrySizes) family.storeEntrySizes(table, count, area);
 }
 
 DiskScanResult scanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,

@@ -4,6 +4,7 @@
 // overwrite the rows of the disk on show.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -13,6 +14,7 @@
 #include "storage/RecorderFamily.h"
 #include "storage/TNoxTool.h"
 #include "storage/TypeIndex.h"
+#include "storage/records/ByteReader.h"
 
 class DriveAccess;
 class SectorReader;
@@ -71,6 +73,20 @@ uint32_t repairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, 
 
 // Stores each row's size in 4 KB units, in a family whose rows keep it.
 void storeEntrySizes(const storage::RecorderFamily& family, std::span<uint8_t> table, uint32_t count, const TDriveArea& area);
+
+// The same for rows of one record type, as a family whose rows keep a size
+// stores them.
+template <class Row>
+void storeEntrySizesOf(std::span<uint8_t> table, uint32_t count, const TDriveArea& area) {
+    const uint32_t rows = static_cast<uint32_t>(std::min<size_t>(count, table.size() / Row::kBytes));
+    for (uint32_t i = 0; i < rows; ++i) {
+        const std::span<uint8_t> row = table.subspan(size_t(i) * Row::kBytes, Row::kBytes);
+        const records::ByteReader reader(row);
+        const uint32_t first = *reader.field<&Row::FirstSector>();
+        const uint32_t last = *reader.field<&Row::LastSector>();
+        records::writeField<&Row::EntrySize>(row, entrySizeUnits(first, last, area));
+    }
+}
 
 // Capacity in decimal gigabytes, 0 when the geometry cannot be had.
 uint64_t diskCapacityGB(DriveAccess& drives, int drive);

@@ -72,10 +72,10 @@ void addAreaBase(std::span<uint8_t> row, uint32_t base) {
 void closeEmptySpans(std::span<uint8_t> rows) {
     for (size_t at = 0; at + kRowBytes <= rows.size(); at += kRowBytes) {
         const records::ByteReader row(rows.subspan(at, kRowBytes));
-        const std::optional<uint32_t> first = row.u32le(offsetof(TEntryRow, FirstSector));
-        const std::optional<uint32_t> last = row.u32le(offsetof(TEntryRow, LastSector));
+        const std::optional<uint32_t> first = row.field<&TEntryRow::FirstSector>();
+        const std::optional<uint32_t> last = row.field<&TEntryRow::LastSector>();
         if (!first || !last || *first < *last) continue;
-        records::putLe32(rows.data() + at + offsetof(TEntryRow, LastSector), *first + records::kBlockSectors - 1);
+        records::writeField<&TEntryRow::LastSector>(rows, *first + records::kBlockSectors - 1, at);
     }
 }
 

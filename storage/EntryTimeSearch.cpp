@@ -12,15 +12,17 @@
 #include "platform/FileIo.h"
 #include "storage/MemoryStream.h"
 #include "storage/Mpeg4GroupReads.h"
+#include "storage/PictureReadState.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
-#include "storage/records/Le.h"
+#include "storage/records/ByteReader.h"
+#include "storage/records/PictureRecord.h"
 
 namespace {
 
 constexpr uint32_t kPositionsPerBlock = 300;
 constexpr uint64_t kBlockBytes = uint64_t(records::kBlockSectors) * TNoxTool::kSectorBytes;
-constexpr uint32_t kFileHeaderBytes = 2060;
+constexpr uint32_t kFileHeaderBytes = PictureReadState::kBlockHeaderBufferBytes;
 constexpr int kMaxSteps = 4096;
 
 // Where the blocks and pictures of one recording are read from.
@@ -121,8 +123,8 @@ public:
         std::optional<uint32_t> blockBeforeT;  // highest block seen to end before t
         for (int step = 0; step < kMaxSteps; ++step) {
             source_.readHeader(block);
-            const std::optional<TDateTime> bS = headerMoment(4);
-            const std::optional<TDateTime> bE = headerMoment(12);
+            const std::optional<TDateTime> bS = headerMoment<&TBlockHeader::StartTime>();
+            const std::optional<TDateTime> bE = headerMoment<&TBlockHeader::EndTime>();
             if (!bS || !bE) return {std::nullopt, true};
             if (*bS <= t && t <= *bE) return pictureSearch(block, *bS, *bE, t);
             if (t < *bS) {
@@ -153,13 +155,16 @@ private:
         return guess <= 0 ? 0 : static_cast<uint32_t>(std::min<double>(guess, maxpos));
     }
 
-    std::optional<TDateTime> headerMoment(size_t at) const {
-        return PackedToDateTime2(records::le32(c_.BlockHeader.data() + at), records::le32(c_.BlockHeader.data() + at + 4));
+    // The buffer holds a whole header (usableHeaderBuffer).
+    records::ByteReader header() const { return records::ByteReader(c_.BlockHeader); }
+
+    template <auto Time>
+    std::optional<TDateTime> headerMoment() const {
+        const TRecTime time = *header().field<Time>();
+        return PackedToDateTime2(time.dateHalf(), time.timeHalf());
     }
 
-    uint16_t itemOffset(uint32_t item) const {
-        return records::le16(c_.BlockHeader.data() + offsetof(TBlockHeader, Items) + 6 * size_t(item));
-    }
+    uint16_t itemOffset(uint32_t item) const { return TBlockHeader::itemOffsetIn(c_.BlockHeader, item).value_or(0); }
 
     // The leading items with a sector offset, at most 300.
     uint32_t listedItems() const {
@@ -171,7 +176,7 @@ private:
     EntrySearchResult pictureSearch(uint32_t block, TDateTime bS, TDateTime bE, TDateTime t) {
         uint32_t count = listedItems();
         uint32_t skip = 0;
-        if (c_.BlockHeader[offsetof(TBlockHeader, AudioPartFlag)] == 1) {
+        if (*header().field<&TBlockHeader::AudioPartFlag>() == 1) {
             count = count > 0 ? count - 1 : 0;
             skip = 1;
         }
@@ -208,9 +213,9 @@ private:
     // audio part (MPEG-4 groups) and the one before where items does not
     // divide 300.
     EntrySearchResult finish(uint32_t block, uint32_t pic) const {
-        const uint32_t items = records::le32(c_.BlockHeader.data() + offsetof(TBlockHeader, ItemCount));
+        const uint32_t items = *header().field<&TBlockHeader::ItemCount>();
         if (items == 0) return {};
-        const uint32_t audioParts = c_.BlockHeader[offsetof(TBlockHeader, AudioPartFlag)] == 1 ? 1 : 0;
+        const uint32_t audioParts = *header().field<&TBlockHeader::AudioPartFlag>() == 1 ? 1 : 0;
         const uint64_t item = std::min<uint64_t>(uint64_t(std::max(pic, 1u)) - 1 + audioParts, items - 1);
         const uint64_t position = (item * kPositionsPerBlock + items - 1) / items + uint64_t(block) * kPositionsPerBlock;
         return {static_cast<uint32_t>(std::min<uint64_t>(position, UINT32_MAX)), false};
@@ -240,12 +245,12 @@ EntrySearchResult SearchFileEntryTime(const EntrySearchContext& context, bool is
 }
 
 void GetPictureDate(std::span<const uint8_t> record, uint32_t& date, uint32_t& time) {
-    constexpr size_t kTimeField = 12;  // the record's TRecTime
-    if (record.size() < kTimeField + sizeof(TRecTime)) {
+    const std::optional<TRecTime> recorded = records::ByteReader(record).field<&TPictureRecord::Time>();
+    if (!recorded) {
         date = 0;
         return;
     }
-    const uint8_t* at = record.data() + kTimeField;
-    date = uint32_t(records::le16(at)) | (uint32_t(at[2]) << 16) | (uint32_t(at[3]) << 24);
-    time = (time & 0x00FF0000u) | at[4] | (uint32_t(at[5]) << 8) | (uint32_t(at[7]) << 24);
+    date = recorded->dateHalf();
+    // A picture's time has no type byte: the caller's stays.
+    time = (time & 0x00FF0000u) | (recorded->timeHalf() & ~0x00FF0000u);
 }

@@ -9,12 +9,17 @@
 
 #include "storage/MemoryStream.h"
 #include "storage/TNoxTool.h"
-#include "storage/records/Le.h"
+#include "storage/records/AudioRecords.h"
+#include "storage/records/ByteReader.h"
+#include "storage/records/Mpeg4Block.h"
 
 namespace {
 
-constexpr uint32_t kLengthOffset = 8;
-constexpr uint32_t kStampOffset = 20;
+// The first sector's field, read from a buffer that always holds that sector.
+template <auto Member>
+auto headField(std::span<const uint8_t> head) {
+    return *records::ByteReader(head).field<Member>();
+}
 // Room the audio player and the exporters expect behind the bytes of a part or run.
 constexpr size_t kPartStreamSlack = 100000;
 constexpr size_t kRecordStreamSlack = 100;
@@ -38,7 +43,7 @@ void TNoxTool::fillStream(MemoryStream& stream, const uint8_t* bytes, uint32_t l
 int TNoxTool::ReadRecord(int drive, uint32_t lba, MemoryStream& stream) {
     const std::span<uint8_t> buffer(BlockBuffer);
     if (!readWhole(buffer.first(kSectorBytes), drive, lba)) return -1;
-    const uint32_t length = records::le32(buffer.data() + kLengthOffset);
+    const uint32_t length = headField<&TMpeg4Block::RecordSize>(buffer);
     if (length == 0 || length > kBlockBufferBytes) return -1;
     const uint32_t bytes = static_cast<uint32_t>(wholeSectorBytes(length));
     if (bytes > kSectorBytes &&
@@ -51,7 +56,7 @@ int TNoxTool::ReadRecord(int drive, uint32_t lba, MemoryStream& stream) {
 int TNoxTool::ReadFileRecord(MemoryStream& stream, const std::string& path, uint64_t byteOffset) {
     const std::span<uint8_t> buffer(BlockBuffer);
     if (!readFileWhole(buffer.first(kSectorBytes), path, byteOffset)) return -1;
-    const uint32_t length = records::le32(buffer.data() + kLengthOffset);
+    const uint32_t length = headField<&TMpeg4Block::RecordSize>(buffer);
     if (length == 0 || length > kBlockBufferBytes) return -1;
     const uint32_t bytes = static_cast<uint32_t>(wholeSectorBytes(length));
     if (bytes > kSectorBytes &&
@@ -64,7 +69,7 @@ int TNoxTool::ReadFileRecord(MemoryStream& stream, const std::string& path, uint
 int TNoxTool::ReadRecordPartToStream(int drive, uint32_t lba, MemoryStream& stream, uint32_t parts, uint32_t part) {
     std::array<uint8_t, kSectorBytes> head{};
     if (!readWhole(head, drive, lba)) return -1;
-    const uint32_t e = records::le32(head.data() + kLengthOffset);
+    const uint32_t e = headField<&TAudioPartHead::DataSectors>(head);
     // No parts gives nothing to divide by; a part past the last leaves nothing to play.
     const std::optional<uint64_t> skip = skippedSectors(e, parts, part);
     if (!skip || *skip > e) return -1;
@@ -81,7 +86,7 @@ int TNoxTool::ReadFileRecordPartToStream(const std::string& path, MemoryStream& 
                                          uint32_t parts, uint32_t part) {
     std::array<uint8_t, kSectorBytes> head{};
     if (!readFileWhole(head, path, byteOffset)) return -1;
-    const uint32_t e = records::le32(head.data() + kLengthOffset);
+    const uint32_t e = headField<&TAudioPartHead::DataSectors>(head);
     const std::optional<uint64_t> skip = skippedSectors(e, parts, part);
     if (!skip || *skip > e) return -1;
     const uint64_t bytes = (e - *skip) * kSectorBytes;
@@ -97,8 +102,8 @@ int TNoxTool::ReadFileRecordPartToStream(const std::string& path, MemoryStream& 
 int TNoxTool::recordToStream(const RecordSectorsReader& read, MemoryStream& stream, uint32_t& stamp) {
     std::array<uint8_t, kSectorBytes> head{};
     if (!read(head, 0)) return -1;
-    const uint32_t length = records::le32(head.data() + kLengthOffset);
-    stamp = records::le32(head.data() + kStampOffset);
+    const uint32_t length = headField<&TAudioRecordHead::LengthBytes>(head);
+    stamp = headField<&TAudioRecordHead::Stamp>(head);
     if (length > kRecordBufferBytes) return -1;
     const std::span<uint8_t> buffer =
         std::span<uint8_t>(RecordBuffer).first(std::max<uint64_t>(wholeSectorBytes(length), kSectorBytes));

@@ -14,6 +14,7 @@
 struct AudioFormat;
 struct AudioSource;
 struct DiskScanTables;
+struct TDriveArea;
 struct TVodFileRow;
 class TNoxTool;
 
@@ -48,8 +49,8 @@ struct RecorderFamily {
     // Mends the rows the recorder left damaged; the last sector of the last
     // row mended, 0 when none was. Null for a family whose rows need none.
     uint32_t (*repairEntries)(TNoxTool& tool, int drive, std::span<uint8_t> table, uint32_t count);
-    // Where a row keeps its size in 4 KB units; none when it keeps none.
-    std::optional<size_t> entrySizeOffset;
+    // Stores each row's size in 4 KB units; null for a family whose rows keep none.
+    void (*storeEntrySizes)(std::span<uint8_t> table, uint32_t count, const TDriveArea& area);
 
     // --- Pictures and blocks --------------------------------------------------------
     PictureSizeRules pictureSizes;

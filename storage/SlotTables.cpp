@@ -23,15 +23,20 @@ constexpr uint16_t kLastYear = 2050;
 
 bool plausibleYear(std::optional<uint16_t> year) { return year && *year >= kFirstYear && *year <= kLastYear; }
 
+// The year of one of a slot's times, read alone.
+template <auto Time>
+std::optional<uint16_t> slotYear(const records::ByteReader& table, uint32_t slot) {
+    return table.field<&TRecTime::Year>(size_t(slot) * kRowBytes + records::kFieldOffset<Time>);
+}
+
 bool taggedWithStartYear(const records::ByteReader& table, uint32_t slot) {
-    const size_t at = size_t(slot) * kRowBytes;
-    const auto tag = table.bytes(at + offsetof(TEntryRow, SlotTag), sizeof records::kSlotTag);
+    const auto tag = table.fieldBytes<&TEntryRow::SlotTag>(size_t(slot) * kRowBytes);
     return tag && std::memcmp(tag->data(), records::kSlotTag, sizeof records::kSlotTag) == 0 &&
-           plausibleYear(table.u16le(at));
+           plausibleYear(slotYear<&TEntryRow::StartTime>(table, slot));
 }
 
 bool wholeSlot(const records::ByteReader& table, uint32_t slot) {
-    return taggedWithStartYear(table, slot) && plausibleYear(table.u16le(size_t(slot) * kRowBytes + 8));
+    return taggedWithStartYear(table, slot) && plausibleYear(slotYear<&TEntryRow::EndTime>(table, slot));
 }
 
 // The index sector of an area, or none when the drive has no such area.
@@ -53,7 +58,7 @@ int TNoxTool::ScanSlotTable(std::span<const uint8_t> buffer, uint32_t& oldest, u
     uint32_t maxSequence = 0;
     for (uint32_t slot = 0; slot < kSlots; ++slot) {
         if (!taggedWithStartYear(table, slot)) continue;
-        const uint32_t sequence = *table.u32le(size_t(slot) * kRowBytes + offsetof(TEntryRow, SlotSequence));
+        const uint32_t sequence = *table.field<&TEntryRow::SlotSequence>(size_t(slot) * kRowBytes);
         if (!found) {
             found = true;
             oldest = newest = slot;

@@ -16,6 +16,7 @@
 #include "platform/Trace.h"
 #include "storage/SectorReader.h"
 #include "storage/records/BlockHeader5802.h"
+#include "storage/records/ByteReader.h"
 
 namespace {
 
@@ -37,7 +38,12 @@ constexpr uint64_t kSeekReadSectors = 8192;
 // finds no header, so that the usual short way to the next header reads
 // little and a long one takes few reads.
 constexpr uint32_t kFirstScanSectors = 16;
-constexpr size_t kNextHeaderOffset = offsetof(TBlockHeader5802, NextHeaderSector);
+
+// The next header's sector, from the 512 bytes of a stream header at p.
+uint32_t nextHeaderSector(const uint8_t* p) {
+    const records::ByteReader header(std::span<const uint8_t>(p, records::kStreamHeaderBytes));
+    return *header.field<&TBlockHeader5802::NextHeaderSector>();
+}
 
 uint32_t windowSectors(const StreamSearchBuffers& buffers) {
     return static_cast<uint32_t>(std::min<size_t>(buffers.HeaderSearchBuffer.size() / kSectorBytes, kWindowSectors));
@@ -174,7 +180,7 @@ struct FoundHeader {
 FoundHeader followChain(SectorReader& sectors, FoundHeader from, uint32_t wanted, uint32_t lastSector,
                         ReadAllowance& allowance) {
     while (from.number < wanted && allowance.take(1) == 1) {
-        const uint32_t next = records::le32(from.bytes.data() + kNextHeaderOffset);
+        const uint32_t next = nextHeaderSector(from.bytes.data());
         if (next <= from.sector || next > lastSector) break;
         FoundHeader to;
         if (sectors.read(next, to.bytes) != kSectorBytes || !records::isStreamHeader(to.bytes.data())) break;
@@ -215,7 +221,9 @@ uint64_t nextProbe(const ProbeRange& r) {
 }  // namespace
 
 StreamBounds StreamBounds::fromRow5802(const uint8_t* row) {
-    return {records::le32(row + 12), records::le32(row + 8), records::le32(row + 4), records::le32(row)};
+    const records::ByteReader r(std::span<const uint8_t>(row, records::kFieldOffset<&TEntryRow5802::PositionCount>));
+    return {*r.field<&TEntryRow5802::FirstPosition>(), *r.field<&TEntryRow5802::LastPosition>(),
+            *r.field<&TEntryRow5802::FirstSector>(), *r.field<&TEntryRow5802::LastSector>()};
 }
 
 uint32_t StreamBar::headerIndex(int64_t position) const {
@@ -406,7 +414,7 @@ std::optional<uint32_t> previousStreamHeader(SectorReader& sectors, const Stream
         readRun(sectors, buffers, bottom, count, allowance);
         for (uint32_t i = count; i-- > 0;) {
             const uint8_t* candidate = sectorOfWindow(buffers, i);
-            if (!records::isStreamHeader(candidate) || records::le32(candidate + kNextHeaderOffset) != sector) continue;
+            if (!records::isStreamHeader(candidate) || nextHeaderSector(candidate) != sector) continue;
             std::memcpy(buffers.StreamBlockHeader.data(), candidate, kSectorBytes);
             return bottom + i;
         }

@@ -203,7 +203,6 @@ public:
     int ReadSectorsToStream(int drive, uint32_t lba, MemoryStream& stream, uint32_t sectorCount);
     int ReadSectorToStream(int drive, uint32_t lba, MemoryStream& stream);
     int ReadFileSectorToStream(MemoryStream& stream, const std::string& path, uint64_t byteOffset);
-    uint8_t* GetPictureBuffer() { return PictureBuffer.data(); }
 
     // Forgets the cached block header; done after every write and at every probe of a drive.
     void dropHeaderCache();

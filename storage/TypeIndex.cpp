@@ -22,7 +22,7 @@ uint32_t typeOfTypeByte(uint8_t typeByte) { return typeByte <= 3 ? typeBit(typeB
 uint32_t defaultRowTypes(std::span<const uint8_t> row) {
     const records::ByteReader entry(row);
     if (!entry.has(0, TEntryRow::kBytes)) return 0;
-    return typeOfTypeByte(*entry.u8(offsetof(TEntryRow, StartTime) + offsetof(TRecTime, Type)));
+    return typeOfTypeByte(*entry.field<&TRecTime::Type>(records::kFieldOffset<&TEntryRow::StartTime>));
 }
 
 uint32_t wideRowTypes(std::span<const uint8_t> row) {

@@ -10,23 +10,26 @@
 
 #include "platform/FileIo.h"
 #include "platform/Trace.h"
-#include "storage/records/Le.h"
+#include "storage/records/BlockRecords.h"
 
 namespace {
 
-constexpr uint64_t kBlockBytes = 2097152;
-constexpr size_t kHeaderBytes = 2048;
+constexpr uint64_t kBlockBytes = uint64_t(records::kBlockSectors) * 512;
+constexpr size_t kHeaderBytes = records::kBlockHeaderBytes;
 // No search reads more headers than this, whatever size a file claims.
 constexpr int64_t kMaxHeaderReads = 65536;
 
 struct Header {
     std::array<uint8_t, kHeaderBytes> bytes{};
 
-    bool nvrMarked() const { return std::memcmp(bytes.data() + 1, "NVR", 3) == 0; }
-    uint16_t startYear() const { return records::le16(bytes.data() + 4); }
-    uint16_t endYear() const { return records::le16(bytes.data() + 12); }
-    TRecTime startTime() const { return *TRecTime::read(std::span(bytes).subspan(4)); }
-    TRecTime endTime() const { return *TRecTime::read(std::span(bytes).subspan(12)); }
+    bool nvrMarked() const {
+        const auto marker = records::ByteReader(bytes).fieldBytes<&TBlockHeader::NvrMarker>();
+        return std::memcmp(marker->data(), records::kNvrMarker, sizeof records::kNvrMarker) == 0;
+    }
+    uint16_t startYear() const { return startTime().Year; }
+    uint16_t endYear() const { return endTime().Year; }
+    TRecTime startTime() const { return *records::ByteReader(bytes).field<&TBlockHeader::StartTime>(); }
+    TRecTime endTime() const { return *records::ByteReader(bytes).field<&TBlockHeader::EndTime>(); }
 };
 
 // A header that does not arrive whole counts as no header: the one held stays.

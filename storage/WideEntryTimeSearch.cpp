@@ -12,6 +12,7 @@
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
+#include "storage/records/PictureRecord.h"
 #include "storage/records/RecTime.h"
 
 namespace {
@@ -20,9 +21,6 @@ constexpr int64_t kSearchPositionsPerBlock = 300;
 constexpr uint32_t kWideBarPositionsPerBlock = 250;
 constexpr uint32_t kFileBarPositionsPerBlock = 300;  // every recording file, NVR ones too
 constexpr uint64_t kBlockBytes = uint64_t(records::kBlockSectors) * TNoxTool::kSectorBytes;
-constexpr size_t kItemCountField = 20;
-constexpr size_t kItemsField = 48;
-constexpr size_t kPictureTimeField = 12;
 constexpr uint8_t kAudioItem = 1;
 
 struct Probe {
@@ -141,11 +139,12 @@ private:
         probe.block = uint32_t(position / kSearchPositionsPerBlock);
         blocks_.readHeader(probe.block, header_);
         const records::ByteReader reader(header_);
-        probe.items = std::min(reader.u32le(kItemCountField).value_or(0), records::kMaxWideBlockItems);
+        probe.items = std::min(reader.field<&TWideBlockHeader::ItemCount>().value_or(0), records::kMaxWideBlockItems);
         if (probe.items == 0) return probe;
         probe.picture =
             uint32_t(uint64_t(position % kSearchPositionsPerBlock) * probe.items / kSearchPositionsPerBlock);
-        if (probe.picture == 0 && reader.u8(kItemsField) == kAudioItem) probe.picture = 1;
+        const std::optional<TWidePictureItem> first = reader.element<&TWideBlockHeader::Items>(0);
+        if (probe.picture == 0 && first && first->SkipFlag == kAudioItem) probe.picture = 1;
         return probe;
     }
 
@@ -154,7 +153,7 @@ private:
     std::optional<TRecTime> readPictureTime(Probe& probe) {
         for (; probe.picture < probe.items; ++probe.picture) {
             if (readPicture(probe.block, probe.picture) == -1) continue;
-            return TRecTime::read(stream_.bytes().subspan(std::min(kPictureTimeField, stream_.size())));
+            return records::ByteReader(stream_.bytes()).field<&TPictureRecord::Time>();
         }
         probe.picture = probe.items - 1;
         return std::nullopt;
@@ -162,10 +161,9 @@ private:
 
     int readPicture(uint32_t block, uint32_t item) {
         const records::ByteReader reader(header_);
-        const std::optional<int16_t> offset =
-            reader.s16le(kItemsField + item * TWidePictureItem::kBytes + offsetof(TWidePictureItem, SectorOffset));
-        if (!offset) return -1;
-        return blocks_.readPicture(block, *offset, stream_);
+        const std::optional<TWidePictureItem> listed = reader.element<&TWideBlockHeader::Items>(item);
+        if (!listed) return -1;
+        return blocks_.readPicture(block, listed->SectorOffset, stream_);
     }
 
     WideBlocks& blocks_;

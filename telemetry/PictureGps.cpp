@@ -76,8 +76,9 @@ void GpsTextBuffer::assign(std::string_view text) {
 
 PictureGpsOutcome readPictureGps(std::span<const uint8_t> record, GpsDecodeState& state) {
     PictureGpsOutcome outcome;
-    if (record.size() <= kSignalByteOffset) return outcome;
-    outcome.signalByte = record[kSignalByteOffset];
+    const std::optional<uint8_t> signals = records::ByteReader(record).field<&TPictureRecord::VehicleSignals>();
+    if (!signals) return outcome;
+    outcome.signalByte = *signals;
     outcome.signalsChanged = outcome.signalByte != state.VehicleSignals;
     state.VehicleSignals = outcome.signalByte;
 

@@ -17,7 +17,6 @@
 namespace telemetry {
 
 inline constexpr size_t kGpsTextBytes = 100;
-inline constexpr size_t kSignalByteOffset = 35;  // of the picture record
 
 // A zero-terminated text buffer of the GPS members; what is put in it is cut
 // to leave room for the zero.

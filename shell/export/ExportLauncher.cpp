@@ -22,8 +22,6 @@ namespace shell {
 
 namespace {
 
-constexpr size_t kWideChannelMaskByte = 24;
-
 template <class Row>
 std::optional<Row> rowOf(std::span<const uint8_t> bytes) {
     return bytes.empty() ? std::nullopt : Row::read(bytes);
@@ -50,7 +48,10 @@ ExportLaunch ExportLauncher::requestWideEntry(const MarletSource& source, int32_
     const std::span<const uint8_t> row = source.diskRow(source.EntryTableWide, TEntryRowWide::kBytes);
     request.WideEntry = rowOf<TEntryRowWide>(row);
     if (!request.WideEntry) return {};
-    return requestForChannels(request, records::ByteReader(row).u32le(kWideChannelMaskByte).value_or(0), selChannel);
+    // The check takes the mask with the three reserved bytes behind it as one word.
+    const uint32_t maskWord =
+        records::ByteReader(row).u32le(records::kFieldOffset<&TEntryRowWide::ChannelMask>).value_or(0);
+    return requestForChannels(request, maskWord, selChannel);
 }
 
 // The alarm list's recording is the one its last click chose, kept as words.

@@ -18,6 +18,8 @@
 #include "shell/common/MessageTexts.h"
 #include "shell/export/SnapshotComposer.h"
 #include "storage/records/ByteReader.h"
+#include "storage/records/Mpeg4Block.h"
+#include "storage/records/PictureRecord.h"
 #include "ui/ClassLibraryError.h"
 #include "ui/MessageBoxes.h"
 
@@ -25,9 +27,6 @@ namespace shell {
 
 namespace {
 
-constexpr size_t kSplitLayoutByte = 48;
-constexpr size_t kMpeg4WidthByte = 180;
-constexpr size_t kMpeg4HeightByte = 182;
 constexpr size_t kBitmapWidthByte = 18;
 constexpr size_t kBitmapHeightByte = 22;
 
@@ -98,8 +97,9 @@ std::optional<std::vector<uint8_t>> SnapshotSaver::snapshotFile(std::span<const 
         .recordFormat = site_.recording.RecordFormat,
         .pictureModeFlag = site_.recording.PictureModeFlag,
         .sizeCode = sizeCode,
-        .splitLayout = record.size() > kSplitLayoutByte ? record[kSplitLayoutByte] : uint8_t(0),
-        .mpeg4Frame = QSize(header.u16le(kMpeg4WidthByte).value_or(0), header.u16le(kMpeg4HeightByte).value_or(0))};
+        .splitLayout = header.field<&TPictureRecord::SplitLayout>().value_or(0),
+        .mpeg4Frame =
+            QSize(header.field<&TMpeg4Block::Width>().value_or(0), header.field<&TMpeg4Block::Height>().value_or(0))};
     const std::optional<ShotPlan> plan = planSnapshot(choice);
     if (!plan) return std::nullopt;
 

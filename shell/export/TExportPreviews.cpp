@@ -29,21 +29,19 @@
 #include "storage/TNoxTool.h"
 #include "storage/TimeTexts.h"
 #include "storage/records/BlockHeader5802.h"
+#include "storage/records/ByteReader.h"
+#include "storage/records/PictureRecord.h"
 
 namespace {
 
 constexpr uint32_t kPositionsPerBlock = 300;
 constexpr uint32_t kWidePositionsPerBlock = 250;
-constexpr uint32_t kBlockSectors = 4096;
-constexpr uint64_t kBlockBytes = 2097152;
-constexpr uint32_t kFileHeaderBytes = 2060;
+using records::kBlockSectors;
+constexpr uint64_t kBlockBytes = uint64_t(kBlockSectors) * TNoxTool::kSectorBytes;
+constexpr uint32_t kFileHeaderBytes = PictureReadState::kBlockHeaderBufferBytes;
 constexpr int32_t kMaxSearchMoves = 15;
-constexpr size_t kPictureModeByte = 34;
 constexpr uint8_t kNotMultiplexedBit = 0x10;
-constexpr size_t kSplitLayoutByte = 48;
 constexpr int k5802Gap = 5;
-constexpr int kStreamItems = 32;
-constexpr uint8_t kStreamPicture = 2;
 
 // Rectangles as the recorders' tools give them: left, top, right, bottom (exclusive).
 QRect ltrb(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
@@ -186,8 +184,8 @@ void TExport::muxPath(Side which) {
                 return;
             }
         }
-        const bool multiplexed = result != -1 && lastRecord_.size() > kPictureModeByte &&
-                                 (lastRecord_[kPictureModeByte] & kNotMultiplexedBit) == 0;
+        const std::optional<uint8_t> flags = records::ByteReader(lastRecord_).field<&TPictureRecord::Flags>();
+        const bool multiplexed = result != -1 && flags && (*flags & kNotMultiplexedBit) == 0;
         const bool otherCamera = result == -1 || (multiplexed && MuxChannel() != wanted);
         if (!otherCamera) {
             if (moves < kMaxSearchMoves) {
@@ -297,9 +295,9 @@ void TExport::path5802(Side which) {
                      StreamBar{bounds, s.bar->minimum()}.headerIndex(s.bar->value()));
     std::optional<uint32_t> sector;
     const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(read_.StreamBlockHeader);
-    for (int k = 1; header && k < kStreamItems && !sector; ++k) {
+    for (size_t k = 1; header && k < records::kStreamItems && !sector; ++k) {
         const TStreamItem5802& item = header->Items[k];
-        if (item.Kind == kStreamPicture && (item.Channel & 0x0F) + 1 == form_.view.SelChannel) {
+        if (item.Kind == records::kStreamPictureItem && (item.Channel & 0x0F) + 1 == form_.view.SelChannel) {
             sector = header->BaseSector + uint32_t(int32_t(item.SectorOffset));
         }
     }
@@ -397,7 +395,7 @@ int32_t TExport::PreviewPicture(QImage& image, int disk, int channel, uint32_t s
          .muxType = request_.MuxType,
          .muxChannel = MuxChannel(),
          .selChannel = form_.view.SelChannel,
-         .splitLayout = record.size() > kSplitLayoutByte ? record[kSplitLayoutByte] : uint8_t(0)});
+         .splitLayout = records::ByteReader(record).field<&TPictureRecord::SplitLayout>().value_or(0)});
     const QRect wholeImage(QPoint(0, 0), image.size());
     if (plan.rule == shell::PreviewRule::WideStart) {
         if (channel < 1 || channel > int(WorkBitmaps.size())) return 0;

@@ -21,12 +21,12 @@
 #include "shell/export/ListClipboardText.h"
 #include "shell/source/ListRows.h"
 #include "shell/source/RecordingLists.h"
+#include "shell/source/SourcePanel.h"
 #include "ui/MessageBoxes.h"
 
 namespace {
 
 constexpr int kMax5802ClipboardRows = 8001;
-constexpr int kAlarmFilter = 1;
 
 }  // namespace
 
@@ -109,7 +109,7 @@ void TMarlet::copy1Click(QObject*) {
         kind = shell::RecordingListKind::Files;
         rows = shell::RecordingLists::fileRowsOfType(Source).value_or(std::vector<shell::ListedRecording>{});
     } else if (Source.CurDisk != -1 && currentDiskIs5802()) {
-        const bool alarms = rgDiskRecType->itemIndex() == kAlarmFilter;
+        const bool alarms = rgDiskRecType->itemIndex() == shell::SourcePanel::kAlarmItem5802;
         int count = alarms ? NoxTool.Alarm5802Count : Source.DiskIndexCounts[size_t(std::clamp(Source.CurRecType, 0, kRecTypeCount - 1))];
         count = std::min(count, kMax5802ClipboardRows);
         if (count <= 0) {

@@ -4,24 +4,17 @@
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
+#include "storage/records/Mpeg4Block.h"
 
 namespace shell {
-namespace {
-
-constexpr size_t kItemCountOffset = 20;
-constexpr size_t kAudioPartFlagOffset = 24;
-constexpr size_t kItem0OffsetOffset = 34;
-constexpr size_t kMpeg4AudioOffset = 164;
-
-}  // namespace
 
 QByteArray readBlockSound(TNoxTool& tool, const BlockSoundSource& source) {
     const records::ByteReader header(source.blockHeader);
-    const uint32_t items = header.u32le(kItemCountOffset).value_or(0);
-    if (header.u8(kAudioPartFlagOffset).value_or(0) != 1 || items == 0) return {};
+    const uint32_t items = header.field<&TBlockHeader::ItemCount>().value_or(0);
+    if (header.field<&TBlockHeader::AudioPartFlag>().value_or(0) != 1 || items == 0) return {};
     if (source.curBlock < 0) return {};
-    const uint64_t partSector =
-        uint64_t(source.curBlock) * records::kBlockSectors + header.u16le(kItem0OffsetOffset).value_or(0);
+    const uint16_t partOffset = TBlockHeader::itemOffsetIn(source.blockHeader, 0).value_or(0);
+    const uint64_t partSector = uint64_t(source.curBlock) * records::kBlockSectors + partOffset;
     MemoryStream stream;
     int length = -1;
     if (source.fileMode) {
@@ -30,7 +23,8 @@ QByteArray readBlockSound(TNoxTool& tool, const BlockSoundSource& source) {
     } else {
         // An MPEG-4 block that carries its own audio has it started by the MPEG-4 decoding.
         const records::ByteReader mpeg4(source.mpeg4Block);
-        if (source.RecordFormat == records::kMpeg4RecordFormat && mpeg4.u32le(kMpeg4AudioOffset).value_or(0) != 0) {
+        const bool ownAudio = mpeg4.field<&TMpeg4Block::AudioOffset>().value_or(0) != 0;
+        if (source.RecordFormat == records::kMpeg4RecordFormat && ownAudio) {
             return {};
         }
         const uint64_t sector = source.entryFirstSector + partSector;

@@ -1,6 +1,6 @@
 // What the transport of playback drives and reads without knowing the form:
 // the play controls (faces, hints, enabled and shown, the status text and
-// the play timer), the position bar, and the rest of the viewer (the
+// the play timer), the position bar (PositionBar.h), and the rest of the viewer (the
 // recording on show and the operations of the concerns that own it). The
 // main form implements them over its widgets; tests over plain values.
 #pragma once
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "shell/PositionBar.h"
 #include "shell/common/SkinFace.h"
 #include "shell/playback/FrameIntervals.h"
 #include "shell/playback/StepMath.h"
@@ -52,17 +53,6 @@ public:
     virtual void setTimerActive(bool active) = 0;
     virtual int timerInterval() const = 0;
     virtual void setTimerInterval(int milliseconds) = 0;
-};
-
-// tbPicSel. Setting a position clamps it to the range and, when it really
-// changes, runs the picture fetch before it returns.
-class PositionBar {
-public:
-    virtual ~PositionBar() = default;
-    virtual int32_t position() const = 0;
-    virtual int32_t minimum() const = 0;
-    virtual int32_t maximum() const = 0;
-    virtual void setPosition(int32_t position) = 0;
 };
 
 // How playback moves through the recordings of one recorder family; the

@@ -23,14 +23,12 @@ struct EntryFields {
 };
 std::optional<EntryFields> entryFields(std::span<const uint8_t> row);
 
-inline constexpr size_t kFirstSectorField = 16;
-
-// Wide rows: bit i of the mask at 24 set when channel i + 1 is recorded.
+// Wide rows: bit i of the mask set when channel i + 1 is recorded.
 std::optional<uint8_t> wideChannelMask(std::span<const uint8_t> row);
 // Wide rows: the sector offset of channel c's (1..8) first picture from the first sector.
 std::optional<uint32_t> wideChannelFirstPicture(std::span<const uint8_t> row, int channel);
-// Wide rows: channel c's (1..8) name, 8 bytes from 76 + 8 (c - 1), up to
-// its first NUL and without trailing blanks. The recorders write single-byte
+// Wide rows: channel c's (1..8) name, up to its first NUL and without
+// trailing blanks. The recorders write single-byte
 // Latin-1 text, as in the titles of 5802 pictures.
 std::optional<QString> wideChannelName(std::span<const uint8_t> row, int channel);
 
@@ -44,7 +42,7 @@ struct StreamEntryFields {
 };
 std::optional<StreamEntryFields> entry5802Fields(std::span<const uint8_t> row);
 std::optional<StreamEntryFields> alarm5802Fields(std::span<const uint8_t> record);
-// The first five u32 of an alarm record and its channel mask at 36.
+// The sectors and positions that open an alarm record, and its channel mask.
 std::optional<std::array<uint32_t, 5>> alarmEntryWords(std::span<const uint8_t> record);
 std::optional<uint16_t> alarmChannels(std::span<const uint8_t> record);
 

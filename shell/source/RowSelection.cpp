@@ -22,6 +22,7 @@
 #include "shell/common/MessageTexts.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinFace.h"
+#include "shell/common/StandardLabel.h"
 #include "shell/source/EntryDurations.h"
 #include "shell/source/EntryRowFields.h"
 #include "shell/source/ListRows.h"
@@ -36,7 +37,7 @@
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
-#include "storage/records/Le.h"
+#include "storage/records/ByteReader.h"
 
 namespace {
 
@@ -47,7 +48,6 @@ constexpr int kEarliestPickerYear = 1900;
 constexpr int kLatestPickerYear = 2500;
 constexpr uint32_t kPositionsOfEmpty5802Entry = 1;
 constexpr uint32_t kPositionsOfEmptyAlarm = 2;
-constexpr size_t k5802PositionsField = 16;
 
 // The recorder's wall-clock date and time as the pickers show them, without
 // making them a moment of this computer's time zone: that asks the zone's
@@ -110,7 +110,7 @@ void RowSelection::takeVideoStandard(std::optional<int> standard, Refill refill,
             if (refill == Refill::FileList && site_.refillFileRows()) selectRow(controls_.fileList, source.CurEntry);
         }
         const bool ntsc = *standard == kNtsc;
-        controls_.standardLabel->setText(ntsc ? QStringLiteral("NTSC") : QStringLiteral("PAL"));
+        controls_.standardLabel->showStandard(ntsc);
         site_.fitWindowToStandard();
         if (source.InTimeSearch != 0) return;
         // The pickers repaint whenever they are set, even to what they show.
@@ -144,7 +144,7 @@ void RowSelection::showEntry(Draw draw, const EntryStart& first) {
     // A picture drawn after all (the block's next one) puts its own time back.
     if (first.sizeCode == -1) {
         controls_.timeLabel->setText(messageText(MessageText::DataReadError));
-        controls_.standardLabel->setText(QString());
+        controls_.standardLabel->showStandard(ShownStandard::None);
     }
     fetch_.showEntryStart();
     QScrollBar* bar = controls_.positionBar;
@@ -154,9 +154,7 @@ void RowSelection::showEntry(Draw draw, const EntryStart& first) {
 }
 
 void RowSelection::restoreEntryStart(std::span<uint8_t> row) {
-    if (row.size() >= kFirstSectorField + 4) {
-        records::putLe32(row.data() + kFirstSectorField, state_.position.EntryStart);
-    }
+    records::writeField<&TEntryRow::FirstSector>(row, state_.position.EntryStart);
 }
 
 // --- Wide disks -----------------------------------------------------------------------------
@@ -251,7 +249,7 @@ void RowSelection::select5802Entry(Draw draw) {
         if (!entry) return;
         if (entry->positions == 0) {
             entry->positions = kPositionsOfEmpty5802Entry;
-            records::putLe32(row.data() + k5802PositionsField, entry->positions);
+            records::writeField<&TEntryRow5802::PositionCount>(row, entry->positions);
         }
         setEntryRange(1, int(std::min<uint32_t>(entry->positions, INT_MAX)), draw);
         position.EntryStart = entry->firstSector;

@@ -40,6 +40,7 @@ class ChannelButtonBar;
 class PictureFetch;
 class PictureViews;
 class RadioGroup;
+class StandardLabel;
 struct EntryStart;
 
 // What a row selection does to the concerns around it that it is not
@@ -88,7 +89,7 @@ public:
         QTreeView* fileList;       // lstvwRec
         RadioGroup* diskRecType;   // rgDiskRecType
         QScrollBar* positionBar;   // tbPicSel
-        QLabel* standardLabel;     // ntsc_or_pal
+        StandardLabel* standardLabel;  // ntsc_or_pal
         QLabel* timeLabel;         // lblPicTime
         QDateEdit* datePicker;     // dtpDate
         QTimeEdit* timePicker;     // dtpTime

@@ -63,11 +63,10 @@ void TMarlet::InitView() {
     if (diskShown) selectDiskRow(shell::Draw::Yes);
 
     const bool ntsc = Position.VideoStandard == 1;
-    ntsc_or_pal->setText(ntsc ? QStringLiteral("NTSC") : QStringLiteral("PAL"));
+    ntsc_or_pal->showStandard(ntsc);
     dtpDate->setDisplayFormat(ntsc ? QStringLiteral(" MM / dd / yyyy") : QStringLiteral(" dd / MM / yyyy"));
     ChangeWindowSize();
 
-    if (diskShown) FillDiskList(0);
     ExportAll1->setEnabled(diskShown && diskFamily().disk->copiesRecordingFiles &&
                            Position.Recording.RecordFormat != records::kMpeg4RecordFormat);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 #include "shell/common/MessageTexts.h"
 #include "shell/playback/Transport.h"
@@ -14,6 +13,7 @@
 #include "storage/TNoxTool.h"
 #include "storage/WideEntryTimeSearch.h"
 #include "storage/records/BlockRecords.h"
+#include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
 #include "ui/ClassLibraryError.h"
 #include "ui/MessageBoxes.h"
@@ -25,8 +25,6 @@ TimeSearch::TimeSearch(Site site) : site_(std::move(site)) {}
 namespace {
 
 constexpr size_t kHeaderSearchBytes = 4194304;
-constexpr size_t kStartTimeField = 0;  // default and wide rows
-constexpr size_t kEndTimeField = 8;
 
 // While the search runs, the row click it makes leaves the pickers and their
 // date format alone, so the wanted moment outlives the selection; the hold
@@ -218,8 +216,9 @@ ScanRow TimeSearch::scanEntryRow(std::span<const uint8_t> table, size_t rowBytes
 void TimeSearch::keepStartAsEnd(std::span<const int32_t> rows, int32_t rowsReached) {
     for (const int32_t row : rows.first(size_t(std::max(rowsReached, 0)))) {
         const std::span<uint8_t> bytes = tableRow(std::span<uint8_t>(site_.source.EntryTable), sizeof(TEntryRow), row);
-        if (bytes.empty() || (bytes[kEndTimeField] | bytes[kEndTimeField + 1]) != 0) continue;
-        std::memcpy(bytes.data() + kEndTimeField, bytes.data() + kStartTimeField, TRecTime::kBytes);
+        const std::optional<TEntryRow> entry = TEntryRow::read(bytes);
+        if (!entry || entry->EndTime.Year != 0) continue;
+        records::writeField<&TEntryRow::EndTime>(bytes, entry->StartTime);
     }
 }
 

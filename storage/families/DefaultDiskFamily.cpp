@@ -34,7 +34,7 @@ const RecorderFamily kDefaultDiskFamily{
     .loadsAlarms = false,
     .rowTypes = defaultRowTypes,
     .repairEntries = repairEndTimes,
-    .entrySizeOffset = offsetof(TEntryRow, EntrySize),
+    .storeEntrySizes = storeEntrySizesOf<TEntryRow>,
     .pictureSizes = {},
     .picturesCarryFacts = true,
     .wideBlocks = false,

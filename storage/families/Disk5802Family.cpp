@@ -28,7 +28,7 @@ const RecorderFamily kDisk5802Family{
     .loadsAlarms = true,
     .rowTypes = row5802Types,
     .repairEntries = nullptr,
-    .entrySizeOffset = std::nullopt,
+    .storeEntrySizes = nullptr,
     .pictureSizes = {.streamSizes = true},
     .picturesCarryFacts = false,
     .wideBlocks = false,

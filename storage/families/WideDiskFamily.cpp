@@ -27,7 +27,7 @@ const RecorderFamily kWideDiskFamily{
     .loadsAlarms = false,
     .rowTypes = wideRowTypes,
     .repairEntries = nullptr,
-    .entrySizeOffset = offsetof(TEntryRowWide, EntrySize),
+    .storeEntrySizes = storeEntrySizesOf<TEntryRowWide>,
     .pictureSizes = {.wideSizes = true},
     .picturesCarryFacts = true,
     .wideBlocks = true,

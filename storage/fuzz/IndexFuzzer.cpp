@@ -14,6 +14,7 @@
 #include "storage/TNoxTool.h"
 #include "storage/fuzz/SectorRecords.h"
 #include "storage/gorsel/StreamWalk.h"
+#include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
 
@@ -63,7 +64,7 @@ void readRecords(TNoxTool& tool, const Setup& s) {
     tool.ReadBlockHeader(header, 0, lba, facts);
     tool.ReadBlockHeaderNvr(header, 0, lba);
     MemoryStream stream;
-    const uint32_t firstItem = records::le16(header.data() + 34);
+    const uint32_t firstItem = TBlockHeader::itemOffsetIn(header, 0).value_or(0);
     tool.ReadPicture(0, lba + firstItem, stream, facts);
     tool.ReadRecord(0, lba, stream);
     tool.ReadRecordPartToStream(0, lba, stream, s.parts, s.part);
@@ -79,8 +80,11 @@ void searchEntry(TNoxTool& tool, const Setup& s) {
     const uint32_t first = s.readSector % fuzz::kDriveSectors;
     TRecordingFacts facts;
     tool.ReadBlockHeader(header, 0, first, facts);
-    const TDateTime start = momentOr(PackedToDateTime2(records::le32(header.data() + 4), records::le32(header.data() + 8)), 38000);
-    const TDateTime end = momentOr(PackedToDateTime2(records::le32(header.data() + 12), records::le32(header.data() + 16)), 38001);
+    const records::ByteReader fields(header);
+    const TRecTime startTime = *fields.field<&TBlockHeader::StartTime>();
+    const TRecTime endTime = *fields.field<&TBlockHeader::EndTime>();
+    const TDateTime start = momentOr(PackedToDateTime2(startTime.dateHalf(), startTime.timeHalf()), 38000);
+    const TDateTime end = momentOr(PackedToDateTime2(endTime.dateHalf(), endTime.timeHalf()), 38001);
     const EntrySearchContext context{tool, header, nullptr, facts};
     SearchDiskEntryTime(context, 0, true, s.maxpos, first, start, end, start + s.searchSeconds / 86400.0);
 }

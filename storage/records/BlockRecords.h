@@ -118,9 +118,23 @@ struct TBlockHeader {
         return records::ByteReader(bytes).record<TBlockHeader>(0);
     }
     void write(uint8_t* p) const { records::encodeFields(p, *this); }
+
+    // Item i's sector offset (i = 0..299) from a header's bytes, reading that
+    // field alone, for walks that take one item at a time; none past item 299
+    // or the bytes' end.
+    static std::optional<uint16_t> itemOffsetIn(std::span<const uint8_t> header, size_t i);
 };
 static_assert(sizeof(TBlockHeader) == records::kBlockHeaderBytes);
 static_assert(records::fieldsTile<TBlockHeader>(records::kBlockHeaderBytes));
+// Item 299's offset lies where a 300th element of the table would.
+static_assert(records::kFieldOffset<&TBlockHeader::Items> + TPictureItem::kBytes * 299 ==
+              records::kFieldOffset<&TBlockHeader::Item299SectorOffset>);
+
+inline std::optional<uint16_t> TBlockHeader::itemOffsetIn(std::span<const uint8_t> header, size_t i) {
+    if (i >= records::kMaxBlockItems) return std::nullopt;
+    return records::ByteReader(header).field<&TPictureItem::SectorOffset>(records::kFieldOffset<&TBlockHeader::Items> +
+                                                                         TPictureItem::kBytes * i);
+}
 
 // An item of a wide block: SkipFlag 0 is a picture, 1 an audio record (picture
 // walks pass over every item whose flag is not 0).

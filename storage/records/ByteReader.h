@@ -75,8 +75,40 @@ public:
         return out;
     }
 
+    // One member of the record that starts at recordOffset, at the place its
+    // record's field list gives it (&TBlockHeader::ItemCount); none when its
+    // bytes do not all lie inside the span. Reads only the member's bytes.
+    template <auto Member>
+    std::optional<typename MemberOf<Member>::Type> field(size_t recordOffset = 0) const {
+        static_assert(!std::is_array_v<typename MemberOf<Member>::Type>, "arrays: element() or fieldBytes()");
+        return record<typename MemberOf<Member>::Type>(recordOffset + kFieldOffset<Member>);
+    }
+    // Element i of an array member; none past the array's end or the span's.
+    template <auto Member>
+    std::optional<ElementOf<Member>> element(size_t i, size_t recordOffset = 0) const {
+        static_assert(!std::is_array_v<ElementOf<Member>>, "arrays of text: fieldBytes()");
+        if (i >= std::extent_v<typename MemberOf<Member>::Type>) return std::nullopt;
+        return record<ElementOf<Member>>(recordOffset + kFieldOffset<Member> + kElementBytes<Member> * i);
+    }
+    // A member's bytes as they stand on disk (text, tables).
+    template <auto Member>
+    std::optional<std::span<const uint8_t>> fieldBytes(size_t recordOffset = 0) const {
+        return bytes(recordOffset + kFieldOffset<Member>, kFieldBytes<Member>);
+    }
+
 private:
     std::span<const uint8_t> bytes_;
 };
+
+// Writes one member of the record that starts at recordOffset, at the place
+// its record's field list gives it; false, writing nothing, when its bytes do
+// not all lie inside the span.
+template <auto Member>
+bool writeField(std::span<uint8_t> bytes, const typename MemberOf<Member>::Type& value, size_t recordOffset = 0) {
+    const size_t at = recordOffset + kFieldOffset<Member>;
+    if (!ByteReader(bytes).has(at, kFieldBytes<Member>)) return false;
+    encodeFields(bytes.data() + at, value);
+    return true;
+}
 
 }  // namespace records

@@ -61,6 +61,46 @@ constexpr bool fieldsTile(size_t bytes) {
     return inOrder && next == bytes;
 }
 
+// The record a member pointer belongs to and the member's type.
+template <auto Member>
+struct MemberOf;
+template <class R, class M, M R::*P>
+struct MemberOf<P> {
+    using Record = R;
+    using Type = M;
+};
+
+// The byte offset at which the record's field list puts the member; SIZE_MAX
+// when the list does not name it.
+template <class Record, class Member>
+constexpr size_t fieldOffset(Member Record::*member) {
+    size_t found = SIZE_MAX;
+    Record::fields([&](auto listed, size_t offset) {
+        if constexpr (std::is_same_v<decltype(listed), Member Record::*>) {
+            if (listed == member) found = offset;
+        }
+    });
+    return found;
+}
+
+// The offset of a member, from its record's field list: the one place it is written.
+template <auto Member>
+inline constexpr size_t kFieldOffset = [] {
+    constexpr size_t offset = fieldOffset(Member);
+    static_assert(offset != SIZE_MAX, "the record's field list does not name this member");
+    return offset;
+}();
+
+// The bytes a member takes on disk.
+template <auto Member>
+inline constexpr size_t kFieldBytes = diskBytes<typename MemberOf<Member>::Type>();
+
+// The element type of an array member and the bytes one element takes.
+template <auto Member>
+using ElementOf = std::remove_extent_t<typename MemberOf<Member>::Type>;
+template <auto Member>
+inline constexpr size_t kElementBytes = diskBytes<ElementOf<Member>>();
+
 // Reads a value of type T from p, which must hold diskBytes<T>() bytes.
 template <class T>
 inline void decodeFields(const uint8_t* p, T& value) {

@@ -4,6 +4,7 @@
 // in one record) carry the picture selection right behind them.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -39,18 +40,19 @@ inline RecordHead recordHead(std::span<const uint8_t> firstSector, uint32_t& len
 struct TPictureRecord {
     uint8_t Soi[2];  // FF D8
     uint8_t Reserved2[4];
-    // Byte 6: exclusive OR of bytes 12..19; byte 7: exclusive OR of bytes 64
-    // to the end of the record.
-    uint8_t CheckBytes[2];
+    uint8_t TimeCheck;  // exclusive OR of the bytes of Time
+    uint8_t DataCheck;  // exclusive OR of the bytes behind the fields, to the end of the record
     uint32_t Length;  // bytes of the record, 1..82944
     TRecTime Time;
-    uint8_t Reserved20[4];
+    // On wide disks a running number that the pictures and audio records of
+    // one recording share, by which the export matches sound to pictures.
+    uint32_t Stamp;
     uint32_t RecordingKey;  // the same in the first pictures of all blocks of one recording
     uint8_t Reserved28[3];
     uint8_t PictureRateIndex;
     uint8_t Reserved32[2];
     uint8_t Flags;
-    uint8_t Reserved35;
+    uint8_t VehicleSignals;  // in-vehicle recorders: the signal bits at the picture's time
     uint16_t Width;
     uint16_t Height;
     // The zero-terminated channel title that pictures of 5802 disks carry
@@ -58,28 +60,35 @@ struct TPictureRecord {
     char ChannelTitle[4];
     uint8_t AudioRateCode;
     uint8_t AudioChannelCode;  // 2 = stereo
-    uint8_t Reserved46[18];
+    uint8_t Reserved46[2];
+    // The cameras' arrangement in a split picture (RecordFormat 4), in the
+    // codes of a block's BlockChannelLayout.
+    uint8_t SplitLayout;
+    uint8_t Reserved49[15];
 
     template <class F>
     static constexpr void fields(F&& f) {
         f(&TPictureRecord::Soi, 0);
         f(&TPictureRecord::Reserved2, 2);
-        f(&TPictureRecord::CheckBytes, 6);
+        f(&TPictureRecord::TimeCheck, 6);
+        f(&TPictureRecord::DataCheck, 7);
         f(&TPictureRecord::Length, 8);
         f(&TPictureRecord::Time, 12);
-        f(&TPictureRecord::Reserved20, 20);
+        f(&TPictureRecord::Stamp, 20);
         f(&TPictureRecord::RecordingKey, 24);
         f(&TPictureRecord::Reserved28, 28);
         f(&TPictureRecord::PictureRateIndex, 31);
         f(&TPictureRecord::Reserved32, 32);
         f(&TPictureRecord::Flags, 34);
-        f(&TPictureRecord::Reserved35, 35);
+        f(&TPictureRecord::VehicleSignals, 35);
         f(&TPictureRecord::Width, 36);
         f(&TPictureRecord::Height, 38);
         f(&TPictureRecord::ChannelTitle, 40);
         f(&TPictureRecord::AudioRateCode, 44);
         f(&TPictureRecord::AudioChannelCode, 45);
         f(&TPictureRecord::Reserved46, 46);
+        f(&TPictureRecord::SplitLayout, 48);
+        f(&TPictureRecord::Reserved49, 49);
     }
     // The fields only; the JPEG data behind them is not looked at.
     static std::optional<TPictureRecord> read(std::span<const uint8_t> bytes) {
@@ -98,7 +107,8 @@ struct TPictureSelectFields {
     static constexpr size_t kRecordOffset = 64;
     static constexpr size_t kBytes = 28;
 
-    uint8_t Reserved64[4];
+    uint8_t Reserved64[2];
+    uint8_t SegmentMarker[2];  // FF E1: the selection segment, from which the pictures' starts count
     uint32_t PictureSelect;
     uint8_t Reserved72[4];
     uint32_t PictureSelectTable[4];
@@ -107,6 +117,7 @@ struct TPictureSelectFields {
     template <class F>
     static constexpr void fields(F&& f) {
         f(&TPictureSelectFields::Reserved64, 0);
+        f(&TPictureSelectFields::SegmentMarker, 2);
         f(&TPictureSelectFields::PictureSelect, 4);
         f(&TPictureSelectFields::Reserved72, 8);
         f(&TPictureSelectFields::PictureSelectTable, 12);
@@ -116,11 +127,32 @@ struct TPictureSelectFields {
         return records::ByteReader(record).record<TPictureSelectFields>(kRecordOffset);
     }
     void write(uint8_t* record) const { records::encodeFields(record + kRecordOffset, *this); }
+
+    // Where picture k (2..4) begins in the record: the first two bytes of its
+    // table entry, high byte first, counted from the selection segment's
+    // marker; none when the record ends before those two bytes.
+    static std::optional<size_t> pictureStart(std::span<const uint8_t> record, int k) {
+        if (k < 2 || k > 4) return std::nullopt;
+        const size_t entry = kRecordOffset + records::kFieldOffset<&TPictureSelectFields::PictureSelectTable> +
+                             records::kElementBytes<&TPictureSelectFields::PictureSelectTable> * size_t(k - 1);
+        const std::optional<std::span<const uint8_t>> start = records::ByteReader(record).bytes(entry, 2);
+        if (!start) return std::nullopt;
+        return kRecordOffset + records::kFieldOffset<&TPictureSelectFields::SegmentMarker> +
+               (size_t((*start)[0]) << 8 | (*start)[1]);
+    }
 };
 static_assert(sizeof(TPictureSelectFields) == TPictureSelectFields::kBytes);
 static_assert(records::fieldsTile<TPictureSelectFields>(TPictureSelectFields::kBytes));
 
 namespace records {
+
+// The title a 5802 picture carries: the bytes from ChannelTitle to the end of
+// the fields, cut short where the record ends; empty when it ends before the title.
+inline std::span<const uint8_t> channelTitleBytes(std::span<const uint8_t> record) {
+    constexpr size_t kFirst = kFieldOffset<&TPictureRecord::ChannelTitle>;
+    if (record.size() <= kFirst) return {};
+    return record.subspan(kFirst, std::min<size_t>(kPictureFieldBytes, record.size()) - kFirst);
+}
 
 // The date and time words of a picture record's Time; none for a record too
 // short to hold them.

@@ -69,6 +69,8 @@ public:
         value = clamped;
         moves.push_back(value);
     }
+    // Only the fetch places the bar quietly: no move the fetch would see.
+    void placeQuietly(int32_t p) override { value = std::clamp(p, low, high); }
 };
 
 class FakeSite : public shell::TransportSite {

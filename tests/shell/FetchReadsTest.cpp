@@ -43,7 +43,7 @@ constexpr int kDrive = 0;
 
 // The form as plain values: the bar, the entry's row, and the views, which
 // note what they are asked to draw.
-class FakeForm : public shell::FetchSite, public shell::FetchBar, public shell::FetchViews {
+class FakeForm : public shell::FetchSite, public shell::PositionBar, public shell::FetchViews {
 public:
     struct Drawn {
         uint32_t sector = 0;  // where the fetch read the picture
@@ -104,6 +104,7 @@ public:
     int32_t position() const override { return value_; }
     int32_t minimum() const override { return 0; }
     int32_t maximum() const override { return maximum_; }
+    void setPosition(int32_t position) override { placeQuietly(position); }
     void placeQuietly(int32_t position) override { value_ = std::clamp(position, 0, maximum_); }
 
     void clearPictureArea() override {}

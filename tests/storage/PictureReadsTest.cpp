@@ -101,7 +101,7 @@ TEST(ReadPicture, TakesTheRecordInWholeSectorsAndGivesItsFields) {
     EXPECT_EQ(tool.ReadPicture(kDrive, kAt, stream, facts), 5);
     EXPECT_EQ(stream.size(), 1024u);
     EXPECT_EQ(std::memcmp(stream.data(), drives.drive(kDrive).data() + kAt * 512, 1024), 0);
-    EXPECT_EQ(std::memcmp(tool.GetPictureBuffer(), stream.data(), 1024), 0);
+    EXPECT_EQ(std::memcmp(tool.PictureBuffer.data(), stream.data(), 1024), 0);
     EXPECT_EQ(facts.PictureRateIndex, 4);
     EXPECT_EQ(facts.PictureRateTable, 1);
     EXPECT_EQ(facts.PictureModeFlag, 0);

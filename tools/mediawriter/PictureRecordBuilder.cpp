@@ -37,7 +37,7 @@ void writeHead(std::vector<uint8_t>& record, const PictureFields& fields) {
     head.Height = fields.height;
     head.AudioRateCode = fields.audioRateCode;
     head.AudioChannelCode = fields.audioChannelCode;
-    head.Reserved35 = fields.vehicleSignals;
+    head.VehicleSignals = fields.vehicleSignals;
     head.write(record.data());
     if (!fields.channelTitle.empty()) {
         const size_t length = std::min(fields.channelTitle.size(), kChannelTitleBytes - 1);
