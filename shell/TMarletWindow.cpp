@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "platform/window/WindowPlace.h"
 #include "shell/TMarlet.h"
 #include "shell/WindowRules.h"
 #include "shell/common/HandlerGuard.h"
@@ -85,12 +86,18 @@ bool TMarlet::windowIsNormal() const {
 // Every size the program asks for passes the minimum-size rule first, as a
 // size the operator drags does. The controls are placed at once, so code that
 // reads their places right after the change sees the new layout. A place, when
-// given, goes with the size in one request.
+// given, goes with the size in one request; otherwise the window stays where
+// the window system has it, which after the window manager moved or restored
+// the frameless form can differ from where the toolkit last heard it was, and
+// a size request carries a place.
 void TMarlet::setFormSize(QSize size, std::optional<QPoint> at) {
     int newWidth = size.width();
     int newHeight = size.height();
     FormCanResize(this, newWidth, newHeight);
     const QSize allowed(newWidth, newHeight);
+    if (!at) {
+        if (const std::optional<QRect> place = platform::windowPlace(windowHandle())) at = place->topLeft();
+    }
     if (at) {
         setGeometry(QRect(*at, allowed));
     } else {
@@ -168,7 +175,7 @@ void TMarlet::MaximizeClick(QObject*) {
         }
         Window.WindowNormal = 1;
     } else {
-        normalPlace_ = geometry();
+        normalPlace_ = platform::windowPlace(windowHandle()).value_or(geometry());
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         Window.WindowNormal = 0;
     }

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/FolderEntries.h"
+#include "platform/window/WindowPlace.h"
 #include "shell/FolderDialog.h"
 #include "shell/common/HandlerGuard.h"
 #include "shell/common/SkinImage.h"
@@ -63,7 +64,19 @@ TExport::TExport(shell::ExportDialogHost Owner, const exporting::TExportRequest&
 TExport::~TExport() = default;
 
 void TExport::run() {
-    if (!closed_) exec();
+    if (closed_) return;
+    placeOverOwner();
+    exec();
+}
+
+// Over the middle of the main form, where the form is now: the toolkit's own
+// placement of a dialog goes by the place it last heard of for its parent,
+// which a frameless window that the window system moved may not be.
+void TExport::placeOverOwner() {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner) return;
+    const QRect over = platform::windowPlace(owner->windowHandle()).value_or(owner->geometry());
+    move(over.x() + (over.width() - width()) / 2, over.y() + (over.height() - height()) / 2);
 }
 
 void TExport::createConcerns() {

@@ -168,6 +168,7 @@ protected:
 
 private:
     // TExport.cpp
+    void placeOverOwner();
     void createConcerns();
     void bindHandlers();
     std::optional<shell::ExportSide> sideOf(QObject* sender) const;

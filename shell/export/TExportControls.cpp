@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "shell/common/SkinImage.h"
+#include "shell/common/TitleRowDrag.h"
 #include "shell/export/ExportDialogLayout.h"
 #include "shell/export/TExport.h"
 
@@ -36,7 +37,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& text) {
 void TExport::createControls() {
     setObjectName(QStringLiteral("Export"));
     setWindowTitle(QStringLiteral("Export"));
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The skin draws the title row; a frame of the window system's would be a second one.
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
     setFixedSize(shell::kExportDialogSize);
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -77,6 +79,7 @@ void TExport::createFrame(const shell::ExportDialogPlaces& p) {
     auto* caption = label(Images[1], "Caption", QStringLiteral("  Export"));
     caption->setGeometry(QRect(QPoint(0, 0), p.titleBar.size()));
     caption->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
+    new shell::TitleRowDrag(Images[1]);
     ImgClose = new shell::SkinImage(this, "ImgClose");
     ImgClose->setStretch(true);
     ImgClose->loadFace(shell::SkinFace::Quit);

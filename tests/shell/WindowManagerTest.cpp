@@ -2,8 +2,8 @@
 // the test's own): every toggle of its state, of the list panel and every
 // size the window system gives settles where it should, leaving maximized
 // gives back the window's place and size, a held Enter toggles the window
-// once, and a row click with the export dialog leaves the window as it was.
-// What the window system does with the window is
+// once, and a row click with the export dialog leaves the window where it
+// was, the dialog over its middle with no frame of the window manager's. What the window system does with the window is
 // watched in the X events Qt receives for it; a move of a window of the
 // test's own, which the window manager answers after every request sent
 // before it, is the round trip that tells the window has settled.
@@ -30,6 +30,7 @@
 #include "shell/QuillonApplication.h"
 #include "shell/WindowRules.h"
 #include "shell/common/SkinImage.h"
+#include "shell/export/ExportDialogLayout.h"
 #include "shell/export/TExport.h"
 #include "shell/source/ListRows.h"
 #include "tests/shell/FormOnMedia.h"
@@ -146,15 +147,19 @@ private:
     int x_ = kLeft;
 };
 
-// A default-format disk of three PAL recordings of a few pictures each.
+constexpr int kNtscRow = 3;
+
+// A default-format disk of three PAL recordings of a few pictures each and,
+// in row 3, an NTSC one.
 QString writeDisk(const shell_test::FormOnMedia& media) {
     const QString image = media.path(QStringLiteral("disk.img"));
     mediawriter::DefaultDiskWriter disk(image.toStdString());
-    for (uint8_t hour : {9, 10, 11}) {
+    for (uint8_t hour : {9, 10, 11, 12}) {
         mediawriter::Recording recording;
         recording.start = {2006, 7, 3, 0, hour, 0, 0};  // Year, Day, Month, Minute, Hour, type, Second
         recording.pictures = 6;
         recording.fps = 2;
+        if (hour == 12) recording.height = 240;
         disk.area1().addRecording(recording);
     }
     disk.finish();
@@ -176,6 +181,20 @@ QRect placeOnScreen(xcb_window_t window) {
     const QRect place(QPoint(at->dst_x, at->dst_y), size);
     free(at);
     return place;
+}
+
+// The frame the window manager drew round a window: its left, right, top and bottom widths.
+std::vector<uint32_t> frameExtents(xcb_window_t window) {
+    const xcb_atom_t extents = atomNamed("_NET_FRAME_EXTENTS");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection(), xcb_get_property(connection(), 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::vector<uint32_t> widths;
+    if (reply && xcb_get_property_value_length(reply) == 16) {
+        const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        widths.assign(values, values + 4);
+    }
+    free(reply);
+    return widths;
 }
 
 void clickRow(QTreeView* list, int row) {
@@ -345,15 +364,22 @@ private slots:
         }
     }
 
-    // A row click and then Export, with the window normal and maximized:
-    // the export dialog opens, and the window system is asked for nothing.
+    // A row click and then Export, with the window normal and maximized: the
+    // export dialog opens over the middle of the window with its own title
+    // row alone, and the window stays where it is. A row of the standard on
+    // show asks the window system for nothing; one of the other standard
+    // for the height that follows the width, the window keeping its place.
     void aRowClickAndExportLeaveTheWindowAsItIs_data() {
         QTest::addColumn<bool>("maximized");
-        QTest::newRow("normal") << false;
-        QTest::newRow("maximized") << true;
+        QTest::addColumn<int>("row");
+        QTest::newRow("normal") << false << 2;
+        QTest::newRow("maximized") << true << 2;
+        QTest::newRow("normal, an NTSC row") << false << kNtscRow;
+        QTest::newRow("maximized, an NTSC row") << true << kNtscRow;
     }
     void aRowClickAndExportLeaveTheWindowAsItIs() {
         QFETCH(bool, maximized);
+        QFETCH(int, row);
         const std::unique_ptr<Shown> shown = show();
         QVERIFY(shown);
         TMarlet& m = shown->form();
@@ -362,28 +388,47 @@ private slots:
             QVERIFY(reaches(m, kScreen, true));
         }
         QVERIFY(settled(*shown));
-        const QSize size = m.size();
-        const size_t from = shown->events->events.size();
+        const QRect before = placeOnScreen(xcb_window_t(m.winId()));
+        size_t from = shown->events->events.size();
+        clickRow(m.DisklstvwRec, row);
+        QVERIFY(settled(*shown));
+        if (row == kNtscRow && !maximized) {
+            // (823 - 300) x 2 / 3 + 140.
+            QVERIFY(reaches(m, QSize(before.width(), 488), false));
+            QVERIFY(settled(*shown));
+            from = shown->events->events.size();
+        }
+        const QRect place = placeOnScreen(xcb_window_t(m.winId()));
+        QCOMPARE(place.topLeft(), before.topLeft());
+        QCOMPARE(place.width(), before.width());
 
         bool opened = false;
+        QRect dialogPlace;
+        std::vector<uint32_t> dialogFrame;
         QPointer<TExport> seen;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<TExport*>(QApplication::activeModalWidget());
             if (!dialog || dialog == seen || !dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return;
             seen = dialog;
-            opened = true;
+            opened = settled(*shown);
+            dialogPlace = placeOnScreen(xcb_window_t(dialog->winId()));
+            dialogFrame = frameExtents(xcb_window_t(dialog->winId()));
             dialog->close();
         });
         watch.start(10);
-        clickRow(m.DisklstvwRec, 2);
         QTest::mouseClick(m.btnExport, Qt::LeftButton);
         watch.stop();
         QVERIFY(opened);
         QVERIFY(settled(*shown));
-        QCOMPARE(m.size(), size);
+        QCOMPARE(placeOnScreen(xcb_window_t(m.winId())), place);
         QCOMPARE(bool(m.windowState() & Qt::WindowMaximized), maximized);
         QVERIFY(shown->events->sizesSince(from).empty());
+        // Its middle over the window's, a pixel either way for odd sizes, and no frame round it.
+        QCOMPARE(dialogPlace.size(), shell::kExportDialogSize);
+        QVERIFY2((dialogPlace.center() - place.center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("the dialog at %1, %2").arg(dialogPlace.x()).arg(dialogPlace.y())));
+        QVERIFY(std::all_of(dialogFrame.begin(), dialogFrame.end(), [](uint32_t width) { return width == 0; }));
     }
 };
 
