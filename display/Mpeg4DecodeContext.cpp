@@ -1,15 +1,13 @@
 #include "display/Mpeg4DecodeContext.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/Trace.h"
-#include "storage/TNoxTool.h"
 
 namespace display {
 
-Mpeg4DecodeContext::Mpeg4DecodeContext(TNoxTool& tool, std::unique_ptr<Mpeg4Codec> codec)
-    : tool_(tool), codec_(std::move(codec)), BmpStream_(kBmpStreamBytes, 0) {}
+Mpeg4DecodeContext::Mpeg4DecodeContext(std::unique_ptr<Mpeg4Codec> codec)
+    : codec_(std::move(codec)), BmpStream_(kBmpStreamBytes, 0) {}
 
 Mpeg4DecodeContext::~Mpeg4DecodeContext() { releaseDecoder(); }
 
@@ -20,42 +18,20 @@ void Mpeg4DecodeContext::releaseDecoder() {
     held_.reset();
 }
 
-int Mpeg4DecodeContext::DecodeDiskMpeg4(int drive, uint32_t sector, int mode) {
-    return decode({.drive = drive, .address = sector}, mode,
-                  [this, drive, sector] { return tool_.ReadRecord(drive, sector, record_); });
-}
-
-int Mpeg4DecodeContext::DecodeFileMpeg4(int entry, uint32_t sector, int mode) {
-    const std::optional<std::string> path = fileOfEntry_ ? fileOfEntry_(entry) : std::nullopt;
-    if (!path) return refuse();
-    return decodeFileMpeg4(*path, sector, mode);
-}
-
-int Mpeg4DecodeContext::decodeFileMpeg4(const std::string& path, uint32_t sector, int mode) {
-    return decode({.file = true, .path = path, .address = sector}, mode, [this, &path, sector] {
-        return tool_.ReadFileRecord(record_, path, uint64_t(sector) * TNoxTool::kSectorBytes);
-    });
-}
-
 int Mpeg4DecodeContext::refuse() {
     PictureSizeCode_ = -1;
     return -1;
 }
 
-std::span<const uint8_t> Mpeg4DecodeContext::heldDiskRecord(int drive, uint32_t sector) const {
-    if (!held_ || held_->key != GroupKey{.drive = drive, .address = sector}) return {};
+std::span<const uint8_t> Mpeg4DecodeContext::heldRecord(const Mpeg4GroupPlace& place) const {
+    if (!holds(place)) return {};
     return record_.bytes();
 }
 
-std::span<const uint8_t> Mpeg4DecodeContext::heldFileRecord(const std::string& path, uint32_t sector) const {
-    if (!held_ || held_->key != GroupKey{.file = true, .path = path, .address = sector}) return {};
-    return record_.bytes();
-}
-
-int Mpeg4DecodeContext::decode(const GroupKey& key, int mode, const std::function<int()>& readRecord) {
+int Mpeg4DecodeContext::decodeGroup(const Mpeg4GroupPlace& place, std::span<const uint8_t> record, int mode) {
     if (Mpeg4Decoder_ == -1) Mpeg4Decoder_ = codec_->create();
-    const bool held = held_ && held_->key == key;
-    if (!held && !enter(key, mode, readRecord)) return refuse();
+    const bool held = holds(place);
+    if (!held && !enter(place, record, mode)) return refuse();
     const Mpeg4Group& group = held_->group;
 
     // A frame beyond the group's last is its last; a new group starts at 0.
@@ -77,33 +53,36 @@ int Mpeg4DecodeContext::decode(const GroupKey& key, int mode, const std::functio
     return PictureSizeCode_;
 }
 
-// Only a group that passes its checks is held; trying to read another one
-// replaces the record of the group held before, so that one is forgotten.
-bool Mpeg4DecodeContext::enter(const GroupKey& key, int mode, const std::function<int()>& readRecord) {
+// Only a group that passes its checks is held; taking another one replaces
+// the record of the group held before, so that one is forgotten. The record
+// is copied: the decoder goes on over the group's bytes on later decodes,
+// whatever the reader reads into its own record meanwhile.
+bool Mpeg4DecodeContext::enter(const Mpeg4GroupPlace& place, std::span<const uint8_t> record, int mode) {
     held_.reset();
-    if (readRecord() <= 0) {
+    if (record.empty()) {
         // Nothing of a record that could not be read passes for its bytes.
         record_.clear();
         return false;
     }
+    record_.replaceContent(record.data(), record.size());
     const std::optional<Mpeg4Group> group = Mpeg4Group::check(record_.bytes());
     if (!group) return false;
-    held_ = HeldGroup{.key = key, .group = *group, .decodableEntries = decodableEntries(key, *group)};
+    held_ = HeldGroup{.place = place, .group = *group, .decodableEntries = decodableEntries(place, *group)};
     handOverAudio(group->audio(record_.bytes()), mode);
     return true;
 }
 
 void Mpeg4DecodeContext::handOverAudio(std::span<const uint8_t> audio, int mode) {
-    if (audio.empty()) return;
     if (mode == kMpeg4Display) {
-        if (handOver_.playAudio) handOver_.playAudio(audio);
+        if (!audio.empty() && handOver_.playAudio) handOver_.playAudio(audio);
     } else if (mode == kMpeg4Export) {
+        exportAudio_.clear();
         // The frames still decode; only the sound of this group is lost.
-        if (audio.size() > tool_.RecordBuffer.size()) {
+        if (audio.size() > kExportAudioBytes) {
             platform::trace("mpeg4 audio of %zu bytes dropped\n", audio.size());
             return;
         }
-        std::memcpy(tool_.RecordBuffer.data(), audio.data(), audio.size());
+        exportAudio_.assign(audio.begin(), audio.end());
     }
 }
 
@@ -123,16 +102,16 @@ void Mpeg4DecodeContext::decodeEntries(int first, int last) {
 
 // The codec makes its buffers for whatever size a header announces, so a
 // group's entries are read for their sizes when the group is entered.
-int Mpeg4DecodeContext::decodableEntries(const GroupKey& key, const Mpeg4Group& group) const {
+int Mpeg4DecodeContext::decodableEntries(const Mpeg4GroupPlace& place, const Mpeg4Group& group) const {
     const std::optional<Mpeg4Group::ForeignEntry> foreign = group.firstForeignEntry(record_.bytes());
     if (!foreign) return group.frameCount() + 1;
     const tessel::PictureSize own = group.size();
     if (foreign->announced) {
-        platform::trace("mpeg4 group at %X: entry %d announces %d x %d, the group is %d x %d\n", key.address,
+        platform::trace("mpeg4 group at %X: entry %d announces %d x %d, the group is %d x %d\n", place.sector,
                         foreign->entry, foreign->announced->width, foreign->announced->height, own.width, own.height);
     } else {
         platform::trace("mpeg4 group at %X: entry %d announces no size that can be read, the group is %d x %d\n",
-                        key.address, foreign->entry, own.width, own.height);
+                        place.sector, foreign->entry, own.width, own.height);
     }
     return foreign->entry;
 }

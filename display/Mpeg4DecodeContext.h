@@ -1,20 +1,21 @@
 // The MPEG-4 decoding of one reader of recordings (the live view, the
-// export dialog, or the export worker): its own decoder, the group it holds
-// with the bytes of its record, the frame it wants and the frame decoded
-// last, and the bitmap file the frames are decoded into. It reads groups
-// through a disk tool into a record of its own, so a held group is decoded
-// only from the bytes read for it, whatever the tool reads for others in
-// between; nothing of it is shared with another reader, so two contexts over
-// two tools may decode on two threads at once.
+// export dialog, the export worker, or the time search through the live
+// view's): its own decoder, the group it holds with a copy of the bytes of
+// its record, the frame it wants and the frame decoded last, and the bitmap
+// file the frames are decoded into. It reads nothing itself: its reader
+// reads a group's record through the reader's own tool and hands the bytes
+// over, which a held group no longer needs, so a held group is decoded only
+// from the bytes read for it; nothing of it is shared with another reader,
+// so two contexts may decode on two threads at once.
 //
-// A decode reads the group at an address unless it is the one held (the
-// same reader, drive or file, and address), hands the group's audio on by
-// mode when it is read, and decodes the entries up to the wanted frame: on
-// from the frame decoded last, or from the group's start when a group is
-// entered, when the wanted frame is 0 or when it lies before the last one.
-// Only groups of a size with a code are decoded, and no entry reaches the
-// codec that would set it to another size than the group's: the frames from
-// such an entry on are not shown.
+// A decode takes the record handed over unless the group at the place is
+// the one held (the same reader, drive or file, and address), hands the
+// group's audio on by mode when it is taken, and decodes the entries up to
+// the wanted frame: on from the frame decoded last, or from the group's
+// start when a group is entered, when the wanted frame is 0 or when it lies
+// before the last one. Only groups of a size with a code are decoded, and no
+// entry reaches the codec that would set it to another size than the
+// group's: the frames from such an entry on are not shown.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "display/Mpeg4Codec.h"
@@ -30,8 +30,6 @@
 #include "storage/MemoryStream.h"
 #include "storage/Mpeg4FrameDecoder.h"
 #include "storage/records/RecTime.h"
-
-class TNoxTool;
 
 namespace display {
 
@@ -42,8 +40,11 @@ inline constexpr size_t kBmpStreamBytes = 54 + 720 * 576 * 3;
 enum Mpeg4Mode : int {
     kMpeg4Display = 0,  // the live view: the audio to the player, the group's time to the caption
     kMpeg4Preview = 1,  // previews and picture exports: no audio
-    kMpeg4Export = 2,   // the AVI export: the audio to the start of the tool's RecordBuffer
+    kMpeg4Export = 2,   // the AVI export: the audio kept for the export (exportAudio)
 };
+
+// The most of a group's audio the export takes; a longer part is dropped.
+inline constexpr size_t kExportAudioBytes = 409600;
 
 // What a display decode hands on.
 struct Mpeg4DisplayHandOver {
@@ -53,76 +54,60 @@ struct Mpeg4DisplayHandOver {
 
 class Mpeg4DecodeContext final : public Mpeg4FrameDecoder {
 public:
-    // The recording file of a File Mode list position; none when it names no file.
-    using FileOfEntry = std::function<std::optional<std::string>(int entry)>;
-
-    explicit Mpeg4DecodeContext(TNoxTool& tool, std::unique_ptr<Mpeg4Codec> codec = makeTesselCodec());
+    explicit Mpeg4DecodeContext(std::unique_ptr<Mpeg4Codec> codec = makeTesselCodec());
     ~Mpeg4DecodeContext() override;
     Mpeg4DecodeContext(const Mpeg4DecodeContext&) = delete;
     Mpeg4DecodeContext& operator=(const Mpeg4DecodeContext&) = delete;
 
-    void setFileOfEntry(FileOfEntry fileOfEntry) { fileOfEntry_ = std::move(fileOfEntry); }
     void setDisplayHandOver(Mpeg4DisplayHandOver handOver) { handOver_ = std::move(handOver); }
 
-    // The group at the drive's sector, or at byte sector x 512 of the file.
-    // Each returns the size code of the group (-1: the group cannot be read,
-    // fails its checks, or its frames cannot be shown).
-    int DecodeDiskMpeg4(int drive, uint32_t sector, int mode) override;
-    int DecodeFileMpeg4(int entry, uint32_t sector, int mode) override;
-    int decodeFileMpeg4(const std::string& path, uint32_t sector, int mode);
+    bool holds(const Mpeg4GroupPlace& place) const override { return held_ && held_->place == place; }
+    // The size code of the group (-1: the group could not be read, fails its
+    // checks, or its frames cannot be shown).
+    int decodeGroup(const Mpeg4GroupPlace& place, std::span<const uint8_t> record, int mode) override;
 
     // The frame of the held group the next decode shows; 0 starts the group over.
     void setMpeg4WantedFrame(int32_t frame) { Mpeg4WantedFrame_ = frame; }
     int32_t Mpeg4WantedFrame() const { return Mpeg4WantedFrame_; }
     int32_t Mpeg4LastFrame() const { return Mpeg4LastFrame_; }
     // The address of the held group; 0 when none is held.
-    uint32_t Mpeg4Block() const { return held_ ? held_->key.address : 0; }
+    uint32_t Mpeg4Block() const { return held_ ? held_->place.sector : 0; }
     int32_t Mpeg4Decoder() const { return Mpeg4Decoder_; }
     int PictureSizeCode() const { return PictureSizeCode_; }
     // The bitmap file of the frame decoded last: a 54-byte header and the rows bottom-up.
     std::span<const uint8_t> BmpStream() const { return BmpStream_; }
-    // The record read last, whole: the held group's, or one that failed the
+    // The record taken last, whole: the held group's, or one that failed the
     // group's checks; empty after a read that failed.
     std::span<const uint8_t> Mpeg4BlockHeader() const override { return record_.bytes(); }
-    // The record of the group held at the drive's sector, or at byte sector x
-    // 512 of the file: read whole when the group was entered. Empty when
-    // another group, or none, is held.
-    std::span<const uint8_t> heldDiskRecord(int drive, uint32_t sector) const;
-    std::span<const uint8_t> heldFileRecord(const std::string& path, uint32_t sector) const;
+    // The record of the group held at the place, as it was taken when the
+    // group was entered. Empty when another group, or none, is held.
+    std::span<const uint8_t> heldRecord(const Mpeg4GroupPlace& place) const;
+    // The audio of the group entered last in the export mode; empty when it
+    // has none or more than the export takes.
+    std::span<const uint8_t> exportAudio() const { return exportAudio_; }
 
     // Releases the decoder; the next decode makes a new one.
     void releaseDecoder();
 
 private:
-    struct GroupKey {
-        bool file = false;
-        int drive = -1;
-        std::string path = {};
-        uint32_t address = 0;
-
-        bool operator==(const GroupKey&) const = default;
-    };
     struct HeldGroup {
-        GroupKey key;
+        Mpeg4GroupPlace place;
         Mpeg4Group group;
         int decodableEntries;      // the entries before the first that announces another size
         bool sizeRefused = false;  // the stream's own picture size is not the group's
     };
 
-    // readRecord reads the group into record_ and returns the bytes read, or -1.
-    int decode(const GroupKey& key, int mode, const std::function<int()>& readRecord);
-    bool enter(const GroupKey& key, int mode, const std::function<int()>& readRecord);
+    bool enter(const Mpeg4GroupPlace& place, std::span<const uint8_t> record, int mode);
     void handOverAudio(std::span<const uint8_t> audio, int mode);
     void decodeEntries(int first, int last);
-    int decodableEntries(const GroupKey& key, const Mpeg4Group& group) const;
+    int decodableEntries(const Mpeg4GroupPlace& place, const Mpeg4Group& group) const;
     int refuse();
 
-    TNoxTool& tool_;
     std::unique_ptr<Mpeg4Codec> codec_;
-    FileOfEntry fileOfEntry_;
     Mpeg4DisplayHandOver handOver_;
     std::optional<HeldGroup> held_;
     MemoryStream record_;
+    std::vector<uint8_t> exportAudio_;
     std::vector<uint8_t> BmpStream_;
     int32_t Mpeg4Decoder_ = -1;
     int32_t Mpeg4WantedFrame_ = 0;

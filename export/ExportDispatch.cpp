@@ -24,7 +24,7 @@ struct ExporterRow {
 constexpr std::array<ExporterRow, 13> kExporters = {{
     {Exporter::None, "none", nullptr},
     {Exporter::SaveAviFromGops, "SaveAviFromGops",
-     [](ExporterFrame& frame) { SaveAviFromGops(frame, frame.job().fileMode ? 1 : 0); }},
+     [](ExporterFrame& frame) { SaveAviFromGops(frame, frame.job().family->recordingFiles ? 1 : 0); }},
     {Exporter::SaveAviFromFile, "SaveAviFromFile", SaveAviFromFile},
     {Exporter::SaveAviFromDisk, "SaveAviFromDisk", SaveAviFromDisk},
     {Exporter::SaveAviWideDisk, "SaveAviWideDisk", SaveAviWideDisk},
@@ -47,53 +47,40 @@ static_assert(rowsInEnumOrder(), "the rows are looked up by their exporter's val
 
 const ExporterRow& rowOf(Exporter exporter) { return kExporters[size_t(exporter)]; }
 
-// The exporters of one family: AVI and JPEG for JPEG and MPEG-4 recordings,
-// and RAW. The RAW kind reads a disk recording's blocks through its entry
-// row, which a 5802 disk's stream and a recording file have not: there it
-// runs nothing. A recording file of the NVR kind holds wide blocks, read by
-// their items as a wide-format disk's are.
+// The export's row of a family: its exporters of AVI and JPEG for JPEG and
+// MPEG-4 recordings, and of RAW. The RAW kind reads a disk recording's blocks
+// through its entry row, which a 5802 disk's stream and a recording file have
+// not: there it runs nothing. A recording file of the NVR kind holds wide
+// blocks, read by their items as a wide-format disk's are.
 struct FamilyExporters {
-    ExportFamily family;
+    const storage::RecorderFamily* family;
     Exporter avi, aviMpeg4, jpg, jpgMpeg4, raw;
 };
 constexpr std::array<FamilyExporters, 5> kFamilyExporters = {{
-    {ExportFamily::DefaultDisk, Exporter::SaveAviFromDisk, Exporter::SaveAviFromGops, Exporter::SaveJpgFromDisk,
+    {&storage::kDefaultDiskFamily, Exporter::SaveAviFromDisk, Exporter::SaveAviFromGops, Exporter::SaveJpgFromDisk,
      Exporter::SaveJpgFromDiskGops, Exporter::SaveRawVod},
-    {ExportFamily::WideDisk, Exporter::SaveAviWideDisk, Exporter::SaveAviWideDisk, Exporter::SaveJpgWideDisk,
+    {&storage::kWideDiskFamily, Exporter::SaveAviWideDisk, Exporter::SaveAviWideDisk, Exporter::SaveJpgWideDisk,
      Exporter::SaveJpgWideDisk, Exporter::SaveRawVod},
-    {ExportFamily::Disk5802, Exporter::SaveAvi5802Disk, Exporter::SaveAvi5802Disk, Exporter::SaveJpg5802Disk,
+    {&storage::kDisk5802Family, Exporter::SaveAvi5802Disk, Exporter::SaveAvi5802Disk, Exporter::SaveJpg5802Disk,
      Exporter::SaveJpg5802Disk, Exporter::None},
-    {ExportFamily::RecordingFile, Exporter::SaveAviFromFile, Exporter::SaveAviFromGops, Exporter::SaveJpgFromFile,
+    {&storage::kRecordingFileFamily, Exporter::SaveAviFromFile, Exporter::SaveAviFromGops, Exporter::SaveJpgFromFile,
      Exporter::SaveJpgFromFileGops, Exporter::None},
-    {ExportFamily::NvrFile, Exporter::SaveAviWideDisk, Exporter::SaveAviWideDisk, Exporter::SaveJpgWideDisk,
+    {&storage::kNvrFileFamily, Exporter::SaveAviWideDisk, Exporter::SaveAviWideDisk, Exporter::SaveJpgWideDisk,
      Exporter::SaveJpgWideDisk, Exporter::None},
 }};
 
-constexpr bool familiesInEnumOrder() {
-    for (size_t i = 0; i < kFamilyExporters.size(); ++i)
-        if (size_t(kFamilyExporters[i].family) != i) return false;
-    return true;
-}
-static_assert(familiesInEnumOrder(), "the families are looked up by their value");
-
-// A value outside the table, which no chooser makes, exports as the default format.
-const FamilyExporters& exportersOf(ExportFamily family) {
-    const auto index = size_t(family);
-    return index < kFamilyExporters.size() ? kFamilyExporters[index] : kFamilyExporters[0];
-}
-
-// File Mode reads recording files: a job whose family names a disk's reads
-// a plain one.
-ExportFamily familyRead(const ExportJob& job) {
-    if (!job.fileMode || exportsNvrFile(job)) return job.family;
-    return ExportFamily::RecordingFile;
+// A family without a row, which no chooser makes, exports as the default disk.
+const FamilyExporters& exportersOf(const storage::RecorderFamily* family) {
+    for (const FamilyExporters& row : kFamilyExporters)
+        if (row.family == family) return row;
+    return kFamilyExporters[0];
 }
 
 }  // namespace
 
 Exporter pickExporter(const ExportJob& job) {
     const bool mpeg4 = job.RecordFormat == records::kMpeg4RecordFormat;
-    const FamilyExporters& family = exportersOf(familyRead(job));
+    const FamilyExporters& family = exportersOf(job.family);
     switch (job.kind) {
         case ExportKind::Avi:
             return mpeg4 ? family.aviMpeg4 : family.avi;

@@ -1,5 +1,5 @@
-// Which exporter serves a job: by export kind, mode, disk family and
-// recording format, a family flag counting only when it is exactly 1. The
+// Which exporter serves a job: by export kind, the family's row and the
+// recording format. The
 // thread body runs the exporter picked and reports its result.
 #pragma once
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "storage/RecorderFamily.h"
 #include "storage/VodFileRow.h"
 #include "storage/records/IndexRecords.h"
 #include "telemetry/SnapshotOverlay.h"
@@ -26,7 +27,6 @@ struct TExportRequest {
     int32_t Disk = -1;
     int32_t VideoStandard = 2;  // 1 NTSC, 2 PAL
     uint32_t MuxType = 0;       // 0 off, 1 to 29
-    uint8_t DiskReadFlag = 0;
     std::optional<TVodFileRow> FileEntry;
     std::optional<TEntryRow5802> Entry5802;  // a row of EntryTable5802, or AlarmEntry5802
 };
@@ -49,12 +49,6 @@ struct ExportRange {
     int32_t EndPosition = 0;    // tbEnd's header
 };
 
-// The family of the recording an export reads, as the main form's family
-// description gives it: in Disk Mode the disk's, as recognition found it; in
-// File Mode the recording file's kind. It picks the exporters and how the
-// worker's reads size pictures.
-enum class ExportFamily : int32_t { DefaultDisk = 0, WideDisk = 1, Disk5802 = 2, RecordingFile = 3, NvrFile = 4 };
-
 // The batch of Export All, as the AVI export of default-format disks names
 // its files from it.
 struct ExportBatch {
@@ -68,10 +62,12 @@ struct ExportJob {
     TExportRequest request;
     ExportRange range;
     ExportKind kind = ExportKind::Avi;
-    bool fileMode = false;
     // What NoxTool and the main form hold when Save is pressed.
     int32_t RecordFormat = 0;
-    ExportFamily family = ExportFamily::DefaultDisk;  // of the request's recording, as the main form chose it
+    // The family of the request's recording, as the main form chose it: in
+    // Disk Mode the disk's, as recognition found it; in File Mode the
+    // recording file's kind. It picks the exporters and how the worker reads.
+    const storage::RecorderFamily* family = &storage::kDefaultDiskFamily;
     int32_t SelChannel = 0;
     int32_t OsdOn = 0;
     // The dialog's options.
@@ -85,9 +81,5 @@ struct ExportJob {
     telemetry::SnapshotOverlayState overlay;
     QFont overlayFont;
 };
-
-// A recording file of the NVR kind: its blocks are wide blocks, walked by
-// their items as a wide-format disk's are.
-inline bool exportsNvrFile(const ExportJob& job) { return job.fileMode && job.family == ExportFamily::NvrFile; }
 
 }  // namespace exporting

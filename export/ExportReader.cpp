@@ -22,22 +22,15 @@ uint32_t firstSectorOf(const TExportRequest& request) {
     return 0;
 }
 
-// A recording file sizes its pictures by its kind, a disk's by the family the
-// main form found it to be.
-PictureSizing sizingOf(const ExportJob& job) {
-    if (job.fileMode) return {.wideBlocks = exportsNvrFile(job), .stream5802 = false};
-    return {.wideBlocks = job.family == ExportFamily::WideDisk, .stream5802 = job.family == ExportFamily::Disk5802};
-}
-
 }  // namespace
 
 ExportReader::ExportReader(const ExportJob& job, DriveAccess& drives)
     : nox_(drives),
-      fileMode_(job.fileMode),
+      family_(*job.family),
+      fileMode_(family_.recordingFiles),
       disk_(job.request.Disk),
       entryFirstSector_(firstSectorOf(job.request)),
-      path_(job.request.FileEntry ? job.request.FileEntry->FilePath : std::string()),
-      sizing_(sizingOf(job)) {}
+      path_(job.request.FileEntry ? job.request.FileEntry->FilePath : std::string()) {}
 
 uint32_t ExportReader::unitSector(int64_t unit) const {
     const uint32_t offset = static_cast<uint32_t>(unit);
@@ -73,8 +66,8 @@ uint32_t ExportReader::sectorOf(int64_t unit, uint32_t item) const { return unit
 int ExportReader::readPicture(uint32_t sector) {
     const uint64_t refusedBefore = nox_.refusedReads();
     const int sizeCode =
-        fileMode_ ? nox_.ReadFilePicture(record_, path_, uint64_t(sector) * kSectorBytes, facts_, sizing_.wideBlocks)
-                  : nox_.ReadPicture(disk_, sector, record_, facts_, sizing_);
+        fileMode_ ? nox_.ReadFilePicture(record_, path_, uint64_t(sector) * kSectorBytes, facts_, family_)
+                  : nox_.ReadPicture(disk_, sector, record_, facts_, family_);
     pictureLoss_ = PictureLoss::None;
     uint32_t length = 0;
     if (nox_.refusedReads() != refusedBefore)
@@ -101,13 +94,11 @@ int ExportReader::readAudioShare(uint32_t sector, uint32_t count, uint32_t first
 }
 
 std::span<const uint8_t> ExportReader::audioBytes(size_t n) const {
-    return std::span<const uint8_t>(nox_.RecordBuffer).first(std::min(n, nox_.RecordBuffer.size()));
+    return audio_.bytes().first(std::min(n, audio_.size()));
 }
 
 AudioSource ExportReader::soundSource() const {
-    return {.diskMode = !fileMode_,
-            .disk5802 = sizing_.stream5802,
-            .wideBlocks = sizing_.wideBlocks,
+    return {.family = &family_,
             .RecordFormat = facts_.RecordFormat,
             .AudioChannelCode = facts_.AudioChannelCode,
             .AudioRateCode = facts_.AudioRateCode};

@@ -35,7 +35,7 @@ public:
     const TRecordingFacts& facts() const { return facts_; }
     bool fileMode() const { return fileMode_; }
     // The recording is one of wide blocks (a wide disk's, or a file of the NVR kind).
-    bool wideBlocks() const { return sizing_.wideBlocks; }
+    bool wideBlocks() const { return family_.wideBlocks; }
     int disk() const { return disk_; }
 
     // The block header of the unit into the reading state; false when it
@@ -67,8 +67,9 @@ public:
     // The audio part at the sector, from picture `first` of `count` up to
     // picture `end` (count: to its end), each picture's share in whole
     // sectors as the player takes them. The bytes read, which lie at the
-    // start of the record buffer, or -1.
+    // start of the reader's own audio stream (audioBytes), or -1.
     int readAudioShare(uint32_t sector, uint32_t count, uint32_t first, uint32_t end);
+    // The first n bytes of the audio read last.
     std::span<const uint8_t> audioBytes(size_t n) const;
 
     // Where the blocks come from, as the format of their sound depends on
@@ -101,12 +102,13 @@ private:
     TRecordingFacts facts_;
     MemoryStream record_;
     MemoryStream audio_;
+    // The job's family: how its pictures are sized and its sound plays, and
+    // whether its recordings are files or a disk's entries.
+    const storage::RecorderFamily& family_;
     bool fileMode_;
     int disk_;
     uint32_t entryFirstSector_ = 0;
     std::string path_;
-    // The job's family: its pictures sized, and its sound played, as recognition found the disk to be.
-    PictureSizing sizing_;
     PictureLoss pictureLoss_ = PictureLoss::None;
 };
 

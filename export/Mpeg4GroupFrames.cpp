@@ -6,16 +6,18 @@
 
 #include "display/Mpeg4FrameView.h"
 #include "export/ExportReader.h"
+#include "storage/Mpeg4GroupReads.h"
 #include "storage/TNoxTool.h"
 
 namespace exporting {
 
 Mpeg4GroupFrames::Mpeg4GroupFrames(ExportReader& reader, std::optional<std::string> file)
-    : reader_(reader), file_(std::move(file)), context_(reader.nox()) {}
+    : reader_(reader), file_(std::move(file)) {}
 
 int Mpeg4GroupFrames::decode(uint32_t sector, int mode) {
-    if (file_) return context_.decodeFileMpeg4(*file_, sector, mode);
-    return context_.DecodeDiskMpeg4(reader_.disk(), sector, mode);
+    const Mpeg4GroupPlace place =
+        file_ ? Mpeg4GroupPlace::inFile(*file_, sector) : Mpeg4GroupPlace::onDisk(reader_.disk(), sector);
+    return decodeMpeg4GroupAt(reader_.nox(), context_, place, mode, record_);
 }
 
 // The first decode reads the group and shows its frame 1; every later one
@@ -54,12 +56,7 @@ bool Mpeg4GroupFrames::claimsImpossibleSize(uint32_t sector) {
     return header && (header->RecordSize == 0 || header->RecordSize > records::kMaxMpeg4RecordBytes);
 }
 
-std::span<const uint8_t> Mpeg4GroupFrames::groupAudio() const {
-    const std::optional<TMpeg4Block> header = TMpeg4Block::read(context_.Mpeg4BlockHeader());
-    const std::span<const uint8_t> buffer(reader_.nox().RecordBuffer);
-    if (!header || header->AudioOffset == 0 || header->AudioLength > buffer.size()) return {};
-    return buffer.first(header->AudioLength);
-}
+std::span<const uint8_t> Mpeg4GroupFrames::groupAudio() const { return context_.exportAudio(); }
 
 std::optional<TMpeg4Block> Mpeg4GroupFrames::readGroupHeader(uint32_t sector) {
     std::array<uint8_t, TNoxTool::kSectorBytes> first{};

@@ -1,9 +1,9 @@
 // The frames of an MPEG-4 recording as its exporters take them: each group
-// decoded frame by frame through the worker's own decode context over the
-// worker's own disk tool, never the live view's. A context made for the
-// export holds no group, so every group of the range is read, the first
-// one too, and in the export mode each one's sound reaches the tool's
-// RecordBuffer when it is read.
+// read through the worker's own disk tool into a record of its own and
+// decoded frame by frame through the worker's own decode context, never the
+// live view's. A context made for the export holds no group, so every group
+// of the range is read, the first one too, and in the export mode the
+// context keeps each one's sound when it takes the group.
 #pragma once
 
 #include <QImage>
@@ -16,6 +16,7 @@
 
 #include "display/Mpeg4DecodeContext.h"
 #include "export/ExportReader.h"
+#include "storage/MemoryStream.h"
 #include "storage/records/Mpeg4Block.h"
 
 namespace exporting {
@@ -44,8 +45,8 @@ public:
     PictureLoss loss() const { return loss_; }
     bool lost() const { return loss_ != PictureLoss::None; }
 
-    // The sound the export mode put into RecordBuffer for the group just
-    // read; empty when it has none.
+    // The sound the export mode kept of the group just read; empty when it
+    // has none.
     std::span<const uint8_t> groupAudio() const;
 
     // The header of the group at the sector, from its first sector alone;
@@ -60,6 +61,7 @@ private:
     ExportReader& reader_;
     std::optional<std::string> file_;
     display::Mpeg4DecodeContext context_;
+    MemoryStream record_;  // the group read last, as read
     QImage picture_;
     PictureLoss loss_ = PictureLoss::None;
 };

@@ -187,8 +187,7 @@ void Avi5802Export::writeAudio(const TBlockHeader5802& header, std::optional<int
     TNoxTool& nox = frame_.reader().nox();
     const uint32_t partSector = header.BaseSector + static_cast<uint32_t>(int32_t(part.SectorOffset));
     if (nox.ReadSectorsToStream(frame_.reader().disk(), partSector, audio_, uint32_t(sectors)) < 0) return;
-    const std::span<const uint8_t> sound =
-        std::span<const uint8_t>(nox.RecordBuffer).first(size_t(sectors - 1) * TNoxTool::kSectorBytes);
+    const std::span<const uint8_t> sound = audio_.bytes().first(size_t(sectors - 1) * TNoxTool::kSectorBytes);
     // A sound chunk the file refuses is let go; the frames decide the export.
     const AviWriteResult written = from ? writer_->writeAudioFrom(int32_t(std::min<int64_t>(*from, INT32_MAX)), sound)
                                         : writer_->writeAudio(sound);

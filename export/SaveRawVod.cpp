@@ -95,7 +95,7 @@ void RawExport::beginPart(const std::string& path) {
 void RawExport::copyBlock(uint32_t sector) {
     TNoxTool& nox = frame_.reader().nox();
     const int disk = frame_.reader().disk();
-    const bool wide = frame_.job().family == ExportFamily::WideDisk;
+    const bool wide = frame_.job().family->wideBlocks;
     const bool read = wide ? nox.ReadBlockAsNvr(block_, disk, sector) == 1 : nox.ReadBlock(block_, disk, sector);
     if (!read) {
         platform::trace("raw export: block at sector %u unreadable, read again sector by sector\n", sector);
@@ -139,7 +139,7 @@ bool RawExport::readSectorBySector(uint32_t sector) {
 void RawExport::work() {
     const ExportJob& job = frame_.job();
     const ExportRange& range = frame_.range();
-    const bool wide = job.family == ExportFamily::WideDisk;
+    const bool wide = job.family->wideBlocks;
     if (wide ? !job.request.WideEntry : !job.request.Entry) throw ExportStop{kExportFailed};
     const uint32_t firstSector = wide ? job.request.WideEntry->FirstSector : job.request.Entry->FirstSector;
     frame_.report().showProcessing(true);

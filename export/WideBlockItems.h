@@ -21,7 +21,7 @@ inline constexpr uint8_t kWideAudioItem = 1;
 // The job's recording is one of wide blocks: a wide-format disk's row, or a
 // recording file of the NVR kind.
 inline bool hasWideBlocks(const ExportJob& job) {
-    return job.fileMode ? exportsNvrFile(job) : job.request.WideEntry.has_value();
+    return job.family->recordingFiles ? job.family->wideBlocks : job.request.WideEntry.has_value();
 }
 
 class WideBlockItems final : public UnitItems {

@@ -62,7 +62,7 @@ public:
     void passMpeg4GpsText(std::span<const uint8_t> gpsPart) override;
     void ShowSignalIcons(uint8_t bits) override;
     std::span<const uint8_t> mpeg4BlockHeader() const override;
-    std::span<const uint8_t> heldMpeg4Record(int drive, const std::string& file, uint32_t sector) const override;
+    std::span<const uint8_t> heldMpeg4Record(const Mpeg4GroupPlace& place) const override;
     void PlayAudioBlock(std::span<const uint8_t> part) override;
     void showNextStreamHeader() override;
 
@@ -80,15 +80,12 @@ public:
     void ShowStreamPictures(std::span<const FetchedPicture> pictures) override;
     void takePictureSizeCode(int sizeCode) override;
     void showUnreadable() override;
-    int DecodeDiskMpeg4(int drive, uint32_t sector, int mode) override;
-    int DecodeFileMpeg4(int entry, uint32_t sector, int mode) override;
-    void DrawMpeg4Channel(int drive, uint32_t sector) override;
-    void DrawMpeg4Picture(int entry, uint32_t sector) override;
+    int DecodeMpeg4Group(const FetchedGroup& group) override;
+    void DrawMpeg4Channel() override;
+    void DrawMpeg4Picture() override;
     void pictureDrawn() override;
 
 private:
-    uint8_t readFlag() const;
-
     Form form_;
 };
 

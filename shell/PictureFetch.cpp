@@ -19,6 +19,7 @@
 #include "shell/source/EntryRowFields.h"
 #include "shell/source/SelectionRules.h"
 #include "storage/DriveSectorReader.h"
+#include "storage/Mpeg4GroupReads.h"
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockHeader5802.h"
@@ -37,7 +38,6 @@ constexpr size_t kLayoutField = 1832;
 constexpr size_t kMpeg4AudioField = 164;
 constexpr int kFastestTimedSpeed = 50;
 constexpr int32_t kLongestGapMs = 999;
-constexpr int kMpeg4Display = 0;  // the decode plays the group's sound
 // Forward play at normal speed walks the stream's chain to the header of the
 // position; one further away than this is found by the header search.
 constexpr int kLongestStreamWalk = 64;
@@ -114,7 +114,7 @@ std::optional<PictureFetch::EntrySource> PictureFetch::defaultSource() const {
 PictureFetch::EntrySource PictureFetch::diskSource() const { return EntrySource{.drive = site_.source().CurDisk}; }
 
 PictureFetch::EntrySource PictureFetch::nvrFileSource(const TVodFileRow& file) {
-    return EntrySource{.file = true, .path = file.FilePath, .wideBlocks = true};
+    return EntrySource{.file = true, .path = file.FilePath, .family = &storage::kNvrFileFamily};
 }
 
 FetchedPicture PictureFetch::readPicture(const EntrySource& source, uint32_t sector, int channel) {
@@ -124,19 +124,60 @@ FetchedPicture PictureFetch::readPicture(const EntrySource& source, uint32_t sec
         picture.channel = channel;
         // What a second read would leave: the picture's fields in the facts,
         // after the other cells' pictures read since.
-        if (entryPath_ != FetchPath::Stream5802) {
-            if (const std::optional<TPictureRecord> fields = TPictureRecord::read(picture.record.bytes())) {
-                facts_.takePicture(*fields);
-            }
-        }
+        takePictureFacts(picture);
+        keepIfShown(picture);
         return picture;
     }
     FetchedPicture picture{.sector = sector, .channel = channel, .sizeCode = -1, .record = {}};
     picture.sizeCode =
         source.file ? tool_.ReadFilePicture(picture.record, source.path, uint64_t(sector) * TNoxTool::kSectorBytes,
-                                            facts_, source.wideBlocks)
+                                            facts_, *source.family)
                     : tool_.ReadPicture(source.drive, sector, picture.record, facts_);
+    keepIfShown(picture);
     return picture;
+}
+
+// What a second read of a picture would leave: its fields in the facts; a
+// 5802 stream's pictures leave none.
+void PictureFetch::takePictureFacts(const FetchedPicture& picture) {
+    if (entryPath_ == FetchPath::Stream5802) return;
+    if (const std::optional<TPictureRecord> fields = TPictureRecord::read(picture.record.bytes())) {
+        facts_.takePicture(*fields);
+    }
+}
+
+void PictureFetch::keepIfShown(const FetchedPicture& picture) {
+    if (picture.sector == read_.CurPicAddr) shownPicture_ = picture;
+}
+
+std::optional<ShownPicture> PictureFetch::shownPicture() {
+    if (facts_.RecordFormat == records::kMpeg4RecordFormat) {
+        if (shownGroup_.place.sector != read_.CurPicAddr) return std::nullopt;
+        // A group the live view's decoding held was not read again: its record is the decoding's.
+        const std::span<const uint8_t> record = shownGroup_.record.size() != 0
+                                                    ? shownGroup_.record.bytes()
+                                                    : site_.heldMpeg4Record(shownGroup_.place);
+        if (record.empty()) return std::nullopt;
+        return ShownPicture{.record = record, .sizeCode = -1};
+    }
+    if (shownPicture_.sector != read_.CurPicAddr || shownPicture_.sizeCode == -1 ||
+        shownPicture_.record.size() == 0) {
+        return std::nullopt;
+    }
+    takePictureFacts(shownPicture_);
+    return ShownPicture{.record = shownPicture_.record.bytes(), .sizeCode = shownPicture_.sizeCode};
+}
+
+Mpeg4GroupPlace PictureFetch::groupPlace(const EntrySource& source, uint32_t sector) {
+    return source.file ? Mpeg4GroupPlace::inFile(source.path, sector) : Mpeg4GroupPlace::onDisk(source.drive, sector);
+}
+
+// The group the live view's decoding holds is not read again: the decoding
+// goes on over the record it took when it entered the group.
+FetchedGroup PictureFetch::readGroup(const EntrySource& source, uint32_t sector) {
+    FetchedGroup group{.place = groupPlace(source, sector), .record = {}};
+    if (site_.heldMpeg4Record(group.place).empty()) readMpeg4Group(tool_, group.place, group.record);
+    return group;
 }
 
 bool PictureFetch::readDefaultHeader(const EntrySource& source, int32_t block, std::span<uint8_t> header,
@@ -200,7 +241,7 @@ EntryStart PictureFetch::readDiskEntry(int drive, uint32_t firstSector, uint32_t
     return start;
 }
 
-EntryStart PictureFetch::readFileEntry(const TVodFileRow& file, int entry) {
+EntryStart PictureFetch::readFileEntry(const TVodFileRow& file) {
     read_.BlockHeader.fill(0);
     tool_.ReadFileBlockHeader(read_.BlockHeader, file.FilePath, kFileHeaderBytes, 0, facts_);
     entrySource_ = EntrySource{.file = true, .path = file.FilePath};
@@ -216,7 +257,6 @@ EntryStart PictureFetch::readFileEntry(const TVodFileRow& file, int entry) {
         tool_.TakeFileBlockHeaderNvr(read_.WideBlockHeader, read_.BlockHeader);
         takeWidePicture(0);
     }
-    entryFile_ = entry;
     return {.firstSector = 0, .sizeCode = readFirstPicture()};
 }
 
@@ -227,8 +267,7 @@ int PictureFetch::readFirstPicture() {
     entryMpeg4_ = facts_.RecordFormat == records::kMpeg4RecordFormat;
     if (entryMpeg4_) {
         entryPicture_ = FetchedPicture{.sector = read_.CurPicAddr, .channel = 0, .sizeCode = -1, .record = {}};
-        entryPicture_.sizeCode = source.file ? views_.DecodeFileMpeg4(entryFile_, read_.CurPicAddr, kMpeg4Display)
-                                             : views_.DecodeDiskMpeg4(source.drive, read_.CurPicAddr, kMpeg4Display);
+        entryPicture_.sizeCode = decodeGroup(source);
     } else {
         entryPicture_ = readPicture(source, read_.CurPicAddr);
         views_.takePictureSizeCode(entryPicture_.sizeCode);
@@ -286,15 +325,10 @@ void PictureFetch::showEntryStart() {
 
 void PictureFetch::drawEntryPicture(int) {
     const EntrySource& source = entrySource_;
-    const int32_t entry = entryFile_;
     if (site_.muxType() != 0) {
         views_.ShowMuxPicture(entryPicture_);
     } else if (entryMpeg4_) {
-        if (source.file) {
-            views_.DrawMpeg4Picture(entry, read_.CurPicAddr);
-        } else {
-            views_.DrawMpeg4Channel(source.drive, read_.CurPicAddr);
-        }
+        drawMpeg4Frame(source);
     } else if (entryPicture_.sizeCode != -1) {
         if (source.file) {
             views_.ShowFileJpeg(entryPicture_);
@@ -417,10 +451,9 @@ void PictureFetch::laterFetch(const EntrySource& source, int position) {
     read_.CurPicAddr = itemAddress(kDefaultBlocks, header, source.base, read_.CurBlock, read_.CurPicture);
     // A later frame of the group the decoding holds: the group was read whole
     // when it was entered, and is not read again for its telemetry.
-    const std::span<const uint8_t> held =
-        facts_.RecordFormat == records::kMpeg4RecordFormat
-            ? site_.heldMpeg4Record(source.drive, source.file ? source.path : std::string(), read_.CurPicAddr)
-            : std::span<const uint8_t>();
+    const std::span<const uint8_t> held = facts_.RecordFormat == records::kMpeg4RecordFormat
+                                              ? site_.heldMpeg4Record(groupPlace(source, read_.CurPicAddr))
+                                              : std::span<const uint8_t>();
     MemoryStream firstSector;
     if (held.size() >= TNoxTool::kSectorBytes) {
         firstSector.replaceContent(held.data(), TNoxTool::kSectorBytes);
@@ -488,21 +521,32 @@ void PictureFetch::audioStep(const EntrySource& source) {
 }
 
 void PictureFetch::drawPicture(const EntrySource& source) {
-    const int32_t entry = site_.source().CurEntry;
     if (site_.muxType() != 0) {
         views_.ShowMuxPicture(readPicture(source, read_.CurPicAddr));
     } else if (facts_.RecordFormat == records::kMpeg4RecordFormat) {
-        if (source.file) {
-            views_.DecodeFileMpeg4(entry, read_.CurPicAddr, kMpeg4Display);
-            views_.DrawMpeg4Picture(entry, read_.CurPicAddr);
-        } else {
-            views_.DecodeDiskMpeg4(source.drive, read_.CurPicAddr, kMpeg4Display);
-            views_.DrawMpeg4Channel(source.drive, read_.CurPicAddr);
-        }
+        decodeGroup(source);
+        drawMpeg4Frame(source);
     } else if (source.file) {
         views_.ShowFileJpeg(readPicture(source, read_.CurPicAddr));
     } else {
         drawDiskJpeg(source);
+    }
+}
+
+// The group at CurPicAddr, handed to the live view's decoding and kept as the one on show.
+int PictureFetch::decodeGroup(const EntrySource& source) {
+    FetchedGroup group = readGroup(source, read_.CurPicAddr);
+    const int sizeCode = views_.DecodeMpeg4Group(group);
+    shownGroup_ = std::move(group);
+    return sizeCode;
+}
+
+// A recording file's frame is drawn as a plain picture, a disk's by the channel chosen.
+void PictureFetch::drawMpeg4Frame(const EntrySource& source) {
+    if (source.file) {
+        views_.DrawMpeg4Picture();
+    } else {
+        views_.DrawMpeg4Channel();
     }
 }
 

@@ -50,6 +50,10 @@ public:
     bool fetchBusy() const { return PictureFetchBusy; }
     // The position last fetched; -1 while the next fetch is an entry's first.
     int32_t lastScrollPos() const { return LastScrollPos; }
+    // The picture at CurPicAddr as it was read for the views, for the
+    // snapshot; none when it could not be read. A JPEG picture's fields go
+    // into the facts once more, as reading it again would leave them.
+    std::optional<ShownPicture> shownPicture();
 
     // The picture at the bar's position is read and drawn.
     void fetch();
@@ -67,8 +71,8 @@ public:
     // Default-format disks: block 0, or once the next block when block 0's
     // header is not valid and the next one lies in the entry and is.
     EntryStart readDiskEntry(int drive, uint32_t firstSector, uint32_t lastSector);
-    // Recording files: block 0 of the file (entry: its list position).
-    EntryStart readFileEntry(const TVodFileRow& file, int entry);
+    // Recording files: block 0 of the file.
+    EntryStart readFileEntry(const TVodFileRow& file);
     // Wide disks: block 0 and its first picture item that is not marked skip.
     EntryStart readWideEntry(int drive, uint32_t firstSector);
     // 5802 disks: the stream header at the sector and its first picture.
@@ -116,7 +120,8 @@ private:
         int drive = -1;
         std::string path = {};
         uint32_t base = 0;  // the entry's first sector on a disk, 0 in a file
-        bool wideBlocks = false;  // a recording file of the NVR kind
+        // A recording file's family; a disk's pictures go by the family recognition found.
+        const storage::RecorderFamily* family = &storage::kRecordingFileFamily;
     };
 
     // Reads a wide-item block's header into the buffer; false when the entry holds no such block.
@@ -134,6 +139,12 @@ private:
     // The picture at the sector, read into a value of its own; while
     // showEntryStart draws, the entry's first picture comes from its read.
     FetchedPicture readPicture(const EntrySource& source, uint32_t sector, int channel = 0);
+    static Mpeg4GroupPlace groupPlace(const EntrySource& source, uint32_t sector);
+    // The MPEG-4 group at the sector, read into a value of its own for the live view's decoding.
+    FetchedGroup readGroup(const EntrySource& source, uint32_t sector);
+    int decodeGroup(const EntrySource& source);
+    void takePictureFacts(const FetchedPicture& picture);
+    void keepIfShown(const FetchedPicture& picture);
     EntrySource diskSource() const;
     static EntrySource nvrFileSource(const TVodFileRow& file);
     bool readDefaultHeader(const EntrySource& source, int32_t block, std::span<uint8_t> header, TRecordingFacts& facts);
@@ -178,6 +189,7 @@ private:
     void audioStep(const EntrySource& source);
     void drawPicture(const EntrySource& source);
     int drawDiskJpeg(const EntrySource& source);
+    void drawMpeg4Frame(const EntrySource& source);
     void drawStreamPictures();
     void standardPainting();
     void repaintFile(int position);
@@ -201,9 +213,11 @@ private:
     // The entry's first picture as its read left it, for showEntryStart.
     FetchPath entryPath_ = FetchPath::None;
     EntrySource entrySource_;
-    int32_t entryFile_ = 0;  // the recording file's list position
     bool entryMpeg4_ = false;
     FetchedPicture entryPicture_;
+    // What was read last at CurPicAddr for the views: a picture, and an MPEG-4 group.
+    FetchedPicture shownPicture_;
+    FetchedGroup shownGroup_;
     bool drawingEntryStart_ = false;  // readPicture takes entryPicture_ instead of reading it again
     // Set while a fetch or a redraw runs; a redraw asked for meanwhile is refused.
     bool PictureFetchBusy = false;

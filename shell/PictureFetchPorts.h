@@ -8,12 +8,12 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "shell/state/MarletPlayback.h"
-#include "storage/MemoryStream.h"
 #include "shell/state/MarletPosition.h"
 #include "shell/state/MarletSource.h"
+#include "storage/MemoryStream.h"
+#include "storage/Mpeg4FrameDecoder.h"
 
 namespace shell {
 
@@ -27,6 +27,23 @@ struct FetchedPicture {
     int channel = 0;
     int sizeCode = -1;
     MemoryStream record;
+};
+
+// An MPEG-4 group the fetch hands the live view's decoding: where it lies and
+// its record as the fetch read it. A group the decoding holds already is not
+// read again, and its record stays empty; so does the record of a group
+// that could not be read.
+struct FetchedGroup {
+    Mpeg4GroupPlace place;
+    MemoryStream record;
+};
+
+// The picture on show as the fetch read it: its record and size code (-1
+// for an MPEG-4 group, whose frame is the live view's). The record lasts
+// until the next fetch.
+struct ShownPicture {
+    std::span<const uint8_t> record;
+    int sizeCode = -1;
 };
 
 // Where the pictures of the recording on show come from.
@@ -65,12 +82,12 @@ public:
     // Nothing of the recording can be read at the position: no picture
     // and no size code, and the time label says the data cannot be read.
     virtual void showUnreadable() = 0;
-    // mode 0 plays the group's sound when the group is read anew.
-    virtual int DecodeDiskMpeg4(int drive, uint32_t sector, int mode) = 0;
-    virtual int DecodeFileMpeg4(int entry, uint32_t sector, int mode) = 0;
-    // The frame the last decode left, drawn.
-    virtual void DrawMpeg4Channel(int drive, uint32_t sector) = 0;
-    virtual void DrawMpeg4Picture(int entry, uint32_t sector) = 0;
+    // The group decoded by the live view's decoding up to its wanted frame;
+    // a group it takes anew plays its sound.
+    virtual int DecodeMpeg4Group(const FetchedGroup& group) = 0;
+    // The frame the last decode left, drawn: a disk's, a recording file's.
+    virtual void DrawMpeg4Channel() = 0;
+    virtual void DrawMpeg4Picture() = 0;
     // The picture at the bar's position has been drawn whole: a redraw asked
     // for before it would draw the same.
     virtual void pictureDrawn() = 0;
@@ -96,9 +113,9 @@ public:
     virtual void ShowSignalIcons(uint8_t bits) = 0;
     // The group record the live view's MPEG-4 decoding read last.
     virtual std::span<const uint8_t> mpeg4BlockHeader() const = 0;
-    // The record of the group that decoding holds at the sector of the disk
-    // (file empty) or of the file; empty when it holds another or none.
-    virtual std::span<const uint8_t> heldMpeg4Record(int drive, const std::string& file, uint32_t sector) const = 0;
+    // The record of the group that decoding holds at the place; empty when
+    // it holds another or none.
+    virtual std::span<const uint8_t> heldMpeg4Record(const Mpeg4GroupPlace& place) const = 0;
     // A block's audio part, played while playback runs forward at normal speed.
     virtual void PlayAudioBlock(std::span<const uint8_t> part) = 0;
     // 5802 playback at normal speed: the Play button's pause face, and a

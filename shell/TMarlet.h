@@ -97,7 +97,7 @@ public:
     MarletPlayback Playback;    // the play controls (shell::Transport, made in TMarletTransport.cpp)
     // MPEG-4 decoding of the live view (the views, shell::PictureViews); the
     // callers of a decode choose its frame with Mpeg4.setMpeg4WantedFrame.
-    MarletMpeg4 Mpeg4{NoxTool};
+    MarletMpeg4 Mpeg4;
     MarletAudio Audio;          // the audio player (shell::AudioPlayer, through TMarletAudio.cpp)
     MarletTelemetry Telemetry;  // telemetry (TMarletTelemetry.cpp); others clear the fix with forgetFix()
                                 // or clearPictureTelemetry()
@@ -181,6 +181,7 @@ public:
     // kind of the recording file, names the description, and every place that
     // works differently for a family takes the operation from it.
     struct RecorderFamily {
+        const storage::RecorderFamily* storage;  // how storage reads its recordings
         shell::FetchPath fetchPath;          // where the live view reads its pictures
         const shell::PlayedFamily* played;   // how playback moves through its recordings
         // How the time search reads the rows and places the picture, for
@@ -189,15 +190,10 @@ public:
         const shell::TimeSearch::Road* timeSearchMpeg4;
         // Its blocks carry their sound in an audio part that the player plays.
         bool blockSound;
-        // What the rule tables of the channel buttons and the sound go by.
-        bool wideBlocks;  // its blocks are wide blocks, walked by their items
-        bool stream5802;  // a 5802 disk's stream of headers
-        exporting::ExportFamily exportFamily;  // the exporters its recordings go to
         const DiskOperations* disk;  // Disk Mode's operations; none for recording files
     };
-    // The description of a disk's family: the default format's for no disk.
-    // Its export family is the one an export job of the disk's recordings is given.
-    static const RecorderFamily& familyOfDisk(TDiskFamily recognised);
+    // The description of the family recognition found on a disk.
+    static const RecorderFamily& familyOfDisk(const storage::RecorderFamily& recognised);
     // The family of the disk on show.
     const RecorderFamily& diskFamily() const;
     // The family of what the mode shows: the disk's, or the selected recording file's.
@@ -501,14 +497,8 @@ private:
     bool refillDiskRows();
     bool refillFileRows();
 
-    static const RecorderFamily kDefaultDisk;
-    static const RecorderFamily kWideDisk;
-    static const RecorderFamily kDisk5802;
-    static const RecorderFamily kRecordingFile;
-    static const RecorderFamily kNvrFile;
-    static const DiskOperations kDefaultDiskOperations;
-    static const DiskOperations kWideDiskOperations;
-    static const DiskOperations kDisk5802Operations;
+    // The rows of the families the viewer shows, one a family (shell/source/TMarletFamilies.cpp).
+    static const std::span<const RecorderFamily> kFamilies;
     // shell/export/: the handlers bound, and the form as the export launch sees it.
     void bindExportHandlers();
     shell::ExportLauncher::Site exportLaunchSite();

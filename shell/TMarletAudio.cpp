@@ -17,10 +17,7 @@ int TMarlet::PlayAudioBlock(int length, const QByteArray& stream) {
     const bool normalForward = tmrPlay->isActive() && Playback.PlaySpeed == 1 && Playback.SlowFactor == 1 &&
                                Playback.PlayDirection == 1 && Playback.SlowDirection == 1;
     // The family of the recording on show says where the block came from.
-    const RecorderFamily& family = recordingFamily();
-    const AudioSource source{.diskMode = !FileMode->isChecked(),
-                             .disk5802 = family.stream5802,
-                             .wideBlocks = family.wideBlocks,
+    const AudioSource source{.family = recordingFamily().storage,
                              .RecordFormat = Position.Recording.RecordFormat,
                              .AudioChannelCode = Position.Recording.AudioChannelCode,
                              .AudioRateCode = Position.Recording.AudioRateCode,

@@ -11,8 +11,8 @@
 shell::ChannelButtonBar::Site TMarlet::channelButtonSite() {
     return {.view = View,
             .recording = Position.Recording,
-            .wideBlocks = [this] { return recordingFamily().wideBlocks; },
-            .stream5802 = [this] { return recordingFamily().stream5802; },
+            .wideBlocks = [this] { return recordingFamily().storage->wideBlocks; },
+            .stream5802 = [this] { return recordingFamily().storage->streamHeaders; },
             .blockChannelLayout = [this] { return Fetch.blockChannelLayout(); },
             .requestRedraw = [this] { requestRedraw(); },
             .hidePosition =

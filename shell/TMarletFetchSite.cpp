@@ -37,8 +37,8 @@ void MarletFetchSite::passMpeg4GpsText(std::span<const uint8_t> gpsPart) { form_
 void MarletFetchSite::ShowSignalIcons(uint8_t bits) { form_.ShowSignalIcons(bits); }
 std::span<const uint8_t> MarletFetchSite::mpeg4BlockHeader() const { return form_.Mpeg4.Mpeg4BlockHeader(); }
 
-std::span<const uint8_t> MarletFetchSite::heldMpeg4Record(int drive, const std::string& file, uint32_t sector) const {
-    return file.empty() ? form_.Mpeg4.heldDiskRecord(drive, sector) : form_.Mpeg4.heldFileRecord(file, sector);
+std::span<const uint8_t> MarletFetchSite::heldMpeg4Record(const Mpeg4GroupPlace& place) const {
+    return form_.Mpeg4.heldRecord(place);
 }
 
 void MarletFetchSite::PlayAudioBlock(std::span<const uint8_t> part) {
@@ -57,12 +57,6 @@ int32_t MarletFetchSite::maximum() const { return form_.tbPicSel->maximum(); }
 void MarletFetchSite::placeQuietly(int32_t position) {
     const QSignalBlocker quiet(form_.tbPicSel);
     form_.tbPicSel->setValue(position);
-}
-
-uint8_t MarletFetchSite::readFlag() const {
-    const int disk = form_.Source.CurDisk;
-    if (disk < 0 || size_t(disk) >= form_.Source.DiskReadFlag.size()) return 0;
-    return uint8_t(form_.Source.DiskReadFlag[size_t(disk)]);
 }
 
 void MarletFetchSite::clearPictureArea() { form_.views_.clearPictureArea(); }
@@ -91,21 +85,11 @@ void MarletFetchSite::ShowStreamPictures(std::span<const FetchedPicture> picture
 
 void MarletFetchSite::takePictureSizeCode(int sizeCode) { form_.views_.takePictureSizeCode(sizeCode); }
 
-int MarletFetchSite::DecodeDiskMpeg4(int drive, uint32_t sector, int mode) {
-    return form_.views_.DecodeDiskMpeg4(drive, sector, mode);
-}
+int MarletFetchSite::DecodeMpeg4Group(const FetchedGroup& group) { return form_.views_.DecodeMpeg4Group(group); }
 
-int MarletFetchSite::DecodeFileMpeg4(int entry, uint32_t sector, int mode) {
-    return form_.views_.DecodeFileMpeg4(entry, sector, mode);
-}
+void MarletFetchSite::DrawMpeg4Channel() { form_.views_.DrawMpeg4Channel(form_.Mpeg4.BmpStream()); }
 
-void MarletFetchSite::DrawMpeg4Channel(int drive, uint32_t sector) {
-    form_.views_.DrawMpeg4Channel(drive, sector, form_.Mpeg4.BmpStream(), readFlag());
-}
-
-void MarletFetchSite::DrawMpeg4Picture(int entry, uint32_t sector) {
-    form_.views_.DrawMpeg4Picture(entry, sector, form_.Mpeg4.BmpStream());
-}
+void MarletFetchSite::DrawMpeg4Picture() { form_.views_.DrawMpeg4Picture(form_.Mpeg4.BmpStream()); }
 
 void MarletFetchSite::pictureDrawn() { form_.pictureDrawn(); }
 

@@ -1,11 +1,9 @@
 // The form's side of the picture views (shell::PictureViews): the site they
 // see the form through, the controls they draw into, and the live view's
-// MPEG-4 context bound to the File Mode list, the player and the time label.
+// MPEG-4 context bound to the player and the time label.
 #include <QLabel>
 #include <QRadioButton>
 
-#include <optional>
-#include <string>
 
 #include "shell/TMarlet.h"
 #include "shell/common/SkinImage.h"
@@ -29,11 +27,6 @@ void TMarlet::attachPictureViews() {
 }
 
 void TMarlet::bindMpeg4Decoding() {
-    Mpeg4.setFileOfEntry([this](int entry) -> std::optional<std::string> {
-        const TVodFileRow* file = Source.fileAt(entry);
-        if (!file) return std::nullopt;
-        return file->FilePath;
-    });
     Mpeg4.setDisplayHandOver(
         {.playAudio =
              [this](std::span<const uint8_t> audio) {

@@ -10,17 +10,22 @@ constexpr int kRateDefault = 7300;
 
 }  // namespace
 
-std::optional<AudioFormat> audioFormatFor(const AudioSource& source) {
-    if (source.diskMode && source.disk5802) {
-        const int channels = source.streamHeaderByte1 >> 4;
-        if (channels != 1 && channels != 2) return std::nullopt;
-        return AudioFormat{.channels = channels, .samplesPerSecond = kRate5802};
-    }
-    // Wide blocks sound alike wherever they are read from.
-    if (source.wideBlocks) return AudioFormat{.channels = 1, .samplesPerSecond = kRateWide};
+std::optional<AudioFormat> audioFormatFor(const AudioSource& source) { return source.family->audioFormat(source); }
+
+std::optional<AudioFormat> codedAudioFormat(const AudioSource& source) {
     if (source.RecordFormat >= 2 && source.RecordFormat <= 4) {
         return AudioFormat{.channels = source.AudioChannelCode == 2 ? 2 : 1,
                            .samplesPerSecond = source.AudioRateCode == 2 ? kRateHigh : kRateLow};
     }
     return AudioFormat{.channels = 1, .samplesPerSecond = kRateDefault};
+}
+
+std::optional<AudioFormat> wideBlockAudioFormat(const AudioSource&) {
+    return AudioFormat{.channels = 1, .samplesPerSecond = kRateWide};
+}
+
+std::optional<AudioFormat> streamHeaderAudioFormat(const AudioSource& source) {
+    const int channels = source.streamHeaderByte1 >> 4;
+    if (channels != 1 && channels != 2) return std::nullopt;
+    return AudioFormat{.channels = channels, .samplesPerSecond = kRate5802};
 }

@@ -1,18 +1,18 @@
 // The format a block's recorded sound plays in, by where the block comes
-// from: one table for the player and for every export, so that the same
-// bytes last as long wherever they are played or written.
+// from: one set of formats for the player and for every export, so that the
+// same bytes last as long wherever they are played or written. Each family
+// names the one its blocks play in (storage/RecorderFamily.h).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
+#include "storage/RecorderFamily.h"
+
 // Where the block comes from, as far as its sound format depends on it.
 struct AudioSource {
-    bool diskMode = false;
-    bool disk5802 = false;
-    // The block is a wide block: a wide disk's in Disk Mode, or an NVR
-    // recording file's in File Mode, which holds the same blocks.
-    bool wideBlocks = false;
+    // The family of the recording the block belongs to.
+    const storage::RecorderFamily* family = &storage::kDefaultDiskFamily;
     int32_t RecordFormat = 0;
     int32_t AudioChannelCode = 0;  // of the last picture header read
     int32_t AudioRateCode = 0;
@@ -24,6 +24,14 @@ struct AudioFormat {
     int samplesPerSecond = 0;
 };
 
-// The format a block plays in; nothing for a 5802 header whose channel
-// count is not 1 or 2, which no output plays.
+// The format a block plays in, as its family says; nothing for a 5802
+// header whose channel count is not 1 or 2, which no output plays.
 std::optional<AudioFormat> audioFormatFor(const AudioSource& source);
+
+// The formats the families choose from.
+// By the record format and the codes of the last picture header read.
+std::optional<AudioFormat> codedAudioFormat(const AudioSource& source);
+// Wide blocks sound alike wherever they are read from.
+std::optional<AudioFormat> wideBlockAudioFormat(const AudioSource& source);
+// By the channels the 5802 stream header names.
+std::optional<AudioFormat> streamHeaderAudioFormat(const AudioSource& source);

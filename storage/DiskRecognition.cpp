@@ -1,4 +1,4 @@
-// Recognition of the three recorder disk families and the areas of each
+// Recognition of the recorder disk families and the areas of each
 // drive. The families are rows of one table, tried in a fixed order, and the
 // first match decides: the 5802 signature, then the tag sector (default, then
 // wide), then the area label of sector 0. A disk that also carries a later
@@ -58,12 +58,7 @@ void takeTagAreas(TNoxTool& tool, int drive) {
     area.Area1Size = tool.DriveSectors(drive);
 }
 
-void mark5802(TNoxTool& tool, int drive, const DiskMarks&) { tool.Disk5802Flags[drive] = 1; }
-void markDefaultTag(TNoxTool& tool, int drive, const DiskMarks&) { takeTagAreas(tool, drive); }
-void markWideTag(TNoxTool& tool, int drive, const DiskMarks&) {
-    takeTagAreas(tool, drive);
-    tool.WideDiskFlags[drive] = 1;
-}
+void markTagAreas(TNoxTool& tool, int drive, const DiskMarks&) { takeTagAreas(tool, drive); }
 
 // The area label's record is filled before its tag is looked at (the probe's
 // trace line shows the label's area 1 base), so an unknown label leaves it
@@ -104,20 +99,20 @@ constexpr Probe kTagProbe{"disk(%2d) check 6203/ 6205/ 4706/ 4708       LBA = 0x
 constexpr Probe kLabelProbe{"disk(%2d) check 6411/ 6413            LBA = 0x%X             ", takeLabelAreas};
 
 struct FamilyRow {
-    TDiskFamily family;
+    const storage::RecorderFamily* family;
     const char* models;
     const Probe* probe;
     bool (*carriesMark)(const DiskMarks& marks);
-    // The flags and areas the family sets when it is taken.
+    // The areas the family sets when it is taken.
     void (*mark)(TNoxTool& tool, int drive, const DiskMarks& marks);
     const char* takenText;
 };
 
 constexpr std::array<FamilyRow, 4> kFamilies = {{
-    {kFormat5802, "5802/5805/5808", &kSignatureProbe, carriesSignature5802, mark5802, "OK \n"},
-    {kDefaultFormat, "6203/6205", &kTagProbe, carriesDefaultTag, markDefaultTag, "OK, 6203/6205 \n"},
-    {kWideFormat, "4706/4708", &kTagProbe, carriesWideTag, markWideTag, "OK, 4706/4708 \n"},
-    {kDefaultFormat, "6411/6413", &kLabelProbe, carriesAreaLabelTag, nullptr, "OK, 6411/6413\n"},
+    {&storage::kDisk5802Family, "5802/5805/5808", &kSignatureProbe, carriesSignature5802, nullptr, "OK \n"},
+    {&storage::kDefaultDiskFamily, "6203/6205", &kTagProbe, carriesDefaultTag, markTagAreas, "OK, 6203/6205 \n"},
+    {&storage::kWideDiskFamily, "4706/4708", &kTagProbe, carriesWideTag, markTagAreas, "OK, 4706/4708 \n"},
+    {&storage::kDefaultDiskFamily, "6411/6413", &kLabelProbe, carriesAreaLabelTag, nullptr, "OK, 6411/6413\n"},
 }};
 
 }  // namespace
@@ -127,10 +122,9 @@ bool TNoxTool::DetectDisk(int drive) {
     // The disk in the drive may have changed since it was last read.
     drives_.forget(drive);
     dropHeaderCache();
-    DiskFamily = kNoRecorderDisk;
+    DiskFamily = nullptr;
     DriveArea[drive] = {};
-    WideDiskFlags[drive] = 0;
-    Disk5802Flags[drive] = 0;
+    DriveFamily[drive] = nullptr;
 
     DiskMarks marks;
     if (!ReadSectors(marks.sector0.data(), drive, kSectorBytes, 0)) {
@@ -159,6 +153,7 @@ bool TNoxTool::DetectDisk(int drive) {
         if (!row.carriesMark(marks)) continue;
         if (row.mark != nullptr) row.mark(*this, drive, marks);
         DiskFamily = row.family;
+        DriveFamily[drive] = row.family;
         platform::trace("%s", row.takenText);
         taken = &row;
     }

@@ -20,14 +20,6 @@ namespace {
 constexpr uint16_t kFirstPlausibleYear = 1900;
 constexpr uint16_t kLastPlausibleYear = 2100;
 
-std::span<uint8_t> tableOf(TDiskFamily family, const DiskScanTables& tables) {
-    switch (family) {
-    case kWideFormat: return tables.EntryTableWide;
-    case kFormat5802: return tables.EntryTable5802;
-    default: return tables.EntryTable;
-    }
-}
-
 // The end time of the block header at the sector, when the header reads
 // valid. Both fields lie in the header's first sector, which is all that is
 // read: a scan may repair thousands of rows.
@@ -40,26 +32,22 @@ std::optional<TRecTime> headerEndTime(SectorReader& sectors, uint32_t lba) {
     return TRecTime::read(std::span(first).subspan(offsetof(TBlockHeader, EndTime)));
 }
 
-uint32_t loadEntries(TNoxTool& tool, int drive, TDiskFamily family, std::span<uint8_t> table,
+uint32_t loadEntries(TNoxTool& tool, int drive, const storage::RecorderFamily& family, std::span<uint8_t> table,
                      const WalkProgress& walkProgress = {}) {
-    uint32_t count = 0;
-    switch (family) {
-    case kWideFormat: tool.LoadWideEntryTable(drive, table, count); break;
-    case kFormat5802: tool.Load5802List(drive, table, count, walkProgress); break;
-    default: tool.LoadEntryTable(drive, table, count); break;
-    }
-    return std::min<uint32_t>(count, static_cast<uint32_t>(table.size() / entryRowBytes(family)));
+    const uint32_t count = family.loadEntries(tool, drive, table, walkProgress);
+    return std::min<uint32_t>(count, static_cast<uint32_t>(table.size() / family.entryRowBytes));
 }
 
 // A disk listed after the current one is loaded only to count its entries;
-// the 5802 loader would replace the current disk's alarm records, so they are
+// a loader of alarm records would replace the current disk's, so they are
 // put back afterwards.
-uint32_t countEntries(TNoxTool& tool, int drive, TDiskFamily family, const WalkProgress& walkProgress) {
-    std::vector<uint8_t> scratch(size_t(TNoxTool::kEntryTableRows) * entryRowBytes(family));
+uint32_t countEntries(TNoxTool& tool, int drive, const storage::RecorderFamily& family,
+                      const WalkProgress& walkProgress) {
+    std::vector<uint8_t> scratch(size_t(TNoxTool::kEntryTableRows) * family.entryRowBytes);
     const int32_t alarmCount = tool.Alarm5802Count;
-    const std::vector<uint8_t> alarms = family == kFormat5802 ? tool.Alarm5802Records : std::vector<uint8_t>{};
+    const std::vector<uint8_t> alarms = family.loadsAlarms ? tool.Alarm5802Records : std::vector<uint8_t>{};
     const uint32_t count = loadEntries(tool, drive, family, scratch, walkProgress);
-    if (family == kFormat5802) {
+    if (family.loadsAlarms) {
         tool.Alarm5802Count = alarmCount;
         tool.Alarm5802Records = alarms;
     }
@@ -104,10 +92,11 @@ uint32_t repairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, 
     return repairedEnd;
 }
 
-void storeEntrySizes(TDiskFamily family, std::span<uint8_t> table, uint32_t count, const TDriveArea& area) {
-    if (family != kDefaultFormat && family != kWideFormat) return;
-    const size_t bytes = entryRowBytes(family);
-    const size_t sizeOffset = family == kWideFormat ? offsetof(TEntryRowWide, EntrySize) : offsetof(TEntryRow, EntrySize);
+void storeEntrySizes(const storage::RecorderFamily& family, std::span<uint8_t> table, uint32_t count,
+                     const TDriveArea& area) {
+    if (!family.entrySizeOffset) return;
+    const size_t bytes = family.entryRowBytes;
+    const size_t sizeOffset = *family.entrySizeOffset;
     const uint32_t rows = static_cast<uint32_t>(std::min<size_t>(count, table.size() / bytes));
     for (uint32_t i = 0; i < rows; ++i) {
         uint8_t* row = table.data() + size_t(i) * bytes;
@@ -136,16 +125,13 @@ DiskScanResult scanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
             return false;
         };
         if (!tool.DetectDisk(drive)) continue;
-        const auto family = static_cast<TDiskFamily>(tool.DiskFamily);
+        const storage::RecorderFamily& family = *tool.DiskFamily;
         const bool current = result.currentDisk == -1;
         uint32_t rows = 0;
         if (current) {
-            const std::span<uint8_t> table = tableOf(family, tables);
+            const std::span<uint8_t> table = family.entryTable(tables);
             rows = loadEntries(tool, drive, family, table, progress ? walkProgress : WalkProgress{});
-            if (family == kDefaultFormat) {
-                DriveSectorReader sectors(tool, drive);
-                result.lastRepairedEnd = repairDefaultEndTimes(sectors, table, rows);
-            }
+            if (family.repairEntries) result.lastRepairedEnd = family.repairEntries(tool, drive, table, rows);
         } else {
             rows = countEntries(tool, drive, family, progress ? walkProgress : WalkProgress{});
         }
@@ -155,14 +141,14 @@ DiskScanResult scanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
             continue;
         }
         if (current) {
-            const std::span<uint8_t> table = tableOf(family, tables);
+            const std::span<uint8_t> table = family.entryTable(tables);
             sortDiskRowsByType(family, table, rows, tables.DiskIndexLists, tables.DiskIndexCounts);
             storeEntrySizes(family, table, rows, tool.DriveArea[drive]);
             result.currentDisk = drive;
-            result.currentFamily = family;
+            result.currentFamily = &family;
             result.currentRows = rows;
         }
-        result.disks.push_back({drive, number, diskCapacityGB(tool.drives(), drive), family, rows});
+        result.disks.push_back({drive, number, diskCapacityGB(tool.drives(), drive), &family, rows});
         ++number;
     }
     return result;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/RecorderFamily.h"
 #include "storage/TNoxTool.h"
 #include "storage/TypeIndex.h"
 
@@ -33,14 +34,14 @@ struct ScannedDisk {
     int drive = -1;
     int number = 0;           // 1, 2, ... in the order found
     uint64_t capacityGB = 0;  // decimal gigabytes from the drive's geometry
-    TDiskFamily family = kNoRecorderDisk;
+    const storage::RecorderFamily* family = nullptr;
     uint32_t rows = 0;
 };
 
 struct DiskScanResult {
     std::vector<ScannedDisk> disks;  // disks with entries; the first is the current one
     int currentDisk = -1;
-    TDiskFamily currentFamily = kNoRecorderDisk;
+    const storage::RecorderFamily* currentFamily = nullptr;  // none when no disk was found
     uint32_t currentRows = 0;
     uint32_t lastRepairedEnd = 0;  // last sector of the last row whose end time was repaired
     bool stopped = false;          // the caller's progress report stopped the scan
@@ -68,8 +69,8 @@ DiskScanResult scanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
 // none was.
 uint32_t repairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, uint32_t count);
 
-// Stores each row's size in 4 KB units (default and wide rows).
-void storeEntrySizes(TDiskFamily family, std::span<uint8_t> table, uint32_t count, const TDriveArea& area);
+// Stores each row's size in 4 KB units, in a family whose rows keep it.
+void storeEntrySizes(const storage::RecorderFamily& family, std::span<uint8_t> table, uint32_t count, const TDriveArea& area);
 
 // Capacity in decimal gigabytes, 0 when the geometry cannot be had.
 uint64_t diskCapacityGB(DriveAccess& drives, int drive);

@@ -11,7 +11,7 @@
 
 #include "platform/FileIo.h"
 #include "storage/MemoryStream.h"
-#include "storage/Mpeg4FrameDecoder.h"
+#include "storage/Mpeg4GroupReads.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/Le.h"
@@ -51,7 +51,9 @@ public:
     int readPicture(uint64_t sector) override {
         if (sector > UINT32_MAX) return -1;
         if (isJpeg_) return c_.Tool.ReadPicture(drive_, static_cast<uint32_t>(sector), stream_, c_.Facts);
-        return c_.Mpeg4 ? c_.Mpeg4->DecodeDiskMpeg4(drive_, static_cast<uint32_t>(sector), 0) : -1;
+        if (!c_.Mpeg4) return -1;
+        return decodeMpeg4GroupAt(c_.Tool, *c_.Mpeg4, Mpeg4GroupPlace::onDisk(drive_, static_cast<uint32_t>(sector)), 0,
+                                  stream_);
     }
     std::span<const uint8_t> pictureRecord() const override {
         return isJpeg_ ? stream_.bytes() : c_.Mpeg4->Mpeg4BlockHeader();
@@ -67,8 +69,8 @@ private:
 
 class FileEntry final : public EntrySource {
 public:
-    FileEntry(const EntrySearchContext& c, int entry, bool isJpeg, const std::string& path)
-        : c_(c), entry_(entry), isJpeg_(isJpeg), path_(path), fileBlocks_(fileBlocks(path)) {}
+    FileEntry(const EntrySearchContext& c, bool isJpeg, const std::string& path)
+        : c_(c), isJpeg_(isJpeg), path_(path), fileBlocks_(fileBlocks(path)) {}
 
     void readHeader(uint32_t block) override {
         c_.Tool.ReadFileBlockHeader(c_.BlockHeader, path_, kFileHeaderBytes, block * kBlockBytes, c_.Facts);
@@ -78,9 +80,10 @@ public:
     }
     int readPicture(uint64_t sector) override {
         const uint64_t offset = sector * TNoxTool::kSectorBytes;
-        if (isJpeg_) return c_.Tool.ReadFilePicture(stream_, path_, offset, c_.Facts, false);
+        if (isJpeg_) return c_.Tool.ReadFilePicture(stream_, path_, offset, c_.Facts, storage::kRecordingFileFamily);
         if (!c_.Mpeg4 || sector > UINT32_MAX) return -1;
-        return c_.Mpeg4->DecodeFileMpeg4(entry_, static_cast<uint32_t>(sector), 0);
+        return decodeMpeg4GroupAt(c_.Tool, *c_.Mpeg4, Mpeg4GroupPlace::inFile(path_, static_cast<uint32_t>(sector)), 0,
+                                  stream_);
     }
     std::span<const uint8_t> pictureRecord() const override {
         return isJpeg_ ? stream_.bytes() : c_.Mpeg4->Mpeg4BlockHeader();
@@ -100,7 +103,6 @@ private:
     }
 
     const EntrySearchContext& c_;
-    int entry_;
     bool isJpeg_;
     std::string path_;
     uint32_t fileBlocks_;
@@ -230,10 +232,10 @@ EntrySearchResult SearchDiskEntryTime(const EntrySearchContext& context, int dri
     return EntrySearch(context, source, isJpeg).run(maxpos, s, e, t);
 }
 
-EntrySearchResult SearchFileEntryTime(const EntrySearchContext& context, int entry, bool isJpeg, uint32_t maxpos,
+EntrySearchResult SearchFileEntryTime(const EntrySearchContext& context, bool isJpeg, uint32_t maxpos,
                                       const std::string& path, TDateTime s, TDateTime e, TDateTime t) {
     if (!usableHeaderBuffer(context)) return {};
-    FileEntry source(context, entry, isJpeg, path);
+    FileEntry source(context, isJpeg, path);
     return EntrySearch(context, source, isJpeg).run(maxpos, s, e, t);
 }
 

@@ -2,9 +2,10 @@
 // default-format disk or of a recording file (300 positions a 2 MB block):
 // the block is found by interpolation and stepping, then the picture by
 // interpolation and stepping picture by picture. The search reads block
-// headers into the caller's header buffer and pictures through the disk access
-// object into a stream of its own, or MPEG-4 blocks through the caller's
-// MPEG-4 decoder, and takes each time from the record it read itself.
+// headers into the caller's header buffer, and pictures and MPEG-4 groups
+// through the disk access object it is given into a stream of its own, the
+// groups then decoded by the caller's MPEG-4 decoder; it takes each time from
+// the record it read itself.
 #pragma once
 
 #include <cstdint>
@@ -35,10 +36,9 @@ struct EntrySearchResult {
 // maxpos is the entry's last position; s and e its start and end moments.
 EntrySearchResult SearchDiskEntryTime(const EntrySearchContext& context, int drive, bool isJpeg, uint32_t maxpos,
                                       uint32_t firstSector, TDateTime s, TDateTime e, TDateTime t);
-// The same inside the recording file at path, the File Mode row `entry`, of
-// default-format blocks (an NVR file's wide blocks are searched as a wide
-// recording is).
-EntrySearchResult SearchFileEntryTime(const EntrySearchContext& context, int entry, bool isJpeg, uint32_t maxpos,
+// The same inside the recording file at path, of default-format blocks (an
+// NVR file's wide blocks are searched as a wide recording is).
+EntrySearchResult SearchFileEntryTime(const EntrySearchContext& context, bool isJpeg, uint32_t maxpos,
                                       const std::string& path, TDateTime s, TDateTime e, TDateTime t);
 
 // The recording time of a picture record or of an MPEG-4 block (both keep a

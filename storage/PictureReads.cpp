@@ -2,7 +2,7 @@
 // stream in whole sectors whose first sector gives its length; it goes into
 // PictureBuffer and, in whole sectors, into the caller's stream. The picture
 // fields that the shell's interval tables and the audio player depend on go
-// into the caller's facts, except on 5802 disks, whose pictures do not carry them.
+// into the caller's facts, from the families whose pictures carry them.
 #include <optional>
 
 #include "storage/MemoryStream.h"
@@ -21,11 +21,11 @@ uint32_t recordBytes(const uint8_t* firstSector) {
 }  // namespace
 
 int TNoxTool::ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecordingFacts& facts) {
-    return ReadPicture(drive, lba, stream, facts, {.wideBlocks = isWideDisk(drive), .stream5802 = isDisk5802(drive)});
+    return ReadPicture(drive, lba, stream, facts, familyOf(drive));
 }
 
 int TNoxTool::ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecordingFacts& facts,
-                          PictureSizing sizing) {
+                          const storage::RecorderFamily& family) {
     if (!validDrive(drive)) return -1;
     const std::span<uint8_t> buffer(PictureBuffer);
     if (!readWhole(buffer.first(kSectorBytes), drive, lba)) return -1;
@@ -38,12 +38,12 @@ int TNoxTool::ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecord
     stream.replaceContent(buffer.data(), bytes);
     const std::optional<TPictureRecord> picture = TPictureRecord::read(buffer.first(bytes));
     if (!picture) return -1;
-    if (!sizing.stream5802) facts.takePicture(*picture);
-    return PictureSizeCode(picture->Width, picture->Height, sizing.wideBlocks, sizing.stream5802, facts);
+    if (family.picturesCarryFacts) facts.takePicture(*picture);
+    return PictureSizeCode(picture->Width, picture->Height, family.pictureSizes, facts);
 }
 
 int TNoxTool::ReadFilePicture(MemoryStream& stream, const std::string& path, uint64_t byteOffset,
-                              TRecordingFacts& facts, bool wideBlocks) {
+                              TRecordingFacts& facts, const storage::RecorderFamily& family) {
     const std::span<uint8_t> buffer(PictureBuffer);
     if (!readFileWhole(buffer.first(kSectorBytes), path, byteOffset)) return -1;
     const uint32_t bytes = recordBytes(buffer.data());
@@ -54,6 +54,6 @@ int TNoxTool::ReadFilePicture(MemoryStream& stream, const std::string& path, uin
     stream.replaceContent(buffer.data(), bytes);
     const std::optional<TPictureRecord> picture = TPictureRecord::read(buffer.first(bytes));
     if (!picture) return -1;
-    facts.takePicture(*picture);
-    return PictureSizeCode(picture->Width, picture->Height, wideBlocks, false, facts);
+    if (family.picturesCarryFacts) facts.takePicture(*picture);
+    return PictureSizeCode(picture->Width, picture->Height, family.pictureSizes, facts);
 }

@@ -1,5 +1,5 @@
 // The size code of a picture: a table of rules over width, height, the disk
-// family and the recording format, walked in order; the first rule that
+// family's rules and the recording format, walked in order; the first rule that
 // matches gives the code. The views choose their layout by it and the
 // selection its video standard. Code 16 is never given.
 #include <array>
@@ -55,11 +55,11 @@ constexpr std::array<SizeRule, 24> kSizeRules = {{
 
 constexpr int kFourPictureFormat = 3;
 
-bool holds(When when, bool wide, bool format5802, int32_t pictureMode, int32_t recordFormat) {
+bool holds(When when, const storage::PictureSizeRules& rules, int32_t pictureMode, int32_t recordFormat) {
     switch (when) {
-        case When::Wide: return wide;
-        case When::WideOr5802: return wide || format5802;
-        case When::Is5802: return format5802;
+        case When::Wide: return rules.wideSizes;
+        case When::WideOr5802: return rules.wideSizes || rules.streamSizes;
+        case When::Is5802: return rules.streamSizes;
         case When::Format3: return recordFormat == kFourPictureFormat;
         case When::FrameHeights: return (pictureMode == 1 || recordFormat == 1) && recordFormat != kFourPictureFormat;
         case When::FieldHeights: return pictureMode == 0 || recordFormat == 0;
@@ -70,11 +70,11 @@ bool holds(When when, bool wide, bool format5802, int32_t pictureMode, int32_t r
 
 }  // namespace
 
-int TNoxTool::PictureSizeCode(uint32_t width, uint32_t height, bool wide, bool format5802,
+int TNoxTool::PictureSizeCode(uint32_t width, uint32_t height, const storage::PictureSizeRules& rules,
                               const TRecordingFacts& facts) {
     for (const SizeRule& rule : kSizeRules) {
         const bool size = width == rule.width && (height == rule.height || (rule.otherHeight && height == rule.otherHeight));
-        if (size && holds(rule.when, wide, format5802, facts.PictureModeFlag, facts.RecordFormat)) return rule.code;
+        if (size && holds(rule.when, rules, facts.PictureModeFlag, facts.RecordFormat)) return rule.code;
     }
     return -1;
 }

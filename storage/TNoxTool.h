@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "storage/DriveAccess.h"
+#include "storage/RecorderFamily.h"
 #include "storage/RecordingFacts.h"
 
 struct TRecTime;
@@ -47,21 +48,6 @@ struct TDriveArea {
 };
 static_assert(sizeof(TDriveArea) == 36);
 
-enum TDiskFamily : int32_t {
-    kNoRecorderDisk = 0,
-    kDefaultFormat = 1,
-    kWideFormat = 2,
-    kFormat5802 = 3,
-};
-
-// The kind of recording a picture read sizes its picture by: the reader
-// knows it from the family of the recording it reads, so no read depends on
-// what another read left behind.
-struct PictureSizing {
-    bool wideBlocks = false;  // a wide disk, or a recording file of the NVR kind
-    bool stream5802 = false;  // a 5802 disk
-};
-
 class TNoxTool {
 public:
     static constexpr uint32_t kSectorBytes = 512;
@@ -80,31 +66,29 @@ public:
 
     std::vector<uint8_t> PictureBuffer;
     std::vector<uint8_t> BlockBuffer;
-    int32_t DiskFamily = kNoRecorderDisk;
+    // The family recognition found on the drive it probed last; none before
+    // a probe and after one that found no recorder disk.
+    const storage::RecorderFamily* DiskFamily = nullptr;
     int32_t HeaderCacheDrive = -1;
     int32_t HeaderCacheLba = -1;
     int32_t Alarm5802Count = 0;
     std::vector<uint8_t> RecordBuffer;
     TDriveArea DriveArea[kDriveCount] = {};
     std::vector<uint8_t> Alarm5802Records;
-    uint8_t WideDiskFlags[kDriveCount] = {};
-    uint8_t Disk5802Flags[kDriveCount] = {};
+    // The family recognition found on each drive; none where it found none.
+    const storage::RecorderFamily* DriveFamily[kDriveCount] = {};
 
     void Close();
 
     // --- What recognition and the scans found -------------------------------------------
-    // False for a drive that recognition never probes (outside 0..19).
-    bool isDisk5802(int drive) const { return probedDrive(drive) && Disk5802Flags[drive] == 1; }
-    bool isWideDisk(int drive) const { return probedDrive(drive) && WideDiskFlags[drive] == 1; }
-    // The family recognition marked the drive with; the default format for
-    // a drive it marked with no other.
-    TDiskFamily familyOf(int drive) const {
-        if (isWideDisk(drive)) return kWideFormat;
-        if (isDisk5802(drive)) return kFormat5802;
-        return kDefaultFormat;
+    // The family recognition found on the drive; the default disk family for
+    // a drive it found none on, or never probes (outside 0..19).
+    const storage::RecorderFamily& familyOf(int drive) const {
+        const storage::RecorderFamily* found = probedDrive(drive) ? DriveFamily[drive] : nullptr;
+        return found ? *found : storage::kDefaultDiskFamily;
     }
     // No disk probed yet: the state at start-up.
-    void forgetDiskFamily() { DiskFamily = kNoRecorderDisk; }
+    void forgetDiskFamily() { DiskFamily = nullptr; }
     // The alarm records of the 5802 disk loaded last no longer count.
     void clearAlarms5802() { Alarm5802Count = 0; }
 
@@ -199,14 +183,15 @@ public:
     int ReadBlockAsNvr(std::span<uint8_t> block, int drive, uint32_t lba);
     // The picture's size code, -1 on failure. The picture's fields go into the caller's
     // facts (not from a 5802 disk), whose record format and picture mode then decide the code.
-    // Without a sizing, a disk's picture is sized by the family recognition found the drive to be.
+    // The family of the recording read sizes the picture; without one, a
+    // disk's picture is sized by the family recognition found the drive to be.
     int ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecordingFacts& facts);
-    int ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecordingFacts& facts, PictureSizing sizing);
-    // wideBlocks: the file is of the NVR kind, whose pictures are sized as a wide disk's.
+    int ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecordingFacts& facts,
+                    const storage::RecorderFamily& family);
     int ReadFilePicture(MemoryStream& stream, const std::string& path, uint64_t byteOffset, TRecordingFacts& facts,
-                        bool wideBlocks);
-    // The size code of a w x h picture by the rules of the flags and formats.
-    static int PictureSizeCode(uint32_t width, uint32_t height, bool wide, bool format5802,
+                        const storage::RecorderFamily& family);
+    // The size code of a w x h picture by the family's rules and the formats.
+    static int PictureSizeCode(uint32_t width, uint32_t height, const storage::PictureSizeRules& rules,
                                const TRecordingFacts& facts);
     int ReadRecord(int drive, uint32_t lba, MemoryStream& stream);
     int ReadFileRecord(MemoryStream& stream, const std::string& path, uint64_t byteOffset);

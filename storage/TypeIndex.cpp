@@ -13,27 +13,11 @@ namespace {
 constexpr uint32_t typeBit(int type) { return 1u << type; }
 constexpr uint32_t kSectorsPerUnit = 8;
 
-uint32_t rowTypes(TDiskFamily family, std::span<const uint8_t> row) {
-    switch (family) {
-    case kWideFormat: return wideRowTypes(row);
-    case kFormat5802: return row5802Types(row);
-    default: return defaultRowTypes(row);
-    }
-}
-
 // The start time's type byte holds the type minus one; any other value names
 // no list, and the row is shown under "All" only.
 uint32_t typeOfTypeByte(uint8_t typeByte) { return typeByte <= 3 ? typeBit(typeByte + 1) : 0; }
 
 }  // namespace
-
-size_t entryRowBytes(TDiskFamily family) {
-    switch (family) {
-    case kWideFormat: return TEntryRowWide::kBytes;
-    case kFormat5802: return TEntryRow5802::kBytes;
-    default: return TEntryRow::kBytes;
-    }
-}
 
 uint32_t defaultRowTypes(std::span<const uint8_t> row) {
     const records::ByteReader entry(row);
@@ -74,12 +58,13 @@ void appendRowByType(TIndexListArrays& lists, TIndexCounts& counts, int32_t row,
     }
 }
 
-void sortDiskRowsByType(TDiskFamily family, std::span<const uint8_t> table, uint32_t count,
+void sortDiskRowsByType(const storage::RecorderFamily& family, std::span<const uint8_t> table, uint32_t count,
                         TIndexListArrays& lists, TIndexCounts& counts) {
-    const size_t bytes = entryRowBytes(family);
+    const size_t bytes = family.entryRowBytes;
+    if (bytes == 0) return;
     const uint32_t rows = static_cast<uint32_t>(std::min<size_t>(count, table.size() / bytes));
     for (uint32_t i = 0; i < rows; ++i) {
-        appendRowByType(lists, counts, static_cast<int32_t>(i), rowTypes(family, table.subspan(i * bytes, bytes)));
+        appendRowByType(lists, counts, static_cast<int32_t>(i), family.rowTypes(table.subspan(i * bytes, bytes)));
     }
 }
 

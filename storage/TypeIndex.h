@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 
+#include "storage/RecorderFamily.h"
 #include "storage/TNoxTool.h"
 #include "storage/VodFileRow.h"
 
@@ -16,9 +17,6 @@ inline constexpr int32_t kIndexListCapacity = 4000;
 
 using TIndexListArrays = std::array<std::unique_ptr<int32_t[]>, kRecTypeCount>;
 using TIndexCounts = std::array<int32_t, kRecTypeCount>;
-
-// The size of one row of the entry table of a disk family.
-size_t entryRowBytes(TDiskFamily family);
 
 // Bit t (1..4) set for each type the row carries; every row is also of type 0.
 // A row shorter than its record carries no type.
@@ -35,7 +33,7 @@ int32_t countOfType(const TIndexCounts& counts, int recType);
 void appendRowByType(TIndexListArrays& lists, TIndexCounts& counts, int32_t row, uint32_t typeMask);
 
 // Files rows 0..count-1 of a disk's entry table of the given family.
-void sortDiskRowsByType(TDiskFamily family, std::span<const uint8_t> table, uint32_t count,
+void sortDiskRowsByType(const storage::RecorderFamily& family, std::span<const uint8_t> table, uint32_t count,
                         TIndexListArrays& lists, TIndexCounts& counts);
 
 // Empties the lists and files every row of the File Mode table.

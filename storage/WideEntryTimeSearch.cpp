@@ -85,7 +85,7 @@ public:
     int readPicture(uint32_t block, int64_t sectorInBlock, MemoryStream& stream) override {
         const int64_t sector = int64_t(block) * records::kBlockSectors + sectorInBlock;
         if (sector < 0) return -1;
-        return tool_.ReadFilePicture(stream, path_, uint64_t(sector) * TNoxTool::kSectorBytes, facts_, true);
+        return tool_.ReadFilePicture(stream, path_, uint64_t(sector) * TNoxTool::kSectorBytes, facts_, storage::kNvrFileFamily);
     }
 
 private:

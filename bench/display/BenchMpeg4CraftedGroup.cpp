@@ -18,6 +18,8 @@
 #include "BenchFigures.h"
 #include "display/Mpeg4DecodeContext.h"
 #include "storage/MemoryDrives.h"
+#include "storage/MemoryStream.h"
+#include "storage/Mpeg4GroupReads.h"
 #include "storage/TNoxTool.h"
 #include "tools/mpeg4fixtures/LayerHeaderWriter.h"
 #include "tools/mpeg4fixtures/Mpeg4BlockPacker.h"
@@ -52,7 +54,8 @@ void BM_Mpeg4Group(benchmark::State& state, const std::function<void(EncodedGrou
     for (const uint32_t sector : kSectors)
         std::copy(record.begin(), record.end(), drives.drive(0).begin() + ptrdiff_t(sector) * 512);
     TNoxTool tool(drives);
-    display::Mpeg4DecodeContext context(tool);
+    display::Mpeg4DecodeContext context;
+    MemoryStream read;
     const size_t baseline = benchfigures::heapBytesInUse();
     size_t heap = 0;
     size_t pass = 0;
@@ -60,7 +63,8 @@ void BM_Mpeg4Group(benchmark::State& state, const std::function<void(EncodedGrou
         const uint32_t sector = kSectors[pass++ % 2];
         for (int frame = 1; frame <= kFrames; ++frame) {
             context.setMpeg4WantedFrame(frame);
-            benchmark::DoNotOptimize(context.DecodeDiskMpeg4(0, sector, display::kMpeg4Preview));
+            benchmark::DoNotOptimize(decodeMpeg4GroupAt(tool, context, Mpeg4GroupPlace::onDisk(0, sector),
+                                                        display::kMpeg4Preview, read));
             heap = std::max(heap, benchfigures::heapBytesInUse());
         }
         drives.clearTransfers();

@@ -12,6 +12,8 @@
 #include "display/Mpeg4DecodeContext.h"
 #include "display/Mpeg4FrameView.h"
 #include "storage/MemoryDrives.h"
+#include "storage/MemoryStream.h"
+#include "storage/Mpeg4GroupReads.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/Mpeg4Block.h"
 
@@ -48,12 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::min<size_t>(size, records::kMaxMpeg4RecordBytes));
     d.drives.clearTransfers();
 
-    display::Mpeg4DecodeContext context(d.tool);
+    display::Mpeg4DecodeContext context;
+    MemoryStream record;
     volatile size_t sink = 0;
     for (const int wanted : {0, 32, 2}) {
         context.setMpeg4WantedFrame(wanted);
-        const int sizeCode = context.DecodeDiskMpeg4(0, kGroupSector, wanted == 0 ? display::kMpeg4Export
-                                                                                    : display::kMpeg4Preview);
+        const int sizeCode =
+            decodeMpeg4GroupAt(d.tool, context, Mpeg4GroupPlace::onDisk(0, kGroupSector),
+                               wanted == 0 ? display::kMpeg4Export : display::kMpeg4Preview, record);
         sink = sink + touch(context, sizeCode);
     }
     return 0;

@@ -28,10 +28,10 @@ struct ExportDialogHost {
     const MarletWindow& window;  // the start folder, where files go when a setting names none we may write to
     const TRecordingFacts& recording;  // the recording on show, whose facts the previews start from
     bool fileMode = false;  // File Mode: the recording file decides the family
-    // The export family of a disk as recognition marked it.
-    std::function<exporting::ExportFamily(int disk)> diskExportFamily;
-    // The export family of a recording file: plain or NVR.
-    std::function<exporting::ExportFamily(const TVodFileRow& file)> fileExportFamily;
+    // The family of a disk as recognition found it.
+    std::function<const storage::RecorderFamily&(int disk)> diskFamily;
+    // The family of a recording file: plain or NVR.
+    std::function<const storage::RecorderFamily&(const TVodFileRow& file)> fileFamily;
     std::function<telemetry::SnapshotOverlayState()> overlayState;  // what a saved picture's overlay draws
     std::function<void()> forgetFix;
     std::function<void(const telemetry::PictureGpsOutcome& outcome)> handOnTelemetry;

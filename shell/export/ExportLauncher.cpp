@@ -89,9 +89,6 @@ exporting::TExportRequest ExportLauncher::sourceRequest() const {
     request.Disk = disk;
     request.VideoStandard = site_.videoStandard;
     request.MuxType = site_.view.shownMuxType();
-    if (disk >= 0 && disk < int32_t(source.DiskReadFlag.size())) {
-        request.DiskReadFlag = source.DiskReadFlag[size_t(disk)] != 0 ? 1 : 0;
-    }
     return request;
 }
 

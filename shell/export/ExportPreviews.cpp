@@ -24,6 +24,7 @@
 #include "shell/export/PreviewPlans.h"
 #include "storage/DriveSectorReader.h"
 #include "storage/MemoryStream.h"
+#include "storage/Mpeg4GroupReads.h"
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
 #include "storage/TimeTexts.h"
@@ -61,7 +62,7 @@ namespace shell {
 ExportPreviews::ExportPreviews(const ExportRecording& recording, const MarletView& view,
                                const TRecordingFacts& recordingFacts, Controls controls)
     : ExportRecording(recording), view_(view), controls_(controls), tool_(NoxTool.drives()),
-      previewFacts_(recordingFacts), mpeg4Decoding_(tool_), HeaderSearchBuffer(kHeaderSearchBytes) {
+      previewFacts_(recordingFacts), HeaderSearchBuffer(kHeaderSearchBytes) {
     for (QImage& bitmap : WorkBitmaps) {
         bitmap = QImage(352, 288, QImage::Format_RGB32);
         bitmap.fill(Qt::black);
@@ -118,11 +119,10 @@ uint32_t ExportPreviews::itemAddressOf(int32_t block, uint32_t item) const {
 
 int ExportPreviews::decodeMpeg4At(uint32_t address) {
     mpeg4Decoding_.setMpeg4WantedFrame(0);
-    if (fileMode_) {
-        if (!request_.FileEntry) return -1;
-        return mpeg4Decoding_.decodeFileMpeg4(request_.FileEntry->FilePath, address, display::kMpeg4Preview);
-    }
-    return mpeg4Decoding_.DecodeDiskMpeg4(request_.Disk, address, display::kMpeg4Preview);
+    if (fileMode_ && !request_.FileEntry) return -1;
+    const Mpeg4GroupPlace place = fileMode_ ? Mpeg4GroupPlace::inFile(request_.FileEntry->FilePath, address)
+                                            : Mpeg4GroupPlace::onDisk(request_.Disk, address);
+    return decodeMpeg4GroupAt(tool_, mpeg4Decoding_, place, display::kMpeg4Preview, mpeg4Group_);
 }
 
 // The side's block, item and address for its bar's position, the block's
@@ -380,11 +380,10 @@ bool ExportPreviews::readPreviewRecord(int disk, uint32_t sector, MemoryStream& 
     if (fileMode_) {
         sizeCode = request_.FileEntry
                        ? tool_.ReadFilePicture(stream, request_.FileEntry->FilePath, uint64_t(sector) * 512,
-                                                previewFacts_, nvrFile())
+                                                previewFacts_, *family_)
                        : -1;
     } else {
-        sizeCode = tool_.ReadPicture(disk, sector, stream, previewFacts_,
-                                     {.wideBlocks = wideDisk(), .stream5802 = disk5802()});
+        sizeCode = tool_.ReadPicture(disk, sector, stream, previewFacts_, *family_);
     }
     return sizeCode != -1 && !stream.bytes().empty();
 }

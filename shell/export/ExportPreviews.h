@@ -20,11 +20,11 @@
 #include "shell/export/ExportSearch.h"
 #include "shell/export/ExportSides.h"
 #include "shell/state/MarletView.h"
+#include "storage/MemoryStream.h"
 #include "storage/PictureReadState.h"
 #include "storage/RecordingFacts.h"
 #include "storage/TNoxTool.h"
 
-class MemoryStream;
 class QLabel;
 class QWidget;
 
@@ -100,6 +100,7 @@ private:
     PictureReadState read_;
     TRecordingFacts previewFacts_;
     display::Mpeg4DecodeContext mpeg4Decoding_;
+    MemoryStream mpeg4Group_;  // the group record the previews read last
     exporting::ExportMuxReader muxReader_;
     std::vector<uint8_t> HeaderSearchBuffer;
     std::vector<uint8_t> lastRecord_;  // the picture record previewed last

@@ -7,25 +7,26 @@
 #include <cstdint>
 
 #include "export/ExportJob.h"
+#include "storage/RecorderFamily.h"
 #include "storage/records/BlockRecords.h"
 
 namespace shell {
 
 class ExportRecording {
 public:
-    ExportRecording(const exporting::TExportRequest& request, bool fileMode, exporting::ExportFamily family,
+    ExportRecording(const exporting::TExportRequest& request, bool fileMode, const storage::RecorderFamily& family,
                     int32_t recordFormat)
-        : request_(request), fileMode_(fileMode), family_(family), RecordFormat(recordFormat) {}
+        : request_(request), fileMode_(fileMode), family_(&family), RecordFormat(recordFormat) {}
 
 protected:
     exporting::TExportRequest request_;
     bool fileMode_ = false;
     // The export family of the recording, as the job is given it: the disk's
     // in Disk Mode, the recording file's kind in File Mode.
-    exporting::ExportFamily family_ = exporting::ExportFamily::DefaultDisk;
-    bool wideDisk() const { return family_ == exporting::ExportFamily::WideDisk; }
-    bool disk5802() const { return family_ == exporting::ExportFamily::Disk5802; }
-    bool nvrFile() const { return family_ == exporting::ExportFamily::NvrFile; }
+    const storage::RecorderFamily* family_ = &storage::kDefaultDiskFamily;
+    bool wideDisk() const { return family_ == &storage::kWideDiskFamily; }
+    bool disk5802() const { return family_ == &storage::kDisk5802Family; }
+    bool nvrFile() const { return family_ == &storage::kNvrFileFamily; }
     // The record format of the recording on show when the dialog opened,
     // which the searches and the job go by whatever the previews read.
     int32_t RecordFormat = 0;

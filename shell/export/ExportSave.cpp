@@ -71,7 +71,6 @@ exporting::ExportJob ExportSave::exportJob() const {
     job.kind = controls_.rbAVI->isChecked()    ? exporting::ExportKind::Avi
                : controls_.rbJPEG->isChecked() ? exporting::ExportKind::Jpg
                                      : exporting::ExportKind::Raw;
-    job.fileMode = fileMode_;
     job.RecordFormat = RecordFormat;
     job.family = family_;
     job.SelChannel = form_.view.SelChannel;

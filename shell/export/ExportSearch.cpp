@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "shell/common/MessageTexts.h"
-#include "shell/export/TimeSearch.h"
+#include "shell/export/PositionTimeSearch.h"
 #include "storage/RecorderMoments.h"
 #include "storage/TimeTexts.h"
 #include "storage/records/Mpeg4Block.h"

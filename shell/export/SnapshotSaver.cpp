@@ -17,9 +17,6 @@
 #include "shell/SaveFileDialog.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/export/SnapshotComposer.h"
-#include "storage/MemoryStream.h"
-#include "storage/TNoxTool.h"
-#include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 #include "ui/ClassLibraryError.h"
 #include "ui/MessageBoxes.h"
@@ -65,13 +62,13 @@ void saveReplacing(const QString& path, const std::vector<uint8_t>& bytes) {
 SnapshotSaver::SnapshotSaver(Site site) : site_(std::move(site)) {}
 
 void SnapshotSaver::save() {
-    MemoryStream stream;
-    const std::optional<int> sizeCode = readShownRecord(stream);
-    if (!sizeCode) {
+    const std::optional<ShownPicture> shown = site_.shownPicture();
+    if (!shown) {
         ui::showQuillonBox(messageText(MessageText::DataReadError), ui::MessageIcon::Information);
         return;
     }
-    const std::span<const uint8_t> record = stream.bytes();
+    // A copy of its own: the save dialog's event loop may run a redraw, which reads anew.
+    const std::vector<uint8_t> record(shown->record.begin(), shown->record.end());
     const int32_t number = snapshotNumber(site_.exportState.ShotNumber);
     site_.exportState.ShotDir = usableFolder(site_.exportState.ShotDir, site_.window.StartDir);
     const QString chosen = chooseSaveFile(site_.parent, {.startFolder = site_.exportState.ShotDir,
@@ -84,37 +81,18 @@ void SnapshotSaver::save() {
         return;
     }
     site_.exportState.ShotNumber = number + 1;
-    const std::optional<std::vector<uint8_t>> file = snapshotFile(record, *sizeCode);
+    const std::optional<std::vector<uint8_t>> file = snapshotFile(record, shown->sizeCode);
     if (!file) return;
     saveReplacing(path, *file);
     site_.exportState.ShotDir = QFileInfo(path).absolutePath();
 }
 
-std::optional<int> SnapshotSaver::readShownRecord(MemoryStream& stream) {
-    const uint32_t address = site_.shownAddress();
-    const bool mpeg4 = site_.recording.RecordFormat == records::kMpeg4RecordFormat;
-    int result = -1;
-    if (site_.fileMode()) {
-        const TVodFileRow* file = site_.source.selectedFile();
-        if (!file) return std::nullopt;
-        const uint64_t offset = uint64_t(address) * 512;
-        result = mpeg4 ? NoxTool.ReadFileRecord(stream, file->FilePath, offset)
-                       : NoxTool.ReadFilePicture(stream, file->FilePath, offset, site_.recording,
-                                                  site_.wideBlocks());
-    } else {
-        result = mpeg4 ? NoxTool.ReadRecord(site_.source.CurDisk, address, stream)
-                       : NoxTool.ReadPicture(site_.source.CurDisk, address, stream, site_.recording);
-    }
-    if (result == -1 || stream.bytes().empty()) return std::nullopt;
-    return mpeg4 ? -1 : result;
-}
-
 std::optional<std::vector<uint8_t>> SnapshotSaver::snapshotFile(std::span<const uint8_t> record, int sizeCode) {
     const records::ByteReader header(record);
-    const exporting::ExportFamily family = site_.exportFamily();
+    const storage::RecorderFamily& family = site_.family();
     const ShotChoice choice{
-        .wideDisk = family == exporting::ExportFamily::WideDisk,
-        .disk5802 = family == exporting::ExportFamily::Disk5802,
+        .wideDisk = &family == &storage::kWideDiskFamily,
+        .disk5802 = &family == &storage::kDisk5802Family,
         .muxType = site_.view.shownMuxType(),
         .selChannel = site_.view.SelChannel,
         .recordFormat = site_.recording.RecordFormat,

@@ -1,5 +1,5 @@
-// The snapshot of the picture on show: the record read again, composed
-// afresh for its recording and camera, encoded and saved behind the
+// The snapshot of the picture on show: the record the fetch read for it,
+// composed afresh for its recording and camera, encoded and saved behind the
 // recorder's own header under the name the operator chose.
 #pragma once
 
@@ -13,14 +13,13 @@
 
 #include "export/ExportJob.h"
 #include "shell/state/MarletExport.h"
+#include "shell/PictureFetchPorts.h"
 #include "shell/state/MarletMpeg4.h"
-#include "shell/state/MarletSource.h"
 #include "shell/state/MarletView.h"
 #include "shell/state/MarletWindow.h"
 #include "storage/RecordingFacts.h"
 #include "telemetry/SnapshotOverlay.h"
 
-class MemoryStream;
 class QWidget;
 
 namespace shell {
@@ -32,16 +31,13 @@ public:
         QWidget* parent = nullptr;  // the save dialog's and the boxes' owner
         MarletExport& exportState;  // the next snapshot's number and folder
         const MarletWindow& window;  // the start folder, when the setting's cannot be written to
-        const MarletSource& source;  // the disk or the recording file on show
         const MarletView& view;      // the camera, the multiplexer, the compositions and the overlay switch
         const MarletMpeg4& mpeg4;    // the live view's last MPEG-4 frame
-        TRecordingFacts& recording;  // the recording on show; the picture read again takes its facts
-        std::function<uint32_t()> shownAddress;  // the address of the picture on show
-        std::function<bool()> fileMode;
-        // The family of the recording on show: its export family, and whether
-        // its pictures are sized as wide blocks.
-        std::function<exporting::ExportFamily()> exportFamily;
-        std::function<bool()> wideBlocks;
+        const TRecordingFacts& recording;  // the recording on show, with the facts of the picture on show
+        // The picture on show as the fetch read it; none when it could not be read.
+        std::function<std::optional<ShownPicture>()> shownPicture;
+        // The family of the recording on show.
+        std::function<const storage::RecorderFamily&()> family;
         std::function<QString()> timeText;  // the time label
         std::function<telemetry::SnapshotOverlayState()> overlay;
     };
@@ -53,9 +49,6 @@ public:
     void save();
 
 private:
-    // The picture record on show read again; its size code (-1 for an MPEG-4
-    // group), none when it cannot be read.
-    std::optional<int> readShownRecord(MemoryStream& stream);
     // The snapshot file of the record; none when its recording makes no snapshot.
     std::optional<std::vector<uint8_t>> snapshotFile(std::span<const uint8_t> record, int sizeCode);
 

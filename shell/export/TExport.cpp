@@ -42,13 +42,13 @@ int clampedMaximum(int64_t maximum) { return int(std::clamp<int64_t>(maximum, 0,
 // disk's in Disk Mode, the recording file's kind in File Mode, and the record
 // format the one on show.
 shell::ExportRecording recordingOf(const shell::ExportDialogHost& host, const exporting::TExportRequest& request) {
-    exporting::ExportFamily family = exporting::ExportFamily::RecordingFile;
+    const storage::RecorderFamily* family = &storage::kRecordingFileFamily;
     if (!host.fileMode) {
-        family = host.diskExportFamily(request.Disk);
+        family = &host.diskFamily(request.Disk);
     } else if (request.FileEntry) {
-        family = host.fileExportFamily(*request.FileEntry);
+        family = &host.fileFamily(*request.FileEntry);
     }
-    return shell::ExportRecording(request, host.fileMode, family, host.recording.RecordFormat);
+    return shell::ExportRecording(request, host.fileMode, *family, host.recording.RecordFormat);
 }
 
 }  // namespace

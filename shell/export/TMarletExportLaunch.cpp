@@ -79,8 +79,10 @@ shell::ExportDialogHost TMarlet::exportDialogHost() {
             .window = Window,
             .recording = Position.Recording,
             .fileMode = FileMode->isChecked(),
-            .diskExportFamily = [](int disk) { return familyOfDisk(NoxTool.familyOf(disk)).exportFamily; },
-            .fileExportFamily = [](const TVodFileRow& file) { return fileFamily(file).exportFamily; },
+            .diskFamily = [](int disk) -> const storage::RecorderFamily& { return NoxTool.familyOf(disk); },
+            .fileFamily = [](const TVodFileRow& file) -> const storage::RecorderFamily& {
+                return storage::familyOfFile(file);
+            },
             .overlayState = [this] { return snapshotOverlayState(); },
             .forgetFix = [this] { Telemetry.forgetFix(); },
             .handOnTelemetry = [this](const telemetry::PictureGpsOutcome& outcome) {

@@ -11,14 +11,11 @@ shell::SnapshotSaver::Site TMarlet::snapshotSite() {
     return {.parent = this,
             .exportState = Export,
             .window = Window,
-            .source = Source,
             .view = View,
             .mpeg4 = Mpeg4,
             .recording = Position.Recording,
-            .shownAddress = [this] { return Fetch.readState().CurPicAddr; },
-            .fileMode = [this] { return FileMode->isChecked(); },
-            .exportFamily = [this] { return recordingFamily().exportFamily; },
-            .wideBlocks = [this] { return recordingFamily().wideBlocks; },
+            .shownPicture = [this] { return Fetch.shownPicture(); },
+            .family = [this]() -> const storage::RecorderFamily& { return *recordingFamily().storage; },
             .timeText = [this] { return lblPicTime->text(); },
             .overlay = [this] { return snapshotOverlayState(); }};
 }

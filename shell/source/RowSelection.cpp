@@ -363,7 +363,7 @@ void RowSelection::selectFileRow(Draw draw) {
     setEntryRange(0, maximum.value_or(0), draw);
     position.EntryDuration = wideEntryDuration(file->StartTime, file->EndTime);
     state_.mpeg4.setMpeg4WantedFrame(0);
-    const EntryStart first = fetch_.readFileEntry(*file, source.CurEntry);
+    const EntryStart first = fetch_.readFileEntry(*file);
     if (first.sizeCode == -1) controls_.unreadableMark->show();
     const int format = position.Recording.RecordFormat;
     site_.offerMultiplexer(format == 0 || format == 2, draw == Draw::Yes);

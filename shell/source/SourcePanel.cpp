@@ -121,7 +121,7 @@ bool SourcePanel::scanDisks() {
 
     source.CurDisk = result.currentDisk;
     // Only the disk on show decides the filter.
-    const FamilyOperations& family = site_.familyOperations(result.currentFamily);
+    const FamilyOperations& family = site_.familyOperations(*result.currentFamily);
     (this->*family.arrangeControls)();
     controls_.drives->setCurrentIndex(0);
     if (controls_.diskRecType->itemIndex() != 0 || source.CurRecType != 0) {

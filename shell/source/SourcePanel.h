@@ -10,7 +10,9 @@
 
 #include "shell/source/Draw.h"
 
-enum TDiskFamily : int32_t;
+namespace storage {
+struct RecorderFamily;
+}
 class TNoxTool;
 class QComboBox;
 class QString;
@@ -86,7 +88,7 @@ public:
     // The rest of the viewer as the panel sees it.
     struct Site {
         // The panel's operations of a disk family as recognition names it.
-        std::function<const FamilyOperations&(TDiskFamily recognised)> familyOperations;
+        std::function<const FamilyOperations&(const storage::RecorderFamily& recognised)> familyOperations;
         std::function<bool()> listPanelShown;  // the list panel is not shrunk
         // The form's controls placed again for its size, with the filter's room as the panel says.
         std::function<void()> relayout;

@@ -1,16 +1,23 @@
-// The recorder families as the viewer meets them, one description each:
-// where the live view reads a family's pictures, how its recordings play,
-// how the time search places them, and in Disk Mode how its lists fill, how a
-// row click selects one, what its export request carries and whether they
-// copy as recording files; and which exporters its recordings go to. Recognition's
-// family of the disk on show, or the kind of the recording file in File Mode,
-// names the description.
+// The recorder families as the viewer meets them, one row each: the storage
+// description that reads its recordings, where the live view reads its
+// pictures, how its recordings play, how the time search places them, and in
+// Disk Mode how its lists fill, how a row click selects one, what its export
+// request carries and whether they copy as recording files. Recognition's family of the disk on show, or the kind
+// of the recording file in File Mode, names the row.
 #include <QRadioButton>
+
+#include <algorithm>
+#include <array>
 
 #include "shell/TMarlet.h"
 #include "shell/source/RowSelection.h"
 
-const TMarlet::DiskOperations TMarlet::kDefaultDiskOperations{
+namespace {
+
+using DiskOperations = TMarlet::DiskOperations;
+using RecorderFamily = TMarlet::RecorderFamily;
+
+const DiskOperations kDefaultDiskOperations{
     .panel = {.list = &shell::SourcePanel::filteredDiskList,
               .arrangeControls = &shell::SourcePanel::restoreDiskControls,
               .fillList = &shell::SourcePanel::fillFilteredDiskList,
@@ -19,7 +26,7 @@ const TMarlet::DiskOperations TMarlet::kDefaultDiskOperations{
     .selectEntry = &shell::RowSelection::selectDefaultEntry,
     .exportRequest = &shell::ExportLauncher::requestDefaultEntry,
     .copiesRecordingFiles = true};
-const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
+const DiskOperations kWideDiskOperations{
     .panel = {.list = &shell::SourcePanel::filteredDiskList,
               .arrangeControls = &shell::SourcePanel::restoreDiskControls,
               .fillList = &shell::SourcePanel::fillFilteredDiskList,
@@ -28,7 +35,7 @@ const TMarlet::DiskOperations TMarlet::kWideDiskOperations{
     .selectEntry = &shell::RowSelection::selectWideEntry,
     .exportRequest = &shell::ExportLauncher::requestWideEntry,
     .copiesRecordingFiles = false};
-const TMarlet::DiskOperations TMarlet::kDisk5802Operations{
+const DiskOperations kDisk5802Operations{
     .panel = {.list = &shell::SourcePanel::diskList5802,
               .arrangeControls = &shell::SourcePanel::arrangeDiskControlsFor5802,
               .fillList = &shell::SourcePanel::keep5802Lists,
@@ -38,59 +45,58 @@ const TMarlet::DiskOperations TMarlet::kDisk5802Operations{
     .exportRequest = &shell::ExportLauncher::request5802Entry,
     .copiesRecordingFiles = false};
 
-const TMarlet::RecorderFamily TMarlet::kDefaultDisk{.fetchPath = shell::FetchPath::Default,
-                                                    .played = &shell::kPlayedDefaultDisk,
-                                                    .timeSearch = &shell::TimeSearch::kJpegDefaultDisk,
-                                                    .timeSearchMpeg4 = &shell::TimeSearch::kMpeg4DefaultDisk,
-                                                    .blockSound = true,
-                                                    .wideBlocks = false,
-                                                    .stream5802 = false,
-                                                    .exportFamily = exporting::ExportFamily::DefaultDisk,
-                                                    .disk = &kDefaultDiskOperations};
-const TMarlet::RecorderFamily TMarlet::kWideDisk{.fetchPath = shell::FetchPath::Wide,
-                                                 .played = &shell::kPlayedWideDisk,
-                                                 .timeSearch = &shell::TimeSearch::kWideDisk,
-                                                 .timeSearchMpeg4 = &shell::TimeSearch::kWideDisk,
-                                                 .blockSound = false,
-                                                 .wideBlocks = true,
-                                                 .stream5802 = false,
-                                                 .exportFamily = exporting::ExportFamily::WideDisk,
-                                                 .disk = &kWideDiskOperations};
-const TMarlet::RecorderFamily TMarlet::kDisk5802{.fetchPath = shell::FetchPath::Stream5802,
-                                                 .played = &shell::kPlayed5802Disk,
-                                                 .timeSearch = &shell::TimeSearch::kDisk5802,
-                                                 .timeSearchMpeg4 = &shell::TimeSearch::kDisk5802,
-                                                 .blockSound = false,
-                                                 .wideBlocks = false,
-                                                 .stream5802 = true,
-                                                 .exportFamily = exporting::ExportFamily::Disk5802,
-                                                 .disk = &kDisk5802Operations};
-const TMarlet::RecorderFamily TMarlet::kRecordingFile{.fetchPath = shell::FetchPath::File,
-                                                      .played = &shell::kPlayedRecordingFile,
-                                                      .timeSearch = &shell::TimeSearch::kRecordingFiles,
-                                                      .timeSearchMpeg4 = &shell::TimeSearch::kRecordingFiles,
-                                                      .blockSound = true,
-                                                      .wideBlocks = false,
-                                                      .stream5802 = false,
-                                                      .exportFamily = exporting::ExportFamily::RecordingFile,
-                                                      .disk = nullptr};
-// A recording file of the NVR kind holds wide blocks, read by their items.
-const TMarlet::RecorderFamily TMarlet::kNvrFile{.fetchPath = shell::FetchPath::NvrFile,
-                                                .played = &shell::kPlayedRecordingFile,
-                                                .timeSearch = &shell::TimeSearch::kRecordingFiles,
-                                                .timeSearchMpeg4 = &shell::TimeSearch::kRecordingFiles,
-                                                .blockSound = true,
-                                                .wideBlocks = true,
-                                                .stream5802 = false,
-                                                .exportFamily = exporting::ExportFamily::NvrFile,
-                                                .disk = nullptr};
+const std::array<RecorderFamily, 5> kFamilyRows = {{
+    {.storage = &storage::kDefaultDiskFamily,
+     .fetchPath = shell::FetchPath::Default,
+     .played = &shell::kPlayedDefaultDisk,
+     .timeSearch = &shell::TimeSearch::kJpegDefaultDisk,
+     .timeSearchMpeg4 = &shell::TimeSearch::kMpeg4DefaultDisk,
+     .blockSound = true,
+     .disk = &kDefaultDiskOperations},
+    {.storage = &storage::kWideDiskFamily,
+     .fetchPath = shell::FetchPath::Wide,
+     .played = &shell::kPlayedWideDisk,
+     .timeSearch = &shell::TimeSearch::kWideDisk,
+     .timeSearchMpeg4 = &shell::TimeSearch::kWideDisk,
+     .blockSound = false,
+     .disk = &kWideDiskOperations},
+    {.storage = &storage::kDisk5802Family,
+     .fetchPath = shell::FetchPath::Stream5802,
+     .played = &shell::kPlayed5802Disk,
+     .timeSearch = &shell::TimeSearch::kDisk5802,
+     .timeSearchMpeg4 = &shell::TimeSearch::kDisk5802,
+     .blockSound = false,
+     .disk = &kDisk5802Operations},
+    {.storage = &storage::kRecordingFileFamily,
+     .fetchPath = shell::FetchPath::File,
+     .played = &shell::kPlayedRecordingFile,
+     .timeSearch = &shell::TimeSearch::kRecordingFiles,
+     .timeSearchMpeg4 = &shell::TimeSearch::kRecordingFiles,
+     .blockSound = true,
+     .disk = nullptr},
+    {.storage = &storage::kNvrFileFamily,
+     .fetchPath = shell::FetchPath::NvrFile,
+     .played = &shell::kPlayedRecordingFile,
+     .timeSearch = &shell::TimeSearch::kRecordingFiles,
+     .timeSearchMpeg4 = &shell::TimeSearch::kRecordingFiles,
+     .blockSound = true,
+     .disk = nullptr},
+}};
 
-const TMarlet::RecorderFamily& TMarlet::familyOfDisk(TDiskFamily recognised) {
-    switch (recognised) {
-        case kWideFormat: return kWideDisk;
-        case kFormat5802: return kDisk5802;
-        default: return kDefaultDisk;
-    }
+// The row that extends a storage description; the first row for one
+// without a row of its own, which no recognition hands out.
+const RecorderFamily& rowOf(const storage::RecorderFamily& family) {
+    const auto found = std::find_if(kFamilyRows.begin(), kFamilyRows.end(),
+                                    [&](const RecorderFamily& row) { return row.storage == &family; });
+    return found != kFamilyRows.end() ? *found : kFamilyRows.front();
+}
+
+}  // namespace
+
+const std::span<const TMarlet::RecorderFamily> TMarlet::kFamilies = kFamilyRows;
+
+const TMarlet::RecorderFamily& TMarlet::familyOfDisk(const storage::RecorderFamily& recognised) {
+    return rowOf(recognised);
 }
 
 const TMarlet::RecorderFamily& TMarlet::diskFamily() const { return familyOfDisk(NoxTool.familyOf(Source.CurDisk)); }
@@ -98,11 +104,11 @@ const TMarlet::RecorderFamily& TMarlet::diskFamily() const { return familyOfDisk
 const TMarlet::RecorderFamily& TMarlet::recordingFamily() const {
     if (!FileMode->isChecked()) return diskFamily();
     const TVodFileRow* file = Source.selectedFile();
-    return file ? fileFamily(*file) : kRecordingFile;
+    return rowOf(file ? storage::familyOfFile(*file) : storage::kRecordingFileFamily);
 }
 
 const TMarlet::RecorderFamily& TMarlet::fileFamily(const TVodFileRow& file) {
-    return file.NvrFlag == 1 ? kNvrFile : kRecordingFile;
+    return rowOf(storage::familyOfFile(file));
 }
 
-bool TMarlet::currentDiskIs5802() const { return &diskFamily() == &kDisk5802; }
+bool TMarlet::currentDiskIs5802() const { return diskFamily().storage == &storage::kDisk5802Family; }

@@ -74,7 +74,7 @@ void TMarlet::createRowSelection() {
         .refillDiskRows = [this] { return refillDiskRows(); },
         .refillFileRows = [this] { return refillFileRows(); },
         .ChangeWindowSize = [this] { ChangeWindowSize(); },
-        .recordingWideBlocks = [this] { return recordingFamily().wideBlocks; },
+        .recordingWideBlocks = [this] { return recordingFamily().storage->wideBlocks; },
         .offerMultiplexer = [this](bool offered, bool setUpMenu) { offerMultiplexer(offered, setUpMenu); }});
     selection_ = std::make_unique<shell::RowSelection>(
         shell::RowSelection::State{
@@ -116,7 +116,7 @@ void TMarlet::createSourcePanel() {
 }
 
 shell::SourcePanel::Site TMarlet::sourcePanelSite() {
-    return {.familyOperations = [](TDiskFamily recognised) -> const shell::SourcePanel::FamilyOperations& {
+    return {.familyOperations = [](const storage::RecorderFamily& recognised) -> const shell::SourcePanel::FamilyOperations& {
                 return familyOfDisk(recognised).disk->panel;
             },
             .listPanelShown = [this] { return Window.ListPanelShrunk == 0; },

@@ -19,7 +19,8 @@ void TMarlet::bindTimeSearchHandlers() {
 }
 
 shell::TimeSearch::Site TMarlet::timeSearchSite() {
-    return {.source = Source,
+    return {.tool = NoxTool,
+            .source = Source,
             .recording = Position.Recording,
             .mpeg4 = Mpeg4,
             .roads = [this] {

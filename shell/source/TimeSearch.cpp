@@ -294,19 +294,19 @@ void TimeSearch::placeInFile(const FoundRow& row, TDateTime t) {
         return;
     }
     TRecordingFacts& facts = site_.recording;
-    const EntrySearchContext context{NoxTool, read_.BlockHeader, &site_.mpeg4, facts};
+    const EntrySearchContext context{site_.tool, read_.BlockHeader, &site_.mpeg4, facts};
     // The positions the bar holds for the file, and no more.
     const uint32_t maxpos = uint32_t(filePositionMaximum(row.fileBytes).value_or(0));
     const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
     const EntrySearchResult found =
-        SearchFileEntryTime(context, site_.source.CurEntry, isJpeg, maxpos, row.path, row.start, row.end, t);
+        SearchFileEntryTime(context, isJpeg, maxpos, row.path, row.start, row.end, t);
     if (found.DateError) raiseDateError();
     if (found.Position) moveTo(*found.Position);
 }
 
 void TimeSearch::placeInNvrFile(const FoundRow& row, TDateTime t) {
     const WideSearchResult found =
-        SearchWideFileTime(NoxTool, site_.recording, read_.WideBlockHeader, row.path, row.fileBytes, t);
+        SearchWideFileTime(site_.tool, site_.recording, read_.WideBlockHeader, row.path, row.fileBytes, t);
     if (found.DateError) raiseDateError();
     if (found.Position) moveTo(*found.Position);
 }
@@ -314,11 +314,11 @@ void TimeSearch::placeInNvrFile(const FoundRow& row, TDateTime t) {
 void TimeSearch::placeInDefaultEntry(const FoundRow& row, TDateTime t) {
     const int drive = site_.source.CurDisk;
     TRecordingFacts& facts = site_.recording;
-    const EntrySearchContext context{NoxTool, read_.BlockHeader, &site_.mpeg4, facts};
+    const EntrySearchContext context{site_.tool, read_.BlockHeader, &site_.mpeg4, facts};
     const uint32_t maxpos = uint32_t(defaultPositionMaximum(row.firstSector, row.lastSector));
     // The recording's own format decides how its pictures are read,
-    // whatever block the disk tool read before.
-    NoxTool.ReadBlockHeader(read_.BlockHeader, drive, row.firstSector, facts);
+    // whatever block was read before.
+    site_.tool.ReadBlockHeader(read_.BlockHeader, drive, row.firstSector, facts);
     const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
     const EntrySearchResult found =
         SearchDiskEntryTime(context, drive, isJpeg, maxpos, row.firstSector, row.start, row.end, t);
@@ -328,7 +328,7 @@ void TimeSearch::placeInDefaultEntry(const FoundRow& row, TDateTime t) {
 
 void TimeSearch::placeIn5802Entry(const FoundRow& row, TDateTime t) {
     std::vector<uint8_t> window(kHeaderSearchBytes);
-    DriveSectorReader sectors(NoxTool, site_.source.CurDisk);
+    DriveSectorReader sectors(site_.tool, site_.source.CurDisk);
     const StreamTimeResult found = SearchDiskStreamTime(sectors, {window, read_.StreamBlockHeader}, row.firstSector,
                                                         row.lastSector, row.start, row.end, t);
     if (found.DateError) raiseDateError();
@@ -336,7 +336,7 @@ void TimeSearch::placeIn5802Entry(const FoundRow& row, TDateTime t) {
 }
 
 void TimeSearch::placeInWideEntry(const FoundRow& row, TDateTime t) {
-    const WideSearchResult found = SearchWideEntryTime(NoxTool, site_.recording, read_.WideBlockHeader,
+    const WideSearchResult found = SearchWideEntryTime(site_.tool, site_.recording, read_.WideBlockHeader,
                                                        site_.source.CurDisk, row.firstSector, row.lastSector, t);
     if (found.DateError) raiseDateError();
     if (found.Position) moveTo(*found.Position);

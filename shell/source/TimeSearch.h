@@ -25,6 +25,8 @@
 #include "storage/StreamSeek.h"
 #include "storage/TimeSearchScan.h"
 
+class TNoxTool;
+
 namespace shell {
 
 class Transport;
@@ -85,10 +87,12 @@ public:
         const Road* mpeg4;
     };
 
-    // The main form as the search sees it: the recording source it reads
-    // and marks, the recording on show, the live view's MPEG-4 decoding,
-    // and the controls it asks for the moment, the rows and the position.
+    // The main form as the search sees it: the disk tool it reads through,
+    // the recording source it reads and marks, the recording on show, the
+    // live view's MPEG-4 decoding, and the controls it asks for the moment,
+    // the rows and the position.
     struct Site {
+        TNoxTool& tool;
         MarletSource& source;
         TRecordingFacts& recording;
         MarletMpeg4& mpeg4;

@@ -37,8 +37,6 @@ struct MarletSource {
     int32_t InTimeSearch = 0;      // 1 while the time search runs: its row click leaves the pickers alone
     int32_t ContinuousPlay = 0;  // 1 when playback moved on to row CurEntry by itself
     QString FileDir;             // the File Mode folder, kept in the settings file
-    // The read flag every view and reader is handed for a drive; nothing sets it.
-    std::array<int32_t, 21> DiskReadFlag{};
 
     // Playback reached the end of row CurEntry and goes on with the row
     // given; the row selection then shows that row and clears ContinuousPlay.

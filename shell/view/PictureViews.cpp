@@ -187,19 +187,14 @@ int PictureViews::ShowMuxPicture(const FetchedPicture& picture) {
     return site_.position.PictureSizeCode;
 }
 
-int PictureViews::DecodeDiskMpeg4(int drive, uint32_t sector, int mode) {
-    site_.position.PictureSizeCode = site_.mpeg4.DecodeDiskMpeg4(drive, sector, mode);
-    return site_.position.PictureSizeCode;
-}
-
-int PictureViews::DecodeFileMpeg4(int entry, uint32_t sector, int mode) {
-    site_.position.PictureSizeCode = site_.mpeg4.DecodeFileMpeg4(entry, sector, mode);
+int PictureViews::DecodeMpeg4Group(const FetchedGroup& group) {
+    site_.position.PictureSizeCode = site_.mpeg4.decodeGroup(group.place, group.record.bytes(), display::kMpeg4Display);
     return site_.position.PictureSizeCode;
 }
 
 // The frame whole or one quarter; the overlay is the four-camera one, and
 // none over the blocks of wide recorders.
-void PictureViews::DrawMpeg4Channel(int, uint32_t, std::span<const uint8_t> stream, uint8_t) {
+void PictureViews::DrawMpeg4Channel(std::span<const uint8_t> stream) {
     if (site_.position.Recording.RecordFormat != records::kMpeg4RecordFormat) return;
     display::ImageCanvas canvas = formCanvas();
     const display::ViewFrame frame = viewFrame();
@@ -222,7 +217,7 @@ void PictureViews::DrawMpeg4Channel(int, uint32_t, std::span<const uint8_t> stre
 }
 
 // A block of another format draws no picture, but still its overlay.
-void PictureViews::DrawMpeg4Picture(int, uint32_t, std::span<const uint8_t> stream) {
+void PictureViews::DrawMpeg4Picture(std::span<const uint8_t> stream) {
     if (site_.position.PictureSizeCode == -1) return;
     controls_.unreadableMark->hide();
     if (site_.position.Recording.RecordFormat == records::kMpeg4RecordFormat) {

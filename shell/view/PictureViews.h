@@ -82,13 +82,12 @@ public:
     // area cleared, no size code, and the time label says so, as for an
     // entry whose first picture cannot be read.
     void showUnreadable();
-    // The group at the sector decoded by the live view's context up to the
-    // wanted frame; mode 0 plays the group's audio when it is read and shows
-    // its time. The drawings take the frame from stream (Mpeg4.BmpStream()).
-    int DecodeDiskMpeg4(int drive, uint32_t sector, int mode);
-    int DecodeFileMpeg4(int entry, uint32_t sector, int mode);
-    void DrawMpeg4Channel(int drive, uint32_t sector, std::span<const uint8_t> stream, uint8_t readFlag);
-    void DrawMpeg4Picture(int entry, uint32_t sector, std::span<const uint8_t> stream);
+    // The group the fetch read decoded by the live view's context up to the
+    // wanted frame; a group it takes anew plays its audio, and every decode
+    // shows its time. The drawings take the frame from stream (Mpeg4.BmpStream()).
+    int DecodeMpeg4Group(const FetchedGroup& group);
+    void DrawMpeg4Channel(std::span<const uint8_t> stream);
+    void DrawMpeg4Picture(std::span<const uint8_t> stream);
 
     // Black compositions: the split view and, with channels, every channel's picture;
     // the 5802 layouts and titles besides for a 5802 recording.

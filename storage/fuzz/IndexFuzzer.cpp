@@ -54,8 +54,10 @@ void loadIndexes(TNoxTool& tool, const Setup& s) {
 
 void readRecords(TNoxTool& tool, const Setup& s) {
     const uint32_t lba = s.readSector % fuzz::kDriveSectors;
-    tool.WideDiskFlags[0] = s.flags & 1;
-    tool.Disk5802Flags[0] = (s.flags >> 1) & 1;
+    // As recognition leaves the drive: no family, the wide family or the 5802 family.
+    const storage::RecorderFamily* const kFamilies[] = {nullptr, &storage::kWideDiskFamily,
+                                                        &storage::kDisk5802Family, &storage::kWideDiskFamily};
+    tool.DriveFamily[0] = kFamilies[s.flags & 3];
     std::vector<uint8_t> header(2060);
     TRecordingFacts facts;
     tool.ReadBlockHeader(header, 0, lba, facts);

@@ -236,7 +236,7 @@ TEST(Mpeg4Audio, AGroupsAudioGoesWhereItsModeSends) {
          .audioBytes = 0, .played = false, .timeShown = true, .copiedForExport = false},
         {.name = "a preview leaves player and caption alone", .mode = 1, .audioBytes = 800, .played = false,
          .timeShown = false, .copiedForExport = false},
-        {.name = "the export takes it into the record buffer", .mode = 2, .audioBytes = 800, .played = false,
+        {.name = "the export keeps it for the export", .mode = 2, .audioBytes = 800, .played = false,
          .timeShown = false, .copiedForExport = true},
     };
     for (const AudioCase& c : cases) {
@@ -259,7 +259,8 @@ TEST(Mpeg4Audio, AGroupsAudioGoesWhereItsModeSends) {
         EXPECT_EQ(played, c.played ? audio : std::vector<uint8_t>{});
         EXPECT_EQ(timesShown, c.timeShown ? 1 : 0);
         EXPECT_EQ(shown.dateHalf(), c.timeShown ? display_test::kGroupTime.dateHalf() : 0u);
-        const bool copied = std::equal(audio.begin(), audio.end(), rig.tool().RecordBuffer.begin());
+        const std::span<const uint8_t> kept = rig.context().exportAudio();
+        const bool copied = std::equal(audio.begin(), audio.end(), kept.begin(), kept.end());
         EXPECT_EQ(copied && !audio.empty(), c.copiedForExport);
         // The held group's audio is handed over once, when the group is read.
         played.clear();

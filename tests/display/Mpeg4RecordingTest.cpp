@@ -9,6 +9,8 @@
 
 #include "display/Mpeg4DecodeContext.h"
 #include "storage/EntryTimeSearch.h"
+#include "storage/MemoryStream.h"
+#include "storage/Mpeg4GroupReads.h"
 #include "storage/TNoxTool.h"
 #include "tests/storage/ScratchDir.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
@@ -55,11 +57,7 @@ TEST(Mpeg4Recording, TheEntryTimeSearchFindsEachGroupThroughARealDecodeContext) 
     for (const Where where : {Where::Disk, Where::File}) {
         SCOPED_TRACE(where == Where::Disk ? "disk" : "recording file");
         TNoxTool tool;
-        display::Mpeg4DecodeContext decoding(tool);
-        decoding.setFileOfEntry([&](int entry) -> std::optional<std::string> {
-            if (entry != 2) return std::nullopt;
-            return vod;
-        });
+        display::Mpeg4DecodeContext decoding;
         std::vector<uint8_t> header(2060);
         TRecordingFacts facts;
         const EntrySearchContext context{tool, header, &decoding, facts};
@@ -70,7 +68,7 @@ TEST(Mpeg4Recording, TheEntryTimeSearchFindsEachGroupThroughARealDecodeContext) 
                 where == Where::Disk
                     ? SearchDiskEntryTime(context, 0, false, maxpos, written.firstSector(), momentOf(written.start),
                                           momentOf(written.end), t)
-                    : SearchFileEntryTime(context, 2, false, maxpos, vod, momentOf(written.start),
+                    : SearchFileEntryTime(context, false, maxpos, vod, momentOf(written.start),
                                           momentOf(written.end), t);
             ASSERT_FALSE(found.DateError);
             const uint32_t items = uint32_t(block.pictures.size());
@@ -91,19 +89,21 @@ TEST(Mpeg4Recording, TheSameAddressInTwoRecordingFilesGivesEachFilesOwnFrame) {
     // The first group of a file lies right behind its first block header.
     const uint32_t sector = written.blocks[0].pictures[0].sector;
 
+    TNoxTool tool;
     const auto frameOf = [&](display::Mpeg4DecodeContext& decoding, const std::string& path) {
-        EXPECT_EQ(decoding.decodeFileMpeg4(path, sector, display::kMpeg4Preview), 10);
+        MemoryStream record;
+        EXPECT_EQ(decodeMpeg4GroupAt(tool, decoding, Mpeg4GroupPlace::inFile(path, sector), display::kMpeg4Preview,
+                                     record),
+                  10);
         return std::vector<uint8_t>(decoding.BmpStream().begin(), decoding.BmpStream().end());
     };
     std::vector<uint8_t> alone[2];
     for (int i = 0; i < 2; ++i) {
-        TNoxTool tool;
-        display::Mpeg4DecodeContext decoding(tool);
+        display::Mpeg4DecodeContext decoding;
         alone[i] = frameOf(decoding, i == 0 ? first : second);
     }
     ASSERT_NE(alone[0], alone[1]);
-    TNoxTool tool;
-    display::Mpeg4DecodeContext decoding(tool);
+    display::Mpeg4DecodeContext decoding;
     EXPECT_EQ(frameOf(decoding, first), alone[0]);
     EXPECT_EQ(frameOf(decoding, second), alone[1]);
     EXPECT_EQ(frameOf(decoding, first), alone[0]);

@@ -11,6 +11,8 @@
 #include "display/Mpeg4Codec.h"
 #include "display/Mpeg4DecodeContext.h"
 #include "storage/MemoryDrives.h"
+#include "storage/MemoryStream.h"
+#include "storage/Mpeg4GroupReads.h"
 #include "storage/TNoxTool.h"
 #include "tools/mpeg4fixtures/Mpeg4BlockPacker.h"
 #include "tools/mpeg4fixtures/Mpeg4GroupEncoder.h"
@@ -72,8 +74,8 @@ public:
     explicit Mpeg4Rig(std::unique_ptr<display::Mpeg4Codec> codec = nullptr) {
         drives_.drive(0).assign(kDriveBytes, 0);
         tool_ = std::make_unique<TNoxTool>(drives_);
-        context_ = codec ? std::make_unique<display::Mpeg4DecodeContext>(*tool_, std::move(codec))
-                         : std::make_unique<display::Mpeg4DecodeContext>(*tool_);
+        context_ = codec ? std::make_unique<display::Mpeg4DecodeContext>(std::move(codec))
+                         : std::make_unique<display::Mpeg4DecodeContext>();
     }
     Mpeg4Rig(Mpeg4Rig&&) = delete;
     static Mpeg4Rig standIn(std::shared_ptr<StandInCodec::Log> log) {
@@ -88,8 +90,9 @@ public:
         std::copy(record.begin(), record.end(), bytes.begin() + ptrdiff_t(at));
     }
     size_t readsSoFar() const { return drives_.transfers().size(); }
+    // The group read through the rig's tool, as a reader reads it, then decoded.
     int decode(uint32_t sector, int mode = display::kMpeg4Preview) {
-        return context_->DecodeDiskMpeg4(0, sector, mode);
+        return decodeMpeg4GroupAt(*tool_, *context_, Mpeg4GroupPlace::onDisk(0, sector), mode, record_);
     }
     display::Mpeg4DecodeContext& context() { return *context_; }
     TNoxTool& tool() { return *tool_; }
@@ -100,6 +103,7 @@ private:
     MemoryDrives drives_;
     std::unique_ptr<TNoxTool> tool_;
     std::unique_ptr<display::Mpeg4DecodeContext> context_;
+    MemoryStream record_;
 };
 
 }  // namespace display_test

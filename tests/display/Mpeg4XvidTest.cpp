@@ -128,17 +128,15 @@ TEST(Mpeg4Xvid, AStreamOfAnotherSizeThanItsRecordShowsNothing) {
 
 // The export's audio room is 409,600 bytes: a longer audio part is dropped
 // with a trace line, and the frames still decode.
-TEST(Mpeg4Xvid, AnExportAudioPartBeyondTheRecordBufferIsDroppedButTheFramesDecode) {
+TEST(Mpeg4Xvid, AnExportAudioPartBeyondTheExportsRoomIsDroppedButTheFramesDecode) {
     const std::vector<uint8_t> reference = display_test::ffmpegPictures(palGroup());
     ASSERT_EQ(reference.size(), kPalPictureBytes * 30);
     Mpeg4Rig rig;
     rig.place(kGroupSector, recordOf(palGroup(), std::vector<uint8_t>(409601, 0x33)));
-    std::fill(rig.tool().RecordBuffer.begin(), rig.tool().RecordBuffer.end(), uint8_t(0xA5));
     TraceLines trace;
     EXPECT_EQ(rig.decode(kGroupSector, display::kMpeg4Export), 10);
     EXPECT_NE(trace.text.find("409601"), std::string::npos) << trace.text;
-    EXPECT_TRUE(std::all_of(rig.tool().RecordBuffer.begin(), rig.tool().RecordBuffer.end(),
-                            [](uint8_t b) { return b == 0xA5; }));
+    EXPECT_TRUE(rig.context().exportAudio().empty());
     EXPECT_GE(display_test::psnr(rig.picture(), pictureOf(reference, 1, kPalPictureBytes)), 40.0);
 }
 

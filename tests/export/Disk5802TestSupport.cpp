@@ -60,7 +60,7 @@ exporting::ExportJob job5802(const Disk5802Recording& recording, exporting::Expo
     exporting::ExportJob job = workertest::jobInto(kind, folder, prefix);
     job.request.Disk = 0;
     job.request.Entry5802 = recording.row;
-    job.family = exporting::ExportFamily::Disk5802;
+    job.family = &storage::kDisk5802Family;
     job.SelChannel = 1;
     setPositions(job, recording, 0, int32_t(recording.written.headers.size()) - 1);
     return job;

@@ -9,64 +9,62 @@
 namespace {
 
 using exporting::Exporter;
-using exporting::ExportFamily;
 using exporting::ExportKind;
 
 struct DispatchCase {
     const char* name;
     ExportKind kind;
-    bool fileMode = false;
+    const storage::RecorderFamily* family = &storage::kDefaultDiskFamily;
     int32_t recordFormat = 0;
-    exporting::ExportFamily family = exporting::ExportFamily::DefaultDisk;
     Exporter expected;
     friend void PrintTo(const DispatchCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const DispatchCase kCases[] = {
-    {.name = "AviFileJpeg", .kind = ExportKind::Avi, .fileMode = true, .expected = Exporter::SaveAviFromFile},
+    {.name = "AviFileJpeg", .kind = ExportKind::Avi, .family = &storage::kRecordingFileFamily, .expected = Exporter::SaveAviFromFile},
     {.name = "AviFileMpeg4",
      .kind = ExportKind::Avi,
-     .fileMode = true,
+     .family = &storage::kRecordingFileFamily,
      .recordFormat = 8,
      .expected = Exporter::SaveAviFromGops},
     {.name = "AviDefaultDisk", .kind = ExportKind::Avi, .recordFormat = 1, .expected = Exporter::SaveAviFromDisk},
     {.name = "AviDiskMpeg4", .kind = ExportKind::Avi, .recordFormat = 8, .expected = Exporter::SaveAviFromGops},
     {.name = "AviWideBeforeMpeg4",
      .kind = ExportKind::Avi,
+     .family = &storage::kWideDiskFamily,
      .recordFormat = 8,
-     .family = ExportFamily::WideDisk,
      .expected = Exporter::SaveAviWideDisk},
     {.name = "Avi5802",
      .kind = ExportKind::Avi,
-     .family = ExportFamily::Disk5802,
+     .family = &storage::kDisk5802Family,
      .expected = Exporter::SaveAvi5802Disk},
-    {.name = "JpgFileJpeg", .kind = ExportKind::Jpg, .fileMode = true, .expected = Exporter::SaveJpgFromFile},
+    {.name = "JpgFileJpeg", .kind = ExportKind::Jpg, .family = &storage::kRecordingFileFamily, .expected = Exporter::SaveJpgFromFile},
     {.name = "JpgFileMpeg4",
      .kind = ExportKind::Jpg,
-     .fileMode = true,
+     .family = &storage::kRecordingFileFamily,
      .recordFormat = 8,
      .expected = Exporter::SaveJpgFromFileGops},
     {.name = "JpgDefaultDisk", .kind = ExportKind::Jpg, .recordFormat = 3, .expected = Exporter::SaveJpgFromDisk},
     {.name = "JpgDiskMpeg4", .kind = ExportKind::Jpg, .recordFormat = 8, .expected = Exporter::SaveJpgFromDiskGops},
     {.name = "JpgWide",
      .kind = ExportKind::Jpg,
-     .family = ExportFamily::WideDisk,
+     .family = &storage::kWideDiskFamily,
      .expected = Exporter::SaveJpgWideDisk},
     {.name = "Jpg5802",
      .kind = ExportKind::Jpg,
-     .family = ExportFamily::Disk5802,
+     .family = &storage::kDisk5802Family,
      .expected = Exporter::SaveJpg5802Disk},
     {.name = "RawDefaultDisk", .kind = ExportKind::Raw, .expected = Exporter::SaveRawVod},
     {.name = "RawWideDisk",
      .kind = ExportKind::Raw,
-     .family = ExportFamily::WideDisk,
+     .family = &storage::kWideDiskFamily,
      .expected = Exporter::SaveRawVod},
     {.name = "RawDiskMpeg4", .kind = ExportKind::Raw, .recordFormat = 8, .expected = Exporter::SaveRawVod},
     {.name = "Raw5802RunsNothing",
      .kind = ExportKind::Raw,
-     .family = ExportFamily::Disk5802,
+     .family = &storage::kDisk5802Family,
      .expected = Exporter::None},
-    {.name = "RawFileModeRunsNothing", .kind = ExportKind::Raw, .fileMode = true, .expected = Exporter::None},
+    {.name = "RawFileModeRunsNothing", .kind = ExportKind::Raw, .family = &storage::kRecordingFileFamily, .expected = Exporter::None},
 };
 
 class Dispatch : public testing::TestWithParam<DispatchCase> {};
@@ -75,7 +73,6 @@ TEST_P(Dispatch, PicksTheExporter) {
     const DispatchCase& c = GetParam();
     exporting::ExportJob job;
     job.kind = c.kind;
-    job.fileMode = c.fileMode;
     job.RecordFormat = c.recordFormat;
     job.family = c.family;
     EXPECT_STREQ(exporting::exporterName(exporting::pickExporter(job)), exporting::exporterName(c.expected));
@@ -90,7 +87,7 @@ TEST(Dispatch, ANothingJobReportsNothingAndDeclines) {
     ScratchDir scratch;
     exporting::ExportJob job;
     job.kind = ExportKind::Raw;
-    job.family = exporting::ExportFamily::Disk5802;
+    job.family = &storage::kDisk5802Family;
     job.path = scratch.path();
     job.prefix = "raw";
     const auto run = workertest::runJob(job);

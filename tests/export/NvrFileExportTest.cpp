@@ -30,8 +30,7 @@ exporting::ExportJob nvrFileJob(const std::string& path, ExportKind kind, const 
     row.FileSize = std::filesystem::file_size(path);
     row.NvrFlag = 1;
     job.request.FileEntry = row;
-    job.fileMode = true;
-    job.family = exporting::ExportFamily::NvrFile;
+    job.family = &storage::kNvrFileFamily;
     job.SelChannel = 2;
     job.range.EndBlock = int32_t(row.FileSize / (records::kBlockSectors * kSectorBytes)) - 1;
     job.range.EndPicture = int32_t(records::kMaxWideBlockItems) - 1;

@@ -29,7 +29,7 @@ exporting::ExportJob wholeRow(const std::string& image, const TEntryRow5802& row
                               const std::string& folder) {
     exporting::ExportJob job = sampletest::operatorJob(kind, folder);
     job.request.Entry5802 = row;
-    job.family = exporting::ExportFamily::Disk5802;
+    job.family = &storage::kDisk5802Family;
     job.range.StartPosition = 0;
     job.range.EndPosition = int32_t(row.LastPosition - row.FirstPosition);
     const std::vector<uint8_t> first =

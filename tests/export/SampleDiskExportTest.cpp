@@ -154,7 +154,7 @@ exporting::ExportJob fileModeJob(const std::string& file, uint32_t blocks, int32
     row.FilePath = file;
     row.FileName = std::filesystem::path(file).filename().string();
     job.request.FileEntry = row;
-    job.fileMode = true;
+    job.family = &storage::kRecordingFileFamily;
     job.RecordFormat = recordFormat;
     job.range.EndBlock = int32_t(blocks) - 1;
     job.range.EndPicture = int32_t(records::kMaxBlockItems) - 1;
@@ -233,7 +233,7 @@ TEST_F(SampleMedia, TheJpegRecordingFilesExportInFileMode) {
         row.FilePath = path;
         row.FileName = name;
         job.request.FileEntry = row;
-        job.fileMode = true;
+        job.family = &storage::kRecordingFileFamily;
         job.range.EndBlock = int32_t(std::min(fileBlocks(path), kJudgedBlocks)) - 1;
         job.range.EndPicture = int32_t(records::kMaxBlockItems) - 1;
         job.range.EndAddress = UINT32_MAX;

@@ -29,7 +29,7 @@ std::vector<TEntryRowWide> wideRows() {
 exporting::ExportJob wholeRow(const TEntryRowWide& row, ExportKind kind, int32_t camera, const std::string& folder) {
     exporting::ExportJob job = sampletest::operatorJob(kind, folder);
     job.request.WideEntry = row;
-    job.family = exporting::ExportFamily::WideDisk;
+    job.family = &storage::kWideDiskFamily;
     job.SelChannel = camera;
     job.range.EndBlock = int32_t((row.LastSector - row.FirstSector) / records::kBlockSectors);
     job.range.EndPicture = int32_t(records::kMaxWideBlockItems) - 1;

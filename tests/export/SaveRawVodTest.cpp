@@ -162,7 +162,7 @@ TEST(SaveRawVod, AWideDisksBlocksCarryTheNvrMark) {
     job.kind = ExportKind::Raw;
     job.request.Disk = 0;
     job.request.WideEntry = row;
-    job.family = exporting::ExportFamily::WideDisk;
+    job.family = &storage::kWideDiskFamily;
     job.path = scratch.path();
     job.prefix = "wide";
     job.range.EndBlock = 1;

@@ -62,7 +62,7 @@ exporting::ExportJob wideJob(const WideRecording& recording, exporting::ExportKi
     exporting::ExportJob job = workertest::jobInto(kind, folder, prefix);
     job.request.Disk = 0;
     job.request.WideEntry = recording.row;
-    job.family = exporting::ExportFamily::WideDisk;
+    job.family = &storage::kWideDiskFamily;
     job.SelChannel = 1;
     workertest::setRange(job, recording.written, 0, recording.written.pictureCount() - 1);
     return job;

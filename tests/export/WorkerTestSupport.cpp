@@ -143,7 +143,7 @@ exporting::ExportJob fileJob(const FileRecording& recording, exporting::ExportKi
     row.FilePath = recording.path;
     row.FileName = std::filesystem::path(recording.path).filename().string();
     job.request.FileEntry = row;
-    job.fileMode = true;
+    job.family = &storage::kRecordingFileFamily;
     return job;
 }
 

@@ -62,7 +62,7 @@ TEST(MultiplexedRecording, EveryPictureReadsBackAsItsCamera) {
                     const int camera = mediawriter::muxCameraOf(r, index++);
                     MemoryStream stream;
                     TRecordingFacts facts;
-                    EXPECT_NE(reader.ReadFilePicture(stream, path, uint64_t(picture.sector) * 512, facts, false), -1);
+                    EXPECT_NE(reader.ReadFilePicture(stream, path, uint64_t(picture.sector) * 512, facts, storage::kRecordingFileFamily), -1);
                     const QImage decoded = display::decodeWithPictor(stream.bytes());
                     ASSERT_EQ(decoded.size(), size);
                     for (const display::MuxReaderProfile& profile :

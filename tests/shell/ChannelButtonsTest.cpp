@@ -300,8 +300,8 @@ private slots:
     void everyGroupAnswersEveryAction() {
         shell::StartForms forms = start();
         TMarlet& m = *forms.marlet;
-        QVERIFY(NoxTool.isWideDisk(kWideDrive));
-        QVERIFY(NoxTool.isDisk5802(k5802Drive));
+        QVERIFY(&NoxTool.familyOf(kWideDrive) == &storage::kWideDiskFamily);
+        QVERIFY(&NoxTool.familyOf(k5802Drive) == &storage::kDisk5802Family);
         for (const GroupCase& c : groupCases(disk_)) {
             const auto run = [&](const char* action, const std::function<void()>& click, const Outcome& expected,
                                  int selectedButton) {
@@ -346,7 +346,7 @@ private slots:
         shell::StartForms forms = media_.start(media_.path("wide.img"), folder);
         TMarlet& m = *forms.marlet;
         m.FileMode->setChecked(true);
-        QVERIFY(NoxTool.isWideDisk(m.Source.CurDisk));
+        QVERIFY(&NoxTool.familyOf(m.Source.CurDisk) == &storage::kWideDiskFamily);
         for (const auto& [row, face] : {std::pair{0, 1078}, std::pair{1, 1049}}) {
             shell::selectRow(m.lstvwRec, row);
             m.lstvwRecFileClick(m.lstvwRec);

@@ -319,23 +319,23 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
     }
 
-    // A picture that cannot be read again saves nothing and says so.
+    // A picture on show that could not be read saves nothing and says so.
     void anUnreadablePictureSavesNothing() {
         const QString folder = media_.newFolder(QStringLiteral("unreadable"));
         const QString path = folder + QStringLiteral("/a.VOD");
         const WrittenRecording written =
             mediawriter::writeVodFile(path.toStdString(), recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 5));
-        shell::StartForms forms = media_.start(QString(), folder);
-        TMarlet& m = *forms.marlet;
-        QVERIFY(m.FileMode->isChecked());
-        shell::selectRow(m.lstvwRec, 0);
-        m.lstvwRecFileClick(m.lstvwRec);
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.seek(qint64(written.blocks[0].pictures[0].sector) * 512));
             file.write(QByteArray(512, '\0'));
         }
+        shell::StartForms forms = media_.start(QString(), folder);
+        TMarlet& m = *forms.marlet;
+        QVERIFY(m.FileMode->isChecked());
+        shell::selectRow(m.lstvwRec, 0);
+        m.lstvwRecFileClick(m.lstvwRec);
         ui::MessageBoxScript boxes;
         SaveAnswer answer(media_.newFolder(QStringLiteral("none")) + QStringLiteral("/x"));
         m.btnShotMouseUp(m.btnShot);
@@ -687,8 +687,9 @@ private slots:
         }
         exporting::TExportRequest request;
         request.Disk = kDrive;
-        NoxTool.WideDiskFlags[kDrive] = kind == 1 ? 1 : 0;
-        NoxTool.Disk5802Flags[kDrive] = kind == 2 ? 1 : 0;
+        NoxTool.DriveFamily[kDrive] = kind == 1   ? &storage::kWideDiskFamily
+                                      : kind == 2 ? &storage::kDisk5802Family
+                                                  : nullptr;
         if (kind == 0) request = entryRequest(kDrive, 10000, 10000 + span);
         if (kind == 1) {
             TEntryRowWide row{};
@@ -719,8 +720,7 @@ private slots:
             QCOMPARE(dialog.tbEnd->value(), end);
             QCOMPARE(!dialog.Shape1->isHidden(), kind == 2);
         }
-        NoxTool.WideDiskFlags[kDrive] = 0;
-        NoxTool.Disk5802Flags[kDrive] = 0;
+        NoxTool.DriveFamily[kDrive] = nullptr;
         m.View.SelChannel = 0;
     }
 

@@ -1,11 +1,9 @@
-// The export family a job is given, chosen from the disk family that
-// recognition marked the disk with: a mark counts only when it is exactly 1,
-// a wide mark before a 5802 one, and File Mode goes by the file whatever
-// the disk's marks; the chosen family then picks the exporter.
+// The family an export job is given: the one recognition found on the disk
+// (the default disk's where it found none), and in File Mode the file's
+// whatever the disk's; the family then picks the exporter.
 #include <gtest/gtest.h>
 
 #include "export/ExportDispatch.h"
-#include "shell/TMarlet.h"
 #include "storage/MemoryDrives.h"
 #include "storage/TNoxTool.h"
 
@@ -19,55 +17,41 @@ struct MarksCase {
     ExportKind kind;
     bool fileMode = false;
     int32_t recordFormat = 0;
-    uint8_t wideFlag = 0;
-    uint8_t flag5802 = 0;
+    const storage::RecorderFamily* found = nullptr;  // what recognition left on the drive
     Exporter expected;
     friend void PrintTo(const MarksCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const MarksCase kCases[] = {
-    {.name = "AviFileIgnoresDiskFlags",
+    {.name = "AviFileIgnoresTheDisksFamily",
      .kind = ExportKind::Avi,
      .fileMode = true,
-     .wideFlag = 1,
-     .flag5802 = 1,
+     .found = &storage::kWideDiskFamily,
      .expected = Exporter::SaveAviFromFile},
-    {.name = "AviWideBefore5802",
-     .kind = ExportKind::Avi,
-     .wideFlag = 1,
-     .flag5802 = 1,
-     .expected = Exporter::SaveAviWideDisk},
-    {.name = "AviWideFlagTwoCountsAsNot",
-     .kind = ExportKind::Avi,
-     .wideFlag = 2,
+    {.name = "AviWide", .kind = ExportKind::Avi, .found = &storage::kWideDiskFamily, .expected = Exporter::SaveAviWideDisk},
+    {.name = "Avi5802", .kind = ExportKind::Avi, .found = &storage::kDisk5802Family, .expected = Exporter::SaveAvi5802Disk},
+    {.name = "AviUnrecognisedExportsAsDefault", .kind = ExportKind::Avi, .expected = Exporter::SaveAviFromDisk},
+    {.name = "AviDefault", .kind = ExportKind::Avi, .found = &storage::kDefaultDiskFamily,
      .expected = Exporter::SaveAviFromDisk},
-    {.name = "Avi5802FlagTwoCountsAsNot",
-     .kind = ExportKind::Avi,
-     .flag5802 = 2,
-     .expected = Exporter::SaveAviFromDisk},
-    {.name = "JpgFlagsAbove1CountAsNot",
-     .kind = ExportKind::Jpg,
-     .wideFlag = 255,
-     .flag5802 = 7,
-     .expected = Exporter::SaveJpgFromDisk},
-    {.name = "Raw5802FlagTwoCopies", .kind = ExportKind::Raw, .flag5802 = 2, .expected = Exporter::SaveRawVod},
+    {.name = "JpgUnrecognisedExportsAsDefault", .kind = ExportKind::Jpg, .expected = Exporter::SaveJpgFromDisk},
+    {.name = "Raw5802RunsNothing", .kind = ExportKind::Raw, .found = &storage::kDisk5802Family,
+     .expected = Exporter::None},
+    {.name = "RawUnrecognisedCopies", .kind = ExportKind::Raw, .expected = Exporter::SaveRawVod},
 };
 
 class ExportFamilyChoice : public testing::TestWithParam<MarksCase> {};
 
-TEST_P(ExportFamilyChoice, PicksTheExporterOfTheMarkedFamily) {
+TEST_P(ExportFamilyChoice, PicksTheExporterOfTheFoundFamily) {
     const MarksCase& c = GetParam();
     constexpr int kDisk = 3;
     MemoryDrives drives;
     TNoxTool tool(drives);
-    tool.WideDiskFlags[kDisk] = c.wideFlag;
-    tool.Disk5802Flags[kDisk] = c.flag5802;
+    tool.DriveFamily[kDisk] = c.found;
     exporting::ExportJob job;
     job.kind = c.kind;
-    job.fileMode = c.fileMode;
     job.RecordFormat = c.recordFormat;
     job.request.Disk = kDisk;
-    job.family = TMarlet::familyOfDisk(tool.familyOf(kDisk)).exportFamily;
+    job.family = c.fileMode ? &storage::familyOfFile(TVodFileRow{}) : &tool.familyOf(kDisk);
     EXPECT_STREQ(exporting::exporterName(exporting::pickExporter(job)), exporting::exporterName(c.expected));
 }
 

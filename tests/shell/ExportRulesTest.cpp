@@ -28,7 +28,7 @@
 #include "shell/export/ListClipboardText.h"
 #include "shell/export/PreviewPlans.h"
 #include "shell/export/SnapshotComposer.h"
-#include "shell/export/TimeSearch.h"
+#include "shell/export/PositionTimeSearch.h"
 #include "storage/RecorderMoments.h"
 #include "tests/storage/DjpegJudge.h"
 #include "ui/ClassLibraryError.h"

@@ -95,9 +95,8 @@ public:
     std::span<const uint8_t> mpeg4BlockHeader() const override {
         return mpeg4 ? mpeg4->Mpeg4BlockHeader() : std::span<const uint8_t>();
     }
-    std::span<const uint8_t> heldMpeg4Record(int drive, const std::string& file, uint32_t sector) const override {
-        if (!mpeg4) return {};
-        return file.empty() ? mpeg4->heldDiskRecord(drive, sector) : mpeg4->heldFileRecord(file, sector);
+    std::span<const uint8_t> heldMpeg4Record(const Mpeg4GroupPlace& place) const override {
+        return mpeg4 ? mpeg4->heldRecord(place) : std::span<const uint8_t>();
     }
     void PlayAudioBlock(std::span<const uint8_t>) override {}
     void showNextStreamHeader() override {}
@@ -121,14 +120,11 @@ public:
         PictureSizeCode = -1;
         ++unreadableShown;
     }
-    int DecodeDiskMpeg4(int drive, uint32_t sector, int mode) override {
-        return mpeg4 ? mpeg4->DecodeDiskMpeg4(drive, sector, mode) : -1;
+    int DecodeMpeg4Group(const shell::FetchedGroup& group) override {
+        return mpeg4 ? mpeg4->decodeGroup(group.place, group.record.bytes(), display::kMpeg4Display) : -1;
     }
-    int DecodeFileMpeg4(int entry, uint32_t sector, int mode) override {
-        return mpeg4 ? mpeg4->DecodeFileMpeg4(entry, sector, mode) : -1;
-    }
-    void DrawMpeg4Channel(int, uint32_t) override { ++mpeg4Draws; }
-    void DrawMpeg4Picture(int, uint32_t) override { ++mpeg4Draws; }
+    void DrawMpeg4Channel() override { ++mpeg4Draws; }
+    void DrawMpeg4Picture() override { ++mpeg4Draws; }
     void pictureDrawn() override { ++wholeDraws; }
 
     // The bar moved by the operator: the fetch runs when the position changes.
@@ -311,7 +307,7 @@ TEST(FetchReadsOf5802, ARowClickReadsTheHeaderAndEachPictureOnce) {
     std::ifstream image(path, std::ios::binary);
     drives.drive(kDrive).assign(std::istreambuf_iterator<char>(image), std::istreambuf_iterator<char>());
     TNoxTool tool(drives);
-    tool.Disk5802Flags[kDrive] = 1;  // as recognition leaves it
+    tool.DriveFamily[kDrive] = &storage::kDisk5802Family;  // as recognition leaves it
     TRecordingFacts facts;
     FakeForm form(ImageRecording{}, 2);
     form.fetchPath = shell::FetchPath::Stream5802;
@@ -357,7 +353,7 @@ TEST(FetchReadsOf5802, APositionWithoutAHeaderShowsTheRecordingCannotBeRead) {
     std::ifstream image(path, std::ios::binary);
     drives.drive(kDrive).assign(std::istreambuf_iterator<char>(image), std::istreambuf_iterator<char>());
     TNoxTool tool(drives);
-    tool.Disk5802Flags[kDrive] = 1;
+    tool.DriveFamily[kDrive] = &storage::kDisk5802Family;
     TRecordingFacts facts;
     FakeForm form(ImageRecording{}, 3);
     form.fetchPath = shell::FetchPath::Stream5802;
@@ -429,7 +425,7 @@ TEST_P(FileRowClick, ReadsTheHeaderAndEachPictureOnce) {
     form.listFile(file);
     shell::PictureFetch fetch(tool, facts, form, form, form);
 
-    const shell::EntryStart start = fetch.readFileEntry(file, 0);
+    const shell::EntryStart start = fetch.readFileEntry(file);
     fetch.showEntryStart();
 
     const uint32_t first = written.blocks[0].pictures[0].sector;
@@ -516,8 +512,7 @@ TEST_P(HeldGroupReads, TheLaterFramesOfAGroupAreNotReadAgain) {
     }
     TNoxTool tool(drives);
     TRecordingFacts facts;
-    display::Mpeg4DecodeContext decoding(tool);
-    decoding.setFileOfEntry([&path](int) { return std::optional<std::string>(path); });
+    display::Mpeg4DecodeContext decoding;
     FakeForm form(base, base + written.lastSector(), 599);
     form.mpeg4 = &decoding;
     const TVodFileRow file{.FilePath = path, .FileName = {}, .FileSize = bytes.size()};
@@ -528,7 +523,7 @@ TEST_P(HeldGroupReads, TheLaterFramesOfAGroupAreNotReadAgain) {
     shell::PictureFetch fetch(tool, facts, form, form, form);
     drives.clearTransfers();
 
-    const shell::EntryStart start = inFile ? fetch.readFileEntry(file, 0)
+    const shell::EntryStart start = inFile ? fetch.readFileEntry(file)
                                            : fetch.readDiskEntry(kDrive, base, base + written.lastSector());
     fetch.showEntryStart();
     // The first group covers positions 0 to 149; each step shows its next frame.

@@ -9,6 +9,8 @@
 #include "display/Mpeg4DecodeContext.h"
 #include "shell/TMarlet.h"
 #include "shell/common/SkinImage.h"
+#include "storage/MemoryStream.h"
+#include "storage/Mpeg4GroupReads.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/Mpeg4Block.h"
 #include "tests/shell/ExportDialogWatch.h"
@@ -83,12 +85,13 @@ void stepBesideTheExportDialog(TMarlet& m) {
 
 std::vector<uint8_t> heldGroupFrameAfterTheSteps(const mediawriter::WrittenRecording& written) {
     TNoxTool tool;
-    display::Mpeg4DecodeContext reader(tool);
-    const uint32_t group = written.blocks[0].pictures[0].sector;
-    reader.DecodeDiskMpeg4(0, group, display::kMpeg4Preview);
+    display::Mpeg4DecodeContext reader;
+    MemoryStream record;
+    const Mpeg4GroupPlace group = Mpeg4GroupPlace::onDisk(0, written.blocks[0].pictures[0].sector);
+    decodeMpeg4GroupAt(tool, reader, group, display::kMpeg4Preview, record);
     // Frame 1 when the group is entered, four steps forward, one back.
     reader.setMpeg4WantedFrame(1 + kStepsForward - 1);
-    reader.DecodeDiskMpeg4(0, group, display::kMpeg4Preview);
+    decodeMpeg4GroupAt(tool, reader, group, display::kMpeg4Preview, record);
     return {reader.BmpStream().begin(), reader.BmpStream().end()};
 }
 

@@ -635,7 +635,7 @@ private slots:
         QCOMPARE(disk5802.marlet->listView5802Alarm->model()->rowCount(), 1);
         shell::StartForms wide = start(sample + "/diskwide.img");
         QCOMPARE(wide.marlet->DisklstvwRec->model()->rowCount(), 1);
-        QVERIFY(NoxTool.isWideDisk(0));
+        QVERIFY(&NoxTool.familyOf(0) == &storage::kWideDiskFamily);
     }
 };
 

@@ -313,7 +313,7 @@ private slots:
             ui::MessageBoxScript boxes;
             shell::StartForms forms = media_.start(wide);
             TMarlet& m = *forms.marlet;
-            QVERIFY(NoxTool.isWideDisk(m.Source.CurDisk));
+            QVERIFY(&NoxTool.familyOf(m.Source.CurDisk) == &storage::kWideDiskFamily);
             m.NVRlstvwRecClick(m.DisklstvwRec);
             QVERIFY(boxes.shown().empty());
             QCOMPARE(m.Position.EntryDuration, 1u);

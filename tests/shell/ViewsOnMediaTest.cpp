@@ -29,6 +29,7 @@
 #include "shell/source/EntryRowFields.h"
 #include "shell/source/ListRows.h"
 #include "storage/MemoryStream.h"
+#include "storage/Mpeg4GroupReads.h"
 #include "storage/TNoxTool.h"
 #include "storage/TimeTexts.h"
 #include "storage/records/IndexRecords.h"
@@ -74,10 +75,12 @@ std::vector<uint8_t> bytesOf(const QByteArray& bytes) { return {bytes.begin(), b
 // group at the sector of drive 0.
 std::vector<uint8_t> frameAlone(uint32_t sector, int frame) {
     TNoxTool tool;
-    display::Mpeg4DecodeContext decoding(tool);
-    decoding.DecodeDiskMpeg4(0, sector, display::kMpeg4Preview);
+    display::Mpeg4DecodeContext decoding;
+    MemoryStream record;
+    const Mpeg4GroupPlace place = Mpeg4GroupPlace::onDisk(0, sector);
+    decodeMpeg4GroupAt(tool, decoding, place, display::kMpeg4Preview, record);
     decoding.setMpeg4WantedFrame(frame);
-    decoding.DecodeDiskMpeg4(0, sector, display::kMpeg4Preview);
+    decodeMpeg4GroupAt(tool, decoding, place, display::kMpeg4Preview, record);
     return bytesOf(decoding.BmpStream());
 }
 
@@ -448,7 +451,7 @@ private slots:
             const auto decode = [&path](uint32_t sector) {
                 MemoryStream record;
                 TRecordingFacts facts;
-                NoxTool.ReadFilePicture(record, path, uint64_t(sector) * 512, facts, true);
+                NoxTool.ReadFilePicture(record, path, uint64_t(sector) * 512, facts, storage::kNvrFileFamily);
                 return display::JpegPicture::decode(record.bytes()).picture;
             };
             selectFileRow(m, 0);
@@ -529,7 +532,7 @@ private slots:
                 if (wide) {
                     NoxTool.ReadPicture(0, picture.sector, record, facts);
                 } else {
-                    NoxTool.ReadFilePicture(record, path, uint64_t(picture.sector) * 512, facts, true);
+                    NoxTool.ReadFilePicture(record, path, uint64_t(picture.sector) * 512, facts, storage::kNvrFileFamily);
                 }
                 pictures[picture.sector] = {picture.channel, display::JpegPicture::decode(record.bytes()).picture};
             }

@@ -60,7 +60,7 @@ struct RecognitionCase {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> build;
     bool recognised;
-    int32_t family;
+    const storage::RecorderFamily* family;
     TDriveArea area;
 };
 
@@ -80,11 +80,9 @@ TEST_P(Recognition, FindsTheFamilyAndTheAreas) {
 
     EXPECT_EQ(tool.DetectDisk(3), c.recognised);
     EXPECT_EQ(tool.DiskFamily, c.family);
-    EXPECT_EQ(tool.WideDiskFlags[3], c.family == kWideFormat ? 1 : 0);
-    EXPECT_EQ(tool.Disk5802Flags[3], c.family == kFormat5802 ? 1 : 0);
-    EXPECT_EQ(tool.isWideDisk(3), c.family == kWideFormat);
-    EXPECT_EQ(tool.isDisk5802(3), c.family == kFormat5802);
-    if (c.recognised && c.family != kFormat5802) {
+    EXPECT_EQ(tool.DriveFamily[3], c.family);
+    EXPECT_EQ(&tool.familyOf(3), c.family ? c.family : &storage::kDefaultDiskFamily);
+    if (c.recognised && c.family != &storage::kDisk5802Family) {
         const TDriveArea& a = tool.DriveArea[3];
         EXPECT_EQ(a.Area1Base, c.area.Area1Base);
         EXPECT_EQ(a.IndexSector, c.area.IndexSector);
@@ -99,21 +97,21 @@ INSTANTIATE_TEST_SUITE_P(
     Disks, Recognition,
     ::testing::Values(
         RecognitionCase{"SignatureWinsOverATag",
-                        [](auto& d) { signature5802(d); putTag(d, 8192, 0, "ZUMRA2.1"); }, true, kFormat5802, {}},
-        RecognitionCase{"DefaultTag", [](auto& d) { putTag(d, 8192, 0, "ZUMRA2.1"); }, true, kDefaultFormat,
+                        [](auto& d) { signature5802(d); putTag(d, 8192, 0, "ZUMRA2.1"); }, true, &storage::kDisk5802Family, {}},
+        RecognitionCase{"DefaultTag", [](auto& d) { putTag(d, 8192, 0, "ZUMRA2.1"); }, true, &storage::kDefaultDiskFamily,
                         tagArea()},
         RecognitionCase{"TagWinsOverALabelAndKeepsItsAreas",
                         [](auto& d) { areaLabel(d, "ZUMRA4.0", 0x0C, true); putTag(d, 8192, 0, "ZUMRA3.3"); },
-                        true, kWideFormat, tagArea()},
+                        true, &storage::kWideDiskFamily, tagArea()},
         RecognitionCase{"TagWithoutTerminator", [](auto& d) { putTag(d, 8192, 0, "ZUMRA2.1X"); }, false,
-                        kNoRecorderDisk, {}},
-        RecognitionCase{"WideTag", [](auto& d) { putTag(d, 8192, 0, "ZUMRA3.3"); }, true, kWideFormat, tagArea()},
+                        nullptr, {}},
+        RecognitionCase{"WideTag", [](auto& d) { putTag(d, 8192, 0, "ZUMRA3.3"); }, true, &storage::kWideDiskFamily, tagArea()},
         RecognitionCase{"LabelWithoutArea2", [](auto& d) { areaLabel(d, "ZUMRA2.8", 0x83, true); }, true,
-                        kDefaultFormat, {63, 64, 0, 1000 * kSectorsPerCylinder, 0, 0, {}}},
+                        &storage::kDefaultDiskFamily, {63, 64, 0, 1000 * kSectorsPerCylinder, 0, 0, {}}},
         RecognitionCase{"LabelWithArea2", [](auto& d) { areaLabel(d, "ZUMRA4.0", 0x0C, true); }, true,
-                        kDefaultFormat, {63, 64, 20000 - 63, 15000 + 63, 30000 + 63, 5, {}}},
+                        &storage::kDefaultDiskFamily, {63, 64, 20000 - 63, 15000 + 63, 30000 + 63, 5, {}}},
         RecognitionCase{"Area2PartitionWithoutItsLabel", [](auto& d) { areaLabel(d, "ZUMRA2.6", 0x0C, false); },
-                        true, kDefaultFormat, {63, 64, 0, 15000 + 63, 30000 + 63, 0, {}}},
+                        true, &storage::kDefaultDiskFamily, {63, 64, 0, 15000 + 63, 30000 + 63, 0, {}}},
         // Area 2 said to start inside the first track would put its label
         // below sector 0; such a partition names no area 2.
         RecognitionCase{"Area2StartingInTheFirstTrackIsNoArea2",
@@ -123,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                             putBytes(d, 10 - 63 + 64, 256, "ZUMRA4.0", 8);
                             put32(d, 10 - 63 + 64, 280, 5);
                         },
-                        true, kDefaultFormat, {63, 64, 0, 15000 + 63, 0, 0, {}}},
+                        true, &storage::kDefaultDiskFamily, {63, 64, 0, 15000 + 63, 0, 0, {}}},
         RecognitionCase{"UnknownLabel", [](auto& d) { areaLabel(d, "ZUMRA2.5", 0x0C, true); }, false,
-                        kNoRecorderDisk, {}},
-        RecognitionCase{"EmptyDisk", [](auto&) {}, false, kNoRecorderDisk, {}}),
+                        nullptr, {}},
+        RecognitionCase{"EmptyDisk", [](auto&) {}, false, nullptr, {}}),
     test_names::RowName());
 
 // The probe lines of each family, written out in full: the area-label line
@@ -205,11 +203,11 @@ TEST(Recognition, AReprobedSlotForgetsTheWideDisk) {
     putTag(drives.drive(2), 8192, 0, "ZUMRA3.3");
     TNoxTool tool(drives);
     ASSERT_TRUE(tool.DetectDisk(2));
-    ASSERT_EQ(tool.WideDiskFlags[2], 1);
+    ASSERT_EQ(tool.DriveFamily[2], &storage::kWideDiskFamily);
     putTag(drives.drive(2), 8192, 0, "ZUMRA2.1");
     ASSERT_TRUE(tool.DetectDisk(2));
-    EXPECT_EQ(tool.WideDiskFlags[2], 0);
-    EXPECT_EQ(tool.DiskFamily, kDefaultFormat);
+    EXPECT_EQ(tool.DriveFamily[2], &storage::kDefaultDiskFamily);
+    EXPECT_EQ(tool.DiskFamily, &storage::kDefaultDiskFamily);
 }
 
 // Only probed drives have a family: drive 20 has no area record, and no
@@ -218,8 +216,7 @@ TEST(Recognition, DrivesOutsideTheProbedOnesHaveNoFamily) {
     MemoryDrives drives;
     TNoxTool tool(drives);
     for (int drive : {-1, 20, 21, 1000}) {
-        EXPECT_FALSE(tool.isWideDisk(drive)) << drive;
-        EXPECT_FALSE(tool.isDisk5802(drive)) << drive;
+        EXPECT_EQ(&tool.familyOf(drive), &storage::kDefaultDiskFamily) << drive;
     }
 }
 

@@ -122,7 +122,7 @@ TEST(DiskScan, AWideDiskFilesItsFlagsAndSizes) {
     MainFormTables tables;
     const ScanRun run = scan(dir.file("wide.img"), tables);
     ASSERT_TRUE(run.result.found());
-    EXPECT_EQ(run.result.currentFamily, kWideFormat);
+    EXPECT_EQ(run.result.currentFamily, &storage::kWideDiskFamily);
     EXPECT_EQ(tables.counts, (TIndexCounts{1, 0, 1, 0, 0}));
     const TEntryRowWide row = TEntryRowWide::read(tables.entryTableWide).value();
     EXPECT_EQ(row.EntrySize, (row.LastSector - row.FirstSector) / 8);
@@ -138,7 +138,7 @@ TEST(DiskScan, A5802DiskFillsItsTableAndTheFirstTwoLists) {
     MainFormTables tables;
     const ScanRun run = scan(dir.file("5802.img"), tables);
     ASSERT_TRUE(run.result.found());
-    EXPECT_EQ(run.result.currentFamily, kFormat5802);
+    EXPECT_EQ(run.result.currentFamily, &storage::kDisk5802Family);
     EXPECT_EQ(tables.counts[0], static_cast<int32_t>(run.result.currentRows));
     EXPECT_EQ(tables.counts[2] + tables.counts[3] + tables.counts[4], 0);
 }
@@ -249,19 +249,19 @@ TEST(DiskScan, EntrySizesAreStoredInTheRowsOfEachFamily) {
     records::putLe32(wide.data() + 20, 900);
     records::putLe32(wide.data() + sizeof(TEntryRowWide) + 16, 990000);
     records::putLe32(wide.data() + sizeof(TEntryRowWide) + 20, 20480);
-    storeEntrySizes(kWideFormat, wide, 2, area);
+    storeEntrySizes(storage::kWideDiskFamily, wide, 2, area);
     EXPECT_EQ(TEntryRowWide::read(wide).value().EntrySize, 100u);
     EXPECT_EQ(records::le32(wide.data() + sizeof(TEntryRowWide) + 172), (1000000u - 990000u + 20480u - 16384u) / 8);
 
     std::vector<uint8_t> rows(sizeof(TEntryRow) + sizeof(TEntryRow5802));
     records::putLe32(rows.data() + 16, 4096);
     records::putLe32(rows.data() + 20, 4096 + 800);
-    storeEntrySizes(kDefaultFormat, rows, 1, area);
+    storeEntrySizes(storage::kDefaultDiskFamily, rows, 1, area);
     EXPECT_EQ(records::le32(rows.data() + 36), 100u);
     // Nothing beyond the rows counted, and nothing in a 5802 row.
     EXPECT_EQ(records::le32(rows.data() + sizeof(TEntryRow) + 36), 0u);
     std::vector<uint8_t> row5802(sizeof(TEntryRow5802));
-    storeEntrySizes(kFormat5802, row5802, 1, area);
+    storeEntrySizes(storage::kDisk5802Family, row5802, 1, area);
     EXPECT_EQ(row5802, std::vector<uint8_t>(sizeof(TEntryRow5802)));
 }
 
@@ -317,7 +317,7 @@ TEST(DiskScan, CapacityCountsWholeCylindersInDecimalGigabytes) {
     EXPECT_EQ(diskCapacityGB(drives, 0), 80u);
     EXPECT_EQ(diskCapacityGB(drives, 1), 79u);
     EXPECT_EQ(diskCapacityGB(drives, 2), 0u);
-    EXPECT_EQ(driveListText({0, 3, 80, kDefaultFormat, 1}), "DISK 3 - 80GB");
+    EXPECT_EQ(driveListText({0, 3, 80, &storage::kDefaultDiskFamily, 1}), "DISK 3 - 80GB");
 }
 
 }  // namespace

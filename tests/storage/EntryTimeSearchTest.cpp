@@ -44,29 +44,25 @@ Recording oneSecondPictures(bool audio) {
 
 TDateTime momentOf(const TRecTime& t) { return *PackedToDateTime2(t.dateHalf(), t.timeHalf()); }
 
-// Stands in for the MPEG-4 view: "decoding" reads the record into a stream
-// of its own, the file of row 4 from `file`.
+// Stands in for the MPEG-4 view: it holds no group, so the search reads
+// every group itself through its tool and hands the record over, which the
+// stand-in keeps as the record decoded last; recording files are the one at `file`.
 class FakeMpeg4 final : public Mpeg4FrameDecoder {
 public:
-    explicit FakeMpeg4(TNoxTool& tool) : tool_(tool) {}
-    int DecodeDiskMpeg4(int drive, uint32_t sector, int mode) override {
+    bool holds(const Mpeg4GroupPlace&) const override { return false; }
+    int decodeGroup(const Mpeg4GroupPlace& place, std::span<const uint8_t> record, int mode) override {
         ++decodes;
+        if (place.file) EXPECT_EQ(place.path, file);
         EXPECT_EQ(mode, 0);
-        return tool_.ReadRecord(drive, sector, stream_) == -1 ? -1 : 0;
+        record_.assign(record.begin(), record.end());
+        return record.empty() ? -1 : 0;
     }
-    int DecodeFileMpeg4(int entry, uint32_t sector, int mode) override {
-        ++decodes;
-        EXPECT_EQ(entry, 4);
-        EXPECT_EQ(mode, 0);
-        return tool_.ReadFileRecord(stream_, file, uint64_t(sector) * 512) == -1 ? -1 : 0;
-    }
-    std::span<const uint8_t> Mpeg4BlockHeader() const override { return stream_.bytes(); }
+    std::span<const uint8_t> Mpeg4BlockHeader() const override { return record_; }
     int decodes = 0;
     std::string file;
 
 private:
-    TNoxTool& tool_;
-    MemoryStream stream_;
+    std::vector<uint8_t> record_;
 };
 
 struct SearchDisk {
@@ -99,7 +95,7 @@ enum class Source { DiskJpeg, DiskMpeg4, FileJpeg, FileMpeg4 };
 
 struct Searcher {
     TNoxTool tool;
-    FakeMpeg4 mpeg4{tool};
+    FakeMpeg4 mpeg4;
     std::vector<uint8_t> blockHeader = std::vector<uint8_t>(2060);
     TRecordingFacts facts;
 
@@ -114,8 +110,8 @@ struct Searcher {
         case Source::DiskJpeg: return SearchDiskEntryTime(context, 0, true, maxpos, disk.written.firstSector(), s, e, t);
         case Source::DiskMpeg4:
             return SearchDiskEntryTime(context, 0, false, maxpos, disk.written.firstSector(), s, e, t);
-        case Source::FileJpeg: return SearchFileEntryTime(context, 4, true, maxpos, disk.vod, s, e, t);
-        case Source::FileMpeg4: return SearchFileEntryTime(context, 4, false, maxpos, disk.vod, s, e, t);
+        case Source::FileJpeg: return SearchFileEntryTime(context, true, maxpos, disk.vod, s, e, t);
+        case Source::FileMpeg4: return SearchFileEntryTime(context, false, maxpos, disk.vod, s, e, t);
         }
         return {};
     }

@@ -295,7 +295,7 @@ TEST(Load5802List, ListsTheDiskThroughTheLinkedLibrary) {
     DriveList drives(disk.image);
     TNoxTool tool;
     ASSERT_TRUE(tool.DetectDisk(0));
-    EXPECT_EQ(tool.DiskFamily, kFormat5802);
+    EXPECT_EQ(tool.DiskFamily, &storage::kDisk5802Family);
     std::vector<uint8_t> table(TNoxTool::kEntryTableRows * 184);
     uint32_t count = 0;
     EXPECT_TRUE(tool.Load5802List(0, table, count));

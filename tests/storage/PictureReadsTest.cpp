@@ -44,12 +44,10 @@ void place(MemoryDrives& drives, uint32_t sector, const std::vector<uint8_t>& by
     std::copy(bytes.begin(), bytes.end(), disk.begin() + at);
 }
 
-enum class Family { Default, Wide, F5802 };
-
 struct SizeCase {
     const char* name;
     uint16_t width, height;
-    Family family;
+    const storage::RecorderFamily* family;  // as recognition found the drive
     uint8_t pictureFlags;  // bit 0 set: PictureModeFlag 0
     int32_t recordFormat;
     int code;
@@ -62,8 +60,7 @@ TEST_P(SizeCodes, FirstMatchingRuleWins) {
     MemoryDrives drives;
     TNoxTool tool(drives);
     TRecordingFacts facts;
-    tool.WideDiskFlags[kDrive] = c.family == Family::Wide;
-    tool.Disk5802Flags[kDrive] = c.family == Family::F5802;
+    tool.DriveFamily[kDrive] = c.family;
     facts.RecordFormat = c.recordFormat;
     facts.PictureModeFlag = 1;  // what a 5802 read leaves alone
     place(drives, kAt, pictureRecord(1000, c.width, c.height, c.pictureFlags));
@@ -74,25 +71,25 @@ TEST_P(SizeCodes, FirstMatchingRuleWins) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, SizeCodes,
     ::testing::Values(
-        SizeCase{"rule 17 frame picture", 720, 480, Family::Default, 0, 0, 9},
-        SizeCase{"720x480 field flag format 0", 720, 480, Family::Default, 1, 0, -1},
-        SizeCase{"format 1 overrides the field flag", 720, 480, Family::Default, 1, 1, 9},
-        SizeCase{"format 3 four pictures", 720, 576, Family::Default, 1, 3, 10},
-        SizeCase{"352x480 not for format 3", 352, 480, Family::Default, 0, 3, -1},
-        SizeCase{"field picture", 352, 288, Family::Default, 1, 2, 5},
-        SizeCase{"field rule also by format 0", 720, 240, Family::Default, 0, 0, 4},
-        SizeCase{"360x240 only on wide disks", 360, 240, Family::Default, 0, 0, -1},
-        SizeCase{"360x240 wide", 360, 240, Family::Wide, 1, 2, 3},
-        SizeCase{"360x224 wide", 360, 224, Family::Wide, 1, 2, 11},
-        SizeCase{"720x448 wide", 720, 448, Family::Wide, 1, 2, 13},
-        SizeCase{"720x272 wide", 720, 272, Family::Wide, 1, 2, 15},
-        SizeCase{"wide rule before the frame rule", 720, 576, Family::Wide, 1, 2, 10},
-        SizeCase{"704x272 on 5802", 704, 272, Family::F5802, 0, 2, 17},
-        SizeCase{"704x224 on 5802", 704, 224, Family::F5802, 0, 2, 18},
-        SizeCase{"720x288 on 5802", 720, 288, Family::F5802, 0, 2, 6},
-        SizeCase{"704x288 elsewhere", 704, 288, Family::Default, 0, 0, -1},
-        SizeCase{"640x480 always", 640, 480, Family::Default, 1, 2, 19},
-        SizeCase{"unknown size", 800, 600, Family::Wide, 0, 0, -1}),
+        SizeCase{"rule 17 frame picture", 720, 480, &storage::kDefaultDiskFamily, 0, 0, 9},
+        SizeCase{"720x480 field flag format 0", 720, 480, &storage::kDefaultDiskFamily, 1, 0, -1},
+        SizeCase{"format 1 overrides the field flag", 720, 480, &storage::kDefaultDiskFamily, 1, 1, 9},
+        SizeCase{"format 3 four pictures", 720, 576, &storage::kDefaultDiskFamily, 1, 3, 10},
+        SizeCase{"352x480 not for format 3", 352, 480, &storage::kDefaultDiskFamily, 0, 3, -1},
+        SizeCase{"field picture", 352, 288, &storage::kDefaultDiskFamily, 1, 2, 5},
+        SizeCase{"field rule also by format 0", 720, 240, &storage::kDefaultDiskFamily, 0, 0, 4},
+        SizeCase{"360x240 only on wide disks", 360, 240, &storage::kDefaultDiskFamily, 0, 0, -1},
+        SizeCase{"360x240 wide", 360, 240, &storage::kWideDiskFamily, 1, 2, 3},
+        SizeCase{"360x224 wide", 360, 224, &storage::kWideDiskFamily, 1, 2, 11},
+        SizeCase{"720x448 wide", 720, 448, &storage::kWideDiskFamily, 1, 2, 13},
+        SizeCase{"720x272 wide", 720, 272, &storage::kWideDiskFamily, 1, 2, 15},
+        SizeCase{"wide rule before the frame rule", 720, 576, &storage::kWideDiskFamily, 1, 2, 10},
+        SizeCase{"704x272 on 5802", 704, 272, &storage::kDisk5802Family, 0, 2, 17},
+        SizeCase{"704x224 on 5802", 704, 224, &storage::kDisk5802Family, 0, 2, 18},
+        SizeCase{"720x288 on 5802", 720, 288, &storage::kDisk5802Family, 0, 2, 6},
+        SizeCase{"704x288 elsewhere", 704, 288, &storage::kDefaultDiskFamily, 0, 0, -1},
+        SizeCase{"640x480 always", 640, 480, &storage::kDefaultDiskFamily, 1, 2, 19},
+        SizeCase{"unknown size", 800, 600, &storage::kWideDiskFamily, 0, 0, -1}),
     test_names::RowName());
 
 TEST(ReadPicture, TakesTheRecordInWholeSectorsAndGivesItsFields) {
@@ -116,7 +113,7 @@ TEST(ReadPicture, A5802DriveLeavesThePictureFactsAsTheyWere) {
     MemoryDrives drives;
     TNoxTool tool(drives);
     TRecordingFacts facts;
-    tool.Disk5802Flags[kDrive] = 1;
+    tool.DriveFamily[kDrive] = &storage::kDisk5802Family;
     facts.PictureModeFlag = 1;
     facts.PictureRateIndex = 9;
     place(drives, kAt, pictureRecord(1000, 704, 288, 0x01));
@@ -183,18 +180,18 @@ TEST(ReadFilePicture, TakesTheWideKindFromTheCallerAndAlwaysCaptures) {
     const std::string path = dir.file("x.VOD");
     ASSERT_TRUE(tool.WriteFileAt(record.data(), path, record.size(), 4096));
     MemoryStream stream;
-    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096, facts, false), -1);
-    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096, facts, true), 3);
+    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096, facts, storage::kRecordingFileFamily), -1);
+    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096, facts, storage::kNvrFileFamily), 3);
     EXPECT_EQ(facts.PictureModeFlag, 0);
     EXPECT_EQ(stream.size(), 1024u);
-    EXPECT_EQ(tool.ReadFilePicture(stream, dir.file("none.VOD"), 0, facts, true), -1);
+    EXPECT_EQ(tool.ReadFilePicture(stream, dir.file("none.VOD"), 0, facts, storage::kNvrFileFamily), -1);
     // An NVR header read in between leaves nothing the next picture read goes by.
     std::vector<uint8_t> header(4096, 0);
     std::memcpy(header.data() + 1, "NVR", 3);
     ASSERT_TRUE(tool.WriteFileAt(header.data(), path, header.size(), 0));
     std::vector<uint8_t> wide(2048);
     ASSERT_EQ(tool.ReadFileBlockHeaderNvr(wide, path, 2048, 0), 2);
-    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096, facts, false), -1);
+    EXPECT_EQ(tool.ReadFilePicture(stream, path, 4096, facts, storage::kRecordingFileFamily), -1);
 }
 
 // A record whose first sector counts the sectors (audio part) or bytes that follow.

@@ -23,7 +23,7 @@ struct Lists {
 
 struct FilingCase {
     const char* name;
-    TDiskFamily family;
+    const storage::RecorderFamily* family;
     size_t rowBytes;
     size_t offset;  // where the test writes the row's type field
     uint32_t value;
@@ -37,14 +37,14 @@ TEST_P(Filing, PutsTheRowInListZeroAndInEachOfItsTypes) {
     std::vector<uint8_t> table(2 * c.rowBytes, 0);
     // Row 0 is a decoy of type 0; row 1 carries the case's field.
     uint8_t* row = table.data() + c.rowBytes;
-    if (c.family == kDefaultFormat) row[c.offset] = static_cast<uint8_t>(c.value);
-    else if (c.family == kWideFormat) records::putLe16(row + c.offset, static_cast<uint16_t>(c.value));
+    if (c.family == &storage::kDefaultDiskFamily) row[c.offset] = static_cast<uint8_t>(c.value);
+    else if (c.family == &storage::kWideDiskFamily) records::putLe16(row + c.offset, static_cast<uint16_t>(c.value));
     else records::putLe32(row + c.offset, c.value);
-    if (c.family == kDefaultFormat) table[6] = 0xFF;
-    if (c.family == kFormat5802) records::putLe32(table.data() + 176, 1);
+    if (c.family == &storage::kDefaultDiskFamily) table[6] = 0xFF;
+    if (c.family == &storage::kDisk5802Family) records::putLe32(table.data() + 176, 1);
 
     Lists lists;
-    sortDiskRowsByType(c.family, table, 2, lists.lists, lists.counts);
+    sortDiskRowsByType(*c.family, table, 2, lists.lists, lists.counts);
     EXPECT_EQ(lists.list(0), (std::vector<int32_t>{0, 1}));
     for (int type = 1; type < kRecTypeCount; ++type) {
         const bool expected = std::find(c.types.begin(), c.types.end(), type) != c.types.end();
@@ -54,15 +54,15 @@ TEST_P(Filing, PutsTheRowInListZeroAndInEachOfItsTypes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Filing,
-    ::testing::Values(FilingCase{"DefaultManual", kDefaultFormat, 128, 6, 0, {1}},
-                      FilingCase{"DefaultRecIn", kDefaultFormat, 128, 6, 2, {3}},
-                      FilingCase{"DefaultTimer", kDefaultFormat, 128, 6, 3, {4}},
-                      FilingCase{"DefaultTypeByteOutOfRange", kDefaultFormat, 128, 6, 9, {}},
-                      FilingCase{"WideManual", kWideFormat, 256, 32, 1, {1}},
-                      FilingCase{"WideTimer", kWideFormat, 256, 34, 7, {4}},
-                      FilingCase{"WideAlarm", kWideFormat, 256, 36, 1, {2}},
-                      FilingCase{"Row5802Flag0", kFormat5802, 184, 176, 0, {1}},
-                      FilingCase{"Row5802FlagSet", kFormat5802, 184, 176, 5, {}}),
+    ::testing::Values(FilingCase{"DefaultManual", &storage::kDefaultDiskFamily, 128, 6, 0, {1}},
+                      FilingCase{"DefaultRecIn", &storage::kDefaultDiskFamily, 128, 6, 2, {3}},
+                      FilingCase{"DefaultTimer", &storage::kDefaultDiskFamily, 128, 6, 3, {4}},
+                      FilingCase{"DefaultTypeByteOutOfRange", &storage::kDefaultDiskFamily, 128, 6, 9, {}},
+                      FilingCase{"WideManual", &storage::kWideDiskFamily, 256, 32, 1, {1}},
+                      FilingCase{"WideTimer", &storage::kWideDiskFamily, 256, 34, 7, {4}},
+                      FilingCase{"WideAlarm", &storage::kWideDiskFamily, 256, 36, 1, {2}},
+                      FilingCase{"Row5802Flag0", &storage::kDisk5802Family, 184, 176, 0, {1}},
+                      FilingCase{"Row5802FlagSet", &storage::kDisk5802Family, 184, 176, 5, {}}),
     test_names::RowName());
 
 TEST(Filing, AWideRowCanCarrySeveralTypes) {
@@ -70,7 +70,7 @@ TEST(Filing, AWideRowCanCarrySeveralTypes) {
     records::putLe16(row.data() + 32, 1);
     records::putLe16(row.data() + 34, 1);
     Lists lists;
-    sortDiskRowsByType(kWideFormat, row, 1, lists.lists, lists.counts);
+    sortDiskRowsByType(storage::kWideDiskFamily, row, 1, lists.lists, lists.counts);
     EXPECT_EQ(lists.counts, (TIndexCounts{1, 1, 0, 0, 1}));
 }
 

@@ -54,7 +54,7 @@ struct Searcher {
     std::vector<uint8_t> header = std::vector<uint8_t>(records::kBlockHeaderBytes);
     TRecordingFacts facts;
 
-    Searcher() { tool.WideDiskFlags[0] = 1; }  // as the probe of a wide disk leaves it
+    Searcher() { tool.DriveFamily[0] = &storage::kWideDiskFamily; }  // as the probe of a wide disk leaves it
     WideSearchResult run(const WideImage& wide, TDateTime t) {
         return SearchWideEntryTime(tool, facts, header, 0, wide.written.firstSector(), wide.written.lastSector(), t);
     }

@@ -170,7 +170,7 @@ exporting::ExportJob first5802RecordingAsAvi(TMarlet& m, const QString& folder) 
     const TEntryRow5802 row = *TEntryRow5802::read(std::span<const uint8_t>(m.Source.EntryTable5802).subspan(at));
     job.request.Entry5802 = row;
     job.request.Disk = m.Source.CurDisk;
-    job.family = exporting::ExportFamily::Disk5802;
+    job.family = &storage::kDisk5802Family;
     job.SelChannel = 1;
     job.range.EndPosition = int32_t(row.LastPosition - row.FirstPosition);
     std::array<uint8_t, 512> header{};

@@ -1,4 +1,4 @@
-#include "shell/export/TimeSearch.h"
+#include "shell/export/PositionTimeSearch.h"
 
 #include "ui/ClassLibraryError.h"
 

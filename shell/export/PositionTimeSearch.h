@@ -1,4 +1,4 @@
-// The export dialog's search by date and time: the typed text read as a
+// The export dialog's search of a recording's positions by date and time: the typed text read as a
 // date and time, and the binary search over a recording's scroll positions
 // for the picture that carries it. Times are compared as the recorder
 // counted them, in whole seconds free of any time zone, as the main form's

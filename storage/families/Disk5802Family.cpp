@@ -1,0 +1,39 @@
+// The 5802 disk family: recorders whose sector 0 carries the 5802 signature,
+// listed by the 5802 library's walk along a stream of linked headers, which
+// also gives the disk's alarm records. Its pictures carry no fields of their own.
+#include "storage/AudioFormats.h"
+#include "storage/DiskScan.h"
+#include "storage/RecorderFamily.h"
+#include "storage/TypeIndex.h"
+#include "storage/records/IndexRecords.h"
+
+namespace storage {
+namespace {
+
+uint32_t load5802List(TNoxTool& tool, int drive, std::span<uint8_t> table,
+                      const std::function<bool(uint32_t, uint32_t)>& progress) {
+    uint32_t count = 0;
+    tool.Load5802List(drive, table, count, progress);
+    return count;
+}
+
+}  // namespace
+
+const RecorderFamily kDisk5802Family{
+    .name = "5802 disk",
+    .recordingFiles = false,
+    .entryRowBytes = TEntryRow5802::kBytes,
+    .entryTable = [](const DiskScanTables& tables) { return tables.EntryTable5802; },
+    .loadEntries = load5802List,
+    .loadsAlarms = true,
+    .rowTypes = row5802Types,
+    .repairEntries = nullptr,
+    .entrySizeOffset = std::nullopt,
+    .pictureSizes = {.streamSizes = true},
+    .picturesCarryFacts = false,
+    .wideBlocks = false,
+    .streamHeaders = true,
+    .audioFormat = streamHeaderAudioFormat,
+};
+
+}  // namespace storage

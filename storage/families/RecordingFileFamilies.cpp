@@ -1,0 +1,48 @@
+// The recording files of File Mode: a plain file holds a default disk's
+// blocks, a file whose first block carries the NVR mark holds wide blocks.
+// Neither has an entry index; the folder scan lists them.
+#include "storage/AudioFormats.h"
+#include "storage/RecorderFamily.h"
+#include "storage/VodFileRow.h"
+
+namespace storage {
+
+const RecorderFamily kRecordingFileFamily{
+    .name = "recording file",
+    .recordingFiles = true,
+    .entryRowBytes = 0,
+    .entryTable = nullptr,
+    .loadEntries = nullptr,
+    .loadsAlarms = false,
+    .rowTypes = nullptr,
+    .repairEntries = nullptr,
+    .entrySizeOffset = std::nullopt,
+    .pictureSizes = {},
+    .picturesCarryFacts = true,
+    .wideBlocks = false,
+    .streamHeaders = false,
+    .audioFormat = codedAudioFormat,
+};
+
+const RecorderFamily kNvrFileFamily{
+    .name = "NVR recording file",
+    .recordingFiles = true,
+    .entryRowBytes = 0,
+    .entryTable = nullptr,
+    .loadEntries = nullptr,
+    .loadsAlarms = false,
+    .rowTypes = nullptr,
+    .repairEntries = nullptr,
+    .entrySizeOffset = std::nullopt,
+    .pictureSizes = {.wideSizes = true},
+    .picturesCarryFacts = true,
+    .wideBlocks = true,
+    .streamHeaders = false,
+    .audioFormat = wideBlockAudioFormat,
+};
+
+const RecorderFamily& familyOfFile(const TVodFileRow& file) {
+    return file.NvrFlag == 1 ? kNvrFileFamily : kRecordingFileFamily;
+}
+
+}  // namespace storage

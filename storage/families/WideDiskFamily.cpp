@@ -1,0 +1,38 @@
+// The wide disk family: recorders whose disks carry the 3.3 tag, indexed by
+// one ring of 256-byte rows, whose blocks are wide blocks walked by their items.
+#include "storage/AudioFormats.h"
+#include "storage/DiskScan.h"
+#include "storage/RecorderFamily.h"
+#include "storage/TypeIndex.h"
+#include "storage/records/IndexRecords.h"
+
+namespace storage {
+namespace {
+
+uint32_t loadWideEntryTable(TNoxTool& tool, int drive, std::span<uint8_t> table,
+                            const std::function<bool(uint32_t, uint32_t)>&) {
+    uint32_t count = 0;
+    tool.LoadWideEntryTable(drive, table, count);
+    return count;
+}
+
+}  // namespace
+
+const RecorderFamily kWideDiskFamily{
+    .name = "wide disk",
+    .recordingFiles = false,
+    .entryRowBytes = TEntryRowWide::kBytes,
+    .entryTable = [](const DiskScanTables& tables) { return tables.EntryTableWide; },
+    .loadEntries = loadWideEntryTable,
+    .loadsAlarms = false,
+    .rowTypes = wideRowTypes,
+    .repairEntries = nullptr,
+    .entrySizeOffset = offsetof(TEntryRowWide, EntrySize),
+    .pictureSizes = {.wideSizes = true},
+    .picturesCarryFacts = true,
+    .wideBlocks = true,
+    .streamHeaders = false,
+    .audioFormat = wideBlockAudioFormat,
+};
+
+}  // namespace storage
