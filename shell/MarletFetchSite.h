@@ -4,15 +4,50 @@
 // the Play button's face). The position bar is MarletPositionBar.
 #pragma once
 
-#include "shell/PictureFetchPorts.h"
+#include <QByteArray>
 
-class TMarlet;
+#include <functional>
+
+#include "shell/PictureFetchPorts.h"
+#include "shell/state/MarletMpeg4.h"
+#include "shell/state/MarletTelemetry.h"
+#include "shell/state/MarletView.h"
+#include "shell/view/PictureViews.h"
+
+class QRadioButton;
 
 namespace shell {
 
+class SkinImage;
+class Transport;
+
 class MarletFetchSite : public FetchSite, public FetchViews {
 public:
-    explicit MarletFetchSite(TMarlet& form) : form_(form) {}
+    // What the fetch reaches of the form, under the form's names: its state,
+    // the controls it reads and moves (bound to the form's own members, which
+    // are filled when the controls are made), its views, and the operations
+    // of the concerns that own the recording on show.
+    struct Form {
+        const MarletSource& Source;
+        const MarletPosition& Position;
+        const MarletPlayback& Playback;
+        const MarletView& View;
+        const MarletTelemetry& Telemetry;
+        MarletMpeg4& Mpeg4;
+        PictureViews& views_;
+        QRadioButton* const& FileMode;
+        SkinImage* const& btnPlay;
+        std::function<FetchPath()> fetchPath;  // the live view's road for the recording's family
+        std::function<Transport&()> transport;
+        std::function<bool(std::span<const uint8_t> record, bool UpdateIcons)> ReadPictureGps;
+        std::function<void()> ShowGpsInfo;
+        std::function<void(std::span<const uint8_t> gpsPart)> passMpeg4GpsText;
+        std::function<void(uint8_t signalByte)> ShowSignalIcons;
+        std::function<int(int length, const QByteArray& stream)> PlayAudioBlock;
+        std::function<void()> requestRedraw;
+        std::function<void()> pictureDrawn;
+    };
+    explicit MarletFetchSite(Form form) : form_(std::move(form)) {}
 
     FetchPath path() const override;
     const MarletSource& source() const override;
@@ -44,7 +79,7 @@ public:
     void pictureDrawn() override;
 
 private:
-    TMarlet& form_;
+    Form form_;
 };
 
 }  // namespace shell

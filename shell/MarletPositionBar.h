@@ -1,16 +1,17 @@
 // The main form's position bar under the names playback and the picture
-// fetch use; written with the form (TMarletPositionBar.cpp).
+// fetch use, over the form's tbPicSel (bound to the form's own member, which
+// is filled when the controls are made).
 #pragma once
 
 #include "shell/PositionBar.h"
 
-class TMarlet;
+class QScrollBar;
 
 namespace shell {
 
 class MarletPositionBar : public PositionBar {
 public:
-    explicit MarletPositionBar(TMarlet& form) : form_(form) {}
+    explicit MarletPositionBar(QScrollBar* const& tbPicSel) : tbPicSel_(tbPicSel) {}
 
     int32_t position() const override;
     int32_t minimum() const override;
@@ -19,7 +20,7 @@ public:
     void placeQuietly(int32_t position) override;
 
 private:
-    TMarlet& form_;
+    QScrollBar* const& tbPicSel_;
 };
 
 }  // namespace shell

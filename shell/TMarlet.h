@@ -22,6 +22,7 @@
 #include "shell/MuxMenuEntries.h"
 #include "shell/MarletFetchSite.h"
 #include "shell/MarletPositionBar.h"
+#include "shell/MarletPlaySite.h"
 #include "shell/PictureFetch.h"
 #include "shell/playback/TransportPorts.h"
 #include "shell/SettingsPath.h"
@@ -71,7 +72,6 @@ class AudioOut;
 
 namespace shell {
 class AudioPlayer;
-class MarletPlaySite;
 class MarletSelectionSite;
 class RadioGroup;
 class RowSelection;
@@ -96,7 +96,7 @@ public:
     MarletPosition Position;
     // The view (shell::PictureViews, shell::ChannelButtonBar, TMarletMuxMenu.cpp)
     MarletView View;
-    MarletPlayback Playback;    // the play controls (shell::Transport, through TMarletPlayControls.cpp)
+    MarletPlayback Playback;    // the play controls (shell::Transport, made in TMarletTransport.cpp)
     // MPEG-4 decoding of the live view (the views, shell::PictureViews); the
     // callers of a decode choose its frame with Mpeg4.setMpeg4WantedFrame.
     MarletMpeg4 Mpeg4;
@@ -106,8 +106,8 @@ public:
     MarletExport Export;        // snapshot and export
     MarletWindow Window;        // window and panel handling (TMarletWindow.cpp)
 private:
-    shell::MarletFetchSite fetchSite_{*this};  // the form as the picture fetch sees it
-    shell::MarletPositionBar positionBar_{*this};  // tbPicSel, as the fetch and playback see it
+    shell::MarletFetchSite fetchSite_{fetchSiteForm()};  // the form as the picture fetch sees it
+    shell::MarletPositionBar positionBar_{tbPicSel};      // tbPicSel, as the fetch and playback see it
 
 public:
     // The live picture fetch, with a picture-reading position of its own; the
@@ -382,6 +382,7 @@ public:
     void HelpMouseDown(QObject* Sender);
     void HelpMouseUp(QObject* Sender);
     void closeListClick(QObject* Sender);
+    // The rescan button of the list panel: the view set-up again (shell/source/TMarletInitView.cpp).
     void ReScanClick(QObject* Sender);
     void ChangeWindowSize();
     bool windowIsNormal() const;
@@ -461,12 +462,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    friend class shell::MarletFetchSite;
-    friend class shell::MarletPlaySite;
-    friend class shell::MarletSelectionSite;
-
-    // TMarletPlayControls.cpp: the transport over the play controls, and their handlers bound.
+    // TMarletTransport.cpp: the transport over the play controls, with the
+    // parts of the form its site is handed, and the audio player.
     void createPlayback();
+    shell::MarletPlaySite::Form playSiteForm();
+    // TMarletPlayControls.cpp: the play handlers bound.
     void bindPlayHandlers();
 
     // TMarletControls.cpp: builds the controls as the form resource places them.
@@ -477,27 +477,31 @@ private:
     void createChannelRow();
     void createListPanel();
     void createHiddenControls();
+    // TMarletWindow.cpp
     void bindWindowHandlers();
-    // Places every control for the form size (MainFormLayout).
+    // TMarletLayout.cpp: places every control for the form size (MainFormLayout).
     void layoutControls(QSize form);
     // TMarletTelemetry.cpp: the settings button, and the panel's controls.
     void bindTelemetryHandlers();
 
-    // shell/source/TMarletLists.cpp: the lists handed to their class, and the
-    // wiring of the lists, filters, modes and folder controls.
+    // shell/source/TMarletListPanel.cpp: the lists, the folder, the row
+    // selection and the source panel handed their controls and what they see
+    // of the form; the wiring of the lists, filters, modes, folder controls
+    // and rescan button.
     void createRecordingLists();
     void bindListHandlers();
-    // The rows of the disk list (or the File Mode list) made again from the
-    // tables, in the order of the current standard's dates; false when that
-    // list is not the one in use. Nothing is selected.
+    void createRowSelection();
+    void createSourcePanel();
+    shell::SourcePanel::Site sourcePanelSite();
+    // shell/source/TMarletLists.cpp: the rows of the disk list (or the File
+    // Mode list) made again from the tables, in the order of the current
+    // standard's dates; false when that list is not the one in use. Nothing
+    // is selected.
     bool refillDiskRows();
     bool refillFileRows();
 
     // The rows of the families the viewer shows, one a family (shell/source/TMarletFamilies.cpp).
     static const std::span<const RecorderFamily> kFamilies;
-    // shell/source/TMarletSelection.cpp: the row selection over the controls, and its site.
-    void createRowSelection();
-
     // shell/export/: the handlers bound, and the form as the export launch sees it.
     void bindExportHandlers();
     shell::ExportLauncher::Site exportLaunchSite();
@@ -511,8 +515,9 @@ private:
     // list and hands its audio and time to the player and the time label.
     void bindMpeg4Decoding();
 
-    // TMarletFetch.cpp
+    // TMarletFetch.cpp: the handlers bound, and the parts of the form the fetch's site is handed.
     void bindPictureHandlers();
+    shell::MarletFetchSite::Form fetchSiteForm();
 
     // TMarletChannelButtons.cpp: the form as the channel buttons see it; the
     // buttons handed to them and their clicks bound to the handlers.
@@ -526,10 +531,6 @@ private:
     // shell/source/TMarletTimeSearch.cpp: the form as the time search sees it.
     void bindTimeSearchHandlers();
     shell::TimeSearch::Site timeSearchSite();
-
-    // shell/source/TMarletSources.cpp: the source panel handed its controls, and the form as it sees it.
-    void createSourcePanel();
-    shell::SourcePanel::Site sourcePanelSite();
 
     // shell/source/TMarletFolderScan.cpp: the folder shown by DirectoryListBox1,
     // with its drive box and the file list that follow it. False when the

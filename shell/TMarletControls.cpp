@@ -1,8 +1,8 @@
 // The controls of the main form: the picture column on the left, the channel
 // row, position bar and play controls under it, the list panel on the right,
 // the title row with the window buttons on top. Where each lies is the
-// layout's (MainFormLayout); here they are made, named and given their
-// looks, hints and first faces.
+// layout's (MainFormLayout, set by TMarletLayout.cpp); here they are made,
+// named and given their looks, hints and first faces.
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -317,47 +317,3 @@ void TMarlet::createHiddenControls() {
     FileListBox1->hide();
 }
 
-void TMarlet::layoutControls(QSize form) {
-    laidOutFor_ = form;
-    const shell::MainFormPlaces p = shell::mainFormPlaces(
-        {.form = form, .listPanelShrunk = Window.ListPanelShrunk == 1, .filterOnOneLine = sources_.filterOnOneLine()});
-    const std::array<QWidget*, 4> backdrop = {noxbk02_0, noxbk02_1, noxbk02_2, noxbk02_3};
-    for (size_t i = 0; i < backdrop.size(); ++i) backdrop[i]->setGeometry(p.backdrop[i]);
-    Help->setGeometry(p.help);
-    min->setGeometry(p.minimize);
-    Maximize->setGeometry(p.maximize);
-    btnQuit->setGeometry(p.quit);
-
-    Shape1->setGeometry(p.picture);
-    MuxPopMenu->setGeometry(p.picture);
-    const std::array<QWidget*, 3> icons = {iconLeft, iconStop, iconRight};
-    for (size_t i = 0; i < icons.size(); ++i) icons[i]->setGeometry(p.signalIcons[i]);
-    speed->setGeometry(p.speed);
-    Latitude->setGeometry(p.latitude);
-    Longitude->setGeometry(p.longitude);
-    BitBtn0->setGeometry(p.allChannels);
-    for (size_t k = 0; k < ChannelButtons.size(); ++k) ChannelButtons[k]->setGeometry(p.channelSlots[k % p.channelSlots.size()]);
-    Mux_Up_Dn->setGeometry(p.channelPager);
-    lblPicTime->setGeometry(p.pictureTime);
-    tbPicSel->setGeometry(p.positionBar);
-    for (size_t i = 0; i < playButtons_.size(); ++i) playButtons_[i]->setGeometry(p.playButtons[i]);
-    exportHint->setGeometry(btnExport->geometry());
-    ntsc_or_pal->setGeometry(p.standard);
-    lblStatus->setGeometry(p.status);
-
-    btn_closeList->setGeometry(p.closeList);
-    DiskMode->setGeometry(p.diskMode);
-    FileMode->setGeometry(p.fileMode);
-    ReScan->setGeometry(p.reScan);
-    cboDrive->setGeometry(p.driveBox);
-    DriveComboBox1->setGeometry(p.folderDriveBox);
-    FileModePath->setGeometry(p.folderButton);
-    rgDiskRecType->setGeometry(p.diskFilter);
-    rgRecType->setGeometry(p.fileFilter);
-    for (QTreeView* list : {DisklstvwRec, listView5802All, listView5802Alarm}) list->setGeometry(p.diskList);
-    DirectoryListBox1->setGeometry(p.folderList);
-    lstvwRec->setGeometry(p.fileList);
-    Panel1->setGeometry(p.searchPanel);
-    ProgressBar1->setGeometry(p.progress);
-    Image1->setGeometry(p.sizeGrip);
-}

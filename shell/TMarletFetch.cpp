@@ -77,3 +77,25 @@ void TMarlet::bindPictureHandlers() {
     connect(tbPicSel, &QScrollBar::valueChanged, this, shell::guarded([this] { tbDiskPicSel1Change(tbPicSel); }));
     MuxPopMenu->installEventFilter(new CanvasPainter(MuxPopMenu, View.FormCanvas));
 }
+
+shell::MarletFetchSite::Form TMarlet::fetchSiteForm() {
+    return {.Source = Source,
+            .Position = Position,
+            .Playback = Playback,
+            .View = View,
+            .Telemetry = Telemetry,
+            .Mpeg4 = Mpeg4,
+            .views_ = views_,
+            .FileMode = FileMode,
+            .btnPlay = btnPlay,
+            .fetchPath = [this] { return recordingFamily().fetchPath; },
+            .transport = [this]() -> shell::Transport& { return transport(); },
+            .ReadPictureGps = [this](std::span<const uint8_t> record,
+                                     bool UpdateIcons) { return ReadPictureGps(record, UpdateIcons); },
+            .ShowGpsInfo = [this] { ShowGpsInfo(); },
+            .passMpeg4GpsText = [this](std::span<const uint8_t> gpsPart) { passMpeg4GpsText(gpsPart); },
+            .ShowSignalIcons = [this](uint8_t signalByte) { ShowSignalIcons(signalByte); },
+            .PlayAudioBlock = [this](int length, const QByteArray& stream) { return PlayAudioBlock(length, stream); },
+            .requestRedraw = [this] { requestRedraw(); },
+            .pictureDrawn = [this] { pictureDrawn(); }};
+}

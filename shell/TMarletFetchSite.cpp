@@ -1,11 +1,9 @@
-// The form's side of the picture fetch's ports: written with the form, as
-// the fetch sees it through MarletFetchSite.h only.
+// The form's side of the picture fetch's ports, over the parts of the form
+// it is handed.
 #include "shell/MarletFetchSite.h"
 
-#include <QByteArray>
 #include <QRadioButton>
 
-#include "shell/TMarlet.h"
 #include "shell/common/SkinImage.h"
 #include "shell/playback/Transport.h"
 #include "storage/TNoxTool.h"
@@ -17,7 +15,7 @@ namespace shell {
 FetchPath MarletFetchSite::path() const {
     const int disk = form_.Source.CurDisk;
     if (!form_.FileMode->isChecked() && (disk < 0 || disk > TNoxTool::kMaxDrive)) return FetchPath::None;
-    return form_.recordingFamily().fetchPath;
+    return form_.fetchPath();
 }
 
 const MarletSource& MarletFetchSite::source() const { return form_.Source; }

@@ -1,30 +1,18 @@
-// The play controls of the main form: the transport (shell::Transport) over
-// the form's play buttons, status label, play timer and position bar, and
-// the form's handlers of the play row, the recording lists' double clicks
-// and keys, each handing its event to the transport.
+// The play controls of the main form: the form's handlers of the play row,
+// the play timer, the recording lists' double clicks and keys, bound to
+// their controls, each handing its event to the transport (shell::Transport).
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 
 #include "shell/ListKeyFilter.h"
-#include "shell/MarletPlaySite.h"
 #include "shell/TMarlet.h"
 #include "shell/common/HandlerGuard.h"
-#include "platform/audio/AudioOut.h"
 #include "shell/common/SkinImage.h"
-#include "shell/playback/AudioPlayer.h"
 #include "shell/playback/Transport.h"
 
 using shell::guarded;
 using shell::SkinImage;
-
-void TMarlet::createPlayback() {
-    playSite_ = std::make_unique<shell::MarletPlaySite>(*this);
-    transport_ = new shell::Transport(Playback, *playSite_, positionBar_, *playSite_, shell::systemMilliseconds, this);
-    audioPlayer_ = std::make_unique<shell::AudioPlayer>(Audio, platform::createAudioOut());
-    connect(transport_, &shell::Transport::mpeg4FrameWanted, this, [this](int32_t frame) { Mpeg4.setMpeg4WantedFrame(frame); });
-    bindPlayHandlers();
-}
 
 void TMarlet::bindPlayHandlers() {
     connect(btnPlay, &SkinImage::mouseDown, this, guarded([this] { btnPlayMouseDown(btnPlay); }));

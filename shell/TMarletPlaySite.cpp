@@ -11,7 +11,6 @@
 
 #include <chrono>
 
-#include "shell/TMarlet.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
 #include "shell/playback/BlockSound.h"
@@ -119,7 +118,7 @@ RecordingFacts MarletPlaySite::facts() const {
     RecordingFacts facts;
     facts.fileMode = form_.FileMode->isChecked();
     const int disk = source.CurDisk;
-    facts.family = form_.recordingFamily().played;
+    facts.family = form_.playedFamily();
     const size_t type = size_t(std::clamp<int32_t>(source.CurRecType, 0, int32_t(source.DiskIndexCounts.size()) - 1));
     if (facts.fileMode) {
         facts.rowCount = source.FileIndexCounts[type];
@@ -182,7 +181,7 @@ void MarletPlaySite::startBlockSound() {
         if (!file) return;
         sound.filePath = file->FilePath;
     } else {
-        if (!form_.diskFamily().blockSound) return;
+        if (!form_.diskBlockSound()) return;
         const std::optional<TEntryRow> entry =
             TEntryRow::read(form_.Source.diskRow(form_.Source.EntryTable, sizeof(TEntryRow)));
         if (!entry) return;

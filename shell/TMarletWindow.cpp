@@ -64,7 +64,6 @@ void TMarlet::bindWindowHandlers() {
     connect(Help, &shell::SkinLabel::mouseUp, this, guarded([this] { HelpMouseUp(Help); }));
     connect(btn_closeList, &SkinImage::clicked, this, guarded([this] { closeListClick(btn_closeList); }));
     connect(MuxPopMenu, &SkinImage::doubleClicked, this, guarded([this] { closeListClick(MuxPopMenu); }));
-    connect(ReScan, &SkinImage::clicked, this, guarded([this] { ReScanClick(ReScan); }));
 }
 
 void TMarlet::MarkFormClosed() { Window.StatusCode |= 1; }
@@ -218,8 +217,6 @@ void TMarlet::HelpClick(QObject*) {
 
 void TMarlet::HelpMouseDown(QObject*) { Help->setStyleSheet(QStringLiteral("color: red")); }
 void TMarlet::HelpMouseUp(QObject*) { Help->setStyleSheet(QStringLiteral("color: navy")); }
-
-void TMarlet::ReScanClick(QObject*) { InitView(); }
 
 void TMarlet::ChangeWindowSize() {
     if (!windowIsNormal()) return;

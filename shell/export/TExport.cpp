@@ -1,6 +1,8 @@
-// The export dialog's life cycle and options: its controls, the ranges of the
-// two scroll bars, the kind, size, folder and name, the proposed numbers, the
-// hidden step buttons, and Exit.
+// The export dialog's life cycle and options: its concerns made and handed
+// their controls, the handlers bound, the ranges of the two scroll bars, the
+// kind, size, folder and name, the proposed numbers, the hidden step buttons,
+// and Exit. The handlers of the previews, searches and Save forward to their
+// concerns.
 #include "shell/export/TExport.h"
 
 #include <QCheckBox>
@@ -9,7 +11,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -23,8 +24,6 @@
 #include "shell/FolderDialog.h"
 #include "shell/common/HandlerGuard.h"
 #include "shell/common/SkinImage.h"
-#include "shell/common/TitleRowDrag.h"
-#include "shell/export/ExportDialogLayout.h"
 #include "shell/export/ExportNaming.h"
 #include "shell/source/SelectionRules.h"
 #include "storage/TNoxTool.h"
@@ -34,42 +33,30 @@ using shell::guarded;
 
 namespace {
 
-constexpr size_t kHeaderSearchBytes = 8192 * 512;
 constexpr int kQualityStart = 3;
-
-template <class Control>
-Control* named(Control* control, const char* name) {
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text) {
-    return named(new QLabel(text, parent), name);
-}
 
 // The number of positions a scroll bar has, as the dialog's maximum; Qt keeps a maximum below 0 at 0.
 int clampedMaximum(int64_t maximum) { return int(std::clamp<int64_t>(maximum, 0, INT32_MAX)); }
 
+// The recording as the dialog and its concerns go by it: the family is the
+// disk's in Disk Mode, the recording file's kind in File Mode, and the record
+// format the one on show.
+shell::ExportRecording recordingOf(const shell::ExportDialogHost& host, const exporting::TExportRequest& request) {
+    const storage::RecorderFamily* family = &storage::kRecordingFileFamily;
+    if (!host.fileMode) {
+        family = &host.diskFamily(request.Disk);
+    } else if (request.FileEntry) {
+        family = &host.fileFamily(*request.FileEntry);
+    }
+    return shell::ExportRecording(request, host.fileMode, *family, host.recording.RecordFormat);
+}
+
 }  // namespace
 
 TExport::TExport(shell::ExportDialogHost Owner, const exporting::TExportRequest& request)
-    : QDialog(Owner.owner), form_(std::move(Owner)), request_(request), tool_(NoxTool.drives()),
-      HeaderSearchBuffer(kHeaderSearchBytes) {
-    fileMode_ = form_.fileMode;
-    if (!fileMode_) {
-        family_ = &form_.diskFamily(request_.Disk);
-    } else if (request_.FileEntry) {
-        family_ = &form_.fileFamily(*request_.FileEntry);
-    } else {
-        family_ = &storage::kRecordingFileFamily;
-    }
-    previewFacts_ = form_.recording;
-    RecordFormat = previewFacts_.RecordFormat;
-    for (QImage& bitmap : WorkBitmaps) {
-        bitmap = QImage(352, 288, QImage::Format_RGB32);
-        bitmap.fill(Qt::black);
-    }
+    : QDialog(Owner.owner), shell::ExportRecording(recordingOf(Owner, request)), form_(std::move(Owner)) {
     createControls();
+    createConcerns();
     bindHandlers();
     FormCreate(this);
 }
@@ -92,169 +79,38 @@ void TExport::placeOverOwner() {
     move(over.x() + (over.width() - width()) / 2, over.y() + (over.height() - height()) / 2);
 }
 
-void TExport::createControls() {
-    setObjectName(QStringLiteral("Export"));
-    setWindowTitle(QStringLiteral("Export"));
-    // The skin draws the title row; a frame of the window system's would be a second one.
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
-    setFixedSize(shell::kExportDialogSize);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    setPalette(white);
-
-    const shell::ExportDialogPlaces p = shell::exportDialogPlaces();
-    const char* imageNames[] = {"Image8", "Image1", "Image2", "Image3", "Image4", "Image5", "Image6"};
-    const QRect imagePlaces[] = {p.window, p.titleBar, p.start.frame, p.end.frame,
-                                 p.optionsBackdrop, p.pathBackdrop, p.bottomBackdrop};
-    const char* imageStyles[] = {"background: white; border: 1px solid rgb(90, 100, 120);",
-                                 "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(70, 96, 140),"
-                                 " stop:1 rgb(38, 56, 92));",
-                                 "background: rgb(40, 44, 52);",
-                                 "background: rgb(40, 44, 52);",
-                                 "background: rgb(236, 239, 244); border-radius: 3px;",
-                                 "background: rgb(236, 239, 244); border-radius: 3px;",
-                                 "background: rgb(224, 228, 236);"};
-    for (size_t i = 0; i < Images.size(); ++i) {
-        Images[i] = named(new QFrame(this), imageNames[i]);
-        Images[i]->setGeometry(imagePlaces[i]);
-        Images[i]->setStyleSheet(QString::fromLatin1(imageStyles[i]));
-    }
-    auto* caption = label(Images[1], "Caption", QStringLiteral("  Export"));
-    caption->setGeometry(QRect(QPoint(0, 0), p.titleBar.size()));
-    caption->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
-    new shell::TitleRowDrag(Images[1]);
-    ImgClose = new shell::SkinImage(this, "ImgClose");
-    ImgClose->setStretch(true);
-    ImgClose->loadFace(shell::SkinFace::Quit);
-    ImgClose->setGeometry(p.close);
-
-    const auto makeSide = [this](const shell::ExportSidePlaces& s, bool start) {
-        auto* image = new shell::SkinImage(this, start ? "imgStart" : "imgEnd");
-        image->setGeometry(s.preview);
-        auto* cover = named(new QFrame(this), start ? "Shape1" : "Shape2");
-        cover->setGeometry(s.preview);
-        cover->setStyleSheet(QStringLiteral("background: black;"));
-        cover->hide();
-        auto* bar = named(new QScrollBar(Qt::Horizontal, this), start ? "tbStart" : "tbEnd");
-        bar->setGeometry(s.position);
-        bar->setRange(0, 0);
-        auto* captionLabel = label(this, start ? "Label2" : "Label5", start ? QStringLiteral("Start") : QStringLiteral("End"));
-        captionLabel->setGeometry(s.caption);
-        auto* time = label(this, start ? "lblStart" : "lblEnd", QStringLiteral("0"));
-        time->setGeometry(s.time);
-        auto* search = named(new QLineEdit(this), start ? "lblStart2" : "lblEnd2");
-        search->setGeometry(s.searchText);
-        search->hide();
-        auto* set = named(new QPushButton(QStringLiteral("Set"), this), start ? "btnStart" : "btnEnd");
-        set->setGeometry(s.searchButton);
-        set->hide();
-        auto* back = named(new QPushButton(QStringLiteral("<"), this), start ? "btnStartF" : "btnEndF");
-        back->setGeometry(s.stepBack);
-        back->hide();
-        auto* forward = named(new QPushButton(QStringLiteral(">"), this), start ? "btnStartB" : "btnEndB");
-        forward->setGeometry(s.stepForward);
-        forward->hide();
-        auto* track = named(new QSlider(Qt::Horizontal, this), start ? "tbStart1" : "tbEnd1");
-        track->setGeometry(s.trackBar);
-        track->hide();
-        if (start) {
-            std::tie(imgStart, Shape1, tbStart, Label2, lblStart, lblStart2, btnStart, btnStartF, btnStartB, tbStart1) =
-                std::tie(image, cover, bar, captionLabel, time, search, set, back, forward, track);
-        } else {
-            std::tie(imgEnd, Shape2, tbEnd, Label5, lblEnd, lblEnd2, btnEnd, btnEndF, btnEndB, tbEnd1) =
-                std::tie(image, cover, bar, captionLabel, time, search, set, back, forward, track);
-        }
-    };
-    makeSide(p.start, true);
-    makeSide(p.end, false);
-    startPicture = QImage(p.start.preview.size(), QImage::Format_RGB32);
-    startPicture.fill(QColor(40, 44, 52));
-    endPicture = startPicture;
-
-    Label4 = label(this, "Label4", QStringLiteral("File Format :"));
-    Label4->setGeometry(p.formatLabel);
-    rbAVI = named(new QRadioButton(QStringLiteral("AVI"), this), "rbAVI");
-    rbAVI->setGeometry(p.avi);
-    rbJPEG = named(new QRadioButton(QStringLiteral("JPG"), this), "rbJPEG");
-    rbJPEG->setGeometry(p.jpeg);
-    rbDATA = named(new QRadioButton(QStringLiteral("RAW"), this), "rbDATA");
-    rbDATA->setGeometry(p.raw);
-    Label7 = label(this, "Label7", QStringLiteral("Resolution :"));
-    Label7->setGeometry(p.resolutionLabel);
-    Label6 = label(this, "Label6", QString());
-    Label6->setGeometry(p.resolutionNote);
-    cbSize352 = named(new QCheckBox(QStringLiteral("Low"), this), "cbSize352");
-    cbSize352->setGeometry(p.low);
-    cbSize720 = named(new QCheckBox(QStringLiteral("High"), this), "cbSize720");
-    cbSize720->setGeometry(p.high);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label7, Label6, cbSize352, cbSize720}) w->hide();
-
-    Label3 = label(this, "Label3", QStringLiteral("Image Quality :"));
-    Label3->setGeometry(p.qualityLabel);
-    tbQuality = named(new QSlider(Qt::Horizontal, this), "tbQuality");
-    tbQuality->setGeometry(p.quality);
-    lblQuality = label(this, "lblQuality", QStringLiteral("3"));
-    lblQuality->setGeometry(p.qualityValue);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label3, tbQuality, lblQuality}) w->hide();
-
-    Label1 = label(this, "Label1", QStringLiteral("Directory Path:"));
-    Label1->setGeometry(p.pathLabel);
-    edtPath = named(new QLineEdit(this), "edtPath");
-    edtPath->setGeometry(p.path);
-    ImgDir = new shell::SkinImage(this, "ImgDir");
-    ImgDir->setStretch(true);
-    ImgDir->loadFace(shell::SkinFace::Folder);
-    ImgDir->setToolTip(QStringLiteral("Select Directory"));
-    ImgDir->setGeometry(p.folderButton);
-    lblPrefix = label(this, "lblPrefix", QStringLiteral("File Name :"));
-    lblPrefix->setGeometry(p.prefixLabel);
-    edtPrefix = named(new QLineEdit(this), "edtPrefix");
-    edtPrefix->setGeometry(p.prefix);
-    Label10 = label(this, "Label10", QStringLiteral(". a v i"));
-    Label10->setGeometry(p.extension);
-    LblAutoExec = label(this, "LblAutoExec", QStringLiteral("1/10"));
-    LblAutoExec->setGeometry(p.batchCounter);
-
-    udCount = named(new QSpinBox(this), "udCount");
-    udCount->setRange(0, 9999);
-    udCount->setGeometry(p.count);
-    udCount->hide();
-    medtCount = named(new QLineEdit(this), "medtCount");
-    medtCount->setInputMask(QStringLiteral("9999;_"));
-    medtCount->setGeometry(p.countText);
-    medtCount->hide();
-
-    lblRTText = label(this, "lblRTText", QStringLiteral("Progress :"));
-    lblRTText->setGeometry(p.progressLabel);
-    pbSave = named(new QProgressBar(this), "pbSave");
-    pbSave->setRange(0, 100);
-    pbSave->setGeometry(p.progress);
-    Label8 = label(this, "Label8", QStringLiteral("Processing"));
-    Label8->setGeometry(p.processing);
-    Label9 = label(this, "Label9", QStringLiteral(". . ."));
-    Label9->setGeometry(p.dots);
-    for (QLabel* red : {Label8, Label9}) red->setStyleSheet(QStringLiteral("color: red;"));
-    for (QWidget* w : std::initializer_list<QWidget*>{lblRTText, pbSave, Label8, Label9}) w->hide();
-    lblEsthour = label(this, "lblEsthour", QStringLiteral("00 :"));
-    lblEstminute = label(this, "lblEstminute", QStringLiteral("00 :"));
-    lblEstsecond = label(this, "lblEstsecond", QStringLiteral("00"));
-    const std::array<QLabel*, 3> estimates = {lblEsthour, lblEstminute, lblEstsecond};
-    for (size_t i = 0; i < estimates.size(); ++i) {
-        estimates[i]->setGeometry(p.estimates[i]);
-        estimates[i]->hide();
-    }
-    btnDir = named(new QPushButton(this), "btnDir");
-    btnDir->setGeometry(p.dirButton);
-
-    btnSave = named(new QPushButton(QStringLiteral("Save"), this), "btnSave");
-    btnSave->setGeometry(p.save);
-    btnExit = named(new QPushButton(QStringLiteral("Exit"), this), "btnExit");
-    btnExit->setGeometry(p.exit);
-    btnSave->setDefault(false);
-    btnSave->setAutoDefault(false);
-    btnExit->setAutoDefault(false);
+void TExport::createConcerns() {
+    using shell::ExportSideControls;
+    const shell::ExportRecording& recording = *this;
+    previews_ = std::make_unique<shell::ExportPreviews>(
+        recording, form_.view, form_.recording,
+        shell::ExportPreviews::Controls{
+            .start = ExportSideControls{tbStart, startPicture, imgStart, lblStart, lblStart2, Shape1},
+            .end = ExportSideControls{tbEnd, endPicture, imgEnd, lblEnd, lblEnd2, Shape2},
+            .startCaption = Label2,
+            .endCaption = Label5});
+    search_ = std::make_unique<shell::ExportSearch>(recording, form_.source, *previews_,
+                                                    shell::ExportSearch::Bars{.tbStart = tbStart, .tbEnd = tbEnd});
+    save_ = std::make_unique<shell::ExportSave>(
+        recording, form_, previews_->range(),
+        shell::ExportSave::Controls{.receiver = this,
+                                    .tbStart = tbStart,
+                                    .tbEnd = tbEnd,
+                                    .rbAVI = rbAVI,
+                                    .rbJPEG = rbJPEG,
+                                    .edtPath = edtPath,
+                                    .edtPrefix = edtPrefix,
+                                    .tbQuality = tbQuality,
+                                    .cbSize720 = cbSize720,
+                                    .btnSave = btnSave,
+                                    .lblRTText = lblRTText,
+                                    .pbSave = pbSave,
+                                    .Label8 = Label8,
+                                    .Label9 = Label9,
+                                    .LblAutoExec = LblAutoExec},
+        shell::ExportSave::Dialog{.EnableControls = [this](bool enabled) { EnableControls(enabled); },
+                                  .btnExitClick = [this](QObject* Sender) { btnExitClick(Sender); },
+                                  .edtPathChange = [this](QObject* Sender) { edtPathChange(Sender); }});
 }
 
 void TExport::bindHandlers() {
@@ -303,8 +159,8 @@ void TExport::FormCreate(QObject*) {
     // shared with the viewer puts on the recording's last picture, so the
     // range the dialog opens with (and every Export All file) ends there.
     tbEnd->setValue(tbEnd->maximum());
-    StartSearchMoves = 0;
-    EndSearchMoves = 0;
+    previews_->StartSearchMoves = 0;
+    previews_->EndSearchMoves = 0;
     tbQuality->setRange(1, 10);
     tbQuality->setValue(kQualityStart);
     rbDATA->hide();
@@ -336,7 +192,7 @@ void TExport::setScrollRanges() {
         const TEntryRowWide row = request_.WideEntry.value_or(TEntryRowWide{});
         maximum = shell::widePositionMaximum(row.FirstSector, row.LastSector);
     } else if (disk5802()) {
-        FirstEndPreview5802 = 1;
+        previews_->FirstEndPreview5802 = 1;
         Shape1->show();
         Shape2->show();
         if (request_.Entry5802) {
@@ -464,6 +320,20 @@ void TExport::btnStartBClick(QObject*) { tbStart->setValue(std::min(tbStart->val
 void TExport::btnEndFClick(QObject*) { tbEnd->setValue(std::max(tbEnd->value() - 1, tbStart->value())); }
 
 void TExport::btnEndBClick(QObject*) { tbEnd->setValue(std::min(tbEnd->value() + 1, tbEnd->maximum())); }
+
+std::optional<shell::ExportSide> TExport::sideOf(QObject* sender) const {
+    if (sender == tbStart) return shell::ExportSide::Start;
+    if (sender == tbEnd) return shell::ExportSide::End;
+    return std::nullopt;
+}
+
+void TExport::tbVOBSelChange(QObject* Sender) {
+    if (const std::optional<shell::ExportSide> which = sideOf(Sender)) previews_->showPosition(*which);
+}
+
+void TExport::tbVOBSel1Change(QObject* Sender) {
+    if (const std::optional<shell::ExportSide> which = sideOf(Sender)) previews_->showWidePosition(*which);
+}
 
 void TExport::ImgCloseMouseDown(QObject*) { ImgClose->loadFace(shell::SkinFace::QuitPressed); }
 

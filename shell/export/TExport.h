@@ -2,9 +2,11 @@
 // shows the first and last picture of the range with their times, lets the
 // operator move and search the two ends, choose the kind, size, folder and
 // name, and starts and cancels the export worker, whose progress it shows
-// and whose end it reports. Its concerns, one file each: life cycle and
-// options (TExport.cpp), the previews (TExportPreviews.cpp), the searches by
-// date and time (TExportSearch.cpp), Save, Cancel and the end (TExportSave.cpp).
+// and whose end it reports. The form keeps the controls and the handlers:
+// life cycle and options (TExport.cpp), the controls made (TExportControls.cpp).
+// Its concerns are classes of their own that do not know the form: the
+// previews (shell::ExportPreviews), the searches by date and time
+// (shell::ExportSearch), Save, Cancel and the end (shell::ExportSave).
 #pragma once
 
 #include <QDialog>
@@ -17,17 +19,13 @@
 #include <span>
 #include <vector>
 
-#include "display/Mpeg4DecodeContext.h"
 #include "export/ExportJob.h"
-#include "export/ExportMuxReader.h"
-#include "export/ExportWorker.h"
 #include "shell/export/ExportDialogHost.h"
-#include "shell/export/ExportHostBoxes.h"
-#include "storage/MemoryStream.h"
-#include "storage/PictureReadState.h"
-#include "storage/RecordingFacts.h"
-#include "storage/TNoxTool.h"
-#include "storage/records/BlockRecords.h"
+#include "shell/export/ExportPreviews.h"
+#include "shell/export/ExportRecording.h"
+#include "shell/export/ExportSave.h"
+#include "shell/export/ExportSearch.h"
+#include "shell/export/ExportSides.h"
 
 class QCheckBox;
 class QFrame;
@@ -42,9 +40,11 @@ class QSpinBox;
 
 namespace shell {
 class SkinImage;
+struct ExportDialogPlaces;
+struct ExportSidePlaces;
 }
 
-class TExport : public QDialog {
+class TExport : public QDialog, private shell::ExportRecording {
     Q_OBJECT
 public:
     // The worker comes from the form's factory; without one Save stays disabled.
@@ -77,35 +77,33 @@ public:
     void btnExitClick(QObject* Sender);
     void EnableControls(bool enabled);
 
-    // ===== Save, Cancel and the end (TExportSave.cpp)
-    void btnSaveClick(QObject* Sender);
-    void SaveThdTerminate(int32_t exportResult);
-    bool exporting() const { return SaveThread != nullptr; }
+    // ===== Save, Cancel and the end (shell::ExportSave)
+    void btnSaveClick(QObject*) { save_->btnSaveClick(); }
+    void SaveThdTerminate(int32_t exportResult) { save_->SaveThdTerminate(exportResult); }
+    bool exporting() const { return save_->exporting(); }
 
-    // ===== Previews (TExportPreviews.cpp)
+    // ===== Previews (shell::ExportPreviews)
     void tbVOBSelChange(QObject* Sender);
     void tbVOBSel1Change(QObject* Sender);
     // 0 when the picture was read (drawn or not), -1 when it could not be read.
-    int32_t PreviewPicture(QImage& image, int disk, int channel, uint32_t sector);
-    int32_t PreviewPictureGop(QImage& image, int disk, std::span<const uint8_t> stream, uint32_t sector);
+    int32_t PreviewPicture(QImage& image, int disk, int channel, uint32_t sector) {
+        return previews_->PreviewPicture(image, disk, channel, sector);
+    }
+    int32_t PreviewPictureGop(QImage& image, int disk, std::span<const uint8_t> stream, uint32_t sector) {
+        return previews_->PreviewPictureGop(image, disk, stream, sector);
+    }
 
-    // ===== Searches by date and time (TExportSearch.cpp)
-    void ExportStartSearch(QObject* Sender);
-    void ExportEndSearch(QObject* Sender);
+    // ===== Searches by date and time (shell::ExportSearch)
+    void ExportStartSearch(QObject*) { search_->searchBySide(shell::ExportSide::Start); }
+    void ExportEndSearch(QObject*) { search_->searchBySide(shell::ExportSide::End); }
 
     // What Save hands the worker; the range as the previews and searches left it.
-    exporting::ExportJob exportJob() const;
-    const exporting::ExportRange& range() const { return range_; }
+    exporting::ExportJob exportJob() const { return save_->exportJob(); }
+    const exporting::ExportRange& range() const { return previews_->range(); }
     const exporting::TExportRequest& request() const { return request_; }
-    int32_t MuxChannel() const { return muxReader_.muxChannel(); }
+    int32_t MuxChannel() const { return previews_->MuxChannel(); }
     int32_t FileNumber = 0;
     int32_t FolderNumber = 0;
-    int32_t StartSearchMoves = 0;
-    int32_t EndSearchMoves = 0;
-    int32_t FirstEndPreview5802 = 0;
-    int32_t StartHeaderKept = 0;
-    // The start previews of wide-format entries, one per channel.
-    std::array<QImage, 8> WorkBitmaps;
     // The pictures of the two previews, as drawn last.
     QImage startPicture;
     QImage endPicture;
@@ -169,93 +167,32 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class Side { Start, End };
-
     // TExport.cpp
-    void createControls();
     void placeOverOwner();
+    void createConcerns();
     void bindHandlers();
+    std::optional<shell::ExportSide> sideOf(QObject* sender) const;
     void setScrollRanges();
     QString checkedFolder(QString& setting) const;
     QString outputBase() const;
     void proposeNumbers();
     void showNumber(int32_t number);
-    void storePrefix();
     void showExitControls();
 
-    // TExportSave.cpp
-    void connectWorker();
-
-    // TExportPreviews.cpp
-    struct SideState {
-        QScrollBar* bar;
-        QImage& picture;
-        shell::SkinImage* image;
-        QLabel* time;
-        QLineEdit* searchText;
-        QFrame* cover;
-        int32_t& block;
-        int32_t& item;
-        uint32_t& address;
-    };
-    SideState side(Side which);
-    void placeAtBar(SideState& s);
-    std::optional<Side> sideOf(QObject* sender) const;
-    bool readBlockHeader(int32_t block);
-    uint32_t entryBase() const;
-    uint32_t itemAddressOf(int32_t block, uint32_t item) const;
-    void plainPath(Side which);
-    void muxPath(Side which);
-    void path5802(Side which);
-    void widePath(Side which);
-    bool searchWideItem(Side which, int32_t& block, int32_t& item);
-    // Pulls the moved end back to the other end; true when it moved the bar
-    // (whose own change then previewed the new position).
-    bool keepInOrder(Side which, int gap);
-    void showPictureTime(Side which, std::span<const uint8_t> record, bool mpeg4);
-    void greyWhileOverlayOn(QWidget* label);
-    bool readPreviewRecord(int disk, uint32_t sector, MemoryStream& stream, int& sizeCode);
-    void drawPreview(Side which);
-    int decodeMpeg4At(uint32_t address);
-
-    // TExportSearch.cpp
-    struct GroupPlace {
-        int32_t block;
-        int32_t item;
-        uint32_t address;
-    };
-    void searchBySide(Side which);
-    void keepGroupFound(Side which, const GroupPlace& group);
-    void resetSide(Side which);
+    // TExportControls.cpp: the controls made as the dialog's layout places them.
+    void createControls();
+    void createFrame(const shell::ExportDialogPlaces& p);
+    void createSide(const shell::ExportSidePlaces& s, shell::ExportSide which);
+    void createFormatOptions(const shell::ExportDialogPlaces& p);
+    void createPathOptions(const shell::ExportDialogPlaces& p);
+    void createProgress(const shell::ExportDialogPlaces& p);
+    void createButtons(const shell::ExportDialogPlaces& p);
 
     shell::ExportDialogHost form_;
-    exporting::TExportRequest request_;
-    exporting::ExportRange range_;
-    bool fileMode_ = false;
-    // The export family of the recording, as the job is given it: the disk's
-    // in Disk Mode, the recording file's kind in File Mode.
-    const storage::RecorderFamily* family_ = &storage::kDefaultDiskFamily;
-    bool wideDisk() const { return family_ == &storage::kWideDiskFamily; }
-    bool disk5802() const { return family_ == &storage::kDisk5802Family; }
-    bool nvrFile() const { return family_ == &storage::kNvrFileFamily; }
-    // The record format of the recording on show when the dialog opened,
-    // which the searches and the job go by whatever the previews read.
-    int32_t RecordFormat = 0;
-    bool mpeg4() const { return RecordFormat == records::kMpeg4RecordFormat; }
     bool closed_ = false;
-    std::unique_ptr<exporting::ExportWorker> SaveThread;
-    shell::ExportHostBoxes host_;
-    // The previews and searches read through a disk tool of the dialog's own
-    // over the form's drives, with a position, headers, facts and an MPEG-4
-    // decoding of its own (the facts start as the form's), so that nothing
-    // they read reaches a buffer the form reads from; the channel-code reader
-    // samples their pictures.
-    TNoxTool tool_;
-    PictureReadState read_;
-    TRecordingFacts previewFacts_;
-    display::Mpeg4DecodeContext mpeg4Decoding_;
-    MemoryStream mpeg4Group_;  // the group record the previews read last
-    exporting::ExportMuxReader muxReader_;
-    std::vector<uint8_t> HeaderSearchBuffer;
-    std::vector<uint8_t> lastRecord_;  // the picture record previewed last
+    // The search reads through the previews and the save takes their range;
+    // the save, with any worker still running, is destroyed last.
+    std::unique_ptr<shell::ExportSave> save_;
+    std::unique_ptr<shell::ExportPreviews> previews_;
+    std::unique_ptr<shell::ExportSearch> search_;
 };

@@ -1,7 +1,7 @@
 // The view set-up at start-up and on every rescan: the disk scan (File Mode
 // when no recorder disk is found), the first recording of the disk, the
 // labels and faces of a first state, the standard-dependent texts, the File
-// Mode folder and the saved window state.
+// Mode folder and the saved window state. The rescan button runs it again.
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -87,3 +87,5 @@ void TMarlet::InitView() {
 
     Source.ReportEmpty5802 = 1;
 }
+
+void TMarlet::ReScanClick(QObject*) { InitView(); }

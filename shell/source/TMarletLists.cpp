@@ -1,6 +1,6 @@
-// The recording lists on the main form: the lists handed to their class, the
-// handlers that fill them, the File Mode state with nothing to show, and the
-// wiring of the lists, filters, modes and folder controls to their handlers.
+// The recording lists on the main form: the handlers that fill them, through
+// their class (shell::RecordingLists), and the File Mode state with nothing
+// to show.
 #include <QComboBox>
 #include <QListWidget>
 #include <QProgressBar>
@@ -10,48 +10,12 @@
 
 #include "shell/source/ListRows.h"
 #include "shell/TMarlet.h"
-#include "shell/common/HandlerGuard.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "storage/TNoxTool.h"
 #include "ui/MessageBoxes.h"
-
-using shell::guarded;
-
-void TMarlet::createRecordingLists() {
-    lists_.attach({.disk = DisklstvwRec, .all5802 = listView5802All, .alarms5802 = listView5802Alarm, .files = lstvwRec},
-                  *this);
-    folder_.attach({.drives = DriveComboBox1, .folders = DirectoryListBox1, .files = FileListBox1});
-    bindListHandlers();
-}
-
-void TMarlet::bindListHandlers() {
-    for (QTreeView* list : {DisklstvwRec, listView5802All, listView5802Alarm}) {
-        connect(list, &QTreeView::clicked, this, guarded([this, list] { NVRlstvwRecClick(list); }));
-    }
-    connect(lstvwRec, &QTreeView::clicked, this, guarded([this] { lstvwRecFileClick(lstvwRec); }));
-    connect(rgDiskRecType, &shell::RadioGroup::clicked, this, guarded([this] { rgDiskRecTypeClick(rgDiskRecType); }));
-    connect(rgRecType, &shell::RadioGroup::clicked, this, guarded([this] { rgRecTypeClick(rgRecType); }));
-    connect(cboDrive, &QComboBox::activated, this, guarded([this] { cboDriveChange(cboDrive); }));
-    connect(DriveComboBox1, &QComboBox::activated, this, [this](int item) {
-        shell::guardHandler([&] {
-            if (!openFolder(DriveComboBox1->itemData(item).toString())) folder_.fillFolderList();
-        });
-    });
-    connect(DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        shell::guardHandler([&] { openFolder(item->data(Qt::UserRole).toString()); });
-    });
-    // A radio button's click runs when it becomes checked, by the operator or by code.
-    connect(DiskMode, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked) shell::guardHandler([&] { DiskModeClick(DiskMode); });
-    });
-    connect(FileMode, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked) shell::guardHandler([&] { FileModeClick(FileMode); });
-    });
-    connect(FileModePath, &shell::SkinImage::clicked, this, guarded([this] { FileModePathClick(FileModePath); }));
-}
 
 void TMarlet::CopyListGeometry(QWidget* source, QWidget* target) {
     if (!source || !target) return;

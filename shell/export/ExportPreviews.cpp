@@ -3,11 +3,12 @@
 // 5802, MPEG-4); the picture there is read, decoded and drawn into the
 // preview, and its time shown. The ends are kept in order, and the range the
 // worker takes is what the last previews left.
+#include "shell/export/ExportPreviews.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRadioButton>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -21,7 +22,6 @@
 #include "shell/PicturePosition.h"
 #include "shell/common/SkinImage.h"
 #include "shell/export/PreviewPlans.h"
-#include "shell/export/TExport.h"
 #include "storage/DriveSectorReader.h"
 #include "storage/MemoryStream.h"
 #include "storage/Mpeg4GroupReads.h"
@@ -39,6 +39,7 @@ constexpr uint32_t kWidePositionsPerBlock = 250;
 using records::kBlockSectors;
 constexpr uint64_t kBlockBytes = uint64_t(kBlockSectors) * TNoxTool::kSectorBytes;
 constexpr uint32_t kFileHeaderBytes = PictureReadState::kBlockHeaderBufferBytes;
+constexpr size_t kHeaderSearchBytes = 8192 * 512;
 constexpr int32_t kMaxSearchMoves = 15;
 constexpr uint8_t kNotMultiplexedBit = 0x10;
 constexpr int k5802Gap = 5;
@@ -54,46 +55,53 @@ void stretchOver(QImage& image, const QImage& picture, QRect target) {
 
 }  // namespace
 
-TExport::SideState TExport::side(Side which) {
-    if (which == Side::Start) {
-        return {tbStart, startPicture, imgStart, lblStart, lblStart2, Shape1,
+namespace shell {
+
+ExportPreviews::ExportPreviews(const ExportRecording& recording, const MarletView& view,
+                               const TRecordingFacts& recordingFacts, Controls controls)
+    : ExportRecording(recording), view_(view), controls_(controls), tool_(NoxTool.drives()),
+      previewFacts_(recordingFacts), HeaderSearchBuffer(kHeaderSearchBytes) {
+    for (QImage& bitmap : WorkBitmaps) {
+        bitmap = QImage(352, 288, QImage::Format_RGB32);
+        bitmap.fill(Qt::black);
+    }
+}
+
+ExportSideState ExportPreviews::side(ExportSide which) {
+    const ExportSideControls& c = which == ExportSide::Start ? controls_.start : controls_.end;
+    if (which == ExportSide::Start) {
+        return {c.bar, c.picture, c.image, c.time, c.searchText, c.cover,
                 range_.StartBlock, range_.StartPicture, range_.StartAddress};
     }
-    return {tbEnd, endPicture, imgEnd, lblEnd, lblEnd2, Shape2, range_.EndBlock, range_.EndPicture, range_.EndAddress};
+    return {c.bar, c.picture, c.image, c.time, c.searchText, c.cover,
+            range_.EndBlock, range_.EndPicture, range_.EndAddress};
 }
 
-std::optional<TExport::Side> TExport::sideOf(QObject* sender) const {
-    if (sender == tbStart) return Side::Start;
-    if (sender == tbEnd) return Side::End;
-    return std::nullopt;
-}
-
-void TExport::tbVOBSelChange(QObject* Sender) {
-    const std::optional<Side> which = sideOf(Sender);
-    if (!which || nvrFile()) return;
+void ExportPreviews::showPosition(ExportSide which) {
+    if (nvrFile()) return;
     if (wideDisk()) {
-        tbVOBSel1Change(Sender);
+        showWidePosition(which);
     } else if (disk5802()) {
-        path5802(*which);
+        path5802(which);
     } else if (request_.MuxType != 0) {
-        muxPath(*which);
+        muxPath(which);
     } else {
-        plainPath(*which);
+        plainPath(which);
     }
-    drawPreview(*which);
+    drawPreview(which);
 }
 
-void TExport::drawPreview(Side which) {
-    const SideState s = side(which);
+void ExportPreviews::drawPreview(ExportSide which) {
+    const ExportSideState s = side(which);
     s.image->setPicture(QPixmap::fromImage(s.picture));
 }
 
-uint32_t TExport::entryBase() const {
+uint32_t ExportPreviews::entryBase() const {
     if (fileMode_) return 0;
     return request_.Entry ? request_.Entry->FirstSector : 0;
 }
 
-bool TExport::readBlockHeader(int32_t block) {
+bool ExportPreviews::readBlockHeader(int32_t block) {
     if (fileMode_) {
         if (!request_.FileEntry) return false;
         return tool_.ReadFileBlockHeader(read_.BlockHeader, request_.FileEntry->FilePath, kFileHeaderBytes,
@@ -103,11 +111,11 @@ bool TExport::readBlockHeader(int32_t block) {
                                  previewFacts_);
 }
 
-uint32_t TExport::itemAddressOf(int32_t block, uint32_t item) const {
+uint32_t ExportPreviews::itemAddressOf(int32_t block, uint32_t item) const {
     return shell::itemAddress(shell::kDefaultBlocks, read_.BlockHeader, entryBase(), block, item);
 }
 
-int TExport::decodeMpeg4At(uint32_t address) {
+int ExportPreviews::decodeMpeg4At(uint32_t address) {
     mpeg4Decoding_.setMpeg4WantedFrame(0);
     if (fileMode_ && !request_.FileEntry) return -1;
     const Mpeg4GroupPlace place = fileMode_ ? Mpeg4GroupPlace::inFile(request_.FileEntry->FilePath, address)
@@ -117,7 +125,7 @@ int TExport::decodeMpeg4At(uint32_t address) {
 
 // The side's block, item and address for its bar's position, the block's
 // header read on the way.
-void TExport::placeAtBar(SideState& s) {
+void ExportPreviews::placeAtBar(ExportSideState& s) {
     const int position = s.bar->value();
     readBlockHeader(position / int(kPositionsPerBlock));
     const shell::PicturePlace place = shell::placePicture(uint32_t(position), shell::kDefaultBlocks, read_.BlockHeader,
@@ -128,8 +136,8 @@ void TExport::placeAtBar(SideState& s) {
 }
 
 // --- Plain recordings ------------------------------------------------------------------------
-void TExport::plainPath(Side which) {
-    SideState s = side(which);
+void ExportPreviews::plainPath(ExportSide which) {
+    ExportSideState s = side(which);
     placeAtBar(s);
     bool shown = false;
     try {
@@ -139,7 +147,7 @@ void TExport::plainPath(Side which) {
         } else {
             int32_t result = PreviewPicture(s.picture, request_.Disk, 0, s.address);
             const uint32_t count = shell::itemCountOf(shell::kDefaultBlocks, read_.BlockHeader);
-            if (result == -1 && which == Side::Start && uint32_t(s.item) + 1 < count) {
+            if (result == -1 && which == ExportSide::Start && uint32_t(s.item) + 1 < count) {
                 ++s.item;
                 s.address = itemAddressOf(s.block, uint32_t(s.item));
                 result = PreviewPicture(s.picture, request_.Disk, 0, s.address);
@@ -160,16 +168,16 @@ void TExport::plainPath(Side which) {
 
 // --- Multiplexed recordings: the start searches forward, the end backward, for
 // a picture of the chosen camera. ---------------------------------------------------------------
-void TExport::muxPath(Side which) {
-    SideState s = side(which);
+void ExportPreviews::muxPath(ExportSide which) {
+    ExportSideState s = side(which);
     placeAtBar(s);
     const int position = s.bar->value();
     uint32_t count = shell::itemCountOf(shell::kDefaultBlocks, read_.BlockHeader);
     // Each start search counts its own moves; the end's count runs over the dialog's life.
-    if (which == Side::Start) StartSearchMoves = 0;
-    int32_t& moves = which == Side::Start ? StartSearchMoves : EndSearchMoves;
+    if (which == ExportSide::Start) StartSearchMoves = 0;
+    int32_t& moves = which == ExportSide::Start ? StartSearchMoves : EndSearchMoves;
     int32_t result = PreviewPicture(s.picture, request_.Disk, 0, s.address);
-    const int wanted = form_.view.SelChannel - 1;
+    const int wanted = view_.SelChannel - 1;
     // Each pass moves one picture; more than 15 blocks of pictures end the search before this does.
     for (uint32_t pass = 0; pass <= uint32_t(kMaxSearchMoves + 1) * shell::kDefaultBlocks.positionsPerBlock; ++pass) {
         if (result == -1) {
@@ -194,7 +202,7 @@ void TExport::muxPath(Side which) {
             }
             return;
         }
-        if (which == Side::Start) {
+        if (which == ExportSide::Start) {
             ++s.item;
             if (uint32_t(s.item) >= count) {
                 ++s.block;
@@ -218,21 +226,20 @@ void TExport::muxPath(Side which) {
 }
 
 // --- Wide-format disks -------------------------------------------------------------------------
-void TExport::tbVOBSel1Change(QObject* Sender) {
-    const std::optional<Side> which = sideOf(Sender);
-    if (!which || !wideDisk() || !request_.WideEntry) return;
-    widePath(*which);
+void ExportPreviews::showWidePosition(ExportSide which) {
+    if (!wideDisk() || !request_.WideEntry) return;
+    widePath(which);
 }
 
-void TExport::widePath(Side which) {
-    SideState s = side(which);
+void ExportPreviews::widePath(ExportSide which) {
+    ExportSideState s = side(which);
     read_.WideBlockHeader.fill(0);
     const int position = s.bar->value();
     const uint32_t first = request_.WideEntry->FirstSector;
     int32_t block = position / int(kWidePositionsPerBlock);
     tool_.ReadBlockHeaderNvr(read_.WideBlockHeader, request_.Disk, first + uint32_t(block) * kBlockSectors);
     const uint32_t count = shell::itemCountOf(shell::kWideBlocks, read_.WideBlockHeader);
-    int32_t item = which == Side::Start
+    int32_t item = which == ExportSide::Start
                        ? int32_t(uint32_t(position) % kWidePositionsPerBlock * count / kWidePositionsPerBlock)
                        : int32_t(count) - 1;
     if (!searchWideItem(which, block, item)) {
@@ -242,24 +249,24 @@ void TExport::widePath(Side which) {
     s.block = block;
     s.item = item;
     s.address = shell::itemAddress(shell::kWideBlocks, read_.WideBlockHeader, first, block, uint32_t(item));
-    const int32_t result = PreviewPicture(s.picture, request_.Disk, form_.view.SelChannel, s.address);
+    const int32_t result = PreviewPicture(s.picture, request_.Disk, view_.SelChannel, s.address);
     if (keepInOrder(which, 0)) return;
     if (result != -1) showPictureTime(which, lastRecord_, false);
 }
 
 // The next item of the chosen camera that is a picture, from the item on:
 // forward for the start, backward for the end, over the entry's blocks only.
-bool TExport::searchWideItem(Side which, int32_t& block, int32_t& item) {
+bool ExportPreviews::searchWideItem(ExportSide which, int32_t& block, int32_t& item) {
     const TEntryRowWide& entry = *request_.WideEntry;
     const int64_t blocks = int64_t((entry.LastSector - entry.FirstSector) >> 12) + 1;
-    const int selChannel = form_.view.SelChannel;
+    const int selChannel = view_.SelChannel;
     const auto wanted = [&](uint32_t k) {
         return !shell::isSkipItem(read_.WideBlockHeader, k) &&
                shell::itemChannel(read_.WideBlockHeader, k) + 1 == selChannel;
     };
     while (block >= 0 && block < blocks) {
         const int32_t count = int32_t(shell::itemCountOf(shell::kWideBlocks, read_.WideBlockHeader));
-        if (which == Side::Start) {
+        if (which == ExportSide::Start) {
             for (; item < count; ++item) {
                 if (item >= 0 && wanted(uint32_t(item))) return true;
             }
@@ -273,22 +280,22 @@ bool TExport::searchWideItem(Side which, int32_t& block, int32_t& item) {
         if (block < 0 || block >= blocks) return false;
         tool_.ReadBlockHeaderNvr(read_.WideBlockHeader, request_.Disk,
                                  entry.FirstSector + uint32_t(block) * kBlockSectors);
-        item = which == Side::Start ? 0 : INT32_MAX;
+        item = which == ExportSide::Start ? 0 : INT32_MAX;
     }
     return false;
 }
 
 // --- 5802 disks ---------------------------------------------------------------------------------
-void TExport::path5802(Side which) {
+void ExportPreviews::path5802(ExportSide which) {
     if (!request_.Entry5802) return;
-    SideState s = side(which);
+    ExportSideState s = side(which);
     const TEntryRow5802& entry = *request_.Entry5802;
     read_.StreamBlockHeader.fill(0);
     DriveSectorReader sectors(tool_, request_.Disk);
     const StreamBounds bounds = StreamBounds::fromRow5802(entry);
     // Each end shows the header of its own position, as the main form's bar
     // would; the end falls back on the recording's last header.
-    if (which == Side::End) {
+    if (which == ExportSide::End) {
         tool_.ReadSectorAt(read_.StreamBlockHeader.data(), request_.Disk, entry.LastSector, read_.NotedSector);
     }
     seekStreamHeader(sectors, {HeaderSearchBuffer, read_.StreamBlockHeader}, bounds,
@@ -297,43 +304,46 @@ void TExport::path5802(Side which) {
     const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(read_.StreamBlockHeader);
     for (size_t k = 1; header && k < records::kStreamItems && !sector; ++k) {
         const TStreamItem5802& item = header->Items[k];
-        if (item.Kind == records::kStreamPictureItem && (item.Channel & 0x0F) + 1 == form_.view.SelChannel) {
+        if (item.Kind == records::kStreamPictureItem && (item.Channel & 0x0F) + 1 == view_.SelChannel) {
             sector = header->BaseSector + uint32_t(int32_t(item.SectorOffset));
         }
     }
     int32_t result = -1;
     if (sector) {
         s.address = *sector;
-        result = PreviewPicture(s.picture, request_.Disk, form_.view.SelChannel, *sector);
+        result = PreviewPicture(s.picture, request_.Disk, view_.SelChannel, *sector);
         s.cover->hide();
     }
-    if (which == Side::Start) {
+    if (which == ExportSide::Start) {
         // The worker keeps the header's first 452 bytes: the items, the time, the marker and the base sector.
         std::copy_n(read_.StreamBlockHeader.begin(), range_.StartStreamHeader.size(), range_.StartStreamHeader.begin());
         StartHeaderKept = 1;
     } else if (!sector) {
         platform::trace("Picture not found!\n ");
     }
-    const bool firstEnd = which == Side::End && FirstEndPreview5802 == 1;
-    if (which == Side::End) FirstEndPreview5802 = 0;
+    const bool firstEnd = which == ExportSide::End && FirstEndPreview5802 == 1;
+    if (which == ExportSide::End) FirstEndPreview5802 = 0;
     if (keepInOrder(which, k5802Gap)) return;
     if (sector && result != -1) {
         showPictureTime(which, lastRecord_, false);
     } else if (firstEnd && !sector) {
+        QLabel* lblEnd = controls_.end.time;
         lblEnd->setText(QString::fromStdString(FormatPictureTime2000(request_.VideoStandard, entry.EndTime.firstHalf(),
                                                                      entry.EndTime.secondHalf())));
     }
 }
 
 // --- Both ends ----------------------------------------------------------------------------------
-bool TExport::keepInOrder(Side which, int gap) {
-    if (which == Side::Start && tbStart->value() > tbEnd->value()) {
+bool ExportPreviews::keepInOrder(ExportSide which, int gap) {
+    QScrollBar* tbStart = controls_.start.bar;
+    QScrollBar* tbEnd = controls_.end.bar;
+    if (which == ExportSide::Start && tbStart->value() > tbEnd->value()) {
         const int end = tbEnd->value();
         const int target = gap == 0 || tbEnd->maximum() <= gap ? end : end - gap;
         tbStart->setValue(std::max(target, 0));
         return true;
     }
-    if (which == Side::End && tbEnd->value() < tbStart->value()) {
+    if (which == ExportSide::End && tbEnd->value() < tbStart->value()) {
         const int start = tbStart->value();
         const int target = gap == 0 || tbEnd->maximum() <= gap ? start : start + gap;
         tbEnd->setValue(target);
@@ -342,19 +352,21 @@ bool TExport::keepInOrder(Side which, int gap) {
     return false;
 }
 
-void TExport::greyWhileOverlayOn(QWidget* label) {
-    if (form_.view.OsdOn != 1) return;
-    for (QWidget* w : {label, static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label5)}) {
+void ExportPreviews::greyWhileOverlayOn(QWidget* label) {
+    if (view_.OsdOn != 1) return;
+    QWidget* Label2 = controls_.startCaption;
+    QWidget* Label5 = controls_.endCaption;
+    for (QWidget* w : {label, Label2, Label5}) {
         w->setStyleSheet(QStringLiteral("color: rgb(128, 128, 128);"));
     }
 }
 
 // The plain path shows the time in the search box too; an MPEG-4 recording
 // shows it only there.
-void TExport::showPictureTime(Side which, std::span<const uint8_t> record, bool mpeg4) {
+void ExportPreviews::showPictureTime(ExportSide which, std::span<const uint8_t> record, bool mpeg4) {
     const QString text = display::pictureTimeText(record, request_.VideoStandard);
     if (text.isEmpty()) return;
-    SideState s = side(which);
+    ExportSideState s = side(which);
     greyWhileOverlayOn(s.time);
     s.time->setText(text);
     if (!wideDisk() && !disk5802() && request_.MuxType == 0) s.searchText->setText(text);
@@ -362,7 +374,7 @@ void TExport::showPictureTime(Side which, std::span<const uint8_t> record, bool 
 }
 
 // --- Drawing -------------------------------------------------------------------------------------
-bool TExport::readPreviewRecord(int disk, uint32_t sector, MemoryStream& stream, int& sizeCode) {
+bool ExportPreviews::readPreviewRecord(int disk, uint32_t sector, MemoryStream& stream, int& sizeCode) {
     if (fileMode_) {
         sizeCode = request_.FileEntry
                        ? tool_.ReadFilePicture(stream, request_.FileEntry->FilePath, uint64_t(sector) * 512,
@@ -374,7 +386,7 @@ bool TExport::readPreviewRecord(int disk, uint32_t sector, MemoryStream& stream,
     return sizeCode != -1 && !stream.bytes().empty();
 }
 
-int32_t TExport::PreviewPicture(QImage& image, int disk, int channel, uint32_t sector) {
+int32_t ExportPreviews::PreviewPicture(QImage& image, int disk, int channel, uint32_t sector) {
     MemoryStream stream;
     int sizeCode = -1;
     if (!readPreviewRecord(disk, sector, stream, sizeCode)) return -1;
@@ -388,13 +400,13 @@ int32_t TExport::PreviewPicture(QImage& image, int disk, int channel, uint32_t s
         {.diskMode = !fileMode_,
          .wideDisk = wideDisk(),
          .disk5802 = disk5802(),
-         .startPreview = &image == &startPicture,
+         .startPreview = &image == &controls_.start.picture,
          .sizeCode = sizeCode,
          .recordFormat = previewFacts_.RecordFormat,
          .pictureModeFlag = previewFacts_.PictureModeFlag,
          .muxType = request_.MuxType,
          .muxChannel = MuxChannel(),
-         .selChannel = form_.view.SelChannel,
+         .selChannel = view_.SelChannel,
          .splitLayout = records::ByteReader(record).field<&TPictureRecord::SplitLayout>().value_or(0)});
     const QRect wholeImage(QPoint(0, 0), image.size());
     if (plan.rule == shell::PreviewRule::WideStart) {
@@ -422,10 +434,10 @@ int32_t TExport::PreviewPicture(QImage& image, int disk, int channel, uint32_t s
     return 0;
 }
 
-int32_t TExport::PreviewPictureGop(QImage& image, int, std::span<const uint8_t> stream, uint32_t) {
+int32_t ExportPreviews::PreviewPictureGop(QImage& image, int, std::span<const uint8_t> stream, uint32_t) {
     if (mpeg4Decoding_.PictureSizeCode() == -1 || previewFacts_.RecordFormat != records::kMpeg4RecordFormat) return 0;
     const std::optional<shell::GopPreview> plan =
-        shell::planGopPreview(mpeg4Decoding_.PictureSizeCode(), form_.view.SelChannel);
+        shell::planGopPreview(mpeg4Decoding_.PictureSizeCode(), view_.SelChannel);
     if (!plan) return 0;
     const QImage bottomUp = display::wrapBmpStream(stream, plan->frame);
     if (bottomUp.isNull()) return 0;
@@ -439,3 +451,18 @@ int32_t TExport::PreviewPictureGop(QImage& image, int, std::span<const uint8_t> 
     stretchOver(image, bitmap, QRect(QPoint(0, 0), image.size()));
     return 0;
 }
+
+// --- The reader of the searches by time -----------------------------------------------------------
+void ExportPreviews::clearBlockHeader() { read_.BlockHeader.fill(0); }
+
+uint32_t ExportPreviews::blockItemCount() const { return shell::itemCountOf(shell::kDefaultBlocks, read_.BlockHeader); }
+
+std::span<const uint8_t> ExportPreviews::mpeg4BlockHeader() const { return mpeg4Decoding_.Mpeg4BlockHeader(); }
+
+void ExportPreviews::showGroup(ExportSide which) {
+    ExportSideState s = side(which);
+    PreviewPictureGop(s.picture, request_.Disk, mpeg4Decoding_.BmpStream(), s.address);
+    drawPreview(which);
+}
+
+}  // namespace shell

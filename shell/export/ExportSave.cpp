@@ -1,6 +1,8 @@
 // Save, Cancel and the end of an export: the job made of the dialog's range
 // and options, the worker started from the form's factory and heard through
 // queued signals, and the end handler that reports the result.
+#include "shell/export/ExportSave.h"
+
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "platform/FolderEntries.h"
@@ -19,7 +22,6 @@
 #include "shell/common/MessageTexts.h"
 #include "shell/export/ExportNaming.h"
 #include "shell/export/SnapshotComposer.h"
-#include "shell/export/TExport.h"
 #include "shell/source/SelectionRules.h"
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
@@ -44,28 +46,39 @@ exporting::ExportRange wholeFileRange(uint64_t fileBytes) {
 
 }  // namespace
 
-exporting::ExportJob TExport::exportJob() const {
+namespace shell {
+
+ExportSave::ExportSave(const ExportRecording& recording, ExportDialogHost form, const exporting::ExportRange& range,
+                       Controls controls, Dialog dialog)
+    : ExportRecording(recording), form_(std::move(form)), range_(range), controls_(controls),
+      dialog_(std::move(dialog)) {}
+
+ExportSave::~ExportSave() = default;
+
+exporting::ExportJob ExportSave::exportJob() const {
     exporting::ExportJob job;
     job.request = request_;
     job.range = nvrFile() ? wholeFileRange(request_.FileEntry->FileSize) : range_;
-    job.range.StartPosition = tbStart->value();
-    job.range.EndPosition = tbEnd->value();
+    job.range.StartPosition = controls_.tbStart->value();
+    job.range.EndPosition = controls_.tbEnd->value();
     if (disk5802() && request_.Entry5802) {
         const StreamBounds bounds = StreamBounds::fromRow5802(*request_.Entry5802);
+        const QScrollBar* tbStart = controls_.tbStart;
+        const QScrollBar* tbEnd = controls_.tbEnd;
         job.range.StartPosition = int32_t(StreamBar{bounds, tbStart->minimum()}.headerIndex(tbStart->value()));
         job.range.EndPosition = int32_t(StreamBar{bounds, tbEnd->minimum()}.headerIndex(tbEnd->value()));
     }
-    job.kind = rbAVI->isChecked()    ? exporting::ExportKind::Avi
-               : rbJPEG->isChecked() ? exporting::ExportKind::Jpg
+    job.kind = controls_.rbAVI->isChecked()    ? exporting::ExportKind::Avi
+               : controls_.rbJPEG->isChecked() ? exporting::ExportKind::Jpg
                                      : exporting::ExportKind::Raw;
     job.RecordFormat = RecordFormat;
     job.family = family_;
     job.SelChannel = form_.view.SelChannel;
     job.OsdOn = form_.view.OsdOn;
-    job.path = QFile::encodeName(edtPath->text()).toStdString();
-    job.prefix = QFile::encodeName(edtPrefix->text()).toStdString();
-    job.quality = tbQuality->value();
-    job.size720 = cbSize720->isChecked();
+    job.path = QFile::encodeName(controls_.edtPath->text()).toStdString();
+    job.prefix = QFile::encodeName(controls_.edtPrefix->text()).toStdString();
+    job.quality = controls_.tbQuality->value();
+    job.size720 = controls_.cbSize720->isChecked();
     job.batch = {.running = form_.exportState.BatchExport == 1,
                  .BatchIndex = form_.exportState.BatchIndex,
                  .BatchCount = form_.exportState.BatchCount,
@@ -75,43 +88,47 @@ exporting::ExportJob TExport::exportJob() const {
     return job;
 }
 
-void TExport::btnSaveClick(QObject*) {
+void ExportSave::btnSaveClick() {
     // Cancel only asks the worker to stop: Save stays disabled, as Exit does,
     // until the end handler has run.
     if (exporting()) {
-        btnSave->setText(QStringLiteral("Save"));
-        btnSave->setEnabled(false);
-        EnableControls(true);
+        controls_.btnSave->setText(QStringLiteral("Save"));
+        controls_.btnSave->setEnabled(false);
+        dialog_.EnableControls(true);
         SaveThread->cancel();
-        for (QWidget* w : std::initializer_list<QWidget*>{lblRTText, pbSave, Label8, Label9}) w->hide();
+        for (QWidget* w : progressControls()) w->hide();
         return;
     }
     if (!form_.exportState.WorkerFactory) return;
     // The worker names its outputs from the folder and the prefix (a batch
     // row from the batch name, checked when the batch began): a prefix that
     // is not one name inside a folder we may write to starts nothing.
-    const bool batchRow = form_.exportState.BatchExport == 1 && rbAVI->isChecked();
-    if (!batchRow && (!shell::exportBase(edtPath->text(), edtPrefix->text()) ||
-                      !platform::isWritableFolder(QFile::encodeName(edtPath->text()).toStdString()))) {
+    const bool batchRow = form_.exportState.BatchExport == 1 && controls_.rbAVI->isChecked();
+    if (!batchRow && (!shell::exportBase(controls_.edtPath->text(), controls_.edtPrefix->text()) ||
+                      !platform::isWritableFolder(QFile::encodeName(controls_.edtPath->text()).toStdString()))) {
         ui::showQuillonBox(shell::messageText(shell::MessageText::PathMissing), ui::MessageIcon::Information);
         return;
     }
     storePrefix();
     SaveThread = form_.exportState.WorkerFactory();
     if (!SaveThread) return;
-    btnSave->setText(QStringLiteral("Cancel"));
-    EnableControls(false);
+    controls_.btnSave->setText(QStringLiteral("Cancel"));
+    dialog_.EnableControls(false);
     connectWorker();
-    lblRTText->show();
-    pbSave->show();
+    controls_.lblRTText->show();
+    controls_.pbSave->show();
     SaveThread->start(exportJob(), host_);
 }
 
-void TExport::storePrefix() {
-    const QString prefix = edtPrefix->text();
-    if (rbAVI->isChecked()) {
+std::array<QWidget*, 4> ExportSave::progressControls() const {
+    return {controls_.lblRTText, controls_.pbSave, controls_.Label8, controls_.Label9};
+}
+
+void ExportSave::storePrefix() {
+    const QString prefix = controls_.edtPrefix->text();
+    if (controls_.rbAVI->isChecked()) {
         form_.exportState.AviFileName = prefix;
-    } else if (rbJPEG->isChecked()) {
+    } else if (controls_.rbJPEG->isChecked()) {
         form_.exportState.JpegPathName = prefix;
     } else {
         form_.exportState.DataFileName = prefix;
@@ -120,50 +137,54 @@ void TExport::storePrefix() {
 
 // Every signal reaches the dialog through the event loop, also from a worker
 // that reports on the GUI thread, so the end handler never runs inside Save.
-void TExport::connectWorker() {
+void ExportSave::connectWorker() {
     using exporting::ExportWorker;
     const ExportWorker* worker = SaveThread.get();
     const auto queued = Qt::QueuedConnection;
-    connect(worker, &ExportWorker::progressChanged, pbSave, &QProgressBar::setValue, queued);
-    connect(worker, &ExportWorker::progressShown, this, [this](bool shown) {
-        for (QWidget* w : std::initializer_list<QWidget*>{lblRTText, pbSave, Label8, Label9}) w->setVisible(shown);
+    QObject::connect(worker, &ExportWorker::progressChanged, controls_.pbSave, &QProgressBar::setValue, queued);
+    QObject::connect(worker, &ExportWorker::progressShown, controls_.receiver, [this](bool shown) {
+        for (QWidget* w : progressControls()) w->setVisible(shown);
     }, queued);
-    connect(worker, &ExportWorker::processingShown, this, [this](bool shown) {
-        Label8->setVisible(shown);
-        Label9->setVisible(shown);
+    QObject::connect(worker, &ExportWorker::processingShown, controls_.receiver, [this](bool shown) {
+        controls_.Label8->setVisible(shown);
+        controls_.Label9->setVisible(shown);
     }, queued);
-    connect(worker, &ExportWorker::saveEnabled, btnSave, &QPushButton::setEnabled, queued);
-    connect(worker, &ExportWorker::controlsEnabled, this, [this](bool enabled) { EnableControls(enabled); }, queued);
-    connect(worker, &ExportWorker::batchOutputNamed, this,
+    QObject::connect(worker, &ExportWorker::saveEnabled, controls_.btnSave, &QPushButton::setEnabled, queued);
+    QObject::connect(worker, &ExportWorker::controlsEnabled, controls_.receiver,
+                     [this](bool enabled) { dialog_.EnableControls(enabled); }, queued);
+    QObject::connect(worker, &ExportWorker::batchOutputNamed, controls_.receiver,
             [this](const QString& path, const QString& prefix, const QString& labelText) {
-                edtPath->setText(path);
-                edtPrefix->setText(prefix);
-                LblAutoExec->setText(LblAutoExec->text() + labelText);
+                controls_.edtPath->setText(path);
+                controls_.edtPrefix->setText(prefix);
+                controls_.LblAutoExec->setText(controls_.LblAutoExec->text() + labelText);
             }, queued);
-    connect(worker, &ExportWorker::batchEnded, this, [this] { form_.exportState.BatchExport = 0; }, queued);
-    connect(worker, &ExportWorker::telemetryCleared, this, [this] { form_.forgetFix(); }, queued);
-    connect(worker, &ExportWorker::pictureTelemetry, this,
+    QObject::connect(worker, &ExportWorker::batchEnded, controls_.receiver,
+                     [this] { form_.exportState.BatchExport = 0; }, queued);
+    QObject::connect(worker, &ExportWorker::telemetryCleared, controls_.receiver, [this] { form_.forgetFix(); }, queued);
+    QObject::connect(worker, &ExportWorker::pictureTelemetry, controls_.receiver,
             [this](const telemetry::PictureGpsOutcome& outcome) { form_.handOnTelemetry(outcome); },
             queued);
-    connect(worker, &ExportWorker::finished, this, [this](int32_t result) {
+    QObject::connect(worker, &ExportWorker::finished, controls_.receiver, [this](int32_t result) {
         shell::guardHandler([&] { SaveThdTerminate(result); });
     }, queued);
 }
 
-void TExport::SaveThdTerminate(int32_t exportResult) {
+void ExportSave::SaveThdTerminate(int32_t exportResult) {
     // The worker has returned: the dialog is idle again before Exit runs.
     std::unique_ptr<exporting::ExportWorker> ended = std::move(SaveThread);
     if (ended) ended.release()->deleteLater();
     if (exportResult >= 0 && exportResult <= kLastResultWithText) {
-        btnExitClick(btnSave);
+        dialog_.btnExitClick(controls_.btnSave);
         const bool batch = form_.exportState.BatchExport == 1;
         if (!batch || exportResult == exporting::kExportCancelled) {
             ui::showQuillonBox(shell::exportResultText(exportResult), ui::MessageIcon::Information);
         }
         if (batch && exportResult == exporting::kExportCancelled) form_.exportState.BatchExport = 0;
     }
-    btnSave->setText(QStringLiteral("Save"));
-    btnSave->setEnabled(bool(form_.exportState.WorkerFactory));
-    EnableControls(true);
-    edtPathChange(edtPath);
+    controls_.btnSave->setText(QStringLiteral("Save"));
+    controls_.btnSave->setEnabled(bool(form_.exportState.WorkerFactory));
+    dialog_.EnableControls(true);
+    dialog_.edtPathChange(controls_.edtPath);
 }
+
+}  // namespace shell

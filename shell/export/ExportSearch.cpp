@@ -2,20 +2,18 @@
 // typed time is found among the recording's groups by halving its scroll
 // positions, and the end's scroll bar moves to the position found, which
 // previews it.
+#include "shell/export/ExportSearch.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 
 #include <algorithm>
 
-#include "shell/PicturePosition.h"
 #include "shell/common/MessageTexts.h"
-#include "shell/export/TExport.h"
 #include "shell/export/PositionTimeSearch.h"
 #include "storage/RecorderMoments.h"
-#include "storage/TNoxTool.h"
 #include "storage/TimeTexts.h"
-#include "storage/records/BlockRecords.h"
 #include "storage/records/Mpeg4Block.h"
 #include "ui/MessageBoxes.h"
 
@@ -25,14 +23,15 @@ constexpr int kPositionsPerBlock = 300;
 
 }  // namespace
 
-void TExport::ExportStartSearch(QObject*) { searchBySide(Side::Start); }
+namespace shell {
 
-void TExport::ExportEndSearch(QObject*) { searchBySide(Side::End); }
+ExportSearch::ExportSearch(const ExportRecording& recording, const MarletSource& source, Reader& reader, Bars bars)
+    : ExportRecording(recording), source_(source), reader_(reader), tbStart(bars.tbStart), tbEnd(bars.tbEnd) {}
 
-void TExport::searchBySide(Side which) {
+void ExportSearch::searchBySide(ExportSide which) {
     if (!mpeg4()) return;
-    SideState s = side(which);
-    read_.BlockHeader.fill(0);
+    ExportSideState s = reader_.side(which);
+    reader_.clearBlockHeader();
     const std::optional<MomentSeconds> target = shell::parseSearchTime(s.searchText->text(), request_.VideoStandard);
     if (!target) {
         ui::showQuillonBox(shell::messageText(shell::MessageText::FormatIncorrect), ui::MessageIcon::Information);
@@ -49,7 +48,7 @@ void TExport::searchBySide(Side which) {
         last = recorderMoment(request_.Entry->EndTime);
     }
     if (!first || !last || *target < *first || *target > *last) {
-        if (form_.source.ShowNotFound != 0) {
+        if (source_.ShowNotFound != 0) {
             ui::showQuillonBox(shell::messageText(shell::MessageText::NoMatchFound), ui::MessageIcon::Information);
         }
         resetSide(which);
@@ -59,16 +58,16 @@ void TExport::searchBySide(Side which) {
     const auto probe = [&](int position) -> std::optional<MomentSeconds> {
         probedTime.reset();
         s.block = position / kPositionsPerBlock;
-        readBlockHeader(s.block);
-        const uint32_t count = shell::itemCountOf(shell::kDefaultBlocks, read_.BlockHeader);
+        reader_.readBlockHeader(s.block);
+        const uint32_t count = reader_.blockItemCount();
         uint32_t item = uint32_t(position % kPositionsPerBlock) * count / kPositionsPerBlock;
         if (item == 0) item = 1;
         // A group that cannot be decoded gives way to the next, as far as the block has items.
         for (; item < count; ++item) {
             s.item = int32_t(item);
-            s.address = itemAddressOf(s.block, item);
-            if (decodeMpeg4At(s.address) != -1) {
-                const std::optional<TMpeg4Block> group = TMpeg4Block::read(mpeg4Decoding_.Mpeg4BlockHeader());
+            s.address = reader_.itemAddressOf(s.block, item);
+            if (reader_.decodeMpeg4At(s.address) != -1) {
+                const std::optional<TMpeg4Block> group = TMpeg4Block::read(reader_.mpeg4BlockHeader());
                 if (!group) return std::nullopt;
                 probedTime = group->BlockTime;
                 return recorderMoment(group->BlockTime);
@@ -88,24 +87,23 @@ void TExport::searchBySide(Side which) {
     s.bar->setValue(found.position);
     if (!found.time || !probedTime) return;
     if (s.bar->value() == found.position) keepGroupFound(which, groupFound);
-    greyWhileOverlayOn(s.searchText);
+    reader_.greyWhileOverlayOn(s.searchText);
     s.searchText->setText(QString::fromStdString(
         FormatPictureTime(request_.VideoStandard, probedTime->dateHalf(), probedTime->timeHalf())));
 }
 
-void TExport::keepGroupFound(Side which, const GroupPlace& group) {
-    SideState s = side(which);
+void ExportSearch::keepGroupFound(ExportSide which, const GroupPlace& group) {
+    ExportSideState s = reader_.side(which);
     s.block = group.block;
     s.item = group.item;
     s.address = group.address;
-    if (decodeMpeg4At(s.address) == -1) return;
-    PreviewPictureGop(s.picture, request_.Disk, mpeg4Decoding_.BmpStream(), s.address);
-    drawPreview(which);
+    if (reader_.decodeMpeg4At(s.address) == -1) return;
+    reader_.showGroup(which);
 }
 
 // Back to the opening position, so that its preview is drawn again.
-void TExport::resetSide(Side which) {
-    if (which == Side::End) {
+void ExportSearch::resetSide(ExportSide which) {
+    if (which == ExportSide::End) {
         const int opening = tbEnd->maximum();
         if (tbEnd->value() == opening) tbEnd->setValue(opening - 1);
         tbEnd->setValue(opening);
@@ -114,3 +112,5 @@ void TExport::resetSide(Side which) {
         tbStart->setValue(1);
     }
 }
+
+}  // namespace shell
