@@ -12,8 +12,6 @@ namespace {
 
 constexpr size_t kFirstPictureItem = 1;
 constexpr uint8_t kCameraBits = 0x0F;
-// The header search looks through windows of 8192 sectors.
-constexpr size_t kHeaderSearchBytes = size_t(8192) * records::kStreamHeaderBytes;
 
 // Item offsets are signed and count from the base sector; the sum wraps as
 // 32-bit sector addresses do.

@@ -34,7 +34,6 @@ namespace {
 
 constexpr uint64_t kFileBlockBytes = uint64_t(records::kBlockSectors) * TNoxTool::kSectorBytes;
 constexpr uint32_t kFileHeaderBytes = PictureReadState::kBlockHeaderBufferBytes;
-constexpr size_t kHeaderSearchBytes = 4194304;
 constexpr int kFastestTimedSpeed = 50;
 constexpr int32_t kLongestGapMs = 999;
 // Forward play at normal speed walks the stream's chain to the header of the

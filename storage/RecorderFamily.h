@@ -5,6 +5,7 @@
 // each family fills its description in a file of its own under families/.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,8 @@ class TNoxTool;
 
 namespace storage {
 
+struct DiskMark;
+
 // Which rules of the picture size table a family's pictures are sized by,
 // besides the rules every family shares.
 struct PictureSizeRules {
@@ -32,6 +35,8 @@ struct RecorderFamily {
     // Its recordings are files of a folder, read by their path; a disk's are
     // read from the drive through its entry rows.
     bool recordingFiles;
+    // What recognition knows a disk of the family by; none for recording files.
+    std::span<const DiskMark> marks;
 
     // --- The entry index of a disk; none for recording files ------------------------
     // Bytes of one row of the family's entry table, 0 for a family without one.
@@ -74,6 +79,10 @@ extern const RecorderFamily kWideDiskFamily;
 extern const RecorderFamily kDisk5802Family;
 extern const RecorderFamily kRecordingFileFamily;  // a plain recording file
 extern const RecorderFamily kNvrFileFamily;        // a recording file of the NVR kind
+
+// The disk families recognition tries; their marks say in which order.
+inline constexpr std::array<const RecorderFamily*, 3> kDiskFamilies = {&kDisk5802Family, &kDefaultDiskFamily,
+                                                                       &kWideDiskFamily};
 
 // The family of a recording file, by the mark its first block carries.
 const RecorderFamily& familyOfFile(const TVodFileRow& file);

@@ -4,17 +4,22 @@
 // disk and work in buffers the caller passes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 
 #include "storage/RecorderMoments.h"
+#include "storage/records/BlockHeader5802.h"
 #include "storage/records/IndexRecords.h"
 
 class SectorReader;
 
-// The caller's HeaderSearchBuffer (4 MB: a window of 8192 sectors; a smaller
-// buffer searches a smaller window) and StreamBlockHeader (512 bytes: the header
+// The window one header search reads: 8192 sectors, 4 MB.
+inline constexpr size_t kHeaderSearchBytes = size_t(8192) * records::kStreamHeaderBytes;
+
+// The caller's HeaderSearchBuffer (kHeaderSearchBytes; a smaller buffer
+// searches a smaller window) and StreamBlockHeader (512 bytes: the header
 // found last).
 struct StreamSearchBuffers {
     std::span<uint8_t> HeaderSearchBuffer;

@@ -39,7 +39,6 @@ constexpr uint32_t kWidePositionsPerBlock = 250;
 using records::kBlockSectors;
 constexpr uint64_t kBlockBytes = uint64_t(kBlockSectors) * TNoxTool::kSectorBytes;
 constexpr uint32_t kFileHeaderBytes = PictureReadState::kBlockHeaderBufferBytes;
-constexpr size_t kHeaderSearchBytes = 8192 * 512;
 constexpr int32_t kMaxSearchMoves = 15;
 constexpr uint8_t kNotMultiplexedBit = 0x10;
 constexpr int k5802Gap = 5;

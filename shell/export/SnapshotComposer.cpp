@@ -8,6 +8,7 @@
 #include "display/PictureCanvas.h"
 #include "display/TimeOverlay.h"
 #include "storage/records/ByteReader.h"
+#include "storage/records/PictureRecord.h"
 #include "storage/records/RecTime.h"
 
 namespace shell {
@@ -300,7 +301,7 @@ QImage composeSnapshot(const ShotPlan& plan, const ShotSources& sources, const S
 int32_t snapshotNumber(int32_t shotNumber) { return shotNumber == 999 ? 1 : shotNumber; }
 
 QString snapshotDefaultName(std::span<const uint8_t> record, int32_t number) {
-    const std::optional<TRecTime> time = record.size() >= 20 ? TRecTime::read(record.subspan(12)) : std::nullopt;
+    const std::optional<TRecTime> time = records::ByteReader(record).field<&TPictureRecord::Time>();
     if (!time) return {};
     const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
     return QStringLiteral("%1%2%3_%4%5%6_%7")

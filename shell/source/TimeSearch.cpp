@@ -24,8 +24,6 @@ TimeSearch::TimeSearch(Site site) : site_(std::move(site)) {}
 
 namespace {
 
-constexpr size_t kHeaderSearchBytes = 4194304;
-
 // While the search runs, the row click it makes leaves the pickers and their
 // date format alone, so the wanted moment outlives the selection; the hold
 // ends when the search returns, however it returns.

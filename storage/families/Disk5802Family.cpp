@@ -1,7 +1,10 @@
 // The 5802 disk family: recorders whose sector 0 carries the 5802 signature,
 // listed by the 5802 library's walk along a stream of linked headers, which
 // also gives the disk's alarm records. Its pictures carry no fields of their own.
+#include <cstring>
+
 #include "storage/AudioFormats.h"
+#include "storage/DiskMarks.h"
 #include "storage/DiskScan.h"
 #include "storage/RecorderFamily.h"
 #include "storage/TypeIndex.h"
@@ -9,6 +12,18 @@
 
 namespace storage {
 namespace {
+
+constexpr uint8_t kDiskSignature5802[4] = {0x03, 0x12, 0x11, 0x11};
+
+bool carriesSignature5802(const DiskMarks& marks) {
+    return std::memcmp(marks.sector0.data(), kDiskSignature5802, sizeof kDiskSignature5802) == 0;
+}
+
+// Tried first: its signature decides before any tag sector is looked at.
+constexpr DiskMark kMarks5802[] = {
+    {.order = 1, .models = "5802/5805/5808", .probe = &kSignatureProbe, .carries = carriesSignature5802,
+     .takeAreas = nullptr, .takenText = "OK \n"},
+};
 
 uint32_t load5802List(TNoxTool& tool, int drive, std::span<uint8_t> table,
                       const std::function<bool(uint32_t, uint32_t)>& progress) {
@@ -22,6 +37,7 @@ uint32_t load5802List(TNoxTool& tool, int drive, std::span<uint8_t> table,
 const RecorderFamily kDisk5802Family{
     .name = "5802 disk",
     .recordingFiles = false,
+    .marks = kMarks5802,
     .entryRowBytes = TEntryRow5802::kBytes,
     .entryTable = [](const DiskScanTables& tables) { return tables.EntryTable5802; },
     .loadEntries = load5802List,

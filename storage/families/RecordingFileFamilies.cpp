@@ -10,6 +10,7 @@ namespace storage {
 const RecorderFamily kRecordingFileFamily{
     .name = "recording file",
     .recordingFiles = true,
+    .marks = {},
     .entryRowBytes = 0,
     .entryTable = nullptr,
     .loadEntries = nullptr,
@@ -27,6 +28,7 @@ const RecorderFamily kRecordingFileFamily{
 const RecorderFamily kNvrFileFamily{
     .name = "NVR recording file",
     .recordingFiles = true,
+    .marks = {},
     .entryRowBytes = 0,
     .entryTable = nullptr,
     .loadEntries = nullptr,
