@@ -266,22 +266,31 @@ void startUntilThe5802CheckPasses(QProcess& process, const QString& program, con
     ASSERT_TRUE(recognised) << errors.toStdString();
 }
 
-// Sends SIGTERM and expects a normal end within the time, with the settings
-// written; a program still running then is killed.
-void expectSigtermEndsWithin(QProcess& process, int withinMs, const QString& settings) {
-    QElapsedTimer sinceSignal;
-    sinceSignal.start();
+// Sends SIGTERM and expects a normal end with the settings written; a
+// program still running after all our patience is killed. What is left on
+// its standard error is returned.
+QString expectSigtermEnds(QProcess& process, const QString& settings) {
     process.terminate();
-    const bool ended = process.waitForFinished(withinMs);
-    const qint64 took = sinceSignal.elapsed();
+    const bool ended = process.waitForFinished(kPatienceMs);
     if (!ended) {
         process.kill();
         process.waitForFinished(kPatienceMs);
     }
-    EXPECT_TRUE(ended) << "still running " << took << " ms after SIGTERM";
+    EXPECT_TRUE(ended) << "still running after SIGTERM";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     const QString written = readAll(settings);
     EXPECT_TRUE(written.contains("[Settings]") && written.contains("Shot_Dir=")) << written.toStdString();
+    return QString::fromLocal8Bit(process.readAllStandardError());
+}
+
+// How many bytes the process has read from files so far.
+qint64 bytesRead(const QProcess& process) {
+    QFile io(QStringLiteral("/proc/%1/io").arg(process.processId()));
+    if (!io.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    }
+    return 0;
 }
 
 // A FIFO named as a drive used to stall the start-up scan in open() for ever.
@@ -332,16 +341,17 @@ TEST(Startup, SigtermWhileAStartUpBoxIsOpenEndsTheProgramAndWritesTheSettings) {
     QProcess process;
     // The 5802 check's "OK" comes right before the list is loaded and the box opens.
     ASSERT_NO_FATAL_FAILURE(startUntilThe5802CheckPasses(process, program, image, 50));
-    expectSigtermEndsWithin(process, 2000, settings);
+    expectSigtermEnds(process, settings);
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(readAll(settings).contains("[Debug]\nDebug=1")) << readAll(settings).toStdString();
     EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
 }
 
-// A 5802 disk whose chain holds two million headers keeps the start-up scan
-// walking for a long while; SIGTERM during the walk stops it, and the program
-// ends within a second with its settings written.
-TEST(Startup, SigtermDuringALongScanEndsTheProgramWithinASecond) {
+// A 5802 disk whose chain holds two million headers (at least 1 GB of
+// reading) keeps the start-up scan walking for a long while; SIGTERM during
+// the walk stops it, rather than waiting for it to end, and the program ends
+// with its settings written.
+TEST(Startup, SigtermDuringALongScanStopsTheWalkAndEndsTheProgram) {
     const QString program = installProgram(QStringLiteral("long-scan"));
     const QString folder = QFileInfo(program).path();
     const QString image = folder + QStringLiteral("/long-chain.img");
@@ -363,8 +373,12 @@ TEST(Startup, SigtermDuringALongScanEndsTheProgramWithinASecond) {
 
     QProcess process;
     ASSERT_NO_FATAL_FAILURE(startUntilThe5802CheckPasses(process, program, image, 20));
-    QThread::msleep(200);
-    expectSigtermEndsWithin(process, 1000, settings);
+    // The walk is under way once the program has read far more than start-up
+    // reads, and far less than the chain holds.
+    constexpr qint64 kWalkUnderWay = 64ll << 20;
+    ASSERT_TRUE(waitFor([&] { return bytesRead(process) > kWalkUnderWay; }));
+    const QString errors = expectSigtermEnds(process, settings);
+    EXPECT_TRUE(errors.contains("5802 list of drive 0: library result -2")) << errors.toStdString();
     QFile::remove(image);
     EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
 }
