@@ -37,7 +37,7 @@ public:
         PictureViews& views_;
         QRadioButton* const& FileMode;
         SkinImage* const& btnPlay;
-        std::function<FetchPath()> fetchPath;  // the live view's road for the recording's family
+        std::function<const FetchRoad*()> fetchRoad;  // the live view's road for the recording's family
         std::function<Transport&()> transport;
         std::function<bool(std::span<const uint8_t> record, bool UpdateIcons)> ReadPictureGps;
         std::function<void()> ShowGpsInfo;
@@ -49,7 +49,7 @@ public:
     };
     explicit MarletFetchSite(Form form) : form_(std::move(form)) {}
 
-    FetchPath path() const override;
+    const FetchRoad* road() const override;
     const MarletSource& source() const override;
     const MarletPosition& positionState() const override;
     const MarletPlayback& playback() const override;

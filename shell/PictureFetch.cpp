@@ -1,4 +1,4 @@
-// The picture fetch and the redraw of the picture area, by path: recording
+// The picture fetch and the redraw of the picture area, by road: recording
 // files, default-format disks, wide disks and 5802 disks. A row selection
 // reads its entry's first picture here once and shows it; a first fetch
 // after a selection that drew nothing shows the picture at the position,
@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -111,8 +112,8 @@ std::optional<PictureFetch::EntrySource> PictureFetch::defaultSource() const {
 
 PictureFetch::EntrySource PictureFetch::diskSource() const { return EntrySource{.drive = site_.source().CurDisk}; }
 
-PictureFetch::EntrySource PictureFetch::nvrFileSource(const TVodFileRow& file) {
-    return EntrySource{.file = true, .path = file.FilePath, .family = &storage::kNvrFileFamily};
+PictureFetch::EntrySource PictureFetch::fileSource(const TVodFileRow& file, const FetchRoad& road) {
+    return EntrySource{.file = true, .path = file.FilePath, .family = road.family};
 }
 
 FetchedPicture PictureFetch::readPicture(const EntrySource& source, uint32_t sector, int channel) {
@@ -135,10 +136,10 @@ FetchedPicture PictureFetch::readPicture(const EntrySource& source, uint32_t sec
     return picture;
 }
 
-// What a second read of a picture would leave: its fields in the facts; a
-// 5802 stream's pictures leave none.
+// What a second read of a picture would leave: its fields in the facts,
+// where the entry's family's pictures carry them.
 void PictureFetch::takePictureFacts(const FetchedPicture& picture) {
-    if (entryPath_ == FetchPath::Stream5802) return;
+    if (entryRoad_ && !entryRoad_->family->picturesCarryFacts) return;
     if (const std::optional<TPictureRecord> fields = TPictureRecord::read(picture.record.bytes())) {
         facts_.takePicture(*fields);
     }
@@ -230,7 +231,7 @@ EntryStart PictureFetch::readDiskEntry(int drive, uint32_t firstSector, uint32_t
             tool_.ReadBlockHeader(read_.BlockHeader, drive, firstSector, facts_);
         }
     }
-    enterEntry(FetchPath::Default);
+    enterEntry(kDefaultRoad);
     entrySource_ = EntrySource{.drive = drive, .base = start.firstSector};
     read_.CurBlock = 0;
     read_.CurPicture = pictureItem(kDefaultBlocks, read_.BlockHeader, 0);
@@ -239,23 +240,27 @@ EntryStart PictureFetch::readDiskEntry(int drive, uint32_t firstSector, uint32_t
     return start;
 }
 
+// A file read on a road of its own takes its first picture the road's way;
+// any other is read as a plain recording file.
 EntryStart PictureFetch::readFileEntry(const TVodFileRow& file) {
+    const FetchRoad* shown = site_.road();
+    const FetchRoad& road = shown && shown->takeFileStart ? *shown : kFileRoad;
     read_.BlockHeader.fill(0);
     tool_.ReadFileBlockHeader(read_.BlockHeader, file.FilePath, kFileHeaderBytes, 0, facts_);
-    entrySource_ = EntrySource{.file = true, .path = file.FilePath};
+    entrySource_ = fileSource(file, road);
     read_.CurBlock = 0;
     read_.CurPicture = pictureItem(kDefaultBlocks, read_.BlockHeader, 0);
     read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, 0, 0, read_.CurPicture);
-    enterEntry(FetchPath::File);
-    // An NVR file's blocks are wide blocks: its first picture is their first picture item.
-    if (site_.path() == FetchPath::NvrFile) {
-        entryPath_ = FetchPath::NvrFile;
-        entrySource_ = nvrFileSource(file);
-        // Block 0's header was read above; its bytes are the wide header too.
-        tool_.TakeFileBlockHeaderNvr(read_.WideBlockHeader, read_.BlockHeader);
-        takeWidePicture(0);
-    }
+    enterEntry(road);
+    if (road.takeFileStart) (this->*road.takeFileStart)();
     return {.firstSector = 0, .sizeCode = readFirstPicture()};
+}
+
+// An NVR file's blocks are wide blocks: its first picture is their first
+// picture item. Block 0's header was read already; its bytes are the wide header too.
+void PictureFetch::takeNvrFileStart() {
+    tool_.TakeFileBlockHeaderNvr(read_.WideBlockHeader, read_.BlockHeader);
+    takeWidePicture(0);
 }
 
 // A JPEG picture is kept for showEntryStart; an MPEG-4 group is decoded
@@ -277,7 +282,7 @@ int PictureFetch::readFirstPicture() {
 EntryStart PictureFetch::readWideEntry(int drive, uint32_t firstSector) {
     readWideHeader(drive, firstSector, read_.WideBlockHeader);
     takeWidePicture(firstSector);
-    enterEntry(FetchPath::Wide);
+    enterEntry(kWideRoad);
     entrySource_ = EntrySource{.drive = drive, .base = firstSector};
     entryPicture_ = readPicture(entrySource_, read_.CurPicAddr);
     views_.takePictureSizeCode(entryPicture_.sizeCode);
@@ -292,7 +297,7 @@ EntryStart PictureFetch::readStreamEntry(int drive, uint32_t sector) {
     streamHeaderSector_ = sector;
     const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(read_.StreamBlockHeader);
     read_.CurPicAddr = header ? itemSector(*header, header->Items[1]) : sector;
-    enterEntry(FetchPath::Stream5802);
+    enterEntry(kStreamRoad);
     entrySource_ = EntrySource{.drive = drive};
     entryPicture_ = readPicture(entrySource_, read_.CurPicAddr);
     if (entryPicture_.sizeCode == -1) traceUnreadablePicture(read_.CurPicAddr);
@@ -300,8 +305,8 @@ EntryStart PictureFetch::readStreamEntry(int drive, uint32_t sector) {
 }
 
 // A new entry's sound starts with the first block a fetch reaches.
-void PictureFetch::enterEntry(FetchPath path) {
-    entryPath_ = path;
+void PictureFetch::enterEntry(const FetchRoad& road) {
+    entryRoad_ = &road;
     entryPicture_ = FetchedPicture();
     LastAudioBlock = -1;
 }
@@ -312,10 +317,9 @@ void PictureFetch::showEntryStart() {
     const QScopedValueRollback busy(PictureFetchBusy, true);
     const QScopedValueRollback entryStart(drawingEntryStart_, true);
     standardPainted_ = false;
-    const Road& road = roadOf(entryPath_);
-    if (road.showStart) {
+    if (entryRoad_) {
         standardPainting();
-        (this->*road.showStart)(bar_.position());
+        (this->*entryRoad_->showStart)(bar_.position());
     }
     LastScrollPos = bar_.position();
     views_.pictureDrawn();
@@ -354,25 +358,41 @@ void PictureFetch::drawStreamStart(int) { drawStreamPictures(); }
 
 // --- The roads ----------------------------------------------------------------------------
 
-const std::array<PictureFetch::Road, 6> PictureFetch::kRoads = {{
-    {FetchPath::None, nullptr, nullptr, nullptr, nullptr},
-    {FetchPath::File, &PictureFetch::fetchFile, &PictureFetch::repaintFile, &PictureFetch::drawEntryPicture,
-     &PictureFetch::blockPictureForStep},
-    {FetchPath::NvrFile, &PictureFetch::fetchNvrFile, &PictureFetch::repaintNvrFile, &PictureFetch::drawNvrFileStart,
-     &PictureFetch::widePictureForStep},
-    {FetchPath::Default, &PictureFetch::fetchDefault, &PictureFetch::repaintDefault, &PictureFetch::drawEntryPicture,
-     &PictureFetch::blockPictureForStep},
-    {FetchPath::Wide, &PictureFetch::fetchWide, &PictureFetch::repaintWide, &PictureFetch::drawWideStart,
-     &PictureFetch::widePictureForStep},
-    {FetchPath::Stream5802, &PictureFetch::fetch5802, &PictureFetch::repaint5802, &PictureFetch::drawStreamStart,
-     nullptr},
-}};
-
-const PictureFetch::Road& PictureFetch::roadOf(FetchPath path) {
-    for (const Road& road : kRoads)
-        if (road.path == path) return road;
-    return kRoads.front();
-}
+const FetchRoad PictureFetch::kFileRoad{.family = &storage::kRecordingFileFamily,
+                                        .fetch = &PictureFetch::fetchFile,
+                                        .repaint = &PictureFetch::repaintFile,
+                                        .showStart = &PictureFetch::drawEntryPicture,
+                                        .pictureForStep = &PictureFetch::filePictureForStep,
+                                        .showNeighbour = nullptr,
+                                        .takeFileStart = nullptr};
+const FetchRoad PictureFetch::kNvrFileRoad{.family = &storage::kNvrFileFamily,
+                                           .fetch = &PictureFetch::fetchNvrFile,
+                                           .repaint = &PictureFetch::repaintNvrFile,
+                                           .showStart = &PictureFetch::drawNvrFileStart,
+                                           .pictureForStep = &PictureFetch::nvrFilePictureForStep,
+                                           .showNeighbour = nullptr,
+                                           .takeFileStart = &PictureFetch::takeNvrFileStart};
+const FetchRoad PictureFetch::kDefaultRoad{.family = &storage::kDefaultDiskFamily,
+                                           .fetch = &PictureFetch::fetchDefault,
+                                           .repaint = &PictureFetch::repaintDefault,
+                                           .showStart = &PictureFetch::drawEntryPicture,
+                                           .pictureForStep = &PictureFetch::defaultPictureForStep,
+                                           .showNeighbour = nullptr,
+                                           .takeFileStart = nullptr};
+const FetchRoad PictureFetch::kWideRoad{.family = &storage::kWideDiskFamily,
+                                        .fetch = &PictureFetch::fetchWide,
+                                        .repaint = &PictureFetch::repaintWide,
+                                        .showStart = &PictureFetch::drawWideStart,
+                                        .pictureForStep = &PictureFetch::widePictureForStep,
+                                        .showNeighbour = nullptr,
+                                        .takeFileStart = nullptr};
+const FetchRoad PictureFetch::kStreamRoad{.family = &storage::kDisk5802Family,
+                                          .fetch = &PictureFetch::fetch5802,
+                                          .repaint = &PictureFetch::repaint5802,
+                                          .showStart = &PictureFetch::drawStreamStart,
+                                          .pictureForStep = nullptr,
+                                          .showNeighbour = &PictureFetch::showNeighbourHeader,
+                                          .takeFileStart = nullptr};
 
 void PictureFetch::startEntry() { LastScrollPos = -1; }
 
@@ -382,8 +402,7 @@ void PictureFetch::continueEntry() { LastScrollPos = bar_.position(); }
 
 void PictureFetch::fetch() {
     const QScopedValueRollback busy(PictureFetchBusy, true);
-    const Road& road = roadOf(site_.path());
-    if (road.fetch) (this->*road.fetch)(bar_.position());
+    if (const FetchRoad* road = site_.road()) (this->*road->fetch)(bar_.position());
 }
 
 // The picture at the position, from its block when that can be read; past
@@ -413,7 +432,7 @@ void PictureFetch::firstFetch(const EntrySource& source, int position) {
 void PictureFetch::fetchFile(int position) {
     const TVodFileRow* file = site_.source().selectedFile();
     if (!file) return;
-    const EntrySource source{.file = true, .path = file->FilePath};
+    const EntrySource source = fileSource(*file, kFileRoad);
     if (LastScrollPos == -1) {
         firstFetch(source, position);
         return;
@@ -696,11 +715,11 @@ void PictureFetch::fetchNvrFile(int position) {
 void PictureFetch::drawNvrFilePicture(const TVodFileRow& file) {
     read_.CurPicAddr = itemAddress(kNvrFileBlocks, read_.WideBlockHeader, 0, read_.CurBlock, read_.CurPicture);
     views_.ShowFileEightChannel(
-        readPicture(nvrFileSource(file), read_.CurPicAddr, itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1));
+        readPicture(fileSource(file, kNvrFileRoad), read_.CurPicAddr, itemChannel(read_.WideBlockHeader, read_.CurPicture) + 1));
 }
 
 void PictureFetch::drawNvrFileChannels(const TVodFileRow& file) {
-    drawOtherChannels(kNvrFileBlocks, nvrFileSource(file),
+    drawOtherChannels(kNvrFileBlocks, fileSource(file, kNvrFileRoad),
                       [this](const FetchedPicture& picture) { views_.ShowFileEightChannel(picture); });
     drawNvrFilePicture(file);
 }
@@ -786,7 +805,11 @@ uint32_t PictureFetch::shownPositionNumber() const {
 }
 
 void PictureFetch::showNeighbourStreamHeader(bool forward) {
-    if (site_.path() != FetchPath::Stream5802) return;
+    const FetchRoad* road = site_.road();
+    if (road && road->showNeighbour) (this->*road->showNeighbour)(forward);
+}
+
+void PictureFetch::showNeighbourHeader(bool forward) {
     const std::optional<StreamBounds> bounds = streamBounds();
     if (!bounds) return;
     DriveSectorReader sectors(tool_, site_.source().CurDisk);
@@ -854,32 +877,57 @@ struct PictureFetch::ScanHeaders {
 PictureAt PictureFetch::pictureMap() {
     auto scan = std::make_shared<ScanHeaders>(tool_);
     return [this, scan](int32_t position) -> std::optional<ShownPictures> {
-        const Road& road = roadOf(site_.path());
-        if (position < 0 || !road.pictureForStep) return std::nullopt;
-        return (this->*road.pictureForStep)(position, *scan);
+        const FetchRoad* road = site_.road();
+        if (position < 0 || !road || !road->pictureForStep) return std::nullopt;
+        return (this->*road->pictureForStep)(position, *scan);
     };
 }
 
-// Default-format blocks and recording files. Positions whose block lies
-// past the entry show no picture (the bar of an MPEG-4 entry reaches one
-// position into the block after its last).
-std::optional<ShownPictures> PictureFetch::blockPictureForStep(int position, ScanHeaders& scan) {
-    const TVodFileRow* file = site_.path() == FetchPath::File ? site_.source().selectedFile() : nullptr;
-    const std::optional<EntrySource> source =
-        file ? std::optional<EntrySource>(EntrySource{.file = true, .path = file->FilePath})
-             : (site_.path() == FetchPath::Default ? laterSource(position) : std::nullopt);
+// Recording files: positions whose block lies past the file's end show no picture.
+std::optional<ShownPictures> PictureFetch::filePictureForStep(int position, ScanHeaders& scan) {
+    const TVodFileRow* file = site_.source().selectedFile();
+    if (!file) return std::nullopt;
+    const int32_t own = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
+    if (uint64_t(own) * kFileBlockBytes >= file->FileSize) return std::nullopt;
+    return blockPictureForStep(fileSource(*file, kFileRoad), position, own, scan);
+}
+
+// Default-format disks: positions whose block lies past the entry show no
+// picture (the bar of an MPEG-4 entry reaches one position into the block
+// after its last).
+std::optional<ShownPictures> PictureFetch::defaultPictureForStep(int position, ScanHeaders& scan) {
+    const std::optional<EntrySource> source = laterSource(position);
     if (!source) return std::nullopt;
     const int32_t own = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
-    const bool past =
-        file ? uint64_t(own) * kFileBlockBytes >= file->FileSize
-             : uint64_t(source->base) + uint64_t(own) * records::kBlockSectors >= site_.positionState().EntryEnd;
-    if (past) return std::nullopt;
-    auto [it, fresh] = scan.laterBlocks.try_emplace({source->base, own});
+    if (uint64_t(source->base) + uint64_t(own) * records::kBlockSectors >= site_.positionState().EntryEnd) {
+        return std::nullopt;
+    }
+    return blockPictureForStep(*source, position, own, scan);
+}
+
+// The picture a later fetch places at the position of the block `own`, whose
+// header the scan reads once.
+std::optional<ShownPictures> PictureFetch::blockPictureForStep(const EntrySource& source, int position, int32_t own,
+                                                               ScanHeaders& scan) {
+    auto [it, fresh] = scan.laterBlocks.try_emplace({source.base, own});
     auto& [block, header] = it->second;
-    if (fresh) block = readLaterBlock(*source, position, header, scan.facts);
+    if (fresh) block = readLaterBlock(source, position, header, scan.facts);
     const uint32_t item =
         pictureItem(kDefaultBlocks, header, placePicture(uint32_t(position), kDefaultBlocks, header, 0).item);
-    return ShownPictures{itemAddress(kDefaultBlocks, header, source->base, block, item)};
+    return ShownPictures{itemAddress(kDefaultBlocks, header, source.base, block, item)};
+}
+
+std::optional<ShownPictures> PictureFetch::widePictureForStep(int position, ScanHeaders& scan) {
+    const std::span<const uint8_t> row = entryRow(site_.source().EntryTableWide, sizeof(TEntryRowWide));
+    if (row.empty()) return std::nullopt;
+    const uint32_t base = position == 0 ? site_.positionState().EntryStart : firstSectorOf(row);
+    return wideItemPictureForStep(kWideBlocks, base, wideReads(base), position, scan);
+}
+
+std::optional<ShownPictures> PictureFetch::nvrFilePictureForStep(int position, ScanHeaders& scan) {
+    const TVodFileRow* file = site_.source().selectedFile();
+    if (!file) return std::nullopt;
+    return wideItemPictureForStep(kNvrFileBlocks, 0, nvrFileReads(*file), position, scan);
 }
 
 // Wide disks and NVR recording files: past items marked skip, as the fetch
@@ -887,27 +935,15 @@ std::optional<ShownPictures> PictureFetch::blockPictureForStep(int position, Sca
 // position's own, so the cameras' pictures together are what a position
 // shows: at a block's first picture every camera shows its first of the
 // block already, and a step from picture to picture there would show nothing new.
-std::optional<ShownPictures> PictureFetch::widePictureForStep(int position, ScanHeaders& scan) {
-    const bool wide = site_.path() == FetchPath::Wide;
-    const BlockLayout& layout = wide ? kWideBlocks : kNvrFileBlocks;
-    uint32_t base = 0;
-    std::optional<WideBlockReads> reads;
-    if (wide) {
-        const std::span<const uint8_t> row = entryRow(site_.source().EntryTableWide, sizeof(TEntryRowWide));
-        if (row.empty()) return std::nullopt;
-        base = position == 0 ? site_.positionState().EntryStart : firstSectorOf(row);
-        reads = wideReads(base);
-    } else if (const TVodFileRow* file = site_.source().selectedFile()) {
-        reads = nvrFileReads(*file);
-    } else {
-        return std::nullopt;
-    }
+std::optional<ShownPictures> PictureFetch::wideItemPictureForStep(const BlockLayout& layout, uint32_t base,
+                                                                  const WideBlockReads& reads, int position,
+                                                                  ScanHeaders& scan) {
     const int32_t own = int32_t(uint32_t(position) / layout.positionsPerBlock);
     auto [it, fresh] = scan.ownBlocks.try_emplace({base, own});
-    if (fresh) reads->own(own, it->second);
+    if (fresh) reads.own(own, it->second);
     ScanHeaders::WideHeader header = it->second;
     PicturePlace place;
-    if (!placeAmongSkipItems(uint32_t(position), layout, base, header, scan.cachedLater(base, reads->later), place)) {
+    if (!placeAmongSkipItems(uint32_t(position), layout, base, header, scan.cachedLater(base, reads.later), place)) {
         return std::nullopt;
     }
     ShownPictures shown;
@@ -926,8 +962,7 @@ bool PictureFetch::repaint() {
     }
     const QScopedValueRollback busy(WMPaintBusy, true);
     standardPainted_ = false;
-    const Road& road = roadOf(site_.path());
-    if (road.repaint) (this->*road.repaint)(bar_.position());
+    if (const FetchRoad* road = site_.road()) (this->*road->repaint)(bar_.position());
     standardPainting();
     return true;
 }
@@ -942,7 +977,7 @@ void PictureFetch::standardPainting() {
 void PictureFetch::repaintFile(int position) {
     const TVodFileRow* file = site_.source().selectedFile();
     if (!file) return;
-    const EntrySource source{.file = true, .path = file->FilePath};
+    const EntrySource source = fileSource(*file, kFileRoad);
     read_.CurBlock = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
     read_.BlockHeader.fill(0);
     readDefaultHeader(source, read_.CurBlock, read_.BlockHeader, facts_);

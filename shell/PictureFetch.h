@@ -11,7 +11,6 @@
 // other's block, picture or headers.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -93,26 +92,23 @@ public:
     // each block's header once and draws nothing; it serves one step, as the
     // entry on show stays.
     PictureAt pictureMap();
-    // 5802 disks: the stream header next to the one on show in its chain,
-    // inside the entry, drawn; the bar follows it without a fetch, the entry's
-    // first header at the bar's first position. Nothing at either end.
+    // Roads that step along a chain of stream headers (5802 disks): the
+    // header next to the one on show in its chain, inside the entry, drawn;
+    // the bar follows it without a fetch, the entry's first header at the
+    // bar's first position. Nothing at either end, nor on other roads.
     void showNeighbourStreamHeader(bool forward);
 
+    // --- The roads --------------------------------------------------------------------------
+    // One for each recorder family's pictures; the shell's row of the family names its road.
+    static const FetchRoad kFileRoad;
+    static const FetchRoad kNvrFileRoad;
+    static const FetchRoad kDefaultRoad;
+    static const FetchRoad kWideRoad;
+    static const FetchRoad kStreamRoad;
+
 private:
+    friend struct FetchRoad;
     struct ScanHeaders;
-    // How the pictures of one path are fetched, drawn again, drawn at the
-    // entry's start after a row selection, and placed for a step; nothing
-    // for a path with no recording on show (and no step on 5802 disks,
-    // which step along their stream).
-    struct Road {
-        FetchPath path;
-        void (PictureFetch::*fetch)(int position);
-        void (PictureFetch::*repaint)(int position);
-        void (PictureFetch::*showStart)(int position);
-        std::optional<ShownPictures> (PictureFetch::*pictureForStep)(int position, ScanHeaders& scan);
-    };
-    static const std::array<Road, 6> kRoads;
-    static const Road& roadOf(FetchPath path);
 
     // Where the entry's blocks are read from.
     struct EntrySource {
@@ -121,7 +117,7 @@ private:
         std::string path = {};
         uint32_t base = 0;  // the entry's first sector on a disk, 0 in a file
         // A recording file's family; a disk's pictures go by the family recognition found.
-        const storage::RecorderFamily* family = &storage::kRecordingFileFamily;
+        const storage::RecorderFamily* family = nullptr;
     };
 
     // Reads a wide-item block's header into the buffer; false when the entry holds no such block.
@@ -146,17 +142,25 @@ private:
     void takePictureFacts(const FetchedPicture& picture);
     void keepIfShown(const FetchedPicture& picture);
     EntrySource diskSource() const;
-    static EntrySource nvrFileSource(const TVodFileRow& file);
+    static EntrySource fileSource(const TVodFileRow& file, const FetchRoad& road);
     bool readDefaultHeader(const EntrySource& source, int32_t block, std::span<uint8_t> header, TRecordingFacts& facts);
     int32_t readLaterBlock(const EntrySource& source, int position, std::span<uint8_t> header, TRecordingFacts& facts);
-    std::optional<ShownPictures> blockPictureForStep(int position, ScanHeaders& scan);
+    std::optional<ShownPictures> filePictureForStep(int position, ScanHeaders& scan);
+    std::optional<ShownPictures> defaultPictureForStep(int position, ScanHeaders& scan);
+    std::optional<ShownPictures> blockPictureForStep(const EntrySource& source, int position, int32_t own,
+                                                     ScanHeaders& scan);
     std::optional<ShownPictures> widePictureForStep(int position, ScanHeaders& scan);
+    std::optional<ShownPictures> nvrFilePictureForStep(int position, ScanHeaders& scan);
+    std::optional<ShownPictures> wideItemPictureForStep(const BlockLayout& layout, uint32_t base,
+                                                        const WideBlockReads& reads, int position, ScanHeaders& scan);
     WideBlockReads wideReads(uint32_t base);
     WideBlockReads nvrFileReads(const TVodFileRow& file);
     std::optional<StreamBounds> streamBounds() const;
     bool walkStream(SectorReader& sectors, const StreamBounds& bounds, uint32_t wanted);
+    void showNeighbourHeader(bool forward);
     uint32_t shownPositionNumber() const;
-    void enterEntry(FetchPath path);
+    void enterEntry(const FetchRoad& road);
+    void takeNvrFileStart();
     int readFirstPicture();
     void drawEntryPicture(int position);
     void drawNvrFileStart(int position);
@@ -211,7 +215,7 @@ private:
     int32_t LastScrollPos = 0;    // position last fetched; -1: the next fetch is the entry's first
     int32_t LastAudioBlock = -1;  // block whose audio part was last started
     // The entry's first picture as its read left it, for showEntryStart.
-    FetchPath entryPath_ = FetchPath::None;
+    const FetchRoad* entryRoad_ = nullptr;  // none before the first entry's read
     EntrySource entrySource_;
     bool entryMpeg4_ = false;
     FetchedPicture entryPicture_;
@@ -223,6 +227,27 @@ private:
     bool PictureFetchBusy = false;
     bool WMPaintBusy = false;
     bool standardPainted_ = false;
+};
+
+// How the pictures of one recorder family are fetched, drawn again, drawn at
+// the entry's start after a row selection and placed for a step, as member
+// operations of the fetch. A recording with nothing to read has no road.
+struct FetchRoad {
+    // The storage description of the family: whether its pictures leave
+    // their fields in the facts, and how a recording file's pictures are
+    // read (a disk's go by the family recognition found).
+    const storage::RecorderFamily* family;
+    void (PictureFetch::*fetch)(int position);
+    void (PictureFetch::*repaint)(int position);
+    void (PictureFetch::*showStart)(int position);
+    // None for a road whose steps walk a chain of headers instead.
+    std::optional<ShownPictures> (PictureFetch::*pictureForStep)(int position, PictureFetch::ScanHeaders& scan);
+    // The step to the neighbouring header of such a chain, drawn; none for
+    // roads whose steps go from picture to picture.
+    void (PictureFetch::*showNeighbour)(bool forward);
+    // What a recording file's entry read takes beyond block 0's header and
+    // its first picture item as plain blocks lay them out; none where that is all.
+    void (PictureFetch::*takeFileStart)();
 };
 
 }  // namespace shell

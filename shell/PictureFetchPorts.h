@@ -47,8 +47,8 @@ struct ShownPicture {
     int sizeCode = -1;
 };
 
-// Where the pictures of the recording on show come from.
-enum class FetchPath { None, File, NvrFile, Default, Wide, Stream5802 };
+// How the pictures of a recorder family's recordings are fetched (PictureFetch.h).
+struct FetchRoad;
 
 // The picture views of the main form: each draws a picture the fetch read,
 // leaves its size code as the form's PictureSizeCode and returns it (-1:
@@ -86,7 +86,8 @@ public:
 class FetchSite {
 public:
     virtual ~FetchSite() = default;
-    virtual FetchPath path() const = 0;
+    // The road of the recording on show; none when there is nothing to read.
+    virtual const FetchRoad* road() const = 0;
     virtual const MarletSource& source() const = 0;
     virtual const MarletPosition& positionState() const = 0;
     virtual const MarletPlayback& playback() const = 0;

@@ -185,7 +185,7 @@ public:
     // works differently for a family takes the operation from it.
     struct RecorderFamily {
         const storage::RecorderFamily* storage;  // how storage reads its recordings
-        shell::FetchPath fetchPath;          // where the live view reads its pictures
+        const shell::FetchRoad* fetchRoad;   // how the live view fetches its pictures
         const shell::PlayedFamily* played;   // how playback moves through its recordings
         // How the time search reads the rows and places the picture, for
         // JPEG recordings and for MPEG-4 ones.

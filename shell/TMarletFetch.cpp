@@ -88,7 +88,7 @@ shell::MarletFetchSite::Form TMarlet::fetchSiteForm() {
             .views_ = views_,
             .FileMode = FileMode,
             .btnPlay = btnPlay,
-            .fetchPath = [this] { return recordingFamily().fetchPath; },
+            .fetchRoad = [this] { return recordingFamily().fetchRoad; },
             .transport = [this]() -> shell::Transport& { return transport(); },
             .ReadPictureGps = [this](std::span<const uint8_t> record,
                                      bool UpdateIcons) { return ReadPictureGps(record, UpdateIcons); },

@@ -12,10 +12,10 @@
 namespace shell {
 
 // Disk Mode without a disk reads nothing.
-FetchPath MarletFetchSite::path() const {
+const FetchRoad* MarletFetchSite::road() const {
     const int disk = form_.Source.CurDisk;
-    if (!form_.FileMode->isChecked() && (disk < 0 || disk > TNoxTool::kMaxDrive)) return FetchPath::None;
-    return form_.fetchPath();
+    if (!form_.FileMode->isChecked() && (disk < 0 || disk > TNoxTool::kMaxDrive)) return nullptr;
+    return form_.fetchRoad();
 }
 
 const MarletSource& MarletFetchSite::source() const { return form_.Source; }

@@ -80,7 +80,7 @@ public:
         source_.CurEntry = 0;
     }
 
-    shell::FetchPath path() const override { return fetchPath; }
+    const shell::FetchRoad* road() const override { return fetchRoad; }
     const MarletSource& source() const override { return source_; }
     const MarletPosition& positionState() const override { return position_; }
     const MarletPlayback& playback() const override { return playback_; }
@@ -135,7 +135,7 @@ public:
         fetch.fetch();
     }
 
-    shell::FetchPath fetchPath = shell::FetchPath::Default;
+    const shell::FetchRoad* fetchRoad = &shell::PictureFetch::kDefaultRoad;
     // The live view's MPEG-4 decoding, when the recording has groups.
     display::Mpeg4DecodeContext* mpeg4 = nullptr;
     std::vector<Drawn> drawn;
@@ -311,7 +311,7 @@ TEST(FetchReadsOf5802, ARowClickReadsTheHeaderAndEachPictureOnce) {
     tool.DriveFamily[kDrive] = &storage::kDisk5802Family;  // as recognition leaves it
     TRecordingFacts facts;
     FakeForm form(ImageRecording{}, 2);
-    form.fetchPath = shell::FetchPath::Stream5802;
+    form.fetchRoad = &shell::PictureFetch::kStreamRoad;
     shell::PictureFetch fetch(tool, facts, form, form, form);
     drives.clearTransfers();
 
@@ -357,7 +357,7 @@ TEST(FetchReadsOf5802, APositionWithoutAHeaderShowsTheRecordingCannotBeRead) {
     tool.DriveFamily[kDrive] = &storage::kDisk5802Family;
     TRecordingFacts facts;
     FakeForm form(ImageRecording{}, 3);
-    form.fetchPath = shell::FetchPath::Stream5802;
+    form.fetchRoad = &shell::PictureFetch::kStreamRoad;
     form.list5802Row(written);
     shell::PictureFetch fetch(tool, facts, form, form, form);
     fetch.readStreamEntry(kDrive, written.headers[0].sector);
@@ -421,7 +421,7 @@ TEST_P(FileRowClick, ReadsTheHeaderAndEachPictureOnce) {
     TNoxTool tool(drives);
     TRecordingFacts facts;
     FakeForm form(0, 0, 599);
-    form.fetchPath = c.nvr ? shell::FetchPath::NvrFile : shell::FetchPath::File;
+    form.fetchRoad = c.nvr ? &shell::PictureFetch::kNvrFileRoad : &shell::PictureFetch::kFileRoad;
     const TVodFileRow file{.FilePath = path, .FileName = {}, .FileSize = bytes.size(), .NvrFlag = c.nvr ? 1 : 0};
     form.listFile(file);
     shell::PictureFetch fetch(tool, facts, form, form, form);
@@ -518,7 +518,7 @@ TEST_P(HeldGroupReads, TheLaterFramesOfAGroupAreNotReadAgain) {
     form.mpeg4 = &decoding;
     const TVodFileRow file{.FilePath = path, .FileName = {}, .FileSize = bytes.size()};
     if (inFile) {
-        form.fetchPath = shell::FetchPath::File;
+        form.fetchRoad = &shell::PictureFetch::kFileRoad;
         form.listFile(file);
     }
     shell::PictureFetch fetch(tool, facts, form, form, form);
