@@ -187,6 +187,7 @@ public:
         const storage::RecorderFamily* storage;  // how storage reads its recordings
         shell::FetchPath fetchPath;          // where the live view reads its pictures
         const shell::PlayedFamily* played;   // how playback moves through its recordings
+        shell::FamilyChannels channels;      // how its recordings hold their channels
         // How the time search reads the rows and places the picture, for
         // JPEG recordings and for MPEG-4 ones.
         const shell::TimeSearch::Road* timeSearch;
