@@ -82,8 +82,8 @@ const std::array<RecorderFamily, 5> kFamilyRows = {{
      .fetchPath = shell::FetchPath::NvrFile,
      .played = &shell::kPlayedRecordingFile,
      .channels = shell::FamilyChannels::EightWide,
-     .timeSearch = &shell::TimeSearch::kRecordingFiles,
-     .timeSearchMpeg4 = &shell::TimeSearch::kRecordingFiles,
+     .timeSearch = &shell::TimeSearch::kNvrFiles,
+     .timeSearchMpeg4 = &shell::TimeSearch::kNvrFiles,
      .blockSound = true,
      .disk = nullptr},
 }};
