@@ -192,8 +192,8 @@ public:
         // JPEG recordings and for MPEG-4 ones.
         const shell::TimeSearch::Road* timeSearch;
         const shell::TimeSearch::Road* timeSearchMpeg4;
-        // Its blocks carry their sound in an audio part that the player plays.
-        bool blockSound;
+        // Where the player reads the sound its blocks carry in an audio part; none where they carry none.
+        shell::MarletPlaySite::SoundPlace blockSound;
         const DiskOperations* disk;  // Disk Mode's operations; none for recording files
     };
     // The description of the family recognition found on a disk.
