@@ -64,10 +64,10 @@ ChannelGroup channelGroupOf(uint32_t muxType) {
 }
 
 ChannelGroup channelGroupOf(const ChannelGroupFacts& facts) {
-    if (facts.wide) return ChannelGroup::Wide;
+    if (facts.family == FamilyChannels::EightWide) return ChannelGroup::Wide;
     const ChannelGroup byType = facts.muxType != 0 ? channelGroupOf(facts.muxType) : ChannelGroup::Plain;
     if (byType != ChannelGroup::OtherMultiplexer && byType != ChannelGroup::Plain) return byType;
-    if (facts.disk5802) return ChannelGroup::Sixteen;
+    if (facts.family == FamilyChannels::SixteenCameras) return ChannelGroup::Sixteen;
     if (byType == ChannelGroup::OtherMultiplexer) return byType;
     return facts.layoutBlock ? ChannelGroup::LayoutBlocks : ChannelGroup::Plain;
 }

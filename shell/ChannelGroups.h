@@ -21,17 +21,23 @@ enum class ChannelGroup {
     Plain,
 };
 
+// How a recorder family's recordings hold their channels.
+enum class FamilyChannels {
+    ByPicture,       // as the picture on show says: its multiplexer type or its block's layout
+    EightWide,       // the eight channels of wide blocks
+    SixteenCameras,  // sixteen cameras, where the multiplexer type names no group
+};
+
 // What the group of the picture on show follows.
 struct ChannelGroupFacts {
-    bool wide = false;  // Disk Mode: a wide disk; File Mode: an NVR recording file
+    FamilyChannels family = FamilyChannels::ByPicture;  // of the recording on show
     uint32_t muxType = 0;
-    bool disk5802 = false;     // a 5802 disk shown in Disk Mode
     bool layoutBlock = false;  // PictureModeFlag 1 and RecordFormat 4
 };
 
-// The groups tested in order: wide, the multiplexer groups by type (a 5802
-// disk counting as sixteen channels after them), other multiplexer types,
-// layout blocks, plain.
+// The groups tested in order: wide, the multiplexer groups by type (a family
+// of sixteen cameras counting as sixteen channels after them), other
+// multiplexer types, layout blocks, plain.
 ChannelGroup channelGroupOf(const ChannelGroupFacts& facts);
 // The group of a multiplexer type alone: Four, Nine, Sixteen, or OtherMultiplexer.
 ChannelGroup channelGroupOf(uint32_t muxType);

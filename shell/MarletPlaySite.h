@@ -32,8 +32,17 @@ class RadioGroup;
 class SkinImage;
 class SkinLabel;
 
+struct BlockSoundSource;
+
 class MarletPlaySite : public TransportView, public TransportSite {
 public:
+    // Where the sound of the block on show is read, as a recorder family
+    // keeps it: the place filled in, or false when there is none to read.
+    // A family whose blocks carry no sound names no place.
+    using SoundPlace = bool (MarletPlaySite::*)(BlockSoundSource& sound) const;
+    bool soundInSelectedFile(BlockSoundSource& sound) const;
+    bool soundInDiskEntry(BlockSoundSource& sound) const;
+
     // What playback reaches of the form, under the form's names: its state,
     // its controls (bound to the form's own members), the live picture fetch,
     // and the operations of the concerns that own the recording on show.
@@ -69,7 +78,7 @@ public:
         QLabel* const& lblStatus;
         QTimer* const& tmrPlay;
         std::function<const PlayedFamily*()> playedFamily;  // how playback moves through the recording's family
-        std::function<bool()> diskBlockSound;  // the disk's blocks carry their sound
+        std::function<SoundPlace()> blockSound;  // of the recording's family
         std::function<QTreeView*()> ActiveDiskList;
         std::function<void(Draw draw)> selectDiskRow;
         std::function<void(Draw draw)> selectFileRow;

@@ -187,12 +187,13 @@ public:
         const storage::RecorderFamily* storage;  // how storage reads its recordings
         const shell::FetchRoad* fetchRoad;   // how the live view fetches its pictures
         const shell::PlayedFamily* played;   // how playback moves through its recordings
+        shell::FamilyChannels channels;      // how its recordings hold their channels
         // How the time search reads the rows and places the picture, for
         // JPEG recordings and for MPEG-4 ones.
         const shell::TimeSearch::Road* timeSearch;
         const shell::TimeSearch::Road* timeSearchMpeg4;
-        // Its blocks carry their sound in an audio part that the player plays.
-        bool blockSound;
+        // Where the player reads the sound its blocks carry in an audio part; none where they carry none.
+        shell::MarletPlaySite::SoundPlace blockSound;
         const DiskOperations* disk;  // Disk Mode's operations; none for recording files
     };
     // The description of the family recognition found on a disk.

@@ -11,8 +11,7 @@
 shell::ChannelButtonBar::Site TMarlet::channelButtonSite() {
     return {.view = View,
             .recording = Position.Recording,
-            .wideBlocks = [this] { return recordingFamily().storage->wideBlocks; },
-            .stream5802 = [this] { return recordingFamily().storage->streamHeaders; },
+            .familyChannels = [this] { return recordingFamily().channels; },
             .blockChannelLayout = [this] { return Fetch.blockChannelLayout(); },
             .requestRedraw = [this] { requestRedraw(); },
             .hidePosition =

@@ -167,6 +167,7 @@ void MarletPlaySite::stopSound() {
 // Only blocks of plain recordings carry an audio part in item 0: the
 // default-format disks and the recording files.
 void MarletPlaySite::startBlockSound() {
+    const SoundPlace place = form_.blockSound();
     const MarletSource& source = form_.Source;
     const PictureReadState& read = form_.Fetch.readState();
     BlockSoundSource sound{.fileMode = form_.FileMode->isChecked(),
@@ -176,19 +177,24 @@ void MarletPlaySite::startBlockSound() {
                            .blockHeader = read.BlockHeader,
                            .RecordFormat = form_.Position.Recording.RecordFormat,
                            .mpeg4Block = form_.Mpeg4.Mpeg4BlockHeader()};
-    if (sound.fileMode) {
-        const TVodFileRow* file = source.selectedFile();
-        if (!file) return;
-        sound.filePath = file->FilePath;
-    } else {
-        if (!form_.diskBlockSound()) return;
-        const std::optional<TEntryRow> entry =
-            TEntryRow::read(form_.Source.diskRow(form_.Source.EntryTable, sizeof(TEntryRow)));
-        if (!entry) return;
-        sound.entryFirstSector = entry->FirstSector;
-    }
+    if (!place || !(this->*place)(sound)) return;
     const QByteArray bytes = readBlockSound(NoxTool, sound);
     if (!bytes.isEmpty()) form_.PlayAudioBlock(int(bytes.size()), bytes);
+}
+
+bool MarletPlaySite::soundInSelectedFile(BlockSoundSource& sound) const {
+    const TVodFileRow* file = form_.Source.selectedFile();
+    if (!file) return false;
+    sound.filePath = file->FilePath;
+    return true;
+}
+
+bool MarletPlaySite::soundInDiskEntry(BlockSoundSource& sound) const {
+    const std::optional<TEntryRow> entry =
+        TEntryRow::read(form_.Source.diskRow(form_.Source.EntryTable, sizeof(TEntryRow)));
+    if (!entry) return false;
+    sound.entryFirstSector = entry->FirstSector;
+    return true;
 }
 
 void MarletPlaySite::redrawPicture() { form_.requestRedraw(); }

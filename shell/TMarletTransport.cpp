@@ -57,7 +57,7 @@ shell::MarletPlaySite::Form TMarlet::playSiteForm() {
             .lblStatus = lblStatus,
             .tmrPlay = tmrPlay,
             .playedFamily = [this] { return recordingFamily().played; },
-            .diskBlockSound = [this] { return diskFamily().blockSound; },
+            .blockSound = [this] { return recordingFamily().blockSound; },
             .ActiveDiskList = [this] { return ActiveDiskList(); },
             .selectDiskRow = [this](shell::Draw draw) { selectDiskRow(draw); },
             .selectFileRow = [this](shell::Draw draw) { selectFileRow(draw); },

@@ -14,7 +14,7 @@ const std::array<std::array<int32_t, kPictureRateCount>, 6> FrameIntervalTables 
 namespace {
 
 constexpr int kNtsc = 1;
-constexpr int kFirst5802Interval = 250;
+constexpr int kFirstStreamInterval = 250;
 constexpr int kWideNtscPictureMs = 20;
 
 // The table of the standard: the picture-mode table when the picture mode
@@ -50,16 +50,19 @@ std::optional<int32_t> framePictureInterval(int32_t videoStandard, int32_t pictu
     return FrameIntervalTables[videoStandard == kNtsc ? 4 : 5][size_t(pictureRateIndex)];
 }
 
-// A 5802 disk starts at a quarter of a second divided by the speed, under
-// either standard; the 5802 tick keeps setting its own interval afterwards.
-std::optional<int> startInterval(const PictureRate& rate, bool disk5802, bool wideDisk, int32_t playSpeed) {
+std::optional<int> wideStartInterval(const PictureRate& rate, int32_t playSpeed) {
+    if (rate.VideoStandard == kNtsc) return kWideNtscPictureMs * playSpeed;
+    return std::nullopt;
+}
+
+// The stream's tick keeps setting its own interval afterwards.
+std::optional<int> streamStartInterval(const PictureRate&, int32_t playSpeed) {
+    return kFirstStreamInterval / playSpeed;
+}
+
+std::optional<int> startInterval(const PictureRate& rate, StartIntervalRule rule, int32_t playSpeed) {
     if (playSpeed < 1) return std::nullopt;
-    if (disk5802) return kFirst5802Interval / playSpeed;
-    if (wideDisk) {
-        if (rate.VideoStandard == kNtsc) return kWideNtscPictureMs * playSpeed;
-        return std::nullopt;
-    }
-    return frameInterval(rate, playSpeed);
+    return rule(rate, playSpeed);
 }
 
 }  // namespace shell

@@ -34,8 +34,17 @@ std::optional<int> frameInterval(const PictureRate& rate, int32_t playSpeed);
 // the duration estimate of a recording. Nothing for an index outside 0..10.
 std::optional<int32_t> framePictureInterval(int32_t videoStandard, int32_t pictureRateIndex);
 
-// The interval StartPlayback gives the timer for the disk shown; nothing
+// How a recorder family's recordings set the play timer's interval as
+// playback starts: the interval for a speed of at least 1, or nothing when
+// the timer keeps its own. frameInterval is the rule of plain recordings.
+using StartIntervalRule = std::optional<int> (*)(const PictureRate& rate, int32_t playSpeed);
+// Wide blocks: NTSC pictures last 20 ms a speed step; PAL keeps the timer's own.
+std::optional<int> wideStartInterval(const PictureRate& rate, int32_t playSpeed);
+// Streams of headers: a quarter of a second divided by the speed, under either standard.
+std::optional<int> streamStartInterval(const PictureRate& rate, int32_t playSpeed);
+
+// The interval StartPlayback gives the timer by the family's rule; nothing
 // when it keeps its own.
-std::optional<int> startInterval(const PictureRate& rate, bool disk5802, bool wideDisk, int32_t playSpeed);
+std::optional<int> startInterval(const PictureRate& rate, StartIntervalRule rule, int32_t playSpeed);
 
 }  // namespace shell

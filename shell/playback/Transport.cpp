@@ -169,18 +169,21 @@ void Transport::startPlayback() {
     state_.advanceCarry = 0;
     if (bar_.position() == bar_.maximum()) bar_.setPosition(0);
     view_.setStatus(QStringLiteral("PLAY"));
-    const bool disk5802 = facts.family->streamHeaders;
-    const std::optional<int> interval = startInterval(facts.rate, disk5802, facts.family->wideIntervals, state_.PlaySpeed);
-    if (disk5802) {
-        if (interval) view_.setTimerInterval(*interval);
-    } else {
-        setTimedInterval(interval.value_or(view_.timerInterval()));
-    }
+    const PlayedFamily& family = *facts.family;
+    (this->*family.startTimer)(startInterval(facts.rate, family.startInterval, state_.PlaySpeed));
     view_.setTimerActive(true);
     enablePlayButtons();
     view_.setEnabled(PC::Fast, true);
     view_.setEnabled(PC::FolderList, false);
     view_.setEnabled(PC::FolderDriveBox, false);
+}
+
+void Transport::startTimedTimer(std::optional<int> interval) {
+    setTimedInterval(interval.value_or(view_.timerInterval()));
+}
+
+void Transport::startStreamTimer(std::optional<int> interval) {
+    if (interval) view_.setTimerInterval(*interval);
 }
 
 void Transport::applyWideInterval() { setTimedInterval(state_.PlaySpeed * 10); }
@@ -423,21 +426,25 @@ void Transport::stepForwardReleased() {
 
 // A step shows the picture next to the one on show, wherever the positions
 // of the two lie: which picture a position shows is the fetch's own answer.
-// A 5802 stream steps along its chain of headers; an MPEG-4 recording
-// through the frames of its groups.
 void Transport::step(bool forward) {
     const RecordingFacts facts = site_.facts();
-    if (facts.family->streamHeaders) {
-        site_.showNeighbourStreamHeader(forward);
+    (this->*facts.family->step)(forward, facts);
+}
+
+void Transport::stepStreamHeader(bool forward, const RecordingFacts&) { site_.showNeighbourStreamHeader(forward); }
+
+void Transport::stepPicture(bool forward, const RecordingFacts&) {
+    const PictureAt pictureAt = site_.pictureMap();
+    bar_.setPosition(pictureStep(neighboursOf(bar_.position(), bar_.minimum(), bar_.maximum(), pictureAt), forward));
+}
+
+void Transport::stepPictureOrFrame(bool forward, const RecordingFacts& facts) {
+    if (facts.rate.RecordFormat != kMpeg4RecordFormat) {
+        stepPicture(forward, facts);
         return;
     }
     const PictureAt pictureAt = site_.pictureMap();
     const PictureNeighbours around = neighboursOf(bar_.position(), bar_.minimum(), bar_.maximum(), pictureAt);
-    const bool mpeg4Groups = facts.rate.RecordFormat == kMpeg4RecordFormat && facts.family->mpeg4Groups;
-    if (!mpeg4Groups) {
-        bar_.setPosition(pictureStep(around, forward));
-        return;
-    }
     const FrameStepInput in{.group = around, .frameCount = facts.mpeg4FrameCount, .frame = facts.Mpeg4WantedFrame};
     const FrameStep next = forward ? frameStepForward(in) : frameStepBackward(in);
     if (!next.groupsLastFrame) {
@@ -580,9 +587,7 @@ int32_t Transport::playedDirection() const { return state_.PlayDirection * state
 void Transport::playTick(const RecordingFacts& facts) {
     const uint32_t now = clock_();
     if (state_.InTick == 1) return;
-    if (facts.family->streamHeaders) {
-        view_.setTimerInterval(state_.SlowFactor * 500 / (state_.PlaySpeed * 2));
-    }
+    (this->*facts.family->paceTick)();
     // InTick is cleared however the tick ends, an error included, so that the next tick runs.
     const QScopedValueRollback<uint8_t> guard(state_.InTick, 1);
     if (now < state_.PlayStartTick) {
@@ -591,7 +596,16 @@ void Transport::playTick(const RecordingFacts& facts) {
         return;
     }
     if (facts.widePictureGap) state_.LastPictureGap = *facts.widePictureGap;
-    if (facts.rate.RecordFormat == kMpeg4RecordFormat && !facts.family->streamHeaders) {
+    (this->*facts.family->advance)(facts, now);
+}
+
+void Transport::keepTickInterval() {}
+
+// The stream's timer ticks twice a picture time of the speed, slowed by the slow factor.
+void Transport::followSpeedInterval() { view_.setTimerInterval(state_.SlowFactor * 500 / (state_.PlaySpeed * 2)); }
+
+void Transport::advancePicturesOrFrames(const RecordingFacts& facts, uint32_t now) {
+    if (facts.rate.RecordFormat == kMpeg4RecordFormat) {
         mpeg4Tick(facts, now);
     } else {
         timedTick(facts, now);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "shell/playback/TransportPorts.h"
 #include "shell/state/MarletPlayback.h"
@@ -89,6 +90,25 @@ public:
     // One tick of the play timer.
     void tick();
 
+    // The operations a family's PlayedFamily picks from (PlayedFamilies.cpp).
+    // Starting the timer: timed ticks take the interval found, or keep the
+    // timer's own, no shorter than a display's picture; a stream's timer
+    // takes the interval found as it stands.
+    void startTimedTimer(std::optional<int> interval);
+    void startStreamTimer(std::optional<int> interval);
+    // Each tick: the timer keeps its interval, or follows the speed.
+    void keepTickInterval();
+    void followSpeedInterval();
+    // A tick's move: MPEG-4 recordings through the frames of their groups and
+    // other ones by the time played, or always by the time played.
+    void advancePicturesOrFrames(const RecordingFacts& facts, uint32_t now);
+    void timedTick(const RecordingFacts& facts, uint32_t now);
+    // A step: to the next picture, to the next frame of an MPEG-4 recording's
+    // group or picture of another one, or along a stream's chain of headers.
+    void stepPicture(bool forward, const RecordingFacts& facts);
+    void stepPictureOrFrame(bool forward, const RecordingFacts& facts);
+    void stepStreamHeader(bool forward, const RecordingFacts& facts);
+
 signals:
     // The MPEG-4 frame of the current group the decoding is to show next,
     // announced before the position moves to it.
@@ -104,7 +124,6 @@ private:
     void endOfEntry(const RecordingFacts& facts, bool normalSpeedFirst);
     void playTick(const RecordingFacts& facts);
     void mpeg4Tick(const RecordingFacts& facts, uint32_t now);
-    void timedTick(const RecordingFacts& facts, uint32_t now);
     void wantFrame(int32_t frame, const RecordingFacts& facts);
     void step(bool forward);
     void showFrame(int32_t position, int32_t frame, const RecordingFacts& facts);

@@ -55,21 +55,31 @@ public:
     virtual void setTimerInterval(int milliseconds) = 0;
 };
 
+class Transport;
+struct RecordingFacts;
+
 // How playback moves through the recordings of one recorder family; the
-// family's description hands it to the transport with the recording's facts.
+// family's description hands it to the transport with the recording's facts,
+// and the transport takes each operation that differs between families from
+// it (shell/playback/PlayedFamilies.cpp holds the rows).
 struct PlayedFamily {
-    int32_t firstPosition = 0;     // where Stop leaves the position: a 5802 stream's first is 1
+    int32_t firstPosition = 0;     // where Stop leaves the position
     bool multiplexWarmUp = false;  // Stop walks a multiplexed recording's first positions
-    // 5802 streams: the timer follows the speed, a step walks the stream's
-    // chain of headers, and MPEG-4 pictures play as the JPEG ones do.
-    bool streamHeaders = false;
-    bool wideIntervals = false;  // the pictures of wide blocks play by the gaps between them
-    bool mpeg4Groups = false;    // MPEG-4 recordings step through the frames of their groups
+    bool wideIntervals = false;    // the pictures of wide blocks play by the gaps between them
+    // The play timer's interval as playback starts, and how the timer takes it.
+    StartIntervalRule startInterval = nullptr;
+    void (Transport::*startTimer)(std::optional<int> interval) = nullptr;
+    // What each tick does to the timer's interval before it moves the position.
+    void (Transport::*paceTick)() = nullptr;
+    // One tick's move through the recording.
+    void (Transport::*advance)(const RecordingFacts& facts, uint32_t now) = nullptr;
+    // One single step forward or back.
+    void (Transport::*step)(bool forward, const RecordingFacts& facts) = nullptr;
 };
-inline constexpr PlayedFamily kPlayedRecordingFile{.mpeg4Groups = true};
-inline constexpr PlayedFamily kPlayedDefaultDisk{.multiplexWarmUp = true, .mpeg4Groups = true};
-inline constexpr PlayedFamily kPlayedWideDisk{.wideIntervals = true};
-inline constexpr PlayedFamily kPlayed5802Disk{.firstPosition = 1, .streamHeaders = true};
+extern const PlayedFamily kPlayedRecordingFile;
+extern const PlayedFamily kPlayedDefaultDisk;
+extern const PlayedFamily kPlayedWideDisk;
+extern const PlayedFamily kPlayed5802Disk;
 
 // The recording on show, as playback reads it.
 struct RecordingFacts {

@@ -18,15 +18,21 @@ void TMarlet::bindTimeSearchHandlers() {
     connect(go_pic, &shell::SkinImage::clicked, this, shell::guarded([this] { go_picClick(go_pic); }));
 }
 
+namespace {
+
+shell::TimeSearch::Roads timeSearchRoads(const TMarlet::RecorderFamily& family) {
+    return {.jpeg = family.timeSearch, .mpeg4 = family.timeSearchMpeg4};
+}
+
+}  // namespace
+
 shell::TimeSearch::Site TMarlet::timeSearchSite() {
     return {.tool = NoxTool,
             .source = Source,
             .recording = Position.Recording,
             .mpeg4 = Mpeg4,
-            .roads = [this] {
-                const RecorderFamily& family = recordingFamily();
-                return shell::TimeSearch::Roads{.jpeg = family.timeSearch, .mpeg4 = family.timeSearchMpeg4};
-            },
+            .roads = [this] { return timeSearchRoads(recordingFamily()); },
+            .fileRoads = [](const TVodFileRow& file) { return timeSearchRoads(fileFamily(file)); },
             .pickedMoment = [this] {
                 FocusPicker(dtpDate);
                 FocusPicker(dtpTime);

@@ -58,6 +58,13 @@ const TimeSearch::Road TimeSearch::kRecordingFiles{.rows = &TimeSearch::fileRows
                                                   .keepsStartAsEnd = false,
                                                   .select = &TimeSearch::selectFile,
                                                   .place = &TimeSearch::placeInFile};
+const TimeSearch::Road TimeSearch::kNvrFiles{.rows = &TimeSearch::fileRows,
+                                             .noMoment = &TimeSearch::formatIncorrect,
+                                             .scanRow = &TimeSearch::scanFileRow,
+                                             .foundRow = &TimeSearch::foundFileRow,
+                                             .keepsStartAsEnd = false,
+                                             .select = &TimeSearch::selectFile,
+                                             .place = &TimeSearch::placeInNvrFile};
 const TimeSearch::Road TimeSearch::kWideDisk{.rows = &TimeSearch::diskRows,
                                              .noMoment = &TimeSearch::dateError,
                                              .scanRow = &TimeSearch::scanWideRow,
@@ -111,11 +118,11 @@ TimeSearch::Outcome TimeSearch::run() {
     bool rowChanged = false;
     if (result.found) {
         const int32_t at = *result.found;
-        const FoundRow row = (this->*source.foundRow)((*rows)[size_t(at)], scanned[size_t(at)]);
+        const FoundRow row = (this->*source.foundRow)((*rows)[size_t(at)], scanned[size_t(at)], source);
         rowChanged = site_.source.CurEntry != at;
         (this->*source.select)(at);
         site_.continueEntry();
-        (this->*source.place)(row, result.wanted.dateTime());
+        (this->*row.road->place)(row, result.wanted.dateTime());
     }
     // The row click of another row stopped playback; it goes on from the picture found.
     if (playing && rowChanged) site_.transport().playFromPosition();
@@ -125,8 +132,9 @@ TimeSearch::Outcome TimeSearch::run() {
 
 // A default-format disk's road follows the format of the block read last,
 // before any row click of this search.
-const TimeSearch::Road& TimeSearch::road() const {
-    const Roads roads = site_.roads();
+const TimeSearch::Road& TimeSearch::road() const { return roadOf(site_.roads()); }
+
+const TimeSearch::Road& TimeSearch::roadOf(const Roads& roads) const {
     return site_.recording.RecordFormat == records::kMpeg4RecordFormat ? *roads.mpeg4 : *roads.jpeg;
 }
 
@@ -220,7 +228,8 @@ void TimeSearch::keepStartAsEnd(std::span<const int32_t> rows, int32_t rowsReach
     }
 }
 
-TimeSearch::FoundRow TimeSearch::foundFileRow(int32_t row, const ScanRow& scanned) const {
+// The file's own family, not the list's, places the position in it.
+TimeSearch::FoundRow TimeSearch::foundFileRow(int32_t row, const ScanRow& scanned, const Road&) const {
     const TVodFileRow& file = site_.source.FileEntryTable[size_t(row)];
     return {.start = scanned.start->dateTime(),
             .end = scanned.end->dateTime(),
@@ -229,10 +238,10 @@ TimeSearch::FoundRow TimeSearch::foundFileRow(int32_t row, const ScanRow& scanne
             .stream = {},
             .path = file.FilePath,
             .fileBytes = file.FileSize,
-            .wideBlocks = file.NvrFlag == 1};
+            .road = &roadOf(site_.fileRoads(file))};
 }
 
-TimeSearch::FoundRow TimeSearch::found5802Row(int32_t row, const ScanRow& scanned) const {
+TimeSearch::FoundRow TimeSearch::found5802Row(int32_t row, const ScanRow& scanned, const Road& listRoad) const {
     const auto entry = TEntryRow5802::read(
         tableRow(std::span<const uint8_t>(site_.source.EntryTable5802), sizeof(TEntryRow5802), row));
     return {.start = scanned.start->dateTime(),
@@ -242,19 +251,19 @@ TimeSearch::FoundRow TimeSearch::found5802Row(int32_t row, const ScanRow& scanne
             .stream = StreamBounds::fromRow5802(*entry),
             .path = {},
             .fileBytes = 0,
-            .wideBlocks = false};
+            .road = &listRoad};
 }
 
-TimeSearch::FoundRow TimeSearch::foundWideRow(int32_t row, const ScanRow& scanned) const {
-    return foundEntryRow(site_.source.EntryTableWide, sizeof(TEntryRowWide), row, scanned);
+TimeSearch::FoundRow TimeSearch::foundWideRow(int32_t row, const ScanRow& scanned, const Road& listRoad) const {
+    return foundEntryRow(site_.source.EntryTableWide, sizeof(TEntryRowWide), row, scanned, listRoad);
 }
 
-TimeSearch::FoundRow TimeSearch::foundDefaultRow(int32_t row, const ScanRow& scanned) const {
-    return foundEntryRow(site_.source.EntryTable, sizeof(TEntryRow), row, scanned);
+TimeSearch::FoundRow TimeSearch::foundDefaultRow(int32_t row, const ScanRow& scanned, const Road& listRoad) const {
+    return foundEntryRow(site_.source.EntryTable, sizeof(TEntryRow), row, scanned, listRoad);
 }
 
 TimeSearch::FoundRow TimeSearch::foundEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row,
-                                               const ScanRow& scanned) const {
+                                               const ScanRow& scanned, const Road& listRoad) const {
     const auto fields = entryFields(tableRow(table, rowBytes, row));
     return {.start = scanned.start->dateTime(),
             .end = scanned.end->dateTime(),
@@ -263,7 +272,7 @@ TimeSearch::FoundRow TimeSearch::foundEntryRow(std::span<const uint8_t> table, s
             .stream = {},
             .path = {},
             .fileBytes = 0,
-            .wideBlocks = false};
+            .road = &listRoad};
 }
 
 // --- Selection and placement ----------------------------------------------------------------
@@ -283,13 +292,8 @@ void TimeSearch::selectEntry(int32_t listPosition) {
 }
 
 // The placements decode through the live view's context, whose picture the
-// search then shows. The row found, not the file on show, tells how a
-// recording file's blocks are read: a folder may hold both kinds.
+// search then shows.
 void TimeSearch::placeInFile(const FoundRow& row, TDateTime t) {
-    if (row.wideBlocks) {
-        placeInNvrFile(row, t);
-        return;
-    }
     TRecordingFacts& facts = site_.recording;
     const EntrySearchContext context{site_.tool, read_.BlockHeader, &site_.mpeg4, facts};
     // The positions the bar holds for the file, and no more.

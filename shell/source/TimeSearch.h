@@ -46,6 +46,8 @@ public:
     // that is the caller's, who may first have to answer someone else.
     Outcome run();
 
+    struct Road;
+
 private:
     // What the placement needs of the row found.
     struct FoundRow {
@@ -56,7 +58,9 @@ private:
         StreamBounds stream{};       // 5802 rows
         std::string path;            // recording files
         uint64_t fileBytes = 0;
-        bool wideBlocks = false;  // an NVR recording file, whose blocks are wide blocks
+        // The road that places the position in it: the list's, or a
+        // recording file's own family's, as a folder may hold several.
+        const Road* road = nullptr;
     };
 
 public:
@@ -69,7 +73,7 @@ public:
         // The pickers hold no moment: none after telling the operator, or the class library's error.
         std::optional<TDateTime> (TimeSearch::*noMoment)() const;
         ScanRow (TimeSearch::*scanRow)(int32_t row) const;
-        FoundRow (TimeSearch::*foundRow)(int32_t row, const ScanRow& scanned) const;
+        FoundRow (TimeSearch::*foundRow)(int32_t row, const ScanRow& scanned, const Road& listRoad) const;
         // A JPEG recording of a default-format disk without an end time ends
         // where it starts, in the table, for every row the scan reached.
         bool keepsStartAsEnd;
@@ -77,6 +81,7 @@ public:
         void (TimeSearch::*place)(const FoundRow& row, TDateTime t);
     };
     static const Road kRecordingFiles;
+    static const Road kNvrFiles;
     static const Road kWideDisk;
     static const Road kDisk5802;
     static const Road kMpeg4DefaultDisk;
@@ -97,6 +102,7 @@ public:
         TRecordingFacts& recording;
         MarletMpeg4& mpeg4;
         std::function<Roads()> roads;  // those of the recording family on show
+        std::function<Roads(const TVodFileRow& file)> fileRoads;  // those of a recording file's family
         // Each picker takes the focus in turn, as the operator would leave
         // them; then they give their date and time.
         std::function<std::pair<QDate, QTime>()> pickedMoment;
@@ -114,6 +120,8 @@ public:
 private:
     // The road of the recording family on show, chosen before any row click of the search.
     const Road& road() const;
+    // Of a family's roads, the one the format of the block read last takes.
+    const Road& roadOf(const Roads& roads) const;
     std::optional<std::span<const int32_t>> fileRows() const;
     std::optional<std::span<const int32_t>> diskRows() const;
     std::optional<TDateTime> wantedMoment(const Road& road) const;
@@ -126,11 +134,12 @@ private:
     ScanRow scanJpegDefaultRow(int32_t row) const;
     ScanRow scanEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row, bool startWithoutEnd) const;
     void keepStartAsEnd(std::span<const int32_t> rows, int32_t rowsReached);
-    FoundRow foundFileRow(int32_t row, const ScanRow& scanned) const;
-    FoundRow found5802Row(int32_t row, const ScanRow& scanned) const;
-    FoundRow foundWideRow(int32_t row, const ScanRow& scanned) const;
-    FoundRow foundDefaultRow(int32_t row, const ScanRow& scanned) const;
-    FoundRow foundEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row, const ScanRow& scanned) const;
+    FoundRow foundFileRow(int32_t row, const ScanRow& scanned, const Road& listRoad) const;
+    FoundRow found5802Row(int32_t row, const ScanRow& scanned, const Road& listRoad) const;
+    FoundRow foundWideRow(int32_t row, const ScanRow& scanned, const Road& listRoad) const;
+    FoundRow foundDefaultRow(int32_t row, const ScanRow& scanned, const Road& listRoad) const;
+    FoundRow foundEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row, const ScanRow& scanned,
+                           const Road& listRoad) const;
     void selectFile(int32_t listPosition);
     void selectEntry(int32_t listPosition);
     void placeInFile(const FoundRow& row, TDateTime t);

@@ -90,9 +90,8 @@ void ChannelButtonBar::showAllChannels() { site_.view.SelChannel = 0; }
 
 ChannelGroup ChannelButtonBar::shownChannelGroup() const {
     return channelGroupOf(ChannelGroupFacts{
-        .wide = site_.wideBlocks(),
+        .family = site_.familyChannels(),
         .muxType = site_.view.shownMuxType(),
-        .disk5802 = site_.stream5802(),
         .layoutBlock = site_.recording.PictureModeFlag == 1 && site_.recording.RecordFormat == kLayoutFormat,
     });
 }

@@ -27,10 +27,7 @@ public:
     struct Site {
         MarletView& view;                  // the channel chosen, the page on show, the overlay switch
         const TRecordingFacts& recording;  // the recording on show: whether it holds layout blocks
-        // The family of the recording on show: its blocks are wide blocks, or
-        // it is a 5802 disk's stream.
-        std::function<bool()> wideBlocks;
-        std::function<bool()> stream5802;
+        std::function<FamilyChannels()> familyChannels;  // how the recording on show's family holds its channels
         std::function<uint32_t()> blockChannelLayout;  // of the block the fetch read last
         std::function<void()> requestRedraw;           // one redraw of the picture from the event loop
         // The overlay turned off: no GPS position is shown until the next fix.

@@ -20,8 +20,7 @@ constexpr int32_t kPal = 2;
 struct IntervalCase {
     const char* name;
     PictureRate rate{};
-    bool disk5802 = false;
-    bool wideDisk = false;
+    shell::StartIntervalRule rule = &shell::frameInterval;  // the family's start
     int32_t playSpeed = 1;
     std::optional<int> lookup{};  // the first fetch's frame-interval lookup
     std::optional<int> start{};   // StartPlayback
@@ -52,15 +51,15 @@ const IntervalCase kIntervals[] = {
      .rate = {.VideoStandard = kPal, .PictureRateIndex = 11}},
     {.name = "a negative rate index leaves the interval", .rate = {.VideoStandard = kPal, .PictureRateIndex = -1}},
     {.name = "NTSC 5802 disk at 32x starts at 250 / 32",
-     .rate = {.VideoStandard = kNtsc}, .disk5802 = true, .playSpeed = 32, .start = 7},
+     .rate = {.VideoStandard = kNtsc}, .rule = &shell::streamStartInterval, .playSpeed = 32, .start = 7},
     {.name = "PAL 5802 disk at 32x starts at 7 ms",
-     .rate = {.VideoStandard = kPal}, .disk5802 = true, .playSpeed = 32, .start = 7},
+     .rate = {.VideoStandard = kPal}, .rule = &shell::streamStartInterval, .playSpeed = 32, .start = 7},
     {.name = "PAL 5802 disk at 1x starts at 250 ms",
-     .rate = {.VideoStandard = kPal}, .disk5802 = true, .lookup = 20, .start = 250},
+     .rate = {.VideoStandard = kPal}, .rule = &shell::streamStartInterval, .lookup = 20, .start = 250},
     {.name = "PAL wide disk keeps the interval",
-     .rate = {.VideoStandard = kPal, .PictureRateIndex = 5}, .wideDisk = true, .lookup = 340},
+     .rate = {.VideoStandard = kPal, .PictureRateIndex = 5}, .rule = &shell::wideStartInterval, .lookup = 340},
     {.name = "NTSC wide disk at 2x: 20 x 2 ms",
-     .rate = {.VideoStandard = kNtsc, .PictureRateIndex = 5}, .wideDisk = true, .playSpeed = 2, .lookup = 208,
+     .rate = {.VideoStandard = kNtsc, .PictureRateIndex = 5}, .rule = &shell::wideStartInterval, .playSpeed = 2, .lookup = 208,
      .start = 40},
 };
 
@@ -68,7 +67,7 @@ TEST(FrameIntervalTest, LookupAndStart) {
     for (const IntervalCase& c : kIntervals) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(shell::frameInterval(c.rate, c.playSpeed), c.lookup);
-        EXPECT_EQ(shell::startInterval(c.rate, c.disk5802, c.wideDisk, c.playSpeed), c.start);
+        EXPECT_EQ(shell::startInterval(c.rate, c.rule, c.playSpeed), c.start);
     }
 }
 
