@@ -10,6 +10,7 @@
 #include <array>
 
 #include "shell/TMarlet.h"
+#include "shell/export/ExportDialogFamilies.h"
 #include "shell/source/RowSelection.h"
 
 namespace {
@@ -25,7 +26,8 @@ const DiskOperations kDefaultDiskOperations{
     .listedEntry = &shell::RecordingLists::listedDefaultEntry,
     .selectEntry = &shell::RowSelection::selectDefaultEntry,
     .exportRequest = &shell::ExportLauncher::requestDefaultEntry,
-    .copiesRecordingFiles = true};
+    .copiesRecordingFiles = true,
+    .copiedRows = &shell::copiedRowsOfType};
 const DiskOperations kWideDiskOperations{
     .panel = {.list = &shell::SourcePanel::filteredDiskList,
               .arrangeControls = &shell::SourcePanel::restoreDiskControls,
@@ -34,7 +36,8 @@ const DiskOperations kWideDiskOperations{
     .listedEntry = &shell::RecordingLists::listedWideEntry,
     .selectEntry = &shell::RowSelection::selectWideEntry,
     .exportRequest = &shell::ExportLauncher::requestWideEntry,
-    .copiesRecordingFiles = false};
+    .copiesRecordingFiles = false,
+    .copiedRows = &shell::copiedRowsOfType};
 const DiskOperations kDisk5802Operations{
     .panel = {.list = &shell::SourcePanel::diskList5802,
               .arrangeControls = &shell::SourcePanel::arrangeDiskControlsFor5802,
@@ -43,7 +46,8 @@ const DiskOperations kDisk5802Operations{
     .listedEntry = nullptr,
     .selectEntry = &shell::RowSelection::select5802Entry,
     .exportRequest = &shell::ExportLauncher::request5802Entry,
-    .copiesRecordingFiles = false};
+    .copiesRecordingFiles = false,
+    .copiedRows = &shell::copied5802Rows};
 
 const std::array<RecorderFamily, 5> kFamilyRows = {{
     {.storage = &storage::kDefaultDiskFamily,
@@ -52,35 +56,40 @@ const std::array<RecorderFamily, 5> kFamilyRows = {{
      .timeSearch = &shell::TimeSearch::kJpegDefaultDisk,
      .timeSearchMpeg4 = &shell::TimeSearch::kMpeg4DefaultDisk,
      .blockSound = true,
-     .disk = &kDefaultDiskOperations},
+     .disk = &kDefaultDiskOperations,
+     .exportDialog = &shell::kDefaultDiskExport},
     {.storage = &storage::kWideDiskFamily,
      .fetchPath = shell::FetchPath::Wide,
      .played = &shell::kPlayedWideDisk,
      .timeSearch = &shell::TimeSearch::kWideDisk,
      .timeSearchMpeg4 = &shell::TimeSearch::kWideDisk,
      .blockSound = false,
-     .disk = &kWideDiskOperations},
+     .disk = &kWideDiskOperations,
+     .exportDialog = &shell::kWideDiskExport},
     {.storage = &storage::kDisk5802Family,
      .fetchPath = shell::FetchPath::Stream5802,
      .played = &shell::kPlayed5802Disk,
      .timeSearch = &shell::TimeSearch::kDisk5802,
      .timeSearchMpeg4 = &shell::TimeSearch::kDisk5802,
      .blockSound = false,
-     .disk = &kDisk5802Operations},
+     .disk = &kDisk5802Operations,
+     .exportDialog = &shell::kDisk5802Export},
     {.storage = &storage::kRecordingFileFamily,
      .fetchPath = shell::FetchPath::File,
      .played = &shell::kPlayedRecordingFile,
      .timeSearch = &shell::TimeSearch::kRecordingFiles,
      .timeSearchMpeg4 = &shell::TimeSearch::kRecordingFiles,
      .blockSound = true,
-     .disk = nullptr},
+     .disk = nullptr,
+     .exportDialog = &shell::kRecordingFileExport},
     {.storage = &storage::kNvrFileFamily,
      .fetchPath = shell::FetchPath::NvrFile,
      .played = &shell::kPlayedRecordingFile,
      .timeSearch = &shell::TimeSearch::kRecordingFiles,
      .timeSearchMpeg4 = &shell::TimeSearch::kRecordingFiles,
      .blockSound = true,
-     .disk = nullptr},
+     .disk = nullptr,
+     .exportDialog = &shell::kNvrFileExport},
 }};
 
 // The row that extends a storage description; the first row for one
@@ -110,5 +119,3 @@ const TMarlet::RecorderFamily& TMarlet::recordingFamily() const {
 const TMarlet::RecorderFamily& TMarlet::fileFamily(const TVodFileRow& file) {
     return rowOf(storage::familyOfFile(file));
 }
-
-bool TMarlet::currentDiskIs5802() const { return diskFamily().storage == &storage::kDisk5802Family; }
