@@ -29,6 +29,7 @@
 #include "shell/TelemetryPanel.h"
 #include "shell/common/StandardLabel.h"
 #include "shell/export/ExportLauncher.h"
+#include "shell/export/ListCopyRows.h"
 #include "shell/export/SnapshotSaver.h"
 #include "shell/source/Draw.h"
 #include "shell/source/TimeSearch.h"
@@ -164,8 +165,6 @@ public:
     void setFolder(const QString& folder);
     // The disk list in use: DisklstvwRec, or a 5802 disk's "All" or "Alarm / Motion" list.
     QTreeView* ActiveDiskList() const;
-    // True when the disk on show is a 5802 disk.
-    bool currentDiskIs5802() const;
 
     // What Disk Mode does differently for the recordings of a family.
     struct DiskOperations {
@@ -178,6 +177,7 @@ public:
         shell::ExportLauncher::RowRequest exportRequest;  // the export request of the row on show
         // Write VOD and Export All copy its recordings block by block.
         bool copiesRecordingFiles;
+        shell::CopyDiskRows copiedRows;  // the rows the list menu's Copy takes
     };
     // One recorder family as the viewer meets it (shell/source/TMarletFamilies.cpp):
     // the family recognition found on the disk on show, or in File Mode the
@@ -195,6 +195,7 @@ public:
         // Where the player reads the sound its blocks carry in an audio part; none where they carry none.
         shell::MarletPlaySite::SoundPlace blockSound;
         const DiskOperations* disk;  // Disk Mode's operations; none for recording files
+        const shell::ExportDialogFamily* exportDialog;  // what the export dialog and the snapshot do for it
     };
     // The description of the family recognition found on a disk.
     static const RecorderFamily& familyOfDisk(const storage::RecorderFamily& recognised);

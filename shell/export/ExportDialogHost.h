@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "export/ExportJob.h"
+#include "shell/export/ExportDialogFamily.h"
 #include "shell/state/MarletExport.h"
 #include "shell/state/MarletSource.h"
 #include "shell/state/MarletView.h"
@@ -32,6 +33,8 @@ struct ExportDialogHost {
     std::function<const storage::RecorderFamily&(int disk)> diskFamily;
     // The family of a recording file: plain or NVR.
     std::function<const storage::RecorderFamily&(const TVodFileRow& file)> fileFamily;
+    // What the dialog does differently for a family.
+    std::function<const ExportDialogFamily&(const storage::RecorderFamily& family)> exportFamily;
     std::function<telemetry::SnapshotOverlayState()> overlayState;  // what a saved picture's overlay draws
     std::function<void()> forgetFix;
     std::function<void(const telemetry::PictureGpsOutcome& outcome)> handOnTelemetry;

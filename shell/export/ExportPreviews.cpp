@@ -77,18 +77,24 @@ ExportSideState ExportPreviews::side(ExportSide which) {
 }
 
 void ExportPreviews::showPosition(ExportSide which) {
-    if (nvrFile()) return;
-    if (wideDisk()) {
-        showWidePosition(which);
-    } else if (disk5802()) {
-        path5802(which);
-    } else if (request_.MuxType != 0) {
+    if (!exportFamily_->followBar) return;
+    (this->*exportFamily_->followBar)(which);
+    drawPreview(which);
+}
+
+void ExportPreviews::showSecondBarPosition(ExportSide which) {
+    if (exportFamily_->followSecondBar) (this->*exportFamily_->followSecondBar)(which);
+}
+
+void ExportPreviews::followBlockPosition(ExportSide which) {
+    if (request_.MuxType != 0) {
         muxPath(which);
     } else {
         plainPath(which);
     }
-    drawPreview(which);
 }
+
+void ExportPreviews::followStreamPosition(ExportSide which) { path5802(which); }
 
 void ExportPreviews::drawPreview(ExportSide which) {
     const ExportSideState s = side(which);
@@ -225,8 +231,8 @@ void ExportPreviews::muxPath(ExportSide which) {
 }
 
 // --- Wide-format disks -------------------------------------------------------------------------
-void ExportPreviews::showWidePosition(ExportSide which) {
-    if (!wideDisk() || !request_.WideEntry) return;
+void ExportPreviews::followWidePosition(ExportSide which) {
+    if (!request_.WideEntry) return;
     widePath(which);
 }
 
@@ -368,7 +374,7 @@ void ExportPreviews::showPictureTime(ExportSide which, std::span<const uint8_t> 
     ExportSideState s = side(which);
     greyWhileOverlayOn(s.time);
     s.time->setText(text);
-    if (!wideDisk() && !disk5802() && request_.MuxType == 0) s.searchText->setText(text);
+    if (exportFamily_->searchBoxes && request_.MuxType == 0) s.searchText->setText(text);
     if (mpeg4) s.time->clear();
 }
 
@@ -397,8 +403,7 @@ int32_t ExportPreviews::PreviewPicture(QImage& image, int disk, int channel, uin
 
     const shell::PreviewPlan plan = shell::planPreview(
         {.diskMode = !fileMode_,
-         .wideDisk = wideDisk(),
-         .disk5802 = disk5802(),
+         .layout = exportFamily_->pictureLayout,
          .startPreview = &image == &controls_.start.picture,
          .sizeCode = sizeCode,
          .recordFormat = previewFacts_.RecordFormat,

@@ -44,10 +44,16 @@ public:
     ExportPreviews(const ExportRecording& recording, const MarletView& view, const TRecordingFacts& recordingFacts,
                    Controls controls);
 
-    // The end's bar has moved: the preview of its new position.
+    // The end's bar has moved: the preview of its new position, the way the family follows it.
     void showPosition(ExportSide which);
-    // The same for a wide-format entry, whose items are searched for the chosen camera.
-    void showWidePosition(ExportSide which);
+    // The end's second bar has moved: the same, where the family has one.
+    void showSecondBarPosition(ExportSide which);
+    // The ways a family follows a bar: by block and item, plain or
+    // multiplexed; by a 5802 stream's headers; by a wide-format entry's
+    // items, searched for the chosen camera.
+    void followBlockPosition(ExportSide which);
+    void followStreamPosition(ExportSide which);
+    void followWidePosition(ExportSide which);
     // 0 when the picture was read (drawn or not), -1 when it could not be read.
     int32_t PreviewPicture(QImage& image, int disk, int channel, uint32_t sector);
     int32_t PreviewPictureGop(QImage& image, int disk, std::span<const uint8_t> stream, uint32_t sector);

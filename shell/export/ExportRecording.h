@@ -1,12 +1,14 @@
 // The recording an export dialog was opened on, as the dialog and each of its
 // concerns go by it: the request, whether it is a recording file's, the
-// export family and the record format on show when the dialog opened. It is
+// export family, what the dialog does for that family, and the record format
+// on show when the dialog opened. It is
 // fixed for the dialog's life; each concern holds it as its own base.
 #pragma once
 
 #include <cstdint>
 
 #include "export/ExportJob.h"
+#include "shell/export/ExportDialogFamily.h"
 #include "storage/RecorderFamily.h"
 #include "storage/records/BlockRecords.h"
 
@@ -15,18 +17,18 @@ namespace shell {
 class ExportRecording {
 public:
     ExportRecording(const exporting::TExportRequest& request, bool fileMode, const storage::RecorderFamily& family,
-                    int32_t recordFormat)
-        : request_(request), fileMode_(fileMode), family_(&family), RecordFormat(recordFormat) {}
+                    const ExportDialogFamily& exportFamily, int32_t recordFormat)
+        : request_(request), fileMode_(fileMode), family_(&family), exportFamily_(&exportFamily),
+          RecordFormat(recordFormat) {}
 
 protected:
     exporting::TExportRequest request_;
     bool fileMode_ = false;
     // The export family of the recording, as the job is given it: the disk's
     // in Disk Mode, the recording file's kind in File Mode.
-    const storage::RecorderFamily* family_ = &storage::kDefaultDiskFamily;
-    bool wideDisk() const { return family_ == &storage::kWideDiskFamily; }
-    bool disk5802() const { return family_ == &storage::kDisk5802Family; }
-    bool nvrFile() const { return family_ == &storage::kNvrFileFamily; }
+    const storage::RecorderFamily* family_;
+    // What the dialog does differently for that family.
+    const ExportDialogFamily* exportFamily_;
     // The record format of the recording on show when the dialog opened,
     // which the searches and the job go by whatever the previews read.
     int32_t RecordFormat = 0;

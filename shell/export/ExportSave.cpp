@@ -55,19 +55,35 @@ ExportSave::ExportSave(const ExportRecording& recording, ExportDialogHost form, 
 
 ExportSave::~ExportSave() = default;
 
+exporting::ExportRange ExportSave::barRange() const {
+    exporting::ExportRange range = range_;
+    range.StartPosition = controls_.tbStart->value();
+    range.EndPosition = controls_.tbEnd->value();
+    return range;
+}
+
+exporting::ExportRange ExportSave::wholeFileBarRange() const {
+    exporting::ExportRange range = wholeFileRange(request_.FileEntry->FileSize);
+    range.StartPosition = controls_.tbStart->value();
+    range.EndPosition = controls_.tbEnd->value();
+    return range;
+}
+
+exporting::ExportRange ExportSave::streamRange() const {
+    exporting::ExportRange range = barRange();
+    if (!request_.Entry5802) return range;
+    const StreamBounds bounds = StreamBounds::fromRow5802(*request_.Entry5802);
+    const QScrollBar* tbStart = controls_.tbStart;
+    const QScrollBar* tbEnd = controls_.tbEnd;
+    range.StartPosition = int32_t(StreamBar{bounds, tbStart->minimum()}.headerIndex(tbStart->value()));
+    range.EndPosition = int32_t(StreamBar{bounds, tbEnd->minimum()}.headerIndex(tbEnd->value()));
+    return range;
+}
+
 exporting::ExportJob ExportSave::exportJob() const {
     exporting::ExportJob job;
     job.request = request_;
-    job.range = nvrFile() ? wholeFileRange(request_.FileEntry->FileSize) : range_;
-    job.range.StartPosition = controls_.tbStart->value();
-    job.range.EndPosition = controls_.tbEnd->value();
-    if (disk5802() && request_.Entry5802) {
-        const StreamBounds bounds = StreamBounds::fromRow5802(*request_.Entry5802);
-        const QScrollBar* tbStart = controls_.tbStart;
-        const QScrollBar* tbEnd = controls_.tbEnd;
-        job.range.StartPosition = int32_t(StreamBar{bounds, tbStart->minimum()}.headerIndex(tbStart->value()));
-        job.range.EndPosition = int32_t(StreamBar{bounds, tbEnd->minimum()}.headerIndex(tbEnd->value()));
-    }
+    job.range = (this->*exportFamily_->jobRange)();
     job.kind = controls_.rbAVI->isChecked()    ? exporting::ExportKind::Avi
                : controls_.rbJPEG->isChecked() ? exporting::ExportKind::Jpg
                                      : exporting::ExportKind::Raw;

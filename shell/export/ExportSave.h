@@ -66,6 +66,13 @@ public:
     // What Save hands the worker.
     exporting::ExportJob exportJob() const;
 
+    // The job's range, as a family takes it: the previews' range at the
+    // bars' positions; the whole file at them; or the previews' range at the
+    // stream headers the bars reach.
+    exporting::ExportRange barRange() const;
+    exporting::ExportRange wholeFileBarRange() const;
+    exporting::ExportRange streamRange() const;
+
 private:
     void storePrefix();
     void connectWorker();

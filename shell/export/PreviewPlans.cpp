@@ -140,17 +140,17 @@ PreviewPlan tableD(const PreviewChoice& c) {
 
 PreviewPlan planPreview(const PreviewChoice& c) {
     const int s = c.sizeCode;
-    if (c.wideDisk && c.diskMode) {
+    if (c.layout == PictureLayout::WideCells && c.diskMode) {
         if (c.startPreview) return {.rule = PreviewRule::WideStart};
         return tableA(s, {3, 4, 11, 12, 5, 6, 14, 15});
     }
-    if (c.disk5802 && c.diskMode) {
+    if (c.layout == PictureLayout::StreamCells && c.diskMode) {
         if (s == 6) return onePicture(k5802Code6.source, k5802Code6.bitmap, k5802Code6.left);
         return tableA(s, {4, 18, 17, 15});
     }
     if ((c.pictureModeFlag == 1 || c.recordFormat == 1) && c.recordFormat != 3) {
         if (c.selChannel == 0) return tableB(s);
-        return c.wideDisk ? PreviewPlan{} : tableC(c);
+        return c.layout == PictureLayout::WideCells ? PreviewPlan{} : tableC(c);
     }
     if ((c.pictureModeFlag != 0 && c.recordFormat != 0) || c.recordFormat == 2 ||
         (c.muxType != 0 && c.muxChannel != c.selChannel - 1)) {

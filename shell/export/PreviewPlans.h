@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "display/JpegChannelView.h"
+#include "shell/export/PictureLayout.h"
 
 namespace shell {
 
 struct PreviewChoice {
     bool diskMode = true;
-    bool wideDisk = false;
-    bool disk5802 = false;
+    PictureLayout layout = PictureLayout::MultiplexedChannels;
     bool startPreview = true;
     int sizeCode = -1;
     int recordFormat = 0;

@@ -265,8 +265,8 @@ void drawTexts(QImage& picture, const ShotPlan& plan, const ShotTexts& texts) {
 }  // namespace
 
 std::optional<ShotPlan> planSnapshot(const ShotChoice& c) {
-    if (c.wideDisk || c.muxType != 0) return fromDisplayBitmaps(c);
-    if (c.disk5802) return from5802Bitmaps(c);
+    if (c.layout == PictureLayout::WideCells || c.muxType != 0) return fromDisplayBitmaps(c);
+    if (c.layout == PictureLayout::StreamCells) return from5802Bitmaps(c);
     if ((c.pictureModeFlag == 1 || c.recordFormat == 1) && c.recordFormat != kFourPictureFormat) {
         return fromFourWayPicture(c);
     }

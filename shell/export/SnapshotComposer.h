@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "export/SnapshotJpeg.h"
+#include "shell/export/PictureLayout.h"
 #include "telemetry/SnapshotOverlay.h"
 
 namespace shell {
 
-// What decides the composition: the disk, the view and the picture read.
+// What decides the composition: the family's layout, the view and the picture read.
 struct ShotChoice {
-    bool wideDisk = false;
-    bool disk5802 = false;
+    PictureLayout layout = PictureLayout::MultiplexedChannels;
     uint32_t muxType = 0;
     int selChannel = 0;  // 0 all cameras, 1..16 one
     int recordFormat = 0;

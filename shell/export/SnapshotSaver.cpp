@@ -88,10 +88,8 @@ void SnapshotSaver::save() {
 
 std::optional<std::vector<uint8_t>> SnapshotSaver::snapshotFile(std::span<const uint8_t> record, int sizeCode) {
     const records::ByteReader header(record);
-    const storage::RecorderFamily& family = site_.family();
     const ShotChoice choice{
-        .wideDisk = &family == &storage::kWideDiskFamily,
-        .disk5802 = &family == &storage::kDisk5802Family,
+        .layout = site_.pictureLayout(),
         .muxType = site_.view.shownMuxType(),
         .selChannel = site_.view.SelChannel,
         .recordFormat = site_.recording.RecordFormat,

@@ -14,6 +14,7 @@
 #include "export/ExportJob.h"
 #include "shell/state/MarletExport.h"
 #include "shell/PictureFetchPorts.h"
+#include "shell/export/PictureLayout.h"
 #include "shell/state/MarletMpeg4.h"
 #include "shell/state/MarletView.h"
 #include "shell/state/MarletWindow.h"
@@ -36,8 +37,8 @@ public:
         const TRecordingFacts& recording;  // the recording on show, with the facts of the picture on show
         // The picture on show as the fetch read it; none when it could not be read.
         std::function<std::optional<ShownPicture>()> shownPicture;
-        // The family of the recording on show.
-        std::function<const storage::RecorderFamily&()> family;
+        // How the pictures of the recording on show hold its cameras.
+        std::function<PictureLayout()> pictureLayout;
         std::function<QString()> timeText;  // the time label
         std::function<telemetry::SnapshotOverlayState()> overlay;
     };

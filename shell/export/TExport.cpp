@@ -25,7 +25,6 @@
 #include "shell/common/HandlerGuard.h"
 #include "shell/common/SkinImage.h"
 #include "shell/export/ExportNaming.h"
-#include "shell/source/SelectionRules.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 
@@ -48,7 +47,8 @@ shell::ExportRecording recordingOf(const shell::ExportDialogHost& host, const ex
     } else if (request.FileEntry) {
         family = &host.fileFamily(*request.FileEntry);
     }
-    return shell::ExportRecording(request, host.fileMode, *family, host.recording.RecordFormat);
+    return shell::ExportRecording(request, host.fileMode, *family, host.exportFamily(*family),
+                                  host.recording.RecordFormat);
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ void TExport::bindHandlers() {
 
 void TExport::FormCreate(QObject*) {
     setScrollRanges();
-    if ((fileMode_ || (!wideDisk() && !disk5802())) && mpeg4()) {
+    if (exportFamily_->searchBoxes && mpeg4()) {
         for (QWidget* w : std::initializer_list<QWidget*>{lblStart2, lblEnd2, btnStart, btnEnd}) w->show();
     }
     tbStart->setValue(1);
@@ -184,25 +184,12 @@ void TExport::FormCreate(QObject*) {
 }
 
 void TExport::setScrollRanges() {
-    int64_t maximum = 0;
-    if (fileMode_) {
-        const uint64_t size = request_.FileEntry ? request_.FileEntry->FileSize : 0;
-        maximum = shell::filePositionMaximum(size).value_or(0);
-    } else if (wideDisk()) {
-        const TEntryRowWide row = request_.WideEntry.value_or(TEntryRowWide{});
-        maximum = shell::widePositionMaximum(row.FirstSector, row.LastSector);
-    } else if (disk5802()) {
+    if (exportFamily_->previewsStartCovered) {
         previews_->FirstEndPreview5802 = 1;
         Shape1->show();
         Shape2->show();
-        if (request_.Entry5802) {
-            maximum = int32_t(request_.Entry5802->LastPosition - request_.Entry5802->FirstPosition);
-        }
-    } else {
-        // The main form's bar and the dialog's reach the same pictures.
-        maximum = request_.Entry ? shell::defaultPositionMaximum(request_.Entry->FirstSector, request_.Entry->LastSector)
-                                 : 0;
     }
+    const int64_t maximum = exportFamily_->positionMaximum(request_);
     tbStart->setRange(0, clampedMaximum(maximum));
     tbEnd->setRange(0, clampedMaximum(maximum));
 }
@@ -332,7 +319,7 @@ void TExport::tbVOBSelChange(QObject* Sender) {
 }
 
 void TExport::tbVOBSel1Change(QObject* Sender) {
-    if (const std::optional<shell::ExportSide> which = sideOf(Sender)) previews_->showWidePosition(*which);
+    if (const std::optional<shell::ExportSide> which = sideOf(Sender)) previews_->showSecondBarPosition(*which);
 }
 
 void TExport::ImgCloseMouseDown(QObject*) { ImgClose->loadFace(shell::SkinFace::QuitPressed); }
@@ -364,11 +351,7 @@ void TExport::btnExitClick(QObject*) {
     if (exporting()) return;
     closed_ = true;
     done(QDialog::Rejected);
-    if (fileMode_) {
-        form_.reselect(true);
-    } else if (disk5802()) {
-        form_.reselect(false);
-    }
+    if (exportFamily_->reselectsOnClose) form_.reselect(fileMode_);
 }
 
 void TExport::reject() {

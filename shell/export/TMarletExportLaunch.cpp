@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QTreeView>
 
-#include <algorithm>
 
 #include "shell/TMarlet.h"
 #include "shell/common/HandlerGuard.h"
@@ -23,12 +22,6 @@
 #include "shell/source/RecordingLists.h"
 #include "shell/source/SourcePanel.h"
 #include "ui/MessageBoxes.h"
-
-namespace {
-
-constexpr int kMax5802ClipboardRows = 8001;
-
-}  // namespace
 
 void TMarlet::bindExportHandlers() {
     using shell::SkinImage;
@@ -83,6 +76,9 @@ shell::ExportDialogHost TMarlet::exportDialogHost() {
             .fileFamily = [](const TVodFileRow& file) -> const storage::RecorderFamily& {
                 return storage::familyOfFile(file);
             },
+            .exportFamily = [](const storage::RecorderFamily& family) -> const shell::ExportDialogFamily& {
+                return *familyOfDisk(family).exportDialog;
+            },
             .overlayState = [this] { return snapshotOverlayState(); },
             .forgetFix = [this] { Telemetry.forgetFix(); },
             .handOnTelemetry = [this](const telemetry::PictureGpsOutcome& outcome) {
@@ -102,33 +98,26 @@ void TMarlet::ExportAll1Click(QObject*) { exportLauncher_.exportAll(); }
 // --- Copy: the list to the clipboard -------------------------------------------------------------
 void TMarlet::copy1Click(QObject*) {
     PlayToPause();
-    std::optional<shell::RecordingListKind> kind;
-    std::vector<shell::ListedRecording> rows;
+    std::optional<shell::CopiedList> copied;
     if (FileMode->isChecked()) {
         if (FileListBox1->count() == 0) return;
-        kind = shell::RecordingListKind::Files;
-        rows = shell::RecordingLists::fileRowsOfType(Source).value_or(std::vector<shell::ListedRecording>{});
-    } else if (Source.CurDisk != -1 && currentDiskIs5802()) {
-        const bool alarms = rgDiskRecType->itemIndex() == shell::SourcePanel::kAlarmItem5802;
-        int count = alarms ? NoxTool.Alarm5802Count : Source.DiskIndexCounts[size_t(std::clamp(Source.CurRecType, 0, kRecTypeCount - 1))];
-        count = std::min(count, kMax5802ClipboardRows);
-        if (count <= 0) {
+        copied = shell::CopiedList{
+            .kind = shell::RecordingListKind::Files,
+            .rows = shell::RecordingLists::fileRowsOfType(Source).value_or(std::vector<shell::ListedRecording>{})};
+    } else if (Source.CurDisk != -1) {
+        const DiskOperations& disk = *diskFamily().disk;
+        copied = disk.copiedRows({.source = Source,
+                                  .listed = disk.listedEntry,
+                                  .alarmList = rgDiskRecType->itemIndex() == shell::SourcePanel::kAlarmItem5802,
+                                  .alarmRecords = NoxTool.Alarm5802Records,
+                                  .alarmCount = NoxTool.Alarm5802Count});
+        if (!copied) {
             ui::showQuillonBox(shell::messageText(shell::MessageText::NoSuchType), ui::MessageIcon::Information);
             rgRecType->setItemIndex(Source.CurRecType);
             Panel1->setFocus();
             return;
         }
-        kind = alarms ? shell::RecordingListKind::Alarms5802 : shell::RecordingListKind::Entries5802;
-        rows = alarms ? shell::RecordingLists::alarmRows5802(NoxTool.Alarm5802Records, count)
-                      : shell::RecordingLists::diskRowsOfType(Source, count, &shell::RecordingLists::listed5802Entry)
-                            .value_or(std::vector<shell::ListedRecording>{});
-    } else if (Source.CurDisk != -1) {
-        kind = shell::RecordingListKind::DiskEntries;
-        rows = shell::RecordingLists::diskRowsOfType(
-                   Source, Source.DiskIndexCounts[size_t(std::clamp(Source.CurRecType, 0, kRecTypeCount - 1))],
-                   diskFamily().disk->listedEntry)
-                   .value_or(std::vector<shell::ListedRecording>{});
     }
-    const QString text = kind ? shell::ListClipboardText(*kind, rows, Position.VideoStandard) : QString();
+    const QString text = copied ? shell::ListClipboardText(copied->kind, copied->rows, Position.VideoStandard) : QString();
     QGuiApplication::clipboard()->setText(text);
 }

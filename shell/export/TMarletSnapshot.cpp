@@ -15,7 +15,7 @@ shell::SnapshotSaver::Site TMarlet::snapshotSite() {
             .mpeg4 = Mpeg4,
             .recording = Position.Recording,
             .shownPicture = [this] { return Fetch.shownPicture(); },
-            .family = [this]() -> const storage::RecorderFamily& { return *recordingFamily().storage; },
+            .pictureLayout = [this] { return recordingFamily().exportDialog->pictureLayout; },
             .timeText = [this] { return lblPicTime->text(); },
             .overlay = [this] { return snapshotOverlayState(); }};
 }

@@ -1,15 +1,18 @@
 // The recorder families as the viewer meets them, one row each: the storage
-// description that reads its recordings, where the live view reads its
-// pictures, how its recordings play, how the time search places them, and in
-// Disk Mode how its lists fill, how a row click selects one, what its export
-// request carries and whether they copy as recording files. Recognition's family of the disk on show, or the kind
-// of the recording file in File Mode, names the row.
+// description that reads its recordings, the fetch's road to its pictures,
+// how its recordings play, how its channels are laid out, how the time search
+// places them, where the Play button's sound is read from, what the export
+// dialog does differently for it, and in Disk Mode how its lists fill, how a
+// row click selects one, what its export request carries and what Copy
+// takes. Recognition's family of the disk on show, or the kind of the
+// recording file in File Mode, names the row.
 #include <QRadioButton>
 
 #include <algorithm>
 #include <array>
 
 #include "shell/TMarlet.h"
+#include "shell/export/ExportDialogFamilies.h"
 #include "shell/source/RowSelection.h"
 
 namespace {
@@ -25,7 +28,8 @@ const DiskOperations kDefaultDiskOperations{
     .listedEntry = &shell::RecordingLists::listedDefaultEntry,
     .selectEntry = &shell::RowSelection::selectDefaultEntry,
     .exportRequest = &shell::ExportLauncher::requestDefaultEntry,
-    .copiesRecordingFiles = true};
+    .copiesRecordingFiles = true,
+    .copiedRows = &shell::copiedRowsOfType};
 const DiskOperations kWideDiskOperations{
     .panel = {.list = &shell::SourcePanel::filteredDiskList,
               .arrangeControls = &shell::SourcePanel::restoreDiskControls,
@@ -34,7 +38,8 @@ const DiskOperations kWideDiskOperations{
     .listedEntry = &shell::RecordingLists::listedWideEntry,
     .selectEntry = &shell::RowSelection::selectWideEntry,
     .exportRequest = &shell::ExportLauncher::requestWideEntry,
-    .copiesRecordingFiles = false};
+    .copiesRecordingFiles = false,
+    .copiedRows = &shell::copiedRowsOfType};
 const DiskOperations kDisk5802Operations{
     .panel = {.list = &shell::SourcePanel::diskList5802,
               .arrangeControls = &shell::SourcePanel::arrangeDiskControlsFor5802,
@@ -43,7 +48,8 @@ const DiskOperations kDisk5802Operations{
     .listedEntry = nullptr,
     .selectEntry = &shell::RowSelection::select5802Entry,
     .exportRequest = &shell::ExportLauncher::request5802Entry,
-    .copiesRecordingFiles = false};
+    .copiesRecordingFiles = false,
+    .copiedRows = &shell::copied5802Rows};
 
 const std::array<RecorderFamily, 5> kFamilyRows = {{
     {.storage = &storage::kDefaultDiskFamily,
@@ -53,7 +59,8 @@ const std::array<RecorderFamily, 5> kFamilyRows = {{
      .timeSearch = &shell::TimeSearch::kJpegDefaultDisk,
      .timeSearchMpeg4 = &shell::TimeSearch::kMpeg4DefaultDisk,
      .blockSound = &shell::MarletPlaySite::soundInDiskEntry,
-     .disk = &kDefaultDiskOperations},
+     .disk = &kDefaultDiskOperations,
+     .exportDialog = &shell::kDefaultDiskExport},
     {.storage = &storage::kWideDiskFamily,
      .fetchRoad = &shell::PictureFetch::kWideRoad,
      .played = &shell::kPlayedWideDisk,
@@ -61,7 +68,8 @@ const std::array<RecorderFamily, 5> kFamilyRows = {{
      .timeSearch = &shell::TimeSearch::kWideDisk,
      .timeSearchMpeg4 = &shell::TimeSearch::kWideDisk,
      .blockSound = nullptr,
-     .disk = &kWideDiskOperations},
+     .disk = &kWideDiskOperations,
+     .exportDialog = &shell::kWideDiskExport},
     {.storage = &storage::kDisk5802Family,
      .fetchRoad = &shell::PictureFetch::kStreamRoad,
      .played = &shell::kPlayed5802Disk,
@@ -69,7 +77,8 @@ const std::array<RecorderFamily, 5> kFamilyRows = {{
      .timeSearch = &shell::TimeSearch::kDisk5802,
      .timeSearchMpeg4 = &shell::TimeSearch::kDisk5802,
      .blockSound = nullptr,
-     .disk = &kDisk5802Operations},
+     .disk = &kDisk5802Operations,
+     .exportDialog = &shell::kDisk5802Export},
     {.storage = &storage::kRecordingFileFamily,
      .fetchRoad = &shell::PictureFetch::kFileRoad,
      .played = &shell::kPlayedRecordingFile,
@@ -77,7 +86,8 @@ const std::array<RecorderFamily, 5> kFamilyRows = {{
      .timeSearch = &shell::TimeSearch::kRecordingFiles,
      .timeSearchMpeg4 = &shell::TimeSearch::kRecordingFiles,
      .blockSound = &shell::MarletPlaySite::soundInSelectedFile,
-     .disk = nullptr},
+     .disk = nullptr,
+     .exportDialog = &shell::kRecordingFileExport},
     {.storage = &storage::kNvrFileFamily,
      .fetchRoad = &shell::PictureFetch::kNvrFileRoad,
      .played = &shell::kPlayedRecordingFile,
@@ -85,7 +95,8 @@ const std::array<RecorderFamily, 5> kFamilyRows = {{
      .timeSearch = &shell::TimeSearch::kNvrFiles,
      .timeSearchMpeg4 = &shell::TimeSearch::kNvrFiles,
      .blockSound = &shell::MarletPlaySite::soundInSelectedFile,
-     .disk = nullptr},
+     .disk = nullptr,
+     .exportDialog = &shell::kNvrFileExport},
 }};
 
 // The row that extends a storage description; the first row for one
@@ -115,5 +126,3 @@ const TMarlet::RecorderFamily& TMarlet::recordingFamily() const {
 const TMarlet::RecorderFamily& TMarlet::fileFamily(const TVodFileRow& file) {
     return rowOf(storage::familyOfFile(file));
 }
-
-bool TMarlet::currentDiskIs5802() const { return diskFamily().storage == &storage::kDisk5802Family; }

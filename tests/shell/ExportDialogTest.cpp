@@ -438,7 +438,7 @@ private slots:
         }
         shell::StartForms forms = media_.start(image);
         TMarlet& m = *forms.marlet;
-        QVERIFY(m.currentDiskIs5802());
+        QCOMPARE(m.diskFamily().storage, &storage::kDisk5802Family);
         NoxTool.Alarm5802Count = 9000;
         std::vector<uint8_t>& records = NoxTool.Alarm5802Records;
         for (size_t at = 0; at + TAlarmRecord5802::kBytes <= records.size(); at += TAlarmRecord5802::kBytes) {

@@ -99,7 +99,7 @@ struct ShotCase {
 
 const ShotCase kShotCases[] = {
     {.name = "a wide disk's camera 3 of a PAL field picture",
-     .choice = {.wideDisk = true, .selChannel = 3, .sizeCode = 14},
+     .choice = {.layout = shell::PictureLayout::WideCells, .selChannel = 3, .sizeCode = 14},
      .saved = {352, 288},
      .overlay = false,
      .shown = channelCut(2)},
@@ -109,17 +109,17 @@ const ShotCase kShotCases[] = {
      .overlay = false,
      .shown = channelCut(2)},
     {.name = "a wide disk's split view",
-     .choice = {.wideDisk = true, .sizeCode = 4},
+     .choice = {.layout = shell::PictureLayout::WideCells, .sizeCode = 4},
      .saved = {1080, 720},
      .overlay = false,
      .shown = oneColour(kSplitColour)},
     {.name = "a 5802 disk with all cameras",
-     .choice = {.disk5802 = true, .sizeCode = 17},
+     .choice = {.layout = shell::PictureLayout::StreamCells, .sizeCode = 17},
      .saved = {1408, 1088},
      .overlay = false,
      .shown = oneColour(kSplitColour)},
     {.name = "a 5802 camera of size 18",
-     .choice = {.disk5802 = true, .selChannel = 2, .sizeCode = 18},
+     .choice = {.layout = shell::PictureLayout::StreamCells, .selChannel = 2, .sizeCode = 18},
      .saved = {704, 224},
      .overlay = false,
      .shown = channelWhole(1)},
@@ -281,7 +281,7 @@ TEST(Snapshot, EachCaseSavesItsSize) {
 // black shadow one pixel right of it and one below (the offset at which the
 // light strokes, moved, fall most often on dark ones).
 TEST(Snapshot, The5802TitlesStandWithTheirShadowsBelowRight) {
-    const std::optional<shell::ShotPlan> plan = shell::planSnapshot({.disk5802 = true, .sizeCode = 17});
+    const std::optional<shell::ShotPlan> plan = shell::planSnapshot({.layout = shell::PictureLayout::StreamCells, .sizeCode = 17});
     ASSERT_TRUE(plan);
     const QImage split = filled({1408, 1088}, QColor(128, 128, 128));
     std::array<QString, 16> titles;
@@ -541,13 +541,13 @@ TEST(PreviewPlans, TheRuleOfEachKindOfRecording) {
     const Case cases[] = {
         {.name = "plain size 4", .choice = {.sizeCode = 4}, .rule = shell::PreviewRule::Drawn, .bitmap = {720, 240}, .left = -5},
         {.name = "plain size 9 has no row", .choice = {.sizeCode = 9}, .rule = shell::PreviewRule::Nothing},
-        {.name = "wide start", .choice = {.wideDisk = true, .sizeCode = 4}, .rule = shell::PreviewRule::WideStart},
+        {.name = "wide start", .choice = {.layout = shell::PictureLayout::WideCells, .sizeCode = 4}, .rule = shell::PreviewRule::WideStart},
         {.name = "wide end size 14",
-         .choice = {.wideDisk = true, .startPreview = false, .sizeCode = 14},
+         .choice = {.layout = shell::PictureLayout::WideCells, .startPreview = false, .sizeCode = 14},
          .rule = shell::PreviewRule::Drawn,
          .bitmap = {352, 272}},
         {.name = "5802 size 6 from its left edge",
-         .choice = {.disk5802 = true, .sizeCode = 6},
+         .choice = {.layout = shell::PictureLayout::StreamCells, .sizeCode = 6},
          .rule = shell::PreviewRule::Drawn,
          .bitmap = {720, 288},
          .left = -5},

@@ -334,7 +334,7 @@ private slots:
         ui::MessageBoxScript boxes;
         shell::StartForms forms = media_.start(image, folder);
         TMarlet& m = *forms.marlet;
-        QVERIFY(m.currentDiskIs5802());
+        QCOMPARE(m.diskFamily().storage, &storage::kDisk5802Family);
         QCOMPARE(m.tbPicSel->minimum(), 1);
 
         m.FileMode->setChecked(true);
@@ -364,7 +364,7 @@ private slots:
         }
         shell::StartForms forms = media_.start(image);
         TMarlet& m = *forms.marlet;
-        QVERIFY(m.currentDiskIs5802());
+        QCOMPARE(m.diskFamily().storage, &storage::kDisk5802Family);
         m.NVRlstvwRecClick(m.listView5802All);
         QCOMPARE(m.Fetch.readState().CurPicAddr, stream.headers[0].pictureSectors[0]);
     }

@@ -1,0 +1,81 @@
+// The export dialog's row of each family: how far its bars reach, how its
+// previews follow them, how its pictures are composed and what its job covers.
+#include "shell/export/ExportDialogFamilies.h"
+
+#include "shell/export/ExportPreviews.h"
+#include "shell/export/ExportSave.h"
+#include "shell/source/SelectionRules.h"
+
+namespace shell {
+namespace {
+
+// The main form's bar and the dialog's reach the same pictures.
+int64_t blockPositions(const exporting::TExportRequest& request) {
+    return request.Entry ? defaultPositionMaximum(request.Entry->FirstSector, request.Entry->LastSector) : 0;
+}
+
+int64_t widePositions(const exporting::TExportRequest& request) {
+    const TEntryRowWide row = request.WideEntry.value_or(TEntryRowWide{});
+    return widePositionMaximum(row.FirstSector, row.LastSector);
+}
+
+// One position a stream header between the row's first and last.
+int64_t streamPositions(const exporting::TExportRequest& request) {
+    if (!request.Entry5802) return 0;
+    return int32_t(request.Entry5802->LastPosition - request.Entry5802->FirstPosition);
+}
+
+int64_t filePositions(const exporting::TExportRequest& request) {
+    const uint64_t size = request.FileEntry ? request.FileEntry->FileSize : 0;
+    return filePositionMaximum(size).value_or(0);
+}
+
+}  // namespace
+
+const ExportDialogFamily kDefaultDiskExport{.positionMaximum = &blockPositions,
+                                            .previewsStartCovered = false,
+                                            .searchBoxes = true,
+                                            .followBar = &ExportPreviews::followBlockPosition,
+                                            .followSecondBar = nullptr,
+                                            .pictureLayout = PictureLayout::MultiplexedChannels,
+                                            .reselectsOnClose = false,
+                                            .jobRange = &ExportSave::barRange};
+
+const ExportDialogFamily kWideDiskExport{.positionMaximum = &widePositions,
+                                         .previewsStartCovered = false,
+                                         .searchBoxes = false,
+                                         .followBar = &ExportPreviews::followWidePosition,
+                                         .followSecondBar = &ExportPreviews::followWidePosition,
+                                         .pictureLayout = PictureLayout::WideCells,
+                                         .reselectsOnClose = false,
+                                         .jobRange = &ExportSave::barRange};
+
+const ExportDialogFamily kDisk5802Export{.positionMaximum = &streamPositions,
+                                         .previewsStartCovered = true,
+                                         .searchBoxes = false,
+                                         .followBar = &ExportPreviews::followStreamPosition,
+                                         .followSecondBar = nullptr,
+                                         .pictureLayout = PictureLayout::StreamCells,
+                                         .reselectsOnClose = true,
+                                         .jobRange = &ExportSave::streamRange};
+
+const ExportDialogFamily kRecordingFileExport{.positionMaximum = &filePositions,
+                                              .previewsStartCovered = false,
+                                              .searchBoxes = true,
+                                              .followBar = &ExportPreviews::followBlockPosition,
+                                              .followSecondBar = nullptr,
+                                              .pictureLayout = PictureLayout::MultiplexedChannels,
+                                              .reselectsOnClose = true,
+                                              .jobRange = &ExportSave::barRange};
+
+// An NVR file has no previews to set a range: it is exported whole.
+const ExportDialogFamily kNvrFileExport{.positionMaximum = &filePositions,
+                                        .previewsStartCovered = false,
+                                        .searchBoxes = true,
+                                        .followBar = nullptr,
+                                        .followSecondBar = nullptr,
+                                        .pictureLayout = PictureLayout::MultiplexedChannels,
+                                        .reselectsOnClose = true,
+                                        .jobRange = &ExportSave::wholeFileBarRange};
+
+}  // namespace shell

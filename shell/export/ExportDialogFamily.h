@@ -1,0 +1,41 @@
+// What the export dialog and the snapshot do differently for the recordings
+// of a family (the rows are in ExportDialogFamilies.h): how far the bars
+// reach, which way a bar's move is previewed, how the pictures are composed,
+// what the job's range is and what is selected again when the dialog
+// closes. The dialog takes the operation from the row it is given and never
+// asks which family it is.
+#pragma once
+
+#include <cstdint>
+
+#include "export/ExportJob.h"
+#include "shell/export/ExportSides.h"
+#include "shell/export/PictureLayout.h"
+
+namespace shell {
+
+class ExportPreviews;
+class ExportSave;
+
+struct ExportDialogFamily {
+    // The last position of the dialog's two bars for the request's recording.
+    int64_t (*positionMaximum)(const exporting::TExportRequest& request);
+    // The previews open covered until a picture is found, and the end's
+    // first preview that finds none shows the row's end time.
+    bool previewsStartCovered;
+    // The start and end searches by date and time serve its MPEG-4
+    // recordings, and a picture's time is written into their boxes.
+    bool searchBoxes;
+    // The preview of an end whose bar has moved; null where the previews
+    // stay as they opened.
+    void (ExportPreviews::*followBar)(ExportSide which);
+    // The same for the second pair of bars; null where they move nothing.
+    void (ExportPreviews::*followSecondBar)(ExportSide which);
+    PictureLayout pictureLayout;
+    // Closing the dialog makes the row on show current again.
+    bool reselectsOnClose;
+    // The range Save hands the worker.
+    exporting::ExportRange (ExportSave::*jobRange)() const;
+};
+
+}  // namespace shell
