@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "storage/records/ByteReader.h"
+#include "storage/records/Mpeg4Block.h"
 #include "telemetry/GprmcSentence.h"
 #include "telemetry/GpsPayloads.h"
 #include "telemetry/JhSegment.h"
@@ -15,8 +16,6 @@ namespace {
 // unit of the sentence, converted with a small bias as recorded data expects.
 constexpr double kKnotsPerKmPerHour = 0.5399568034557235;
 constexpr float kKmPerHourBias = 0.0001f;
-
-constexpr uint8_t kLongMpeg4TextLength = 255;
 
 // A new fix: the sentence for the port, unless nothing moved since the last.
 // Afterwards the fix is the previous one.
@@ -112,20 +111,9 @@ PictureGpsOutcome readPictureGps(std::span<const uint8_t> record, GpsDecodeState
 }
 
 std::optional<std::string> readMpeg4GpsText(std::span<const uint8_t> part, GpsDecodeState& state) {
-    const records::ByteReader reader(part);
-    const auto shortLength = reader.u8(2);
-    if (!shortLength) return std::nullopt;
-    size_t length = *shortLength;
-    size_t textAt = 3;
-    if (*shortLength == kLongMpeg4TextLength) {
-        const auto longLength = reader.u16le(3);
-        if (!longLength) return std::nullopt;
-        length = *longLength;
-        textAt = 5;
-    }
-    const std::span<const uint8_t> available = part.subspan(std::min(textAt, part.size()));
-    const std::span<const uint8_t> stored = available.first(std::min(length, available.size()));
-    std::string text(stored.begin(), std::ranges::find(stored, 0));
+    const std::optional<std::span<const uint8_t>> stored = records::mpeg4GpsText(part);
+    if (!stored) return std::nullopt;
+    std::string text(stored->begin(), std::ranges::find(*stored, 0));
     // Room for the line feed and the zero byte.
     text.resize(std::min(text.size(), kGpsTextBytes - 2));
     text += '\n';

@@ -8,6 +8,7 @@
 // Offsets count bytes from the record's first byte.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -85,3 +86,30 @@ struct TMpeg4Block {
 };
 static_assert(sizeof(TMpeg4Block) == TMpeg4Block::kBytes);
 static_assert(records::fieldsTile<TMpeg4Block>(TMpeg4Block::kBytes));
+
+namespace records {
+
+// The text GPS part the block's GpsTextOffset names: its length in the byte
+// at 2, or, where that byte is 255, in the 16-bit word at 3; the text follows
+// the length. The text as far as the part holds it; none when the part is
+// too short to give its length.
+inline std::optional<std::span<const uint8_t>> mpeg4GpsText(std::span<const uint8_t> part) {
+    constexpr size_t kShortLengthAt = 2;
+    constexpr uint8_t kLongLengthMark = 255;
+    constexpr size_t kLongLengthAt = 3;
+    const ByteReader reader(part);
+    const std::optional<uint8_t> shortLength = reader.u8(kShortLengthAt);
+    if (!shortLength) return std::nullopt;
+    size_t length = *shortLength;
+    size_t textAt = kShortLengthAt + 1;
+    if (*shortLength == kLongLengthMark) {
+        const std::optional<uint16_t> longLength = reader.u16le(kLongLengthAt);
+        if (!longLength) return std::nullopt;
+        length = *longLength;
+        textAt = kLongLengthAt + 2;
+    }
+    const std::span<const uint8_t> available = part.subspan(std::min(textAt, part.size()));
+    return available.first(std::min(length, available.size()));
+}
+
+}  // namespace records
