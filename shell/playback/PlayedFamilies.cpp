@@ -6,32 +6,32 @@
 namespace shell {
 
 // Recording files play their MPEG-4 recordings frame by frame.
-const PlayedFamily kPlayedRecordingFile{.startInterval = &frameInterval,
-                                        .startTimer = &Transport::startTimedTimer,
-                                        .paceTick = &Transport::keepTickInterval,
-                                        .advance = &Transport::advancePicturesOrFrames,
-                                        .step = &Transport::stepPictureOrFrame};
-const PlayedFamily kPlayedDefaultDisk{.multiplexWarmUp = true,
-                                      .startInterval = &frameInterval,
-                                      .startTimer = &Transport::startTimedTimer,
-                                      .paceTick = &Transport::keepTickInterval,
-                                      .advance = &Transport::advancePicturesOrFrames,
-                                      .step = &Transport::stepPictureOrFrame};
+const PlayedFamily PlayedFamilies::kRecordingFile{.startInterval = &frameInterval,
+                                                  .startTimer = &Transport::startTimedTimer,
+                                                  .paceTick = &Transport::keepTickInterval,
+                                                  .advance = &Transport::advancePicturesOrFrames,
+                                                  .step = &Transport::stepPictureOrFrame};
+const PlayedFamily PlayedFamilies::kDefaultDisk{.multiplexWarmUp = true,
+                                                .startInterval = &frameInterval,
+                                                .startTimer = &Transport::startTimedTimer,
+                                                .paceTick = &Transport::keepTickInterval,
+                                                .advance = &Transport::advancePicturesOrFrames,
+                                                .step = &Transport::stepPictureOrFrame};
 // Wide blocks step picture by picture, whatever their format.
-const PlayedFamily kPlayedWideDisk{.wideIntervals = true,
-                                   .startInterval = &wideStartInterval,
-                                   .startTimer = &Transport::startTimedTimer,
-                                   .paceTick = &Transport::keepTickInterval,
-                                   .advance = &Transport::advancePicturesOrFrames,
-                                   .step = &Transport::stepPicture};
+const PlayedFamily PlayedFamilies::kWideDisk{.wideIntervals = true,
+                                             .startInterval = &wideStartInterval,
+                                             .startTimer = &Transport::startTimedTimer,
+                                             .paceTick = &Transport::keepTickInterval,
+                                             .advance = &Transport::advancePicturesOrFrames,
+                                             .step = &Transport::stepPicture};
 // A stream of headers: its first position is 1, its timer follows the speed,
 // a step walks its chain of headers, and MPEG-4 pictures play by the time
 // played as the JPEG ones do.
-const PlayedFamily kPlayed5802Disk{.firstPosition = 1,
-                                   .startInterval = &streamStartInterval,
-                                   .startTimer = &Transport::startStreamTimer,
-                                   .paceTick = &Transport::followSpeedInterval,
-                                   .advance = &Transport::timedTick,
-                                   .step = &Transport::stepStreamHeader};
+const PlayedFamily PlayedFamilies::k5802Disk{.firstPosition = 1,
+                                             .startInterval = &streamStartInterval,
+                                             .startTimer = &Transport::startStreamTimer,
+                                             .paceTick = &Transport::followSpeedInterval,
+                                             .advance = &Transport::timedTick,
+                                             .step = &Transport::stepStreamHeader};
 
 }  // namespace shell

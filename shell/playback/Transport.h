@@ -90,7 +90,15 @@ public:
     // One tick of the play timer.
     void tick();
 
-    // The operations a family's PlayedFamily picks from (PlayedFamilies.cpp).
+signals:
+    // The MPEG-4 frame of the current group the decoding is to show next,
+    // announced before the position moves to it.
+    void mpeg4FrameWanted(int32_t frame);
+
+private:
+    friend struct PlayedFamilies;
+
+    // The operations a family's row picks from (PlayedFamilies.cpp).
     // Starting the timer: timed ticks take the interval found, or keep the
     // timer's own, no shorter than a display's picture; a stream's timer
     // takes the interval found as it stands.
@@ -109,12 +117,6 @@ public:
     void stepPictureOrFrame(bool forward, const RecordingFacts& facts);
     void stepStreamHeader(bool forward, const RecordingFacts& facts);
 
-signals:
-    // The MPEG-4 frame of the current group the decoding is to show next,
-    // announced before the position moves to it.
-    void mpeg4FrameWanted(int32_t frame);
-
-private:
     void pauseControls(bool playHint);
     void enableSix();
     void appendSpeed(const char* prefix, int32_t factor);

@@ -76,17 +76,21 @@ struct PlayedFamily {
     // One single step forward or back.
     void (Transport::*step)(bool forward, const RecordingFacts& facts) = nullptr;
 };
-extern const PlayedFamily kPlayedRecordingFile;
-extern const PlayedFamily kPlayedDefaultDisk;
-extern const PlayedFamily kPlayedWideDisk;
-extern const PlayedFamily kPlayed5802Disk;
+// The rows, one a family (PlayedFamilies.cpp); the transport lets them name
+// its operations, which nothing else calls.
+struct PlayedFamilies {
+    static const PlayedFamily kRecordingFile;
+    static const PlayedFamily kDefaultDisk;
+    static const PlayedFamily kWideDisk;
+    static const PlayedFamily k5802Disk;
+};
 
 // The recording on show, as playback reads it.
 struct RecordingFacts {
     bool fileMode = false;
-    const PlayedFamily* family = &kPlayedDefaultDisk;  // the recording's family, never null
-    int32_t rowCount = 0;                     // rows of the list in use: 0 means no recording
-    bool folderHoldsFiles = false;            // File Mode: FileListBox1 holds a file
+    const PlayedFamily* family = &PlayedFamilies::kDefaultDisk;  // the recording's family, never null
+    int32_t rowCount = 0;                                        // rows of the list in use: 0 means no recording
+    bool folderHoldsFiles = false;                               // File Mode: FileListBox1 holds a file
     int32_t CurEntry = 0;
     uint32_t EntryDuration = 0;
     uint32_t MuxType = 0;

@@ -12,7 +12,6 @@
 namespace {
 
 using playbacktest::Rig;
-using shell::kPlayed5802Disk;
 
 constexpr int32_t kMpeg4 = 8;
 constexpr int32_t kPal = 2;
@@ -71,7 +70,7 @@ TEST(PlayTickTest, FastPlayTicksNoFasterThanADisplayShowsPicturesAndKeepsItsPace
         EXPECT_NEAR(rig.bar.value, std::min(30 * speed, 1000), 2);
     }
     Rig disk5802;
-    disk5802.site.recording.family = &kPlayed5802Disk;
+    disk5802.site.recording.family = &shell::PlayedFamilies::k5802Disk;
     disk5802.transport->playReleased();
     while (disk5802.state.PlaySpeed < 32) {
         disk5802.transport->fastPressed();
@@ -227,7 +226,7 @@ TEST(PlayTickTest, A5802StreamKeepsTheRecordingsTimeWhateverItsHeaderSpacing) {
         for (const SpeedCase& c : speeds) {
             SCOPED_TRACE(std::to_string(headerMs) + " ms a header, " + std::to_string(c.speed) + "x");
             Rig rig;
-            rig.site.recording.family = &kPlayed5802Disk;
+            rig.site.recording.family = &shell::PlayedFamilies::k5802Disk;
             rig.site.recording.EntryDuration = 40000;
             rig.bar.low = 1;
             rig.bar.value = 1;
@@ -249,7 +248,7 @@ TEST(PlayTickTest, A5802StreamKeepsTheRecordingsTimeWhateverItsHeaderSpacing) {
 
 TEST(PlayTickTest, A5802DiskPlayingBackwardStopsAtPositionOne) {
     Rig rig;
-    rig.site.recording.family = &kPlayed5802Disk;
+    rig.site.recording.family = &shell::PlayedFamilies::k5802Disk;
     rig.bar.low = 1;
     rig.bar.value = 4;
     rig.transport->playReleased();
@@ -289,7 +288,7 @@ void showRecording(Rig& rig, TickKind kind, int32_t at) {
         r.Mpeg4WantedFrame = 10;
     }
     if (kind == TickKind::Disk5802) {
-        r.family = &kPlayed5802Disk;
+        r.family = &shell::PlayedFamilies::k5802Disk;
         rig.bar.low = 1;
     }
     rig.bar.value = at;

@@ -14,7 +14,6 @@
 namespace {
 
 using playbacktest::Rig;
-using shell::kPlayed5802Disk;
 using shell::PlayControl;
 using shell::SkinFace;
 
@@ -196,7 +195,7 @@ TEST(TransportTest, PresetsSetTheirFacesAndControls) {
 
 TEST(TransportTest, StopOnA5802DiskLeavesThePositionAtOne) {
     Rig rig;
-    rig.site.recording.family = &kPlayed5802Disk;
+    rig.site.recording.family = &shell::PlayedFamilies::k5802Disk;
     rig.bar.low = 1;
     rig.bar.value = 40;
     press(rig, 'P');
@@ -413,7 +412,7 @@ TEST(TransportTest, EveryStepShowsTheNeighbouringPictureAndStopsAtTheEnds) {
 // the bar is left to it.
 TEST(TransportTest, A5802StepAsksForTheNeighbouringStreamHeader) {
     Rig rig;
-    rig.site.recording.family = &kPlayed5802Disk;
+    rig.site.recording.family = &shell::PlayedFamilies::k5802Disk;
     rig.bar.low = 1;
     rig.bar.value = 4;
     stepForward(rig);
