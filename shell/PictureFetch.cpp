@@ -124,7 +124,7 @@ FetchedPicture PictureFetch::readPicture(const EntrySource& source, uint32_t sec
         // What a second read would leave: the picture's fields in the facts,
         // after the other cells' pictures read since.
         takePictureFacts(picture);
-        keepIfShown(picture);
+        keepIfShown(source, picture);
         return picture;
     }
     FetchedPicture picture{.sector = sector, .channel = channel, .sizeCode = -1, .record = {}};
@@ -132,7 +132,7 @@ FetchedPicture PictureFetch::readPicture(const EntrySource& source, uint32_t sec
         source.file ? tool_.ReadFilePicture(picture.record, source.path, uint64_t(sector) * TNoxTool::kSectorBytes,
                                             facts_, *source.family)
                     : tool_.ReadPicture(source.drive, sector, picture.record, facts_);
-    keepIfShown(picture);
+    keepIfShown(source, picture);
     return picture;
 }
 
@@ -145,13 +145,27 @@ void PictureFetch::takePictureFacts(const FetchedPicture& picture) {
     }
 }
 
-void PictureFetch::keepIfShown(const FetchedPicture& picture) {
-    if (picture.sector == read_.CurPicAddr) shownPicture_ = picture;
+void PictureFetch::keepIfShown(const EntrySource& source, const FetchedPicture& picture) {
+    if (picture.sector != read_.CurPicAddr) return;
+    shownPicture_ = picture;
+    shownPicturePlace_ = groupPlace(source, picture.sector);
+}
+
+// Whether a picture read from the place is the one at the position on show:
+// of the selected recording file in File Mode, of the disk on show otherwise.
+bool PictureFetch::isShownPlace(const Mpeg4GroupPlace& place) const {
+    const FetchRoad* road = site_.road();
+    if (!road || place.sector != read_.CurPicAddr) return false;
+    if (road->family->recordingFiles) {
+        const TVodFileRow* file = site_.source().selectedFile();
+        return place.file && file && file->FilePath == place.path;
+    }
+    return !place.file && place.drive == site_.source().CurDisk;
 }
 
 std::optional<ShownPicture> PictureFetch::shownPicture() {
     if (facts_.RecordFormat == records::kMpeg4RecordFormat) {
-        if (shownGroup_.place.sector != read_.CurPicAddr) return std::nullopt;
+        if (!isShownPlace(shownGroup_.place)) return std::nullopt;
         // A group the live view's decoding held was not read again: its record is the decoding's.
         const std::span<const uint8_t> record = shownGroup_.record.size() != 0
                                                     ? shownGroup_.record.bytes()
@@ -159,8 +173,7 @@ std::optional<ShownPicture> PictureFetch::shownPicture() {
         if (record.empty()) return std::nullopt;
         return ShownPicture{.record = record, .sizeCode = -1};
     }
-    if (shownPicture_.sector != read_.CurPicAddr || shownPicture_.sizeCode == -1 ||
-        shownPicture_.record.size() == 0) {
+    if (!isShownPlace(shownPicturePlace_) || shownPicture_.sizeCode == -1 || shownPicture_.record.size() == 0) {
         return std::nullopt;
     }
     takePictureFacts(shownPicture_);

@@ -140,7 +140,8 @@ private:
     FetchedGroup readGroup(const EntrySource& source, uint32_t sector);
     int decodeGroup(const EntrySource& source);
     void takePictureFacts(const FetchedPicture& picture);
-    void keepIfShown(const FetchedPicture& picture);
+    void keepIfShown(const EntrySource& source, const FetchedPicture& picture);
+    bool isShownPlace(const Mpeg4GroupPlace& place) const;
     EntrySource diskSource() const;
     static EntrySource fileSource(const TVodFileRow& file, const FetchRoad& road);
     bool readDefaultHeader(const EntrySource& source, int32_t block, std::span<uint8_t> header, TRecordingFacts& facts);
@@ -221,6 +222,7 @@ private:
     FetchedPicture entryPicture_;
     // What was read last at CurPicAddr for the views: a picture, and an MPEG-4 group.
     FetchedPicture shownPicture_;
+    Mpeg4GroupPlace shownPicturePlace_;  // where shownPicture_ was read from
     FetchedGroup shownGroup_;
     bool drawingEntryStart_ = false;  // readPicture takes entryPicture_ instead of reading it again
     // Set while a fetch or a redraw runs; a redraw asked for meanwhile is refused.

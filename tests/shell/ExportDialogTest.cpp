@@ -345,6 +345,23 @@ private slots:
         QVERIFY(QDir(media_.path(QStringLiteral("none"))).isEmpty());
     }
 
+    // A disk's picture is not the picture of File Mode with no file chosen:
+    // the snapshot then says the picture cannot be read and saves nothing.
+    void aPictureOfTheDiskIsNotSavedForFileMode() {
+        shell::StartForms forms = media_.start(defaultDisk(), media_.newFolder(QStringLiteral("no-files")));
+        TMarlet& m = *forms.marlet;
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        m.FileMode->setChecked(true);
+        QVERIFY(m.Source.selectedFile() == nullptr);
+        ui::MessageBoxScript boxes;
+        SaveAnswer answer(media_.newFolder(QStringLiteral("not-saved")) + QStringLiteral("/x"));
+        m.btnShotMouseUp(m.btnShot);
+        QCOMPARE(answer.asked, 0);
+        QCOMPARE(int(boxes.shown().size()), 1);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("Data reads error !"));
+        QVERIFY(QDir(media_.path(QStringLiteral("not-saved"))).isEmpty());
+    }
+
     // The snapshots composed from the display's bitmaps and from the decoded
     // MPEG-4 frame save the picture on show, not a black one: a wide disk's
     // split view and one of its cameras, a 5802 disk's sixteen cameras and
