@@ -502,8 +502,6 @@ private:
     bool refillDiskRows();
     bool refillFileRows();
 
-    // The rows of the families the viewer shows, one a family (shell/source/TMarletFamilies.cpp).
-    static const std::span<const RecorderFamily> kFamilies;
     // shell/export/: the handlers bound, and the form as the export launch sees it.
     void bindExportHandlers();
     shell::ExportLauncher::Site exportLaunchSite();

@@ -31,7 +31,6 @@ struct PictureSizeRules {
 };
 
 struct RecorderFamily {
-    const char* name;
     // Its recordings are files of a folder, read by their path; a disk's are
     // read from the drive through its entry rows.
     bool recordingFiles;
@@ -64,9 +63,6 @@ struct RecorderFamily {
     bool picturesCarryFacts;
     // Its blocks are wide blocks, walked by their items.
     bool wideBlocks;
-    // Its recordings are a stream of linked headers, placed by their running
-    // number rather than by block and picture.
-    bool streamHeaders;
 
     // --- Sound ----------------------------------------------------------------------
     // The format a block's sound plays in; nothing when no output plays it.

@@ -29,8 +29,6 @@ struct ExportDialogFamily {
     // The preview of an end whose bar has moved; null where the previews
     // stay as they opened.
     void (ExportPreviews::*followBar)(ExportSide which);
-    // The same for the second pair of bars; null where they move nothing.
-    void (ExportPreviews::*followSecondBar)(ExportSide which);
     PictureLayout pictureLayout;
     // Closing the dialog makes the row on show current again.
     bool reselectsOnClose;

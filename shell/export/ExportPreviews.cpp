@@ -82,10 +82,6 @@ void ExportPreviews::showPosition(ExportSide which) {
     drawPreview(which);
 }
 
-void ExportPreviews::showSecondBarPosition(ExportSide which) {
-    if (exportFamily_->followSecondBar) (this->*exportFamily_->followSecondBar)(which);
-}
-
 void ExportPreviews::followBlockPosition(ExportSide which) {
     if (request_.MuxType != 0) {
         muxPath(which);
@@ -322,7 +318,6 @@ void ExportPreviews::path5802(ExportSide which) {
     if (which == ExportSide::Start) {
         // The worker keeps the header's first 452 bytes: the items, the time, the marker and the base sector.
         std::copy_n(read_.StreamBlockHeader.begin(), range_.StartStreamHeader.size(), range_.StartStreamHeader.begin());
-        StartHeaderKept = 1;
     } else if (!sector) {
         platform::trace("Picture not found!\n ");
     }
@@ -402,8 +397,7 @@ int32_t ExportPreviews::PreviewPicture(QImage& image, int disk, int channel, uin
     muxReader_.DecodeMuxChannel(int(request_.MuxType));
 
     const shell::PreviewPlan plan = shell::planPreview(
-        {.diskMode = !fileMode_,
-         .layout = exportFamily_->pictureLayout,
+        {.layout = exportFamily_->pictureLayout,
          .startPreview = &image == &controls_.start.picture,
          .sizeCode = sizeCode,
          .recordFormat = previewFacts_.RecordFormat,

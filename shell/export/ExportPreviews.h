@@ -46,8 +46,6 @@ public:
 
     // The end's bar has moved: the preview of its new position, the way the family follows it.
     void showPosition(ExportSide which);
-    // The end's second bar has moved: the same, where the family has one.
-    void showSecondBarPosition(ExportSide which);
     // The ways a family follows a bar: by block and item, plain or
     // multiplexed; by a 5802 stream's headers; by a wide-format entry's
     // items, searched for the chosen camera.
@@ -64,7 +62,6 @@ public:
     int32_t StartSearchMoves = 0;
     int32_t EndSearchMoves = 0;
     int32_t FirstEndPreview5802 = 0;
-    int32_t StartHeaderKept = 0;
     // The start previews of wide-format entries, one per channel.
     std::array<QImage, 8> WorkBitmaps;
 

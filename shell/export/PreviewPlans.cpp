@@ -140,11 +140,11 @@ PreviewPlan tableD(const PreviewChoice& c) {
 
 PreviewPlan planPreview(const PreviewChoice& c) {
     const int s = c.sizeCode;
-    if (c.layout == PictureLayout::WideCells && c.diskMode) {
+    if (c.layout == PictureLayout::WideCells) {
         if (c.startPreview) return {.rule = PreviewRule::WideStart};
         return tableA(s, {3, 4, 11, 12, 5, 6, 14, 15});
     }
-    if (c.layout == PictureLayout::StreamCells && c.diskMode) {
+    if (c.layout == PictureLayout::StreamCells) {
         if (s == 6) return onePicture(k5802Code6.source, k5802Code6.bitmap, k5802Code6.left);
         return tableA(s, {4, 18, 17, 15});
     }

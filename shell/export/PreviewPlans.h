@@ -18,7 +18,6 @@
 namespace shell {
 
 struct PreviewChoice {
-    bool diskMode = true;
     PictureLayout layout = PictureLayout::MultiplexedChannels;
     bool startPreview = true;
     int sizeCode = -1;

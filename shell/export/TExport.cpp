@@ -25,8 +25,6 @@
 #include "shell/common/HandlerGuard.h"
 #include "shell/common/SkinImage.h"
 #include "shell/export/ExportNaming.h"
-#include "storage/TNoxTool.h"
-#include "storage/records/BlockRecords.h"
 
 using shell::guarded;
 
@@ -318,9 +316,9 @@ void TExport::tbVOBSelChange(QObject* Sender) {
     if (const std::optional<shell::ExportSide> which = sideOf(Sender)) previews_->showPosition(*which);
 }
 
-void TExport::tbVOBSel1Change(QObject* Sender) {
-    if (const std::optional<shell::ExportSide> which = sideOf(Sender)) previews_->showSecondBarPosition(*which);
-}
+// The hidden track bars' handler. It acts only for the two scroll bars,
+// whose own handler follows a wide entry's positions, so for these it does nothing.
+void TExport::tbVOBSel1Change(QObject*) {}
 
 void TExport::ImgCloseMouseDown(QObject*) { ImgClose->loadFace(shell::SkinFace::QuitPressed); }
 

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "export/ExportJob.h"
@@ -85,13 +84,6 @@ public:
     // ===== Previews (shell::ExportPreviews)
     void tbVOBSelChange(QObject* Sender);
     void tbVOBSel1Change(QObject* Sender);
-    // 0 when the picture was read (drawn or not), -1 when it could not be read.
-    int32_t PreviewPicture(QImage& image, int disk, int channel, uint32_t sector) {
-        return previews_->PreviewPicture(image, disk, channel, sector);
-    }
-    int32_t PreviewPictureGop(QImage& image, int disk, std::span<const uint8_t> stream, uint32_t sector) {
-        return previews_->PreviewPictureGop(image, disk, stream, sector);
-    }
 
     // ===== Searches by date and time (shell::ExportSearch)
     void ExportStartSearch(QObject*) { search_->searchBySide(shell::ExportSide::Start); }
@@ -101,7 +93,6 @@ public:
     exporting::ExportJob exportJob() const { return save_->exportJob(); }
     const exporting::ExportRange& range() const { return previews_->range(); }
     const exporting::TExportRequest& request() const { return request_; }
-    int32_t MuxChannel() const { return previews_->MuxChannel(); }
     int32_t FileNumber = 0;
     int32_t FolderNumber = 0;
     // The pictures of the two previews, as drawn last.

@@ -109,8 +109,6 @@ const RecorderFamily& rowOf(const storage::RecorderFamily& family) {
 
 }  // namespace
 
-const std::span<const TMarlet::RecorderFamily> TMarlet::kFamilies = kFamilyRows;
-
 const TMarlet::RecorderFamily& TMarlet::familyOfDisk(const storage::RecorderFamily& recognised) {
     return rowOf(recognised);
 }
@@ -120,7 +118,7 @@ const TMarlet::RecorderFamily& TMarlet::diskFamily() const { return familyOfDisk
 const TMarlet::RecorderFamily& TMarlet::recordingFamily() const {
     if (!FileMode->isChecked()) return diskFamily();
     const TVodFileRow* file = Source.selectedFile();
-    return rowOf(file ? storage::familyOfFile(*file) : storage::kRecordingFileFamily);
+    return file ? fileFamily(*file) : rowOf(storage::kRecordingFileFamily);
 }
 
 const TMarlet::RecorderFamily& TMarlet::fileFamily(const TVodFileRow& file) {

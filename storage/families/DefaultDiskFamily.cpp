@@ -50,7 +50,6 @@ uint32_t repairEndTimes(TNoxTool& tool, int drive, std::span<uint8_t> table, uin
 }  // namespace
 
 const RecorderFamily kDefaultDiskFamily{
-    .name = "default disk",
     .recordingFiles = false,
     .marks = kDefaultDiskMarks,
     .entryRowBytes = TEntryRow::kBytes,
@@ -63,7 +62,6 @@ const RecorderFamily kDefaultDiskFamily{
     .pictureSizes = {},
     .picturesCarryFacts = true,
     .wideBlocks = false,
-    .streamHeaders = false,
     .audioFormat = codedAudioFormat,
 };
 

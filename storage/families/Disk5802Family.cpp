@@ -35,7 +35,6 @@ uint32_t load5802List(TNoxTool& tool, int drive, std::span<uint8_t> table,
 }  // namespace
 
 const RecorderFamily kDisk5802Family{
-    .name = "5802 disk",
     .recordingFiles = false,
     .marks = kMarks5802,
     .entryRowBytes = TEntryRow5802::kBytes,
@@ -48,7 +47,6 @@ const RecorderFamily kDisk5802Family{
     .pictureSizes = {.streamSizes = true},
     .picturesCarryFacts = false,
     .wideBlocks = false,
-    .streamHeaders = true,
     .audioFormat = streamHeaderAudioFormat,
 };
 

@@ -8,7 +8,6 @@
 namespace storage {
 
 const RecorderFamily kRecordingFileFamily{
-    .name = "recording file",
     .recordingFiles = true,
     .marks = {},
     .entryRowBytes = 0,
@@ -21,12 +20,10 @@ const RecorderFamily kRecordingFileFamily{
     .pictureSizes = {},
     .picturesCarryFacts = true,
     .wideBlocks = false,
-    .streamHeaders = false,
     .audioFormat = codedAudioFormat,
 };
 
 const RecorderFamily kNvrFileFamily{
-    .name = "NVR recording file",
     .recordingFiles = true,
     .marks = {},
     .entryRowBytes = 0,
@@ -39,7 +36,6 @@ const RecorderFamily kNvrFileFamily{
     .pictureSizes = {.wideSizes = true},
     .picturesCarryFacts = true,
     .wideBlocks = true,
-    .streamHeaders = false,
     .audioFormat = wideBlockAudioFormat,
 };
 

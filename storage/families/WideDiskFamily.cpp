@@ -29,7 +29,6 @@ uint32_t loadWideEntryTable(TNoxTool& tool, int drive, std::span<uint8_t> table,
 }  // namespace
 
 const RecorderFamily kWideDiskFamily{
-    .name = "wide disk",
     .recordingFiles = false,
     .marks = kWideDiskMarks,
     .entryRowBytes = TEntryRowWide::kBytes,
@@ -42,7 +41,6 @@ const RecorderFamily kWideDiskFamily{
     .pictureSizes = {.wideSizes = true},
     .picturesCarryFacts = true,
     .wideBlocks = true,
-    .streamHeaders = false,
     .audioFormat = wideBlockAudioFormat,
 };
 
