@@ -2,8 +2,9 @@
 // byte, as .VOD recording files that File Mode opens again. A part holds at
 // most 2048 blocks (4 GB); parts begin at the recording's block numbers that
 // are multiples of 2048, so a part's blocks lie at the offsets File Mode
-// expects. Blocks of a wide-format disk get the "NVR" mark. A sector the
-// disk cannot read is copied as zeros, and only that sector.
+// expects. Blocks of a wide-format disk get the "NVR" mark; nothing else of
+// a block changes, whatever it holds. A sector the disk cannot read is
+// copied as zeros, and only that sector.
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -96,12 +97,13 @@ void RawExport::copyBlock(uint32_t sector) {
     TNoxTool& nox = frame_.reader().nox();
     const int disk = frame_.reader().disk();
     const bool wide = frame_.job().family->wideBlocks;
-    const bool read = wide ? nox.ReadBlockAsNvr(block_, disk, sector) == 1 : nox.ReadBlock(block_, disk, sector);
+    const bool read =
+        nox.ReadBlockAsStored(block_, disk, sector, wide ? records::kMaxWideBlockItems : records::kMaxBlockItems);
     if (!read) {
         platform::trace("raw export: block at sector %u unreadable, read again sector by sector\n", sector);
         if (!readSectorBySector(sector)) ++unreadableBlocks_;
-        if (wide) records::writeField<&TBlockHeader::NvrMarker>(block_, records::kNvrMarker);
     }
+    if (wide) records::writeField<&TBlockHeader::NvrMarker>(block_, records::kNvrMarker);
     if (!nox.WriteFileAt(block_.data(), part_, kBlockBytes, uint64_t(blocksInPart_) * kBlockBytes))
         throw ExportStop{kExportFailed};
     ++blocksInPart_;

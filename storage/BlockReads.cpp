@@ -123,13 +123,24 @@ int TNoxTool::fileNvrMark(std::span<const uint8_t> header) {
 }
 
 bool TNoxTool::readUntilCountFits(std::span<uint8_t> destination, int drive, uint32_t lba, uint32_t maxItems) {
+    const bool read = readRetryingCount(destination, drive, lba, maxItems);
+    if (itemCount(destination) > maxItems) setItemCount(destination, 0);
+    return read;
+}
+
+bool TNoxTool::readRetryingCount(std::span<uint8_t> destination, int drive, uint32_t lba, uint32_t maxItems) {
     bool read = false;
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         read = readWhole(destination, drive, lba);
         if (itemCount(destination) <= maxItems) return read;
     }
-    setItemCount(destination, 0);
     return read;
+}
+
+bool TNoxTool::ReadBlockAsStored(std::span<uint8_t> block, int drive, uint32_t lba, uint32_t maxItems) {
+    if (block.size() < kBlockBytes) return false;
+    if (block.data() == headerCacheBuffer_) dropHeaderCache();
+    return readRetryingCount(block.first(kBlockBytes), drive, lba, maxItems);
 }
 
 bool TNoxTool::ReadBlock(std::span<uint8_t> block, int drive, uint32_t lba) {

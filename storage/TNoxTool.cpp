@@ -47,6 +47,7 @@ bool TNoxTool::ReadSectors(void* destination, int drive, uint32_t byteCount, uin
     void* target = direct ? destination : bounce.data();
     const int64_t got = drives_.read(drive, sectorOffset(lba), target, rounded);
     if (got < 0) ++refusedReads_;
+    if (got >= 0 && got < int64_t(rounded)) ++cutShortReads_;
     if (got <= 0) return false;
     const uint32_t usable = static_cast<uint32_t>(std::min<int64_t>(got, byteCount));
     if (!direct && usable > 0) std::memcpy(destination, bounce.data(), usable);
@@ -77,7 +78,10 @@ bool TNoxTool::ReadFileAt(void* destination, const std::string& path, uint32_t b
         ++refusedReads_;
         return false;
     }
-    if (got < byteCount) std::memset(static_cast<uint8_t*>(destination) + got, 0, byteCount - got);
+    if (got < byteCount) {
+        ++cutShortReads_;
+        std::memset(static_cast<uint8_t*>(destination) + got, 0, byteCount - got);
+    }
     if (transferred) *transferred = static_cast<uint32_t>(got);
     return true;
 }

@@ -111,6 +111,10 @@ public:
     // counts them before and after a read tells a record it could not read
     // from one it read and found bad.
     uint64_t refusedReads() const { return refusedReads_; }
+    // The reads of this tool that came back short because the drive or the
+    // file ends before the bytes asked for (an image or a file cut short):
+    // bytes that are not there, as apart from bytes read and found bad.
+    uint64_t cutShortReads() const { return cutShortReads_; }
     // One sector, for the 5802 stream headers; always true (an unreadable sector reads as
     // zeros). notedSector, the caller's note of the sector its buffer now holds, receives lba.
     bool ReadSectorAt(void* destination, int drive, uint32_t lba, uint32_t& notedSector);
@@ -181,6 +185,12 @@ public:
     bool ReadBlock(std::span<uint8_t> block, int drive, uint32_t lba);
     // 1 when the block could be read, 0 otherwise; "NVR" is written into bytes 1..3 either way.
     int ReadBlockAsNvr(std::span<uint8_t> block, int drive, uint32_t lba);
+    // The block as the drive holds it, for a copy: read again, as the two
+    // above do, while its item count is past maxItems (a read can come back
+    // garbled), but never repaired for reading, so a count no header may
+    // hold stays in the copy. True when the block could be read (an
+    // unreadable block is left all zeros).
+    bool ReadBlockAsStored(std::span<uint8_t> block, int drive, uint32_t lba, uint32_t maxItems);
     // The picture's size code, -1 on failure. The picture's fields go into the caller's
     // facts (not from a 5802 disk), whose record format and picture mode then decide the code.
     // The family of the recording read sizes the picture; without one, a
@@ -215,6 +225,7 @@ private:
     bool readWhole(std::span<uint8_t> destination, int drive, uint32_t lba);
     bool readFileWhole(std::span<uint8_t> destination, const std::string& path, uint64_t byteOffset);
     bool readUntilCountFits(std::span<uint8_t> destination, int drive, uint32_t lba, uint32_t maxItems);
+    bool readRetryingCount(std::span<uint8_t> destination, int drive, uint32_t lba, uint32_t maxItems);
     // 2 when a file's block header carries the NVR mark (traced), 1 when not.
     static int fileNvrMark(std::span<const uint8_t> header);
     static void fillStream(MemoryStream& stream, const uint8_t* bytes, uint32_t length, size_t slack);
@@ -225,6 +236,7 @@ private:
 
     DriveAccess& drives_;
     uint64_t refusedReads_ = 0;
+    uint64_t cutShortReads_ = 0;
     // The buffer that holds the cached header: the cache serves only reads into it.
     const uint8_t* headerCacheBuffer_ = nullptr;
 };

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 
 #include "export/ExportDispatch.h"
 #include "tests/export/ExportTestSupport.h"
@@ -176,6 +178,56 @@ TEST(SaveRawVod, AWideDisksBlocksCarryTheNvrMark) {
         EXPECT_EQ(bytesAt(part, b * kBlockBytes, kBlockBytes), expected) << "block " << b;
     }
 }
+
+// A header that claims more items than any header holds is read again,
+// and is copied as the disk holds it: the reads' own repair of the count
+// never reaches the copy, on a default disk as on a wide one (whose copy
+// differs from the disk only by its "NVR" mark).
+class RawCopyOfAnImpossibleCount : public testing::TestWithParam<bool> {};
+
+TEST_P(RawCopyOfAnImpossibleCount, IsTheDisksBytes) {
+    const bool wide = GetParam();
+    ScratchDir scratch;
+    std::string image = scratch.file("disk.img");
+    std::unique_ptr<DriveList> drives;
+    std::optional<DiskRecording> recording;
+    exporting::ExportJob job;
+    mediawriter::WrittenRecording written;
+    if (wide) {
+        mediawriter::Recording r = smallBlocks(3);
+        r.width = 360;
+        mediawriter::WideDiskWriter disk(image);
+        written = disk.addRecording(r);
+        job.request.WideEntry = disk.rows().back();
+        job.family = &storage::kWideDiskFamily;
+        disk.finish();
+        job.kind = ExportKind::Raw;
+        job.request.Disk = 0;
+        job.path = scratch.path();
+        job.prefix = "raw";
+        job.range.EndBlock = 2;
+        drives = std::make_unique<DriveList>(image);
+    } else {
+        recording = writeDiskRecording(scratch, smallBlocks(3));
+        image = recording->image;
+        written = recording->written;
+        job = diskJob(*recording, ExportKind::Raw, scratch.path(), "raw");
+    }
+    constexpr uint64_t kItemCountOffset = 20;
+    patchLe32(image, uint64_t(written.blocks[1].sector) * 512 + kItemCountOffset, 0xFFFFFFFFu);
+    EXPECT_EQ(runJob(job)->result, exporting::kExportComplete);
+
+    const std::string part = scratch.file("raw.VOD");
+    ASSERT_EQ(sizeOf(part), 3 * kBlockBytes);
+    for (size_t b = 0; b < 3; ++b) {
+        std::vector<uint8_t> expected = bytesAt(image, uint64_t(written.blocks[b].sector) * 512, kBlockBytes);
+        if (wide) std::memcpy(expected.data() + 1, "NVR", 3);
+        EXPECT_TRUE(bytesAt(part, b * kBlockBytes, kBlockBytes) == expected) << "block " << b;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveRawVod, RawCopyOfAnImpossibleCount, testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "wide_disk" : "default_disk"); });
 
 // Cancel keeps the parts so far; a failed write removes the part it was writing.
 TEST(SaveRawVod, CancelKeepsWhatWasCopied) {
