@@ -62,18 +62,29 @@ bool ExportReader::insideUnit(int64_t unit, uint32_t sector) const {
 uint32_t ExportReader::sectorOf(int64_t unit, uint32_t item) const { return unitSector(unit) + itemOffset(item); }
 
 int ExportReader::readPicture(uint32_t sector) {
-    const uint64_t refusedBefore = nox_.refusedReads();
+    const ReadWatch watch(nox_);
     const int sizeCode =
         fileMode_ ? nox_.ReadFilePicture(record_, path_, uint64_t(sector) * kSectorBytes, facts_, family_)
                   : nox_.ReadPicture(disk_, sector, record_, facts_, family_);
     pictureLoss_ = PictureLoss::None;
-    uint32_t length = 0;
-    if (nox_.refusedReads() != refusedBefore)
+    if (watch.refused()) {
         pictureLoss_ = PictureLoss::Refused;
-    else if (sizeCode == -1 && records::recordHead(std::span<const uint8_t>(nox_.PictureBuffer).first(kSectorBytes),
-                                                   length) == records::RecordHead::ImpossibleLength)
-        pictureLoss_ = PictureLoss::ImpossibleRecord;
+    } else if (sizeCode == -1) {
+        pictureLoss_ = watch.cutShort() ? PictureLoss::PastEnd : lossOfHead(nox_.PictureBuffer);
+    }
     return sizeCode;
+}
+
+PictureLoss ExportReader::lossOfHead(std::span<const uint8_t> firstSector) {
+    uint32_t length = 0;
+    switch (records::recordHead(firstSector.first(kSectorBytes), length)) {
+    case records::RecordHead::NoPicture:
+        return PictureLoss::NotItsRecord;
+    case records::RecordHead::ImpossibleLength:
+        return PictureLoss::ImpossibleRecord;
+    default:
+        return PictureLoss::None;
+    }
 }
 
 int ExportReader::readAudioShare(uint32_t sector, uint32_t count, uint32_t first, uint32_t end) {

@@ -21,9 +21,26 @@ namespace exporting {
 
 // Why a picture of the range did not reach the export although it is
 // listed: the disk or file refused its sectors, its first sector begins a
-// picture record with a length no record has, or its item points outside
-// its block.
-enum class PictureLoss { None, Refused, ImpossibleRecord, ItemOutsideBlock };
+// picture record with a length no record has, its item points outside its
+// block, its sectors hold no record of its kind (an imager fills the sectors
+// it could not read with zeros), or they lie past the end of an image or
+// file cut short.
+enum class PictureLoss { None, Refused, ImpossibleRecord, ItemOutsideBlock, NotItsRecord, PastEnd };
+
+// Whether the disk tool's reads since the watch began met a disk or file
+// that refused them, or one that ends before the bytes they asked for.
+class ReadWatch {
+public:
+    explicit ReadWatch(const TNoxTool& nox)
+        : nox_(nox), refused_(nox.refusedReads()), cutShort_(nox.cutShortReads()) {}
+    bool refused() const { return nox_.refusedReads() != refused_; }
+    bool cutShort() const { return nox_.cutShortReads() != cutShort_; }
+
+private:
+    const TNoxTool& nox_;
+    uint64_t refused_;
+    uint64_t cutShort_;
+};
 
 class ExportReader {
 public:
@@ -57,8 +74,10 @@ public:
     // The picture record at the sector; its size code, -1 for a bad picture.
     int readPicture(uint32_t sector);
     // The picture read last is lost rather than bad: the disk or file
-    // refused its sectors, or its first sector begins a picture record with
-    // a length no record has, so it could not be read whole.
+    // refused its sectors or ends before them, or its first sector begins no
+    // picture record or one with a length no record has, so it could not be
+    // read whole. The one picture that gives nothing without being lost is
+    // a record of its own with a possible length.
     PictureLoss pictureLoss() const { return pictureLoss_; }
     bool pictureLost() const { return pictureLoss_ != PictureLoss::None; }
     // The record as read, in whole sectors.
@@ -96,6 +115,8 @@ public:
     bool readSectors(std::span<uint8_t> destination, uint32_t sector);
 
 private:
+    // The loss a picture whose first sector reads so stands for.
+    static PictureLoss lossOfHead(std::span<const uint8_t> firstSector);
 
     TNoxTool nox_;
     PictureReadState state_;

@@ -162,7 +162,7 @@ void ExporterFrame::skipUnreadable(uint32_t sector) {
         noteLostPicture(sector, reader_.pictureLoss());
         return;
     }
-    platform::trace("export: the picture at sector %u cannot be read and is left out\n", sector);
+    platform::trace("export: the picture at sector %u is of a size the recording has not and is left out\n", sector);
 }
 
 void ExporterFrame::noteLostPicture(uint32_t sector, PictureLoss cause) {
@@ -175,10 +175,23 @@ void ExporterFrame::noteLostPicture(uint32_t sector, PictureLoss cause) {
         platform::trace("export: the item of the picture at sector %u points outside its block; the picture is lost\n",
                         sector);
         break;
+    case PictureLoss::NotItsRecord:
+        platform::trace("export: the sectors of the picture at sector %u hold no record of it and the picture is lost\n",
+                        sector);
+        break;
+    case PictureLoss::PastEnd:
+        platform::trace("export: the picture at sector %u lies past the end of the %s and is lost\n", sector,
+                        reader_.fileMode() ? "file" : "disk");
+        break;
     default:
         platform::trace("export: the picture at sector %u cannot be read from the %s and is lost\n", sector,
                         reader_.fileMode() ? "file" : "disk");
     }
+}
+
+void ExporterFrame::noteLostSound(uint32_t sector) {
+    ++lostPictures_;
+    platform::trace("export: the sound at sector %u cannot be read and is lost\n", sector);
 }
 
 void ExporterFrame::noteLostUnit(int64_t unit) {

@@ -135,13 +135,19 @@ public:
 
     // The picture just read at the sector gives no picture: it is left out
     // of the export and the export goes on; the trace names each one. One
-    // the reader could not read whole is lost (noteLostPicture).
+    // the reader could not read whole, or whose sectors hold no record of
+    // it, is lost (noteLostPicture).
     void skipUnreadable(uint32_t sector);
     // A picture, or a group, of the range that could not be read whole (its
-    // sectors refused, its record's length impossible, its item pointing
-    // outside its block): traced, and the export ends with text 5 however
+    // sectors refused or past the end, its record's length impossible, its
+    // item pointing outside its block, its sectors holding no record of
+    // it): traced, and the export ends with text 5 however
     // much else it wrote, as for a lost unit.
     void noteLostPicture(uint32_t sector, PictureLoss cause = PictureLoss::Refused);
+    // The sound of the range at the sector could not be read (its item
+    // points outside its block, its sectors are refused or past the end):
+    // traced, and the export ends with text 5 as for a lost picture.
+    void noteLostSound(uint32_t sector);
     // A unit of the range whose header cannot be read or lists no items:
     // its pictures are lost, the export goes on with the next unit and ends
     // with text 5 however much else it wrote. Traced once a unit, however

@@ -30,7 +30,10 @@ std::string numberedName(int32_t number) {
 }  // namespace
 
 JpgSequenceOutput::JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber)
-    : frame_(frame), folder_(ExporterFrame::outputBase(frame.job().path, frame.job().prefix)), nextNumber_(firstNumber) {}
+    : frame_(frame),
+      folder_(ExporterFrame::outputBase(frame.job().path, frame.job().prefix)),
+      firstNumber_(firstNumber),
+      nextNumber_(firstNumber) {}
 
 void JpgSequenceOutput::run(bool disableSaveWhileAsking, const std::function<void()>& work) {
     const auto claimFolder = [&] {
@@ -63,6 +66,11 @@ void JpgSequenceOutput::writeNext(const std::vector<uint8_t>& bytes) {
 
 void JpgSequenceOutput::skipNumbers(int64_t count) {
     nextNumber_ = int32_t(std::clamp<int64_t>(int64_t(nextNumber_) + std::max<int64_t>(count, 0), 0, INT32_MAX));
+}
+
+void JpgSequenceOutput::writeAs(int64_t ordinal, const std::vector<uint8_t>& bytes) {
+    skipNumbers(int64_t(firstNumber_) + ordinal - nextNumber_);
+    writeNext(bytes);
 }
 
 void JpgSequenceOutput::removeWritten() const {

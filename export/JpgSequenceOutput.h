@@ -35,6 +35,10 @@ public:
     // Leaves the next numbers to pictures that were lost, so that the gap in
     // the names shows where they were.
     void skipNumbers(int64_t count);
+    // Writes the file of the picture that is the ordinal-th (from 0) of the
+    // export: its number is the first number plus the ordinal, the numbers
+    // before it left free; never one already taken.
+    void writeAs(int64_t ordinal, const std::vector<uint8_t>& bytes);
 
 private:
     void removeWritten() const;
@@ -42,6 +46,7 @@ private:
     ExporterFrame& frame_;
     std::string folder_;
     bool madeFolder_ = false;
+    int32_t firstNumber_;
     int32_t nextNumber_;
     std::vector<std::string> written_;
 };

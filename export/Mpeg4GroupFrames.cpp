@@ -1,5 +1,6 @@
 #include "export/Mpeg4GroupFrames.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -10,6 +11,18 @@
 #include "storage/TNoxTool.h"
 
 namespace exporting {
+
+bool isPalMpeg4Size(int sizeCode) { return sizeCode == 6 || sizeCode == 10; }
+
+int mpeg4StreamRate(int sizeCode) {
+    if (sizeCode == 4 || sizeCode == 9) return 30;
+    return isPalMpeg4Size(sizeCode) ? 25 : 0;
+}
+
+int mpeg4FrameStep(int sizeCode, int framesPerSecond) {
+    if (framesPerSecond == 0) return 1;
+    return std::max(1, mpeg4StreamRate(sizeCode) / framesPerSecond);
+}
 
 Mpeg4GroupFrames::Mpeg4GroupFrames(ExportReader& reader, std::optional<std::string> file)
     : reader_(reader), file_(std::move(file)) {}
@@ -24,7 +37,7 @@ int Mpeg4GroupFrames::decode(uint32_t sector, int mode) {
 // decodes one frame more. The group's checked frame count (at most 32)
 // bounds the loop.
 bool Mpeg4GroupFrames::decodeGroup(uint32_t sector, int mode, const std::function<void(const GroupFrame&)>& onFrame) {
-    const uint64_t refusedBefore = reader_.nox().refusedReads();
+    const ReadWatch watch(reader_.nox());
     loss_ = PictureLoss::None;
     int32_t frameCount = 1;
     for (int32_t wanted = 0; wanted <= frameCount; ++wanted) {
@@ -32,10 +45,7 @@ bool Mpeg4GroupFrames::decodeGroup(uint32_t sector, int mode, const std::functio
         const int sizeCode = decode(sector, mode);
         const std::optional<QSize> size = display::mpeg4FrameSize(sizeCode);
         if (!size) {
-            if (reader_.nox().refusedReads() != refusedBefore)
-                loss_ = PictureLoss::Refused;
-            else if (wanted == 0 && claimsImpossibleSize(sector))
-                loss_ = PictureLoss::ImpossibleRecord;
+            if (wanted == 0) loss_ = lossAt(sector, watch);
             return false;
         }
         const QImage bottomUp = display::wrapBmpStream(context_.BmpStream(), *size);
@@ -51,9 +61,17 @@ bool Mpeg4GroupFrames::decodeGroup(uint32_t sector, int mode, const std::functio
     return true;
 }
 
-bool Mpeg4GroupFrames::claimsImpossibleSize(uint32_t sector) {
+// Only a group of its own tag and a possible size that does not decode is
+// no loss.
+PictureLoss Mpeg4GroupFrames::lossAt(uint32_t sector, const ReadWatch& watch) {
+    if (watch.refused()) return PictureLoss::Refused;
+    if (watch.cutShort()) return PictureLoss::PastEnd;
     const std::optional<TMpeg4Block> header = readGroupHeader(sector);
-    return header && (header->RecordSize == 0 || header->RecordSize > records::kMaxMpeg4RecordBytes);
+    if (watch.refused()) return PictureLoss::Refused;
+    if (!header) return PictureLoss::NotItsRecord;
+    if (header->RecordSize == 0 || header->RecordSize > records::kMaxMpeg4RecordBytes)
+        return PictureLoss::ImpossibleRecord;
+    return PictureLoss::None;
 }
 
 std::span<const uint8_t> Mpeg4GroupFrames::groupAudio() const { return context_.exportAudio(); }

@@ -21,6 +21,15 @@
 
 namespace exporting {
 
+// The AVI stream of an MPEG-4 recording: 30 frames a second for the NTSC
+// sizes (4, 9), 25 for the PAL sizes (6, 10).
+bool isPalMpeg4Size(int sizeCode);
+int mpeg4StreamRate(int sizeCode);
+// The frames of that stream a recorded frame stands for. A rate byte of 0
+// says nothing of the rate: every frame takes the next one, as a rate above
+// the stream's does, so two frames never share an index.
+int mpeg4FrameStep(int sizeCode, int framesPerSecond);
+
 struct GroupFrame {
     int sizeCode;                    // 4, 6, 9 or 10
     bool first;                      // the group's first frame
@@ -40,8 +49,9 @@ public:
     // of the group is handed on.
     bool decodeGroup(uint32_t sector, int mode, const std::function<void(const GroupFrame&)>& onFrame);
     // The group decodeGroup gave up on last is lost rather than bad: the
-    // disk or file refused its sectors, or its header claims a size no
-    // group has, so it could not be read whole.
+    // disk or file refused its sectors or ends before them, its first
+    // sector carries no group tag, or its header claims a size no group
+    // has, so it could not be read whole.
     PictureLoss loss() const { return loss_; }
     bool lost() const { return loss_ != PictureLoss::None; }
 
@@ -55,8 +65,9 @@ public:
 
 private:
     int decode(uint32_t sector, int mode);
-    // The group at the sector carries its tag but a size no group has.
-    bool claimsImpossibleSize(uint32_t sector);
+    // Why the group at the sector, whose first frame was not shown, did not
+    // reach the export, by the reads since the watch began and its header.
+    PictureLoss lossAt(uint32_t sector, const ReadWatch& watch);
 
     ExportReader& reader_;
     std::optional<std::string> file_;

@@ -21,7 +21,7 @@
 #include "export/ExportReporter.h"
 #include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
-#include "export/FramesAfterLoss.h"
+#include "export/PicturePlaces.h"
 #include "export/Mpeg4Composition.h"
 #include "export/Mpeg4GroupFrames.h"
 #include "export/PictureTimeStamp.h"
@@ -34,18 +34,6 @@ namespace exporting {
 namespace {
 
 constexpr int64_t kUnitSectors = records::kBlockSectors;
-
-bool isNtscSize(int sizeCode) { return sizeCode == 4 || sizeCode == 9; }
-bool isPalSize(int sizeCode) { return sizeCode == 6 || sizeCode == 10; }
-
-// The frames a picture stands for at the stream's rate. A rate byte of 0
-// says nothing of the rate: every picture takes the next frame, as a rate
-// above the stream's does, so two pictures never share an index.
-int frameStep(int sizeCode, int framesPerSecond) {
-    if (framesPerSecond == 0) return 1;
-    const int streamRate = isNtscSize(sizeCode) ? 30 : isPalSize(sizeCode) ? 25 : 0;
-    return std::max(1, streamRate / framesPerSecond);
-}
 
 // What the file is made of, settled before it is: the size and picture
 // rate of the first group of the range that reads, and whether any group
@@ -90,9 +78,8 @@ private:
     int framesPerSecond_ = 0;
     int streamRate_ = 0;
     QImage frameImage_;
-    int64_t framePosition_ = 0;
-    int lastStep_ = 0;  // the frames the frame written last stood for
-    FramesAfterLoss afterLoss_;
+    int64_t framePosition_ = 0;  // of the frame written last
+    PicturePlaces places_{true};
     bool soundAfterLoss_ = false;  // the next sound given starts at its group's time
     int timeOrder_ = 0;
 };
@@ -165,7 +152,7 @@ AviExportSettings GopsAviExport::settingsFor(const RangeFacts& facts) {
     if (facts.sizeCode == -1 && facts.unitsLost) frame_.stopWithoutPicture();
     if (facts.sizeCode == -1) throw ExportStop{kAviSetupFailed};
     const bool size720 = frame_.job().size720;
-    const bool pal = isPalSize(facts.sizeCode);
+    const bool pal = isPalMpeg4Size(facts.sizeCode);
     AviExportSettings settings;
     settings.video.width = size720 ? 720 : 352;
     settings.video.height = (pal ? 576 : 480) / (size720 ? 1 : 2);
@@ -197,16 +184,14 @@ void GopsAviExport::picture(const WalkItem& item) {
 
 // A group that could not be read whole is lost, and the next one goes where
 // its time puts it.
-void GopsAviExport::pictureLost(const WalkItem&) {
-    afterLoss_.blockLost(int64_t(records::kMaxMpeg4Frames) * lastStep_);
-}
+void GopsAviExport::pictureLost(const WalkItem&) { places_.blockLost(records::kMaxMpeg4Frames); }
 
 // The group's sound goes with its first frame, after the sound given
 // before, or from the frame's place when the group follows a loss.
 void GopsAviExport::writeFrame(const GroupFrame& decoded, uint32_t sector) {
     if (!fileMode_) platform::trace("GOP = %X\n", unsigned(sector));
-    soundAfterLoss_ = soundAfterLoss_ || afterLoss_.nextFollowsLoss();
-    framePosition_ = std::min<int64_t>(afterLoss_.place(framePosition_, decoded.group, streamRate_), INT32_MAX);
+    soundAfterLoss_ = soundAfterLoss_ || places_.nextFollowsLoss();
+    framePosition_ = places_.place(decoded.group, mpeg4FrameStep(decoded.sizeCode, framesPerSecond_), streamRate_);
     if (decoded.first) {
         const std::span<const uint8_t> audio = groups_.groupAudio();
         if (!audio.empty()) {
@@ -224,8 +209,6 @@ void GopsAviExport::writeFrame(const GroupFrame& decoded, uint32_t sector) {
     timeOrder_ = aviTimeOrderAfter(decoded.sizeCode, timeOrder_);
     if (frame_.job().OsdOn == 1) drawPictureTime(frameImage_, pictureTimeText(decoded.group, timeOrder_));
     writeExportFrame(frame_, *writer_, int32_t(framePosition_), frameImage_);
-    lastStep_ = frameStep(decoded.sizeCode, framesPerSecond_);
-    framePosition_ = std::min<int64_t>(framePosition_ + lastStep_, INT32_MAX);
     frame_.showProgressAt(sector);
 }
 
@@ -238,7 +221,7 @@ void GopsAviExport::writeSound(std::span<const uint8_t> audio) {
 // The block's groups are gone: at most a block's worth of groups of the
 // most frames a group holds, each frame standing for as many as the last.
 void GopsAviExport::unitLost(int64_t) {
-    afterLoss_.blockLost(int64_t(records::kMaxBlockItems) * records::kMaxMpeg4Frames * lastStep_);
+    places_.blockLost(int64_t(records::kMaxBlockItems) * records::kMaxMpeg4Frames);
 }
 
 // After a unit's groups: the low-space stop, then the next unit's header.

@@ -3,8 +3,9 @@
 // read is composed into a frame of the stream's size, stamped, and written
 // at a frame index that advances by the recording's picture rate, so the
 // video plays as long as the recording did; the pictures of other cameras
-// than the chosen one move the index without a frame; the pictures after a
-// block that could not be read go where their times put them. Each block's
+// than the chosen one move the index without a frame; a picture lost keeps
+// its slot, and the pictures after a block that could not be read go where
+// their times put them (PicturePlaces, as the JPEG files are numbered). Each block's
 // sound is given with its first picture, so that it goes into the file
 // alongside its pictures; after a lost block it starts at that picture's
 // time, silence standing for the sound lost.
@@ -24,7 +25,7 @@
 #include "export/ExporterFrame.h"
 #include "export/Exporters.h"
 #include "export/FrameStepTables.h"
-#include "export/FramesAfterLoss.h"
+#include "export/PicturePlaces.h"
 #include "export/RecordPictures.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
@@ -43,7 +44,6 @@ int fileTimeOrder(int sizeCode, int) { return aviTimeOrderAfter(sizeCode, 1) == 
 // Where the two twins differ; everything else they share.
 struct AviTwinRules {
     bool batchNaming;          // Export All names the output and never asks before replacing
-    bool startAfterAudioPart;  // a start at item 0 of a block with sound begins at item 1
     bool gpsDuringStartSearch;
     bool splitLayouts;  // RecordFormat 4's split layouts are composed
     int (*timeOrder)(int sizeCode, int previous);
@@ -51,14 +51,12 @@ struct AviTwinRules {
 
 constexpr AviTwinRules kDiskRules{
     .batchNaming = true,
-    .startAfterAudioPart = true,
     .gpsDuringStartSearch = true,
     .splitLayouts = true,
     .timeOrder = aviTimeOrderAfter,
 };
 constexpr AviTwinRules kFileRules{
     .batchNaming = false,
-    .startAfterAudioPart = false,
     .gpsDuringStartSearch = false,
     .splitLayouts = false,
     .timeOrder = fileTimeOrder,
@@ -72,7 +70,8 @@ struct StartPicture {
 
 class AviExport final : public UnitVisitor {
 public:
-    AviExport(ExporterFrame& frame, const AviTwinRules& rules) : frame_(frame), rules_(rules) {}
+    AviExport(ExporterFrame& frame, const AviTwinRules& rules)
+        : frame_(frame), rules_(rules), places_(frame.job().request.MuxType == 0) {}
 
     void run();
 
@@ -84,9 +83,8 @@ private:
     StartPicture nextStartUnit(int64_t unit);
     void picture(const WalkItem& item) override;
     void unitLost(int64_t) override;
-    void pictureLost(const WalkItem&) override { advanceFrameIndex(lastStep_); }
+    void pictureLost(const WalkItem&) override { places_.pictureLost(); }
     void writePicture(int sizeCode);
-    void advanceFrameIndex(int step);
     uint32_t unitDone(int64_t unit, uint32_t firstItem) override;
     void writeAudio(int64_t unit, uint32_t firstItem, int64_t position, bool atPosition);
 
@@ -101,9 +99,8 @@ private:
     int rateIndex_ = 0;
     int rateTable_ = 0;
     int streamRate_ = 0;
-    int64_t framePosition_ = 0;
-    int lastStep_ = 0;  // the frames the picture read last stood for
-    FramesAfterLoss afterLoss_;
+    int64_t framePosition_ = 0;  // of the picture read last
+    PicturePlaces places_;
     int timeOrder_ = 0;
     // The unit walked, the frame index and item it started at, and whether
     // its sound was given.
@@ -170,7 +167,9 @@ StartPicture AviExport::findStartPicture() {
     const ExportRange& range = frame_.range();
     const int64_t lastUnit = frame_.lastUnit();
     StartPicture at{int64_t(range.StartBlock) * kUnitSectors, uint32_t(std::max(range.StartPicture, 0)), -1};
-    if (rules_.startAfterAudioPart && range.StartPicture == 0 && reader.audioPartFirst()) at.item = 1;
+    // A block's audio part is no picture: a start at item 0 of a block with
+    // sound begins at item 1, on a disk as in a file.
+    if (range.StartPicture == 0 && reader.audioPartFirst()) at.item = 1;
     for (int attempt = 0; attempt < kStartSearchAttempts;) {
         if (at.unit > lastUnit) frame_.stopWithoutPicture();
         if (reader.itemCount() == 0) {
@@ -184,9 +183,15 @@ StartPicture AviExport::findStartPicture() {
             at.sizeCode = reader.readPicture(sector);
             if (rules_.gpsDuringStartSearch) frame_.readPictureGps();
             if (at.sizeCode != -1) return at;
-            if (reader.pictureLost()) frame_.noteLostPicture(sector, reader.pictureLoss());
+            if (reader.pictureLost()) {
+                frame_.noteLostPicture(sector, reader.pictureLoss());
+                places_.pictureLost();
+            } else {
+                places_.pictureSkipped();
+            }
         } else {
             frame_.noteLostPicture(sector, PictureLoss::ItemOutsideBlock);
+            places_.pictureLost();
         }
         if (++at.item >= reader.itemCount()) at = nextStartUnit(at.unit);
     }
@@ -231,15 +236,14 @@ AviExportSettings AviExport::settingsFor(const StartPicture& start) {
     return settings;
 }
 
-// A picture that cannot be read or decoded is left out, and the frame
-// index moves on as for a picture written, so the pictures after it keep
-// their times; one that cannot be read moves it by the step of the picture
-// before. The unit's first picture that reads brings the unit's sound, from
-// the unit's first frame index as that picture's place puts it.
+// A picture that cannot be read or decoded is left out, and its slot stays
+// empty, so the pictures after it keep their times. The unit's first
+// picture that reads brings the unit's sound, from the unit's first frame
+// index as that picture's place puts it.
 void AviExport::picture(const WalkItem& item) {
     if (unit_ != item.unit) {
         unit_ = item.unit;
-        unitStart_ = framePosition_;
+        unitStart_ = places_.next();
         unitFirstItem_ = item.item;
         unitSoundGiven_ = false;
     }
@@ -248,17 +252,19 @@ void AviExport::picture(const WalkItem& item) {
     frame_.readPictureGps();
     if (sizeCode == -1) {
         frame_.skipUnreadable(item.sector);
-        advanceFrameIndex(lastStep_);
+        if (reader.pictureLost())
+            pictureLost(item);
+        else
+            places_.pictureSkipped();
         return;
     }
     const TRecordingFacts& recording = reader.facts();
-    lastStep_ = frameStep(sizeCode, takesFrameRows(recording), rateTable_, rateIndex_);
-    const int64_t counted = framePosition_;
-    soundAfterLoss_ = soundAfterLoss_ || afterLoss_.nextFollowsLoss();
-    framePosition_ = std::min<int64_t>(afterLoss_.place(framePosition_, reader.record(), streamRate_), INT32_MAX);
+    const int step = frameStep(sizeCode, takesFrameRows(recording), rateTable_, rateIndex_);
+    const int64_t counted = places_.next();
+    soundAfterLoss_ = soundAfterLoss_ || places_.nextFollowsLoss();
+    framePosition_ = places_.place(reader.record(), step, streamRate_);
     if (!unitSoundGiven_) writeAudio(item.unit, unitFirstItem_, unitStart_ + framePosition_ - counted, soundAfterLoss_);
     frame_.decodes(item.sector, [&] { writePicture(sizeCode); });
-    advanceFrameIndex(lastStep_);
     frame_.showProgressAt(item.sector);
 }
 
@@ -288,9 +294,7 @@ void AviExport::writePicture(int sizeCode) {
 
 // The block's pictures are gone: at most a block's worth of pictures, each
 // standing for as many frames as the last one read.
-void AviExport::unitLost(int64_t) { afterLoss_.blockLost(int64_t(records::kMaxBlockItems) * lastStep_); }
-
-void AviExport::advanceFrameIndex(int step) { framePosition_ = std::min<int64_t>(framePosition_ + step, INT32_MAX); }
+void AviExport::unitLost(int64_t) { places_.blockLost(records::kMaxBlockItems); }
 
 // After a block's pictures: the low-space stop, the block's sound where no
 // picture of it read, then the next block's header, whose own audio part
@@ -301,7 +305,7 @@ uint32_t AviExport::unitDone(int64_t unit, uint32_t firstItem) {
         if (batch_) frame_.report().endBatch();
         throw ExportStop{kFreeSpaceExhausted};
     }
-    if (unit_ != unit) writeAudio(unit, firstItem, framePosition_, soundAfterLoss_);
+    if (unit_ != unit) writeAudio(unit, firstItem, places_.next(), soundAfterLoss_);
     else if (!unitSoundGiven_) writeAudio(unit, firstItem, unitStart_, soundAfterLoss_);
     return frame_.readNextUnitHeader(unit);
 }
@@ -312,7 +316,10 @@ uint32_t AviExport::unitDone(int64_t unit, uint32_t firstItem) {
 // so that the sound lasts as the pictures do; every other block gives it
 // whole, as it is walked from item 0 or from its first picture after the
 // audio part. It follows the sound given before, or, atPosition, plays from
-// the frame index, silence filling the time before it.
+// the frame index, silence filling the time before it. An audio part that
+// cannot be read (its item points outside the block, its sectors are refused
+// or past the end, it claims more than a part holds) is lost: silence stands
+// for it, and the next sound plays from its pictures' time.
 void AviExport::writeAudio(int64_t unit, uint32_t firstItem, int64_t position, bool atPosition) {
     unitSoundGiven_ = true;
     ExportReader& reader = frame_.reader();
@@ -323,8 +330,14 @@ void AviExport::writeAudio(int64_t unit, uint32_t firstItem, int64_t position, b
     const uint32_t before = std::min(firstItem > 0 ? firstItem - 1 : 0, pictures);
     const uint32_t end = frame_.walkEnd(unit, count);
     const uint32_t through = end >= count ? parts : std::min(end > 0 ? end - 1 : 0, pictures);
-    const int bytes = reader.readAudioShare(reader.sectorOf(unit, 0), parts, before, through);
-    if (bytes <= 0 || !sound_) return;
+    const uint32_t sector = reader.sectorOf(unit, 0);
+    const int bytes = reader.insideUnit(unit, sector) ? reader.readAudioShare(sector, parts, before, through) : -1;
+    if (bytes < 0) {
+        frame_.noteLostSound(sector);
+        soundAfterLoss_ = true;
+        return;
+    }
+    if (bytes == 0 || !sound_) return;
     const std::span<const uint8_t> sound = reader.audioBytes(size_t(bytes));
     const int32_t at = int32_t(std::clamp<int64_t>(position, 0, INT32_MAX));
     stopOnAviWrite(atPosition ? writer_->writeAudioFrom(at, sound) : writer_->writeAudio(sound));

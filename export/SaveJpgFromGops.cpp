@@ -3,6 +3,8 @@
 // 000000 in a folder, 720 pixels wide and stamped with the group's time.
 // A group header is no picture header, so each file opens as a JPEG with an
 // APP0 segment over its first 64 bytes, which carry the two check bytes.
+// Each file's number comes from its frame's place in the AVI export
+// (PicturePlaces): a group lost leaves its frames' numbers free.
 #include <QImage>
 
 #include <algorithm>
@@ -11,7 +13,7 @@
 
 #include "display/JpegPicture.h"
 #include "export/ExporterFrame.h"
-#include "export/FramesAfterLoss.h"
+#include "export/PicturePlaces.h"
 #include "export/JpgComposition.h"
 #include "export/JpgSequenceOutput.h"
 #include "export/Mpeg4Composition.h"
@@ -53,9 +55,9 @@ private:
     // A lost block held at most a block's worth of the largest groups, a
     // lost group the most frames a group holds.
     void unitLost(int64_t) override {
-        afterLoss_.blockLost(int64_t(records::kMaxBlockItems) * records::kMaxMpeg4Frames);
+        places_.blockLost(int64_t(records::kMaxBlockItems) * records::kMaxMpeg4Frames);
     }
-    void pictureLost(const WalkItem&) override { afterLoss_.blockLost(records::kMaxMpeg4Frames); }
+    void pictureLost(const WalkItem&) override { places_.blockLost(records::kMaxMpeg4Frames); }
     uint32_t unitDone(int64_t unit, uint32_t) override { return frame_.readNextUnitHeader(unit); }
     void saveFrame(const GroupFrame& decoded, uint32_t sector);
 
@@ -63,10 +65,8 @@ private:
     const GopsJpgRules& rules_;
     Mpeg4GroupFrames groups_;
     JpgSequenceOutput output_;
-    // The frames numbered as the AVI export places them: after a loss, a
-    // group's frames take the numbers its recorded time gives.
-    FramesAfterLoss afterLoss_;
-    int64_t framePosition_ = 0;
+    // The frames placed as the AVI export places them.
+    PicturePlaces places_{true};
 };
 
 void GopsJpgExport::run() {
@@ -107,11 +107,10 @@ void GopsJpgExport::saveFrame(const GroupFrame& decoded, uint32_t sector) {
     if (frame_.job().OsdOn == 1)
         drawPictureTime(output, pictureTimeText(decoded.group, jpgTimeOrder(decoded.sizeCode)));
     const std::optional<TMpeg4Block> group = TMpeg4Block::read(decoded.group);
-    const int64_t counted = framePosition_;
-    framePosition_ = afterLoss_.place(counted, decoded.group, group ? int(group->FrameRate) : 0);
-    output_.skipNumbers(framePosition_ - counted);
-    ++framePosition_;
-    output_.writeNext(assembleSnapshotJpeg({}, display::JpegPicture::encode(output), SnapshotLead::JpegApp0));
+    const int framesPerSecond = group ? int(group->FrameRate) : 0;
+    places_.place(decoded.group, mpeg4FrameStep(decoded.sizeCode, framesPerSecond), mpeg4StreamRate(decoded.sizeCode));
+    output_.writeAs(places_.number(),
+                    assembleSnapshotJpeg({}, display::JpegPicture::encode(output), SnapshotLead::JpegApp0));
     frame_.showProgressAt(sector);
 }
 

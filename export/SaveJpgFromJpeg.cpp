@@ -3,8 +3,9 @@
 // composed the way the operator views the recording and kept behind the
 // recorder's own picture header. With a multiplexer only the chosen
 // camera's pictures become files, numbered on without gaps. Pictures lost
-// leave their numbers free: the pictures after a lost block take the
-// numbers their recorded times give, as the AVI export places them.
+// leave their numbers free: each file's number comes from its picture's
+// place in the AVI export (PicturePlaces), counted in the chosen camera's
+// own pictures.
 #include <QImage>
 
 #include <string>
@@ -14,7 +15,7 @@
 #include "export/ExporterFrame.h"
 #include "export/Exporters.h"
 #include "export/FrameStepTables.h"
-#include "export/FramesAfterLoss.h"
+#include "export/PicturePlaces.h"
 #include "export/JpgComposition.h"
 #include "export/JpgSequenceOutput.h"
 #include "export/RecordPictures.h"
@@ -39,7 +40,10 @@ constexpr JpgTwinRules kFileRules{.fileMode = true, .disableSaveWhileAsking = fa
 class JpgExport final : public UnitVisitor {
 public:
     JpgExport(ExporterFrame& frame, const JpgTwinRules& rules)
-        : frame_(frame), rules_(rules), output_(frame, kFirstFileNumber) {}
+        : frame_(frame),
+          rules_(rules),
+          output_(frame, kFirstFileNumber),
+          places_(frame.job().request.MuxType == 0) {}
 
     void run();
 
@@ -49,16 +53,15 @@ private:
     void unitLost(int64_t) override;
     void pictureLost(const WalkItem&) override;
     uint32_t unitDone(int64_t unit, uint32_t) override { return frame_.readNextUnitHeader(unit); }
-    void placeNext(int sizeCode);
+    void place(int sizeCode);
     std::vector<uint8_t> composedJpeg(RecordPictures& pictures, int sizeCode);
 
     ExporterFrame& frame_;
     const JpgTwinRules& rules_;
     JpgSequenceOutput output_;
-    // The pictures numbered as the AVI export's frames of the same pictures.
-    FramesAfterLoss afterLoss_;
-    int64_t framePosition_ = 0;
-    int lastStep_ = 0;
+    // The pictures placed as the AVI export's frames of the same pictures.
+    PicturePlaces places_;
+    int streamRate_ = 0;  // of the AVI export, from the first picture read
 };
 
 void JpgExport::run() {
@@ -86,41 +89,40 @@ void JpgExport::picture(const WalkItem& item) {
     frame_.readPictureGps();
     if (sizeCode == -1) {
         frame_.skipUnreadable(item.sector);
-        if (reader.pictureLost()) pictureLost(item);
+        if (reader.pictureLost())
+            pictureLost(item);
+        else
+            places_.pictureSkipped();
         return;
     }
+    place(sizeCode);
     const bool decoded = frame_.decodes(item.sector, [&] {
         RecordPictures pictures(reader.record());
         if (!frame_.isChosenCamera(pictures.picture(1))) return;
         const std::vector<uint8_t> composed = composedJpeg(pictures, sizeCode);
-        placeNext(sizeCode);
-        output_.writeNext(assembleSnapshotJpeg(reader.record(), composed, SnapshotLead::Recorded));
+        output_.writeAs(places_.number(),
+                        assembleSnapshotJpeg(reader.record(), composed, SnapshotLead::Recorded));
     });
     if (decoded) frame_.showProgressAt(item.sector);
 }
 
 // A lost block held at most a block's worth of pictures.
-void JpgExport::unitLost(int64_t) { afterLoss_.blockLost(int64_t(records::kMaxBlockItems) * lastStep_); }
+void JpgExport::unitLost(int64_t) { places_.blockLost(records::kMaxBlockItems); }
 
-// A lost picture keeps its number free.
-void JpgExport::pictureLost(const WalkItem&) {
-    framePosition_ += lastStep_;
-    output_.skipNumbers(1);
-}
+// A lost picture keeps its slot, and its number when it was one of the files.
+void JpgExport::pictureLost(const WalkItem&) { places_.pictureLost(); }
 
-// The picture just read takes the next number, or after a lost block the
-// number its time gives: its place among the frames of the AVI export,
-// counted in pictures of the step before the loss.
-void JpgExport::placeNext(int sizeCode) {
+// The picture just read takes its place among the frames of the AVI
+// export, at the AVI stream's rate, whatever camera it is of.
+void JpgExport::place(int sizeCode) {
     const TRecordingFacts& recording = frame_.reader().facts();
-    const FrameStepRow* row = frameStepRow(sizeCode, takesFrameRows(recording));
+    if (streamRate_ == 0) {
+        const FrameStepRow* row = frameStepRow(sizeCode, takesFrameRows(recording));
+        if (row != nullptr) streamRate_ = row->streamRate;
+    }
     const int step = frameStep(sizeCode, takesFrameRows(recording), recording.PictureRateTable,
                                recording.PictureRateIndex);
-    const int64_t counted = framePosition_;
-    if (row != nullptr) framePosition_ = afterLoss_.place(counted, frame_.reader().record(), row->streamRate);
-    if (lastStep_ > 0) output_.skipNumbers((framePosition_ - counted) / lastStep_);
-    lastStep_ = step;
-    framePosition_ += step;
+    places_.place(frame_.reader().record(), step, streamRate_);
 }
 
 // The new picture, or nothing where no composition names the size.

@@ -3,8 +3,9 @@
 // the recorder's own picture header. The items name each picture's camera,
 // so the chosen camera's pictures are picked by their items; every one of
 // them in the range becomes a file. Pictures lost leave their numbers free:
-// the first picture after a loss takes the number its place in the wide AVI
-// export gives, counted in the camera's pictures before the loss.
+// each file's number comes from its picture's frame in the wide AVI export,
+// which its time value gives (PictureNumbers), counted in the camera's own
+// pictures.
 #include <QImage>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
 #include "export/JpgSequenceOutput.h"
+#include "export/PicturePlaces.h"
 #include "export/PictureTimeStamp.h"
 #include "export/RecordPictures.h"
 #include "export/SnapshotJpeg.h"
@@ -30,42 +32,9 @@ namespace {
 
 constexpr int64_t kUnitSectors = records::kBlockSectors;
 constexpr int kMonthFirst = 1;
-
-// The numbers the camera's pictures skip after a loss. The wide AVI places
-// each picture by its time value, so the pictures a loss took are the
-// frames between the pictures on either side of it, counted in the frames
-// a picture took on average before it. With fewer than two pictures before
-// the loss there is no such average: only the pictures known lost count.
-class NumbersAfterLoss {
-public:
-    void pictureLost() { ++knownLost_; }
-    void blockLost() { lost_ = true; }
-
-    // The numbers to leave free before the picture of the time and size
-    // code, which is written next.
-    int64_t skipBefore(int32_t timeMs, int sizeCode) {
-        if (!timeline_) timeline_.emplace(timeMs, wideAviRate(sizeCode), 1);
-        const int64_t position = timeline_->framePosition(timeMs);
-        int64_t skip = knownLost_;
-        if ((lost_ || knownLost_ > 0) && placed_ >= 2 && lastPosition_ > 0) {
-            const int64_t gapPictures = ((position - lastPosition_) * (placed_ - 1) * 2 + lastPosition_) /
-                                        (2 * lastPosition_);  // rounded to the nearest picture
-            skip = std::max(skip, gapPictures - 1);
-        }
-        lost_ = false;
-        knownLost_ = 0;
-        ++placed_;
-        lastPosition_ = position;
-        return skip;
-    }
-
-private:
-    std::optional<WideTimeline> timeline_;  // from the first written picture, at the AVI's rate
-    int64_t placed_ = 0;
-    int64_t lastPosition_ = 0;  // the first picture's is 0
-    int64_t knownLost_ = 0;
-    bool lost_ = false;
-};
+// A camera's pictures come at no rate the items tell: only the frames
+// between its files give how many a loss took.
+constexpr int kFramesUnknown = 0;
 
 class WideJpgExport final : public UnitVisitor {
 public:
@@ -79,15 +48,18 @@ private:
     bool takesItem(const WalkItem& item) const override {
         return items_.isPictureOf(item.item, frame_.job().SelChannel);
     }
-    void unitLost(int64_t) override { afterLoss_.blockLost(); }
-    void pictureLost(const WalkItem&) override { afterLoss_.pictureLost(); }
+    void unitLost(int64_t) override { numbers_.lost(); }
+    // The item names the lost picture's camera: it is one of the files.
+    void pictureLost(const WalkItem&) override { numbers_.lost(1); }
+    int64_t numberOf(int32_t timeMs, int sizeCode);
     uint32_t unitDone(int64_t unit, uint32_t) override;
     std::vector<uint8_t> composedJpeg(int sizeCode);
 
     ExporterFrame& frame_;
     WideBlockItems items_;
     JpgSequenceOutput output_;
-    NumbersAfterLoss afterLoss_;
+    std::optional<WideTimeline> timeline_;  // from the first written picture, at the AVI's rate
+    PictureNumbers numbers_;
 };
 
 void WideJpgExport::run() {
@@ -116,11 +88,17 @@ void WideJpgExport::picture(const WalkItem& item) {
     if (!chosen) return;
     const bool decoded = frame_.decodes(item.sector, [&] {
         const std::vector<uint8_t> composed = composedJpeg(sizeCode);
-        output_.skipNumbers(afterLoss_.skipBefore(items_.item(item.item).TimeMs, sizeCode));
-        output_.writeNext(
-            assembleSnapshotJpeg(frame_.reader().record(), composed, SnapshotLead::Recorded));
+        output_.writeAs(numberOf(items_.item(item.item).TimeMs, sizeCode),
+                        assembleSnapshotJpeg(frame_.reader().record(), composed, SnapshotLead::Recorded));
     });
     if (decoded) frame_.showProgressAt(item.sector);
+}
+
+// The number of the file of the picture of the time, which the wide AVI
+// export places at the frame its time gives.
+int64_t WideJpgExport::numberOf(int32_t timeMs, int sizeCode) {
+    if (!timeline_) timeline_.emplace(timeMs, wideAviRate(sizeCode), 1);
+    return numbers_.numberAt(timeline_->framePosition(timeMs), kFramesUnknown);
 }
 
 // Every later unit is walked from its first item.

@@ -254,6 +254,44 @@ TEST(ExportLoss, AnUnreadableMpeg4BlockCostsOnlyItsOwnGroups) {
     expectJpegFiles(scratch.file("damaged/clip"), "the frames around the lost block");
 }
 
+// One camera of a multiplexer's nine, in three blocks of a second each: the
+// camera's pictures after the lost block keep the frames and the numbers
+// the clean export gives them, counted in the camera's own pictures rather
+// than in every camera's.
+TEST(ExportLoss, AMultiplexedCamerasPicturesAfterALostBlockKeepTheirFramesAndNumbers) {
+    ScratchDir scratch;
+    mediawriter::Recording r;
+    r.width = 720;
+    r.height = 288;
+    r.fps = 25;
+    r.pictures = 75;
+    r.picturesPerBlock = 25;
+    r.muxType = 2;
+    const DiskRecording recording = writeDiskRecording(scratch, r);
+    ASSERT_EQ(recording.written.blocks.size(), 3u);
+    const JobMaker jobOf = [&](ExportKind kind, const std::string& folder) {
+        exporting::ExportJob job = diskJob(recording, kind, folder, "clip");
+        job.request.MuxType = r.muxType;
+        job.SelChannel = 1;
+        return job;
+    };
+    const uint32_t lostSector = recording.written.blocks[1].sector;
+    WatchedDrives drives(refusingSectors(lostSector, kBlockSectors));
+    const std::vector<int64_t> clean = exportCleanThenDamaged(scratch, jobOf, drives, lostSector);
+    // Camera 1 took pictures 0, 9, 18 ... 72: three of them in the lost block.
+    ASSERT_EQ(clean.size(), 9u);
+    EXPECT_EQ(framePositions(scratch.file("damaged/clip.avi")), keptPositions(clean, 3, 3, 0));
+
+    const std::vector<std::string> cleanNames = filesIn(scratch.file("clean/clip"));
+    ASSERT_EQ(cleanNames, numberedNames(9, 1));
+    std::vector<std::string> kept(cleanNames.begin(), cleanNames.begin() + 3);
+    kept.insert(kept.end(), cleanNames.begin() + 6, cleanNames.end());
+    ASSERT_EQ(filesIn(scratch.file("damaged/clip")), kept);
+    for (const std::string& name : kept)
+        EXPECT_TRUE(readWholeFile(scratch.file("damaged/clip/" + name)) == readWholeFile(scratch.file("clean/clip/" + name)))
+            << name << " is not the clean export's " << name;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The sound of JPEG and MPEG-4 recordings across lost blocks: each block
 // that is kept sounds as it was recorded, from its first picture's time on,
@@ -408,6 +446,88 @@ TEST_P(SoundAfterLoss, StartsWithThePicturesAfterTheLoss) {
 
 INSTANTIATE_TEST_SUITE_P(ExportLoss, SoundAfterLoss, testing::ValuesIn(kSoundAfterLossCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The middle block's audio item points past its block (sector offset 5000
+// of 4096): every picture keeps its frame, the block's sound is lost and
+// silence stands for it, the third block sounds from its first picture, and
+// the export ends with text 5, the trace naming the sound.
+TEST(ExportLoss, AnAudioItemPastItsBlockLosesThatBlocksSound) {
+    ScratchDir scratch;
+    const SoundingRecording r(scratch, Recorded::JpegDisk, 20);
+    ASSERT_EQ(r.written().blocks.size(), 3u);
+    const auto jobInto = [&](const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        exporting::ExportJob job = r.job(ExportKind::Avi, folder);
+        job.size720 = false;
+        return job;
+    };
+    ASSERT_EQ(runJob(jobInto(scratch.file("clean")))->result, exporting::kExportComplete);
+    const uint64_t header = uint64_t(r.written().blocks[1].sector) * kSectorBytes;
+    constexpr uint64_t kFirstItemOffset = 34;
+    patchImage(r.path(), header + kFirstItemOffset, {0x88, 0x13});
+    TraceLines trace;
+    ASSERT_EQ(runJob(jobInto(scratch.file("damaged")))->result, exporting::kBlocksLost);
+    EXPECT_NE(trace.text.find("sound at sector " + std::to_string(r.written().blocks[1].sector + 5000)),
+              std::string::npos)
+        << trace.text;
+
+    const std::string avi = scratch.file("damaged/clip.avi");
+    const std::vector<int64_t> positions = framePositions(avi);
+    EXPECT_EQ(positions, framePositions(scratch.file("clean/clip.avi")));
+    ASSERT_EQ(positions.size(), r.written().pictureCount());
+    std::vector<uint8_t> expected = r.storedSound(0);
+    appendSoundFrom(expected, r, 2, positions[r.framesBefore(2)]);
+    EXPECT_TRUE(aviSound(avi) == expected) << "the lost sound is not silence, or the sound after it not in place";
+}
+
+// A group zero-filled as an imager leaves the sectors it could not read:
+// the groups after it keep their frames, the AVI lasts as the clean one and
+// silence stands for the group's sound, the rest playing at its groups'
+// time; the export ends with text 5.
+TEST(ExportLoss, AZeroFilledMpeg4GroupKeepsItsTimeInPicturesAndSound) {
+    ScratchDir scratch;
+    const SoundingRecording r(scratch, Recorded::Mpeg4Disk, 2);
+    ASSERT_EQ(r.written().blocks.size(), 3u);
+    const auto jobInto = [&](const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        exporting::ExportJob job = r.job(ExportKind::Avi, folder);
+        job.size720 = false;
+        return job;
+    };
+    ASSERT_EQ(runJob(jobInto(scratch.file("clean")))->result, exporting::kExportComplete);
+    const std::string cleanAvi = scratch.file("clean/clip.avi");
+    const mediawriter::WrittenPicture& group = r.written().blocks[1].pictures[0];
+    const uint64_t groupBytes = (group.lengthBytes + kSectorBytes - 1) / kSectorBytes * kSectorBytes;
+    patchImage(r.path(), group.sector * kSectorBytes, std::vector<uint8_t>(groupBytes, 0));
+    TraceLines trace;
+    ASSERT_EQ(runJob(jobInto(scratch.file("damaged")))->result, exporting::kBlocksLost);
+    EXPECT_NE(trace.text.find("picture at sector " + std::to_string(group.sector) + " hold no record"),
+              std::string::npos)
+        << trace.text;
+
+    // The third group's three frames are missing; every other frame is where it was.
+    const std::string avi = scratch.file("damaged/clip.avi");
+    const std::vector<int64_t> clean = framePositions(cleanAvi);
+    const std::vector<int64_t> positions = framePositions(avi);
+    EXPECT_EQ(positions, keptPositions(clean, 6, 3, 0));
+    EXPECT_TRUE(decodesCleanly(avi));
+    std::vector<uint8_t> expected;
+    for (size_t g = 0; g < 2; ++g) {
+        const std::vector<uint8_t> part = gopstest::groupAudio(r.recording.mpeg4Groups.at(g));
+        expected.insert(expected.end(), part.begin(), part.end());
+    }
+    const size_t silenceEnd = size_t(clean[9] * kSampleRate / r.streamRate());
+    expected.resize(silenceEnd, kMuLawSilence);
+    for (size_t g = 3; g < 6; ++g) {
+        const std::vector<uint8_t> part = gopstest::groupAudio(r.recording.mpeg4Groups.at(g));
+        expected.insert(expected.end(), part.begin(), part.end());
+    }
+    EXPECT_TRUE(aviSound(avi) == expected) << "the lost group's sound is not silence, or the sound after it not in place";
+    const AviDurations damaged = aviDurations(avi);
+    const AviDurations whole = aviDurations(cleanAvi);
+    EXPECT_DOUBLE_EQ(damaged.video, whole.video);
+    EXPECT_DOUBLE_EQ(damaged.sound, whole.sound);
+}
 
 // ---------------------------------------------------------------------------------------------
 // A range whose first block is lost starts with the first block of it that

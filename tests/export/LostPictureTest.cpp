@@ -1,11 +1,13 @@
 // Exports across one picture that cannot be read whole, judged from
-// outside: the disk cannot read it, its record claims a length no record
-// has, or its item points past its block. The picture is left out of the
-// AVI (ffprobe gives where the others lie) and of the numbered JPEG files
-// (djpeg reads them), and the export ends with text 5 as a lost block does,
-// keeping what it wrote. A picture that reads but is no picture leaves the
-// export complete, as does an unreadable picture of a camera the export
-// does not take.
+// outside: the disk cannot read it, its sectors read but hold no picture
+// record (an imager fills the sectors it could not read with zeros), its
+// record claims a length no record has, its item points past its block, or
+// the image or file ends inside it. The picture is left out of the AVI
+// (ffprobe gives where the others lie) and of the numbered JPEG files (djpeg
+// reads them), every other picture keeps its frame and its number, and the
+// export ends with text 5 as a lost block does, keeping what it wrote. Only
+// an unreadable picture of a camera the export does not take, which its
+// item names, leaves the export complete.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,14 +33,17 @@ using namespace workertest;
 using namespace exporttest;
 
 constexpr uint64_t kSectorBytes = 512;
+constexpr uint8_t kMuxType = 2;  // nine cameras
 
-enum class Recorded { JpegDisk, JpegFile, WideDisk, Mpeg4Disk };
+enum class Recorded { JpegDisk, JpegFile, WideDisk, Mpeg4Disk, MuxDisk };
 enum class Harm {
     FirstSectorUnreadable,  // the disk cannot read the record's first sector
     LastSectorUnreadable,   // nor, in the other case, its last one
     NoPicture,              // the record reads, but its first bytes are no picture's
     ImpossibleLength,       // the record claims 0xFFFFFFFF bytes
     ItemPastBlock,          // its item's sector offset is 5000, past the 4096 sectors of its block
+    ZeroFilled,             // every sector of the record reads as zeros
+    CutInside,              // the image or file ends one sector into the record
 };
 
 struct LostPictureCase {
@@ -69,7 +74,7 @@ const LostPictureCase kLostPictureCases[] = {
      .harm = Harm::NoPicture,
      .picture = 5,
      .framesLost = 1,
-     .result = exporting::kExportComplete},
+     .result = exporting::kBlocksLost},
     // Camera 1's fourth picture.
     {.name = "a_wide_picture_of_the_chosen_camera",
      .recorded = Recorded::WideDisk,
@@ -139,16 +144,90 @@ const LostPictureCase kLostPictureCases[] = {
      .picture = 26,
      .framesLost = 0,
      .result = exporting::kExportComplete},
+    {.name = "a_zero_filled_disk_picture",
+     .recorded = Recorded::JpegDisk,
+     .harm = Harm::ZeroFilled,
+     .picture = 5,
+     .framesLost = 1,
+     .result = exporting::kBlocksLost},
+    // Its slot stays free in the AVI, as its number does among the files.
+    {.name = "the_first_picture_of_the_range_zero_filled",
+     .recorded = Recorded::JpegDisk,
+     .harm = Harm::ZeroFilled,
+     .picture = 0,
+     .framesLost = 1,
+     .result = exporting::kBlocksLost},
+    {.name = "a_zero_filled_file_picture",
+     .recorded = Recorded::JpegFile,
+     .harm = Harm::ZeroFilled,
+     .picture = 5,
+     .framesLost = 1,
+     .result = exporting::kBlocksLost},
+    {.name = "a_zero_filled_mpeg4_group",
+     .recorded = Recorded::Mpeg4Disk,
+     .harm = Harm::ZeroFilled,
+     .picture = 2,
+     .framesLost = 3,
+     .result = exporting::kBlocksLost},
+    {.name = "a_zero_filled_wide_picture_of_the_chosen_camera",
+     .recorded = Recorded::WideDisk,
+     .harm = Harm::ZeroFilled,
+     .picture = 24,
+     .framesLost = 1,
+     .result = exporting::kBlocksLost},
+    {.name = "a_zero_filled_wide_picture_of_another_camera",
+     .recorded = Recorded::WideDisk,
+     .harm = Harm::ZeroFilled,
+     .picture = 26,
+     .framesLost = 0,
+     .result = exporting::kExportComplete},
+    // Camera 1's fourth picture: nine cameras take turns.
+    {.name = "a_zero_filled_picture_of_the_chosen_camera_of_a_multiplexer",
+     .recorded = Recorded::MuxDisk,
+     .harm = Harm::ZeroFilled,
+     .picture = 27,
+     .framesLost = 1,
+     .result = exporting::kBlocksLost},
+    // No item names a multiplexed picture's camera: the export cannot tell
+    // that the lost one was not of its camera, and says so.
+    {.name = "a_zero_filled_picture_of_another_camera_of_a_multiplexer",
+     .recorded = Recorded::MuxDisk,
+     .harm = Harm::ZeroFilled,
+     .picture = 28,
+     .framesLost = 0,
+     .result = exporting::kBlocksLost},
+    // The image ends inside the sixth picture: it and the two after it in
+    // its block are lost.
+    {.name = "a_disk_image_that_ends_inside_a_picture",
+     .recorded = Recorded::JpegDisk,
+     .harm = Harm::CutInside,
+     .picture = 5,
+     .framesLost = 3,
+     .result = exporting::kBlocksLost},
+    {.name = "a_recording_file_that_ends_inside_a_picture",
+     .recorded = Recorded::JpegFile,
+     .harm = Harm::CutInside,
+     .picture = 5,
+     .framesLost = 3,
+     .result = exporting::kBlocksLost},
+    {.name = "a_disk_image_that_ends_inside_an_mpeg4_group",
+     .recorded = Recorded::Mpeg4Disk,
+     .harm = Harm::CutInside,
+     .picture = 2,
+     .framesLost = 6,
+     .result = exporting::kBlocksLost},
 };
 
 // Eight field pictures of 352 x 240 in two blocks; eight cameras taking
-// turns over 48 pictures in two blocks; or four groups of three frames, two
-// a block.
+// turns over 48 pictures in two blocks; four groups of three frames, two a
+// block; or nine cameras of a multiplexer taking turns over 45 pictures in
+// three blocks, camera 1 exported.
 struct HarmedRecording {
     std::optional<DiskRecording> disk;
     std::optional<FileRecording> file;
     std::optional<widetest::WideRecording> wide;
     bool mpeg4 = false;
+    bool multiplexed = false;
 
     HarmedRecording(const ScratchDir& scratch, Recorded recorded) {
         mediawriter::Recording fields;
@@ -175,6 +254,18 @@ struct HarmedRecording {
                                                                          .audio = false}));
             mpeg4 = true;
             break;
+        case Recorded::MuxDisk: {
+            mediawriter::Recording cameras;
+            cameras.width = 720;
+            cameras.height = 288;
+            cameras.fps = 20;
+            cameras.pictures = 45;
+            cameras.picturesPerBlock = 15;
+            cameras.muxType = kMuxType;
+            disk = writeDiskRecording(scratch, cameras);
+            multiplexed = true;
+            break;
+        }
         }
     }
 
@@ -189,6 +280,10 @@ struct HarmedRecording {
                                  : file ? fileJob(*file, kind, folder, "clip")
                                         : diskJob(*disk, kind, folder, "clip");
         if (mpeg4) j.RecordFormat = records::kMpeg4RecordFormat;
+        if (multiplexed) {
+            j.request.MuxType = kMuxType;
+            j.SelChannel = 1;
+        }
         j.size720 = false;
         return j;
     }
@@ -249,6 +344,10 @@ TEST_P(LostPicture, IsLeftOutAndAReadErrorEndsTheExportWithText5) {
     if (c.harm == Harm::NoPicture) patchImage(r.image(), harmed.sector * kSectorBytes, {0, 0});
     if (c.harm == Harm::ImpossibleLength) patchLe32(r.image(), harmed.sector * kSectorBytes + 8, 0xFFFFFFFFu);
     if (c.harm == Harm::ItemPastBlock) lostSector = r.pointItemAt(c.picture, 5000);
+    if (c.harm == Harm::ZeroFilled)
+        patchImage(r.image(), harmed.sector * kSectorBytes,
+                   std::vector<uint8_t>((lastSector - harmed.sector + 1) * kSectorBytes, 0));
+    if (c.harm == Harm::CutInside) std::filesystem::resize_file(r.image(), (harmed.sector + 1) * kSectorBytes);
     WatchedDrives drives(c.harm == Harm::FirstSectorUnreadable  ? refusingSectors(harmed.sector, 1)
                          : c.harm == Harm::LastSectorUnreadable ? refusingSectors(lastSector, 1)
                                                                 : WatchedDrives::ReadCheck([](uint64_t, size_t) {

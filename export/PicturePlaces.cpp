@@ -1,0 +1,77 @@
+#include "export/PicturePlaces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace exporting {
+namespace {
+
+int64_t bounded(int64_t place) { return std::min<int64_t>(place, INT32_MAX); }
+
+}  // namespace
+
+void PictureNumbers::lost(int64_t ownPictures) {
+    lossSince_ = true;
+    ownLost_ += ownPictures;
+}
+
+// Without a loss the files close up, as a picture skipped without one
+// leaves no number free; after one, the frames since the last file give how
+// many files the loss took, never fewer than the pictures known lost.
+int64_t PictureNumbers::numberAt(int64_t place, int frames) {
+    const int64_t since = last_ ? place - last_->place : place;
+    const std::optional<double> framesEach = framesAFile(frames);
+    const int64_t byPlace = framesEach ? std::llround(double(since) / *framesEach) : 0;
+    int64_t number = 0;
+    if (!last_) {
+        number = lossSince_ ? std::max(ownLost_, byPlace) : 0;
+    } else if (!lossSince_) {
+        number = last_->number + 1;
+        measuredFrames_ += since;
+        ++measuredGaps_;
+    } else {
+        number = last_->number + std::max(ownLost_ + 1, byPlace);
+    }
+    last_ = Written{number, place};
+    lossSince_ = false;
+    ownLost_ = 0;
+    return number;
+}
+
+std::optional<double> PictureNumbers::framesAFile(int frames) const {
+    if (measuredGaps_ > 0 && measuredFrames_ > 0) return double(measuredFrames_) / double(measuredGaps_);
+    if (frames > 0) return double(frames);
+    return std::nullopt;
+}
+
+void PicturePlaces::pictureLost() {
+    advance(1);
+    numbers_.lost(everyPictureNumbered_ ? 1 : 0);
+}
+
+void PicturePlaces::pictureSkipped() { advance(1); }
+
+void PicturePlaces::blockLost(int64_t mostPictures) {
+    afterLoss_.blockLost(mostPictures * lastFrames_);
+    numbers_.lost();
+}
+
+void PicturePlaces::advance(int64_t pictures) {
+    if (lastFrames_ == 0) {
+        pendingSlots_ += pictures;
+        return;
+    }
+    next_ = bounded(next_ + pictures * lastFrames_);
+}
+
+int64_t PicturePlaces::place(std::span<const uint8_t> record, int frames, int streamRate) {
+    if (pendingSlots_ > 0) next_ = bounded(next_ + pendingSlots_ * frames);
+    pendingSlots_ = 0;
+    placed_ = bounded(afterLoss_.place(next_, record, streamRate));
+    lastFrames_ = frames;
+    next_ = bounded(placed_ + frames);
+    return placed_;
+}
+
+}  // namespace exporting
