@@ -231,26 +231,27 @@ void PictureFetch::takeWidePicture(uint32_t base) {
 
 // --- An entry's first picture -------------------------------------------------------------
 
+// The entry keeps its first block however it reads: its positions run over
+// all its blocks, and a first block whose header cannot be read is one
+// whose pictures are lost, as any later one's are. The recording's facts
+// and its first picture come from the next block inside the entry then.
 EntryStart PictureFetch::readDiskEntry(int drive, uint32_t firstSector, uint32_t lastSector) {
-    EntryStart start{.firstSector = firstSector};
+    int32_t shownBlock = 0;
     if (!tool_.ReadBlockHeader(read_.BlockHeader, drive, firstSector, facts_)) {
-        // Only a next block inside the entry with a valid header takes the
-        // first one's place, so that selecting the row again finds it as left.
         const uint64_t next = uint64_t(firstSector) + records::kBlockSectors;
         if (next < lastSector && tool_.ReadBlockHeader(read_.BlockHeader, drive, uint32_t(next), facts_)) {
-            start.firstSector = uint32_t(next);
+            shownBlock = 1;
         } else {
             platform::trace("no block header of the entry at sector %u can be read\n", firstSector);
             tool_.ReadBlockHeader(read_.BlockHeader, drive, firstSector, facts_);
         }
     }
     enterEntry(kDefaultRoad);
-    entrySource_ = EntrySource{.drive = drive, .base = start.firstSector};
-    read_.CurBlock = 0;
+    entrySource_ = EntrySource{.drive = drive, .base = firstSector};
+    read_.CurBlock = shownBlock;
     read_.CurPicture = pictureItem(kDefaultBlocks, read_.BlockHeader, 0);
-    read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, start.firstSector, 0, read_.CurPicture);
-    start.sizeCode = readFirstPicture();
-    return start;
+    read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, firstSector, shownBlock, read_.CurPicture);
+    return {.firstSector = firstSector, .sizeCode = readFirstPicture()};
 }
 
 // A file read on a road of its own takes its first picture the road's way;

@@ -67,8 +67,9 @@ public:
     // picture the read took is drawn without being read again, in the split
     // views of wide disks, NVR files and 5802 disks too, whose other cells'
     // pictures showEntryStart reads.
-    // Default-format disks: block 0, or once the next block when block 0's
-    // header is not valid and the next one lies in the entry and is.
+    // Default-format disks: block 0's first picture, or the next block's when
+    // block 0's header is not valid and the next one lies in the entry and
+    // is; the entry starts at block 0 either way.
     EntryStart readDiskEntry(int drive, uint32_t firstSector, uint32_t lastSector);
     // Recording files: block 0 of the file.
     EntryStart readFileEntry(const TVodFileRow& file);

@@ -153,10 +153,6 @@ void RowSelection::showEntry(Draw draw, const EntryStart& first) {
     bar->setValue(0);
 }
 
-void RowSelection::restoreEntryStart(std::span<uint8_t> row) {
-    records::writeField<&TEntryRow::FirstSector>(row, state_.position.EntryStart);
-}
-
 // --- Wide disks -----------------------------------------------------------------------------
 
 void RowSelection::selectWideEntry(Draw draw) {
@@ -288,8 +284,8 @@ void RowSelection::selectDefaultEntry(Draw draw) {
     position.EntryDuration = timed.ms;
     const EntryStart first = fetch_.readDiskEntry(source.CurDisk, entry->firstSector, entry->lastSector);
     position.EntryStart = first.firstSector;
-    if (first.firstSector != entry->firstSector) restoreEntryStart(row);
-    // The range runs over the blocks from the first that could be read.
+    // The range runs over all the entry's blocks, a first one that cannot be
+    // read among them.
     setEntryRange(0, defaultPositionMaximum(position.EntryStart, position.EntryEnd), draw);
 
     // Field pictures alone may come from an outside multiplexer.

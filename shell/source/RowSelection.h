@@ -127,9 +127,6 @@ private:
     // time and standard labels saying so, never those of the recording shown
     // before. Not drawn, the next fetch is the entry's first.
     void showEntry(Draw draw, const EntryStart& first);
-    // The row's first sector takes EntryStart: a selection that passed an
-    // unreadable first block leaves the row as it found the entry.
-    void restoreEntryStart(std::span<uint8_t> row);
     // The list's selected row becomes CurEntry; when none is, or the play
     // timer moved on by itself, row CurEntry is selected instead.
     void chooseRow(QTreeView* list);
