@@ -345,6 +345,13 @@ struct SoundingRecording {
         if (mpeg4()) j.RecordFormat = records::kMpeg4RecordFormat;
         return j;
     }
+    // The AVI job into the folder, made first, at the small size.
+    exporting::ExportJob smallAvi(const std::string& folder) const {
+        std::filesystem::create_directories(folder);
+        exporting::ExportJob j = job(ExportKind::Avi, folder);
+        j.size720 = false;
+        return j;
+    }
 
     // Block b's sound as stored: its audio part in whole sectors, or its
     // groups' sound one after the other.
@@ -455,18 +462,12 @@ TEST(ExportLoss, AnAudioItemPastItsBlockLosesThatBlocksSound) {
     ScratchDir scratch;
     const SoundingRecording r(scratch, Recorded::JpegDisk, 20);
     ASSERT_EQ(r.written().blocks.size(), 3u);
-    const auto jobInto = [&](const std::string& folder) {
-        std::filesystem::create_directories(folder);
-        exporting::ExportJob job = r.job(ExportKind::Avi, folder);
-        job.size720 = false;
-        return job;
-    };
-    ASSERT_EQ(runJob(jobInto(scratch.file("clean")))->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(r.smallAvi(scratch.file("clean")))->result, exporting::kExportComplete);
     const uint64_t header = uint64_t(r.written().blocks[1].sector) * kSectorBytes;
     constexpr uint64_t kFirstItemOffset = 34;
     patchImage(r.path(), header + kFirstItemOffset, {0x88, 0x13});
     TraceLines trace;
-    ASSERT_EQ(runJob(jobInto(scratch.file("damaged")))->result, exporting::kBlocksLost);
+    ASSERT_EQ(runJob(r.smallAvi(scratch.file("damaged")))->result, exporting::kBlocksLost);
     EXPECT_NE(trace.text.find("sound at sector " + std::to_string(r.written().blocks[1].sector + 5000)),
               std::string::npos)
         << trace.text;
@@ -488,19 +489,13 @@ TEST(ExportLoss, AZeroFilledMpeg4GroupKeepsItsTimeInPicturesAndSound) {
     ScratchDir scratch;
     const SoundingRecording r(scratch, Recorded::Mpeg4Disk, 2);
     ASSERT_EQ(r.written().blocks.size(), 3u);
-    const auto jobInto = [&](const std::string& folder) {
-        std::filesystem::create_directories(folder);
-        exporting::ExportJob job = r.job(ExportKind::Avi, folder);
-        job.size720 = false;
-        return job;
-    };
-    ASSERT_EQ(runJob(jobInto(scratch.file("clean")))->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(r.smallAvi(scratch.file("clean")))->result, exporting::kExportComplete);
     const std::string cleanAvi = scratch.file("clean/clip.avi");
     const mediawriter::WrittenPicture& group = r.written().blocks[1].pictures[0];
     const uint64_t groupBytes = (group.lengthBytes + kSectorBytes - 1) / kSectorBytes * kSectorBytes;
     patchImage(r.path(), group.sector * kSectorBytes, std::vector<uint8_t>(groupBytes, 0));
     TraceLines trace;
-    ASSERT_EQ(runJob(jobInto(scratch.file("damaged")))->result, exporting::kBlocksLost);
+    ASSERT_EQ(runJob(r.smallAvi(scratch.file("damaged")))->result, exporting::kBlocksLost);
     EXPECT_NE(trace.text.find("picture at sector " + std::to_string(group.sector) + " hold no record"),
               std::string::npos)
         << trace.text;
