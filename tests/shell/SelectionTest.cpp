@@ -114,9 +114,12 @@ private slots:
         QCOMPARE(selectedRow(m.DisklstvwRec), 0);
     }
 
-    // The first entry's block 0 cannot be read and block 1 can; the second
-    // entry's first two blocks cannot be read.
-    void aFirstBlockThatCannotBeReadIsPassedOnceAndNeverAgain() {
+    // The first entry's block 0 cannot be read (zero-filled, as an imager
+    // leaves it) and block 1 can; the second entry's first two blocks cannot
+    // be read. Each row keeps its first block, and its range all its blocks:
+    // the pictures of a block that cannot be read are lost, not the block's
+    // place.
+    void aFirstBlockThatCannotBeReadKeepsItsPlaceInTheRange() {
         const QString image = media_.path("headers.img");
         WrittenRecording passed;
         WrittenRecording kept;
@@ -137,11 +140,10 @@ private slots:
         TMarlet& m = *forms.marlet;
         for (int click = 0; click < 3; ++click) {
             if (click > 0) clickRow(m.DisklstvwRec, 0);
-            QCOMPARE(m.Position.EntryStart, passed.blocks[1].sector);
-            QCOMPARE(FormOnMedia::rowFirstSector(m, 0), passed.blocks[1].sector);
-            QCOMPARE(m.Fetch.readState().CurPicAddr, passed.blocks[1].pictures[0].sector);
-            // The range counts the blocks from the row's first sector on, to the last one.
-            QCOMPARE(m.tbPicSel->maximum(), 3 * 300 - 1);
+            QCOMPARE(m.Position.EntryStart, passed.firstSector());
+            QCOMPARE(FormOnMedia::rowFirstSector(m, 0), passed.firstSector());
+            // The range counts the row's four blocks, the first one too.
+            QCOMPARE(m.tbPicSel->maximum(), 4 * 300 - 1);
         }
         for (int click = 0; click < 2; ++click) {
             clickRow(m.DisklstvwRec, 1);
