@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(SaveAviFromGops, GopsAviPositions, testing::ValuesIn(kP
 
 // ---------------------------------------------------------------------------------------------
 // Each group's sound once, byte for byte, and the frames of the groups
-// that decode without a gap where a group does not.
+// that read without a gap where a lost group's second holds no more.
 
 constexpr int kSoundGroups = 5;  // two to a block: items 0 and 1 of blocks 0 and 1, item 0 of block 2
 
@@ -124,8 +124,11 @@ const SoundCase kSoundCases[] = {
      .where = Where::File,
      .firstGroup = 1,
      .lastGroup = 3},
-    {.name = "a_group_that_does_not_decode_leaves_no_gap", .broken = 2},
-    {.name = "a_first_group_that_does_not_decode_leaves_no_gap", .where = Where::File, .broken = 0},
+    // A group whose first sector carries no group tag is lost (text 5); the
+    // groups lie within one second, so the next one's time puts it, and its
+    // sound, where the lost one was.
+    {.name = "a_group_without_its_tag_is_lost_within_its_second", .broken = 2},
+    {.name = "a_first_group_without_its_tag_is_lost", .where = Where::File, .broken = 0},
 };
 
 class GopsAviSound : public testing::TestWithParam<SoundCase> {};
@@ -139,7 +142,7 @@ TEST_P(GopsAviSound, HoldsEachGroupsSoundOnce) {
     const GroupSource source = writeGroups(scratch, recording, c.where);
     exporting::ExportJob job = groupsJob(source, ExportKind::Avi, scratch.path(), "clip");
     workertest::setRange(job, source.written(), c.firstGroup, c.lastGroup);
-    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(job)->result, c.broken ? exporting::kBlocksLost : exporting::kExportComplete);
 
     std::vector<uint8_t> sound;
     size_t decodedGroups = 0;

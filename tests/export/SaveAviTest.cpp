@@ -431,6 +431,7 @@ TEST(SaveAvi, ALongExportGoesOnInParts) {
 // at the start of the next block, and takes the third by that block's own
 // item table (which here lists picture 6 as its item 1), not by the table of
 // the block it began in. Each picture shows a camera in a colour of its own.
+// The two hold no picture record: they are lost, and the export says so.
 TEST(SaveAvi, TheStartSearchReadsTheNextBlockByItsOwnItems) {
     ScratchDir scratch;
     mediawriter::Recording r = multiplexed();
@@ -446,7 +447,7 @@ TEST(SaveAvi, TheStartSearchReadsTheNextBlockByItsOwnItems) {
     exporting::ExportJob job = diskJob(recording, ExportKind::Avi, scratch.path(), "clip");
     setRange(job, recording.written, 3, 11);
     job.size720 = false;
-    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(job)->result, exporting::kBlocksLost);
     const auto frames = decodeFrames(scratch.file("clip.avi"), 352, 288);
     ASSERT_FALSE(frames.empty());
     const mediawriter::Rgb8 expected = mediawriter::muxCameraColour(6);

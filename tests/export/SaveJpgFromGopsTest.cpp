@@ -56,7 +56,10 @@ const FilesCase kFilesCases[] = {
     {.name = "every_frame_of_a_disk_recording"},
     {.name = "a_range_inside_one_group_of_a_recording_file", .where = Where::File, .groups = std::pair{1, 1}},
     {.name = "a_range_from_a_later_item_across_blocks", .groups = std::pair{1, 2}},
-    {.name = "a_group_that_does_not_decode_leaves_no_gap", .broken = 1},
+    // A group whose first sector carries no group tag is lost (text 5); the
+    // groups lie within one second, so the next one's time puts it where the
+    // lost one was.
+    {.name = "a_group_without_its_tag_is_lost_within_its_second", .broken = 1},
     {.name = "pal_frames_of_a_recording_file", .where = Where::File, .shape = {.height = 576}, .picture = {720, 576}},
     {.name = "half_height_frames_fill_the_full_height", .shape = {.height = 288}, .picture = {720, 576}},
 };
@@ -72,7 +75,7 @@ TEST_P(GopsJpgFiles, HoldEveryFrameInTurn) {
     exporting::ExportJob job = groupsJob(source, ExportKind::Jpg, scratch.path(), "seq");
     const auto [first, last] = c.groups.value_or(std::pair<size_t, size_t>{0, recording.mpeg4Groups.size() - 1});
     workertest::setRange(job, source.written(), first, last);
-    ASSERT_EQ(runJob(job)->result, exporting::kExportComplete);
+    ASSERT_EQ(runJob(job)->result, c.broken ? exporting::kBlocksLost : exporting::kExportComplete);
 
     std::vector<QImage> expected;
     for (size_t g = first; g <= last; ++g) {
