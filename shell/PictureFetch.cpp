@@ -872,6 +872,18 @@ struct PictureFetch::ScanHeaders {
     std::map<BlockKey, WideHeader> ownBlocks;
     std::map<BlockKey, std::optional<WideHeader>> walkedBlocks;
 
+    // The chosen camera's picture nearest a block where the block holds
+    // none: its last in the blocks up to a block, its first from a block on.
+    std::map<BlockKey, std::optional<uint32_t>> cameraUpTo;
+    std::map<BlockKey, std::optional<uint32_t>> cameraFrom;
+
+    // A position's own block, read whatever it holds, once.
+    const WideHeader& ownBlock(uint32_t base, int32_t block, const ReadWideBlock& own) {
+        auto [it, fresh] = ownBlocks.try_emplace({base, block});
+        if (fresh) own(block, it->second);
+        return it->second;
+    }
+
     // The walk's reads of the blocks after a position's own, each read once.
     ReadWideBlock cachedLater(uint32_t base, const ReadWideBlock& later) {
         return [this, base, later](int32_t block, std::span<uint8_t> header) {
@@ -948,22 +960,77 @@ std::optional<ShownPictures> PictureFetch::nvrFilePictureForStep(int position, S
 // position's own, so the cameras' pictures together are what a position
 // shows: at a block's first picture every camera shows its first of the
 // block already, and a step from picture to picture there would show nothing new.
+// With one camera chosen, that camera's picture alone is what shows.
 std::optional<ShownPictures> PictureFetch::wideItemPictureForStep(const BlockLayout& layout, uint32_t base,
                                                                   const WideBlockReads& reads, int position,
                                                                   ScanHeaders& scan) {
     const int32_t own = int32_t(uint32_t(position) / layout.positionsPerBlock);
-    auto [it, fresh] = scan.ownBlocks.try_emplace({base, own});
-    if (fresh) reads.own(own, it->second);
-    ScanHeaders::WideHeader header = it->second;
+    ScanHeaders::WideHeader header = scan.ownBlock(base, own, reads.own);
     PicturePlace place;
     if (!placeAmongSkipItems(uint32_t(position), layout, base, header, scan.cachedLater(base, reads.later), place)) {
         return std::nullopt;
     }
+    const auto nearest = nearestChannelItems(layout, header, place.item);
+    const int32_t chosen = site_.chosenChannel();
+    if (chosen >= 1 && chosen <= kSplitChannels) {
+        const size_t camera = size_t(chosen - 1);
+        if (nearest[camera]) return ShownPictures{itemAddress(layout, header, base, place.block, *nearest[camera])};
+        const CameraWalk walk{.layout = layout, .base = base, .reads = reads, .camera = camera};
+        std::optional<uint32_t> beside = place.block > 0 ? cameraPictureUpTo(walk, place.block - 1, scan) : std::nullopt;
+        if (!beside) beside = cameraPictureFrom(walk, place.block + 1, scan);
+        if (!beside) return std::nullopt;
+        return ShownPictures{*beside};
+    }
     ShownPictures shown;
-    for (const std::optional<uint32_t>& item : nearestChannelItems(layout, header, place.item)) {
+    for (const std::optional<uint32_t>& item : nearest) {
         if (item) shown.push_back(itemAddress(layout, header, base, place.block, *item));
     }
     return shown;
+}
+
+// A block without the chosen camera leaves its picture as the blocks before
+// left it: their last of the camera. Before the camera's first picture it
+// shows that one, as the row selection drew it. Each block is looked at once
+// a scan, whichever positions ask.
+std::optional<uint32_t> PictureFetch::cameraPictureUpTo(const CameraWalk& walk, int32_t block, ScanHeaders& scan) {
+    std::vector<int32_t> walked;
+    std::optional<uint32_t> found;
+    for (int32_t at = block; at >= 0; --at) {
+        if (const auto memo = scan.cameraUpTo.find({walk.base, at}); memo != scan.cameraUpTo.end()) {
+            found = memo->second;
+            break;
+        }
+        walked.push_back(at);
+        const ScanHeaders::WideHeader& header = scan.ownBlock(walk.base, at, walk.reads.own);
+        const uint32_t items = itemCountOf(walk.layout, header);
+        if (items == 0) continue;
+        if (const std::optional<uint32_t> item = nearestChannelItems(walk.layout, header, items - 1)[walk.camera]) {
+            found = itemAddress(walk.layout, header, walk.base, at, *item);
+            break;
+        }
+    }
+    for (const int32_t at : walked) scan.cameraUpTo[{walk.base, at}] = found;
+    return found;
+}
+
+std::optional<uint32_t> PictureFetch::cameraPictureFrom(const CameraWalk& walk, int32_t block, ScanHeaders& scan) {
+    const ReadWideBlock later = scan.cachedLater(walk.base, walk.reads.later);
+    std::vector<int32_t> walked;
+    std::optional<uint32_t> found;
+    ScanHeaders::WideHeader header{};
+    for (int32_t at = block; later(at, header); ++at) {
+        if (const auto memo = scan.cameraFrom.find({walk.base, at}); memo != scan.cameraFrom.end()) {
+            found = memo->second;
+            break;
+        }
+        walked.push_back(at);
+        if (const std::optional<uint32_t> item = nearestChannelItems(walk.layout, header, 0)[walk.camera]) {
+            found = itemAddress(walk.layout, header, walk.base, at, *item);
+            break;
+        }
+    }
+    for (const int32_t at : walked) scan.cameraFrom[{walk.base, at}] = found;
+    return found;
 }
 
 // --- The redraw ---------------------------------------------------------------------------

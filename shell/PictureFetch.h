@@ -87,10 +87,9 @@ public:
     // Which picture a later fetch shows at each position of the entry on
     // show, placed as the fetch places it: the sector of the picture (of an
     // MPEG-4 recording, its group's; in the split views of wide items, those
-    // of every camera's picture the fetch draws), none where no picture is
-    // shown. It reads
-    // each block's header once and draws nothing; it serves one step, as the
-    // entry on show stays.
+    // of every camera's picture the fetch draws, or of the chosen camera's
+    // alone), none where no picture is shown. It reads each block's header
+    // once and draws nothing; it serves one step, as the entry on show stays.
     PictureAt pictureMap();
     // Roads that step along a chain of stream headers (5802 disks): the
     // header next to the one on show in its chain, inside the entry, drawn;
@@ -154,6 +153,15 @@ private:
     std::optional<ShownPictures> nvrFilePictureForStep(int position, ScanHeaders& scan);
     std::optional<ShownPictures> wideItemPictureForStep(const BlockLayout& layout, uint32_t base,
                                                         const WideBlockReads& reads, int position, ScanHeaders& scan);
+    // The blocks one camera's picture is looked for in.
+    struct CameraWalk {
+        const BlockLayout& layout;
+        uint32_t base;
+        const WideBlockReads& reads;
+        size_t camera;  // 0..7
+    };
+    std::optional<uint32_t> cameraPictureUpTo(const CameraWalk& walk, int32_t block, ScanHeaders& scan);
+    std::optional<uint32_t> cameraPictureFrom(const CameraWalk& walk, int32_t block, ScanHeaders& scan);
     WideBlockReads wideReads(uint32_t base);
     WideBlockReads nvrFileReads(const TVodFileRow& file);
     std::optional<StreamBounds> streamBounds() const;

@@ -85,6 +85,7 @@ public:
     const MarletPosition& positionState() const override { return position_; }
     const MarletPlayback& playback() const override { return playback_; }
     uint32_t muxType() const override { return 0; }
+    int32_t chosenChannel() const override { return 0; }
     void applyFrameInterval() override {}
     void applyWideInterval() override {}
     void passPictureTelemetry(std::span<const uint8_t>) override {}
