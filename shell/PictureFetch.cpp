@@ -73,19 +73,19 @@ using ReadWideBlock = std::function<bool(int32_t block, std::span<uint8_t> heade
 // The picture a later fetch of wide-item blocks shows at the position, whose
 // block `header` holds: the placed item or, past items marked skip, the next
 // picture item, in the blocks after it while readLater finds them. False when
-// the entry holds no picture from there on; `place` then tells where the
-// walk ended.
+// the entry holds no picture from there on, or none within a damaged
+// stretch's length; `place` then tells where the walk ended.
 bool placeAmongSkipItems(uint32_t position, const BlockLayout& layout, uint32_t base, std::span<uint8_t> header,
                          const ReadWideBlock& readLater, PicturePlace& place) {
     place = placePicture(position, layout, header, base);
-    for (;;) {
+    for (uint32_t walked = 0;; ++walked) {
         const uint32_t items = itemCountOf(layout, header);
         while (place.item < items && isSkipItem(header, place.item)) ++place.item;
         if (place.item < items) {
             place.address = itemAddress(layout, header, base, place.block, place.item);
             return true;
         }
-        if (!readLater(place.block + 1, header)) return false;
+        if (walked == kLongestLostBlockRun || !readLater(place.block + 1, header)) return false;
         ++place.block;
         place.item = 0;
     }
@@ -292,7 +292,8 @@ int PictureFetch::readFirstPicture() {
     return entryPicture_.sizeCode;
 }
 
-EntryStart PictureFetch::readWideEntry(int drive, uint32_t firstSector) {
+EntryStart PictureFetch::readWideEntry(int drive, const WideRowClaim& claim) {
+    const uint32_t firstSector = claim.firstSector;
     readWideHeader(drive, firstSector, read_.WideBlockHeader);
     takeWidePicture(firstSector);
     enterEntry(kWideRoad);
@@ -300,7 +301,10 @@ EntryStart PictureFetch::readWideEntry(int drive, uint32_t firstSector) {
     entryPicture_ = readPicture(entrySource_, read_.CurPicAddr);
     views_.takePictureSizeCode(entryPicture_.sizeCode);
     if (entryPicture_.sizeCode == -1) traceUnreadablePicture(read_.CurPicAddr);
-    return {.firstSector = firstSector, .sizeCode = entryPicture_.sizeCode};
+    DriveSectorReader sectors(tool_, drive);
+    const uint64_t present = uint64_t(wideBlocksPresent(sectors, claim)) * records::kBlockSectors;
+    const uint32_t lastSector = uint32_t(std::min<uint64_t>(claim.lastSector - firstSector, present - 1)) + firstSector;
+    return {.firstSector = firstSector, .sizeCode = entryPicture_.sizeCode, .lastSector = lastSector};
 }
 
 // The first picture's size code names the standard only; the size code of

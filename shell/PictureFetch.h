@@ -23,6 +23,7 @@
 #include "shell/playback/StepMath.h"
 #include "storage/MemoryStream.h"
 #include "storage/PictureReadState.h"
+#include "storage/RecordingReach.h"
 #include "storage/StreamSeek.h"
 
 class TNoxTool;
@@ -37,6 +38,8 @@ struct EntryStart {
     // valid and the next block's is.
     uint32_t firstSector = 0;
     int sizeCode = -1;  // of the first picture, -1 when it cannot be read or decoded
+    // Wide disks: the entry's last sector as far as its blocks hold it.
+    uint32_t lastSector = 0;
 };
 
 class PictureFetch {
@@ -72,8 +75,9 @@ public:
     EntryStart readDiskEntry(int drive, uint32_t firstSector, uint32_t lastSector);
     // Recording files: block 0 of the file.
     EntryStart readFileEntry(const TVodFileRow& file);
-    // Wide disks: block 0 and its first picture item that is not marked skip.
-    EntryStart readWideEntry(int drive, uint32_t firstSector);
+    // Wide disks: block 0 and its first picture item that is not marked
+    // skip, and how far the blocks the row claims hold the recording.
+    EntryStart readWideEntry(int drive, const WideRowClaim& claim);
     // 5802 disks: the stream header at the sector and its first picture.
     EntryStart readStreamEntry(int drive, uint32_t sector);
     void showEntryStart();

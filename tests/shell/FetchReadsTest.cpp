@@ -17,7 +17,9 @@
 
 #include "display/Mpeg4DecodeContext.h"
 #include "shell/PictureFetch.h"
+#include "shell/source/SelectionRules.h"
 #include "storage/MemoryDrives.h"
+#include "storage/RecordingReach.h"
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
 #include "storage/VodFileRow.h"
@@ -31,6 +33,7 @@
 #include "tools/mediawriter/RecTimeMath.h"
 #include "tools/mediawriter/Stream5802Writer.h"
 #include "tools/mediawriter/VodWriter.h"
+#include "tools/mediawriter/WideDiskWriter.h"
 #include "tools/mpeg4fixtures/Mpeg4BlockPacker.h"
 #include "tools/mpeg4fixtures/Mpeg4GroupEncoder.h"
 
@@ -70,6 +73,18 @@ public:
         for (const auto& [field, value] : {std::pair{0, b.LastSector}, std::pair{4, b.FirstSector},
                                            std::pair{8, b.LastPosition}, std::pair{12, b.FirstPosition}})
             records::putLe32(source_.EntryTable5802.data() + field, value);
+    }
+
+    // A wide recording as row 0 of the list.
+    void listWideRow(const TEntryRowWide& row) {
+        row.write(source_.EntryTableWide.data());
+        position_.EntryStart = row.FirstSector;
+        position_.EntryEnd = row.LastSector;
+    }
+    // What the selection takes from the read of a wide entry: its reach, and the bar's range over it.
+    void takeWideReach(const shell::EntryStart& read) {
+        position_.EntryEnd = read.lastSector;
+        maximum_ = shell::widePositionMaximum(position_.EntryStart, read.lastSector);
     }
 
     // File Mode with the one recording file as row 0 of the list.
@@ -455,6 +470,123 @@ const FileClickCase kFileClicks[] = {
     {.name = "NVR file of four cameras", .nvr = true, .channelMask = 0x0F, .pictures = 4},
 };
 INSTANTIATE_TEST_SUITE_P(Files, FileRowClick, ::testing::ValuesIn(kFileClicks), test_names::RowName());
+
+// --- Claims that reach past the recording -------------------------------------------------
+
+// The block headers among the transfers: 2048 bytes read at the first byte
+// of a block counted from the first byte of block 0.
+size_t headerReads(const MemoryDrives& drives, uint64_t block0Byte) {
+    return size_t(std::count_if(drives.transfers().begin(), drives.transfers().end(), [&](const auto& t) {
+        return !t.write && t.bytes == records::kBlockHeaderBytes && t.byteOffset >= block0Byte &&
+               (t.byteOffset - block0Byte) % kBlockBytes == 0;
+    }));
+}
+
+// Four cameras in turn, four pictures to a block, with the blocks' sound.
+mediawriter::Recording threeBlocksOfFourCameras() {
+    mediawriter::Recording recording;
+    recording.pictures = 12;
+    recording.picturesPerBlock = 4;
+    recording.channelMask = 0x0F;
+    recording.audio = true;
+    recording.width = 360;
+    recording.height = 288;
+    return recording;
+}
+
+// A wide row claiming the last sector a 32-bit address names, on a disk of
+// two terabytes whose recording fills three blocks: the row click reads a
+// bounded number of headers and gives the three blocks as the entry's
+// reach, which the bar's range follows; then every position of the bar
+// reads its own block's header and at most the next one's, and a step from
+// the end reads each block's header once.
+TEST(FetchReadsOfAClaim, AWideRowClaimingTheWholeAddressRangeReadsWhatTheRecordingHolds) {
+    ScratchDir dir;
+    const std::string path = dir.file("wide.img");
+    mediawriter::WrittenRecording written;
+    TEntryRowWide row{};
+    {
+        mediawriter::WideDiskWriter disk(path, {.sizeBytes = 24ull << 20});
+        written = disk.addRecording(threeBlocksOfFourCameras());
+        disk.rows().back().LastSector = 0xFFFFFFFF;
+        row = disk.rows().back();
+        disk.finish();
+    }
+    MemoryDrives drives;
+    drives.drive(kDrive) = fileBytes(path);
+    drives.reportSize(kDrive, 2ull << 40);
+    TNoxTool tool(drives);
+    tool.DriveFamily[kDrive] = &storage::kWideDiskFamily;
+    TRecordingFacts facts;
+    FakeForm form(row.FirstSector, row.LastSector, 0);
+    form.fetchRoad = &shell::PictureFetch::kWideRoad;
+    form.listWideRow(row);
+    shell::PictureFetch fetch(tool, facts, form, form, form);
+    const uint64_t block0 = uint64_t(row.FirstSector) * 512;
+    drives.clearTransfers();
+
+    const shell::EntryStart start = fetch.readWideEntry(
+        kDrive, {.firstSector = row.FirstSector, .lastSector = row.LastSector, .start = row.StartTime, .end = row.EndTime});
+    EXPECT_EQ(start.lastSector, written.blocks.back().sector + records::kBlockSectors - 1);
+    // Block 0's, the claimed last one's, the recording's and as many empty ones as end a recording.
+    EXPECT_LE(headerReads(drives, block0), 2 + 3 + kLongestLostBlockRun);
+    form.takeWideReach(start);
+    ASSERT_EQ(form.maximum(), 3 * 250 - 1);
+    fetch.showEntryStart();
+
+    for (int32_t position = 1; position <= form.maximum(); position += 3) {
+        drives.clearTransfers();
+        form.move(fetch, position);
+        ASSERT_LE(headerReads(drives, block0), 2u) << "at " << position;
+    }
+    drives.clearTransfers();
+    const shell::PictureAt pictures = fetch.pictureMap();
+    const shell::PictureNeighbours around = shell::neighboursOf(form.maximum(), 0, form.maximum(), pictures);
+    EXPECT_FALSE(around.next);
+    EXPECT_TRUE(around.previous);
+    EXPECT_LE(headerReads(drives, block0), 3u);
+}
+
+// A wide recording of three blocks, 80 empty ones and a block of the same
+// recording, whose row claims them all: a position in the empty stretch looks
+// no further for a picture than a damaged stretch of a recording reaches.
+TEST(FetchReadsOfAClaim, AWideWalkPastEmptyBlocksEndsWithinADamagedStretchsLength) {
+    ScratchDir dir;
+    const std::string path = dir.file("hole.img");
+    constexpr uint32_t kHole = 80;
+    TEntryRowWide row{};
+    {
+        mediawriter::WideDiskWriter disk(path, {.sizeBytes = (24ull << 20) + (3 + kHole + 1) * kBlockBytes});
+        disk.addRecording(threeBlocksOfFourCameras());
+        disk.placeNextBlockAt(disk.dataStart() + (3 + kHole) * records::kBlockSectors);
+        mediawriter::Recording rest = threeBlocksOfFourCameras();
+        rest.pictures = 4;
+        const mediawriter::WrittenRecording after = disk.addRecording(rest);
+        disk.rows().pop_back();
+        disk.rows().back().LastSector = after.lastSector();
+        row = disk.rows().back();
+        disk.finish();
+    }
+    MemoryDrives drives;
+    drives.drive(kDrive) = fileBytes(path);
+    TNoxTool tool(drives);
+    tool.DriveFamily[kDrive] = &storage::kWideDiskFamily;
+    TRecordingFacts facts;
+    FakeForm form(row.FirstSector, row.LastSector, 0);
+    form.fetchRoad = &shell::PictureFetch::kWideRoad;
+    form.listWideRow(row);
+    shell::PictureFetch fetch(tool, facts, form, form, form);
+    const shell::EntryStart start = fetch.readWideEntry(
+        kDrive, {.firstSector = row.FirstSector, .lastSector = row.LastSector, .start = row.StartTime, .end = row.EndTime});
+    form.takeWideReach(start);
+    ASSERT_EQ(form.maximum(), int32_t(3 + kHole + 1) * 250 - 1);
+    fetch.showEntryStart();
+
+    const uint64_t block0 = uint64_t(row.FirstSector) * 512;
+    drives.clearTransfers();
+    form.move(fetch, 3 * 250 + 7);
+    EXPECT_LE(headerReads(drives, block0), 1 + kLongestLostBlockRun);
+}
 
 // --- MPEG-4 groups -----------------------------------------------------------------------
 

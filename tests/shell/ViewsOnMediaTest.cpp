@@ -343,6 +343,29 @@ private slots:
         QVERIFY(lightTextIn(m.View.FormCanvas, QRect(gate, QSize(40, 14))));
     }
 
+    // A wide row claiming the last sector a 32-bit address names, over a
+    // recording of three blocks on a disk of 2 GB: the bar spans the three
+    // blocks, its end shows the recording's last picture, and a step from
+    // there stays.
+    void aWideRowClaimingEverySectorGetsABarOverItsOwnBlocks() {
+        const QString image = media_.path(QStringLiteral("wide-claim.img"));
+        WrittenRecording written;
+        {
+            mediawriter::WideDiskWriter disk(image.toStdString());
+            written = disk.addRecording(fourCameras(36, 12));
+            disk.rows().back().LastSector = 0xFFFFFFFF;
+            disk.finish();
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        QCOMPARE(m.tbPicSel->maximum(), 3 * 250 - 1);
+        m.tbPicSel->setValue(m.tbPicSel->maximum());
+        QCOMPARE(m.Fetch.readState().CurPicAddr, written.blocks.back().pictures.back().sector);
+        QCOMPARE(m.lblPicTime->text(), timeTextOf(written.blocks.back().pictures.back().time));
+        m.right_picMouseUp(m.right_pic);
+        QCOMPARE(m.tbPicSel->value(), m.tbPicSel->maximum());
+    }
+
     // A PAL recording without cameras 5 and 6, chosen after one of all eight:
     // the missing cameras' cells turn black to their last line, and every
     // other camera's 576-line cell keeps its picture to its last line.
