@@ -494,6 +494,36 @@ mediawriter::Recording threeBlocksOfFourCameras() {
     return recording;
 }
 
+// A wide row as row 0 of the list over the image at the path, on a disk of
+// the given size: the fetch reads its entry as the row click does, and the
+// bar takes the range the selection gives it.
+struct WideRowRig {
+    MemoryDrives drives;
+    TNoxTool tool{drives};
+    TRecordingFacts facts;
+    TEntryRowWide row;
+    FakeForm form;
+    shell::PictureFetch fetch{tool, facts, form, form, form};
+
+    WideRowRig(const std::string& path, const TEntryRowWide& wideRow, uint64_t diskBytes)
+        : row(wideRow), form(wideRow.FirstSector, wideRow.LastSector, 0) {
+        drives.drive(kDrive) = fileBytes(path);
+        drives.reportSize(kDrive, diskBytes);
+        tool.DriveFamily[kDrive] = &storage::kWideDiskFamily;
+        form.fetchRoad = &shell::PictureFetch::kWideRoad;
+        form.listWideRow(row);
+    }
+
+    shell::EntryStart readEntry() {
+        const shell::EntryStart start = fetch.readWideEntry(
+            kDrive, {.firstSector = row.FirstSector, .lastSector = row.LastSector, .start = row.StartTime, .end = row.EndTime});
+        form.takeWideReach(start);
+        fetch.showEntryStart();
+        return start;
+    }
+    size_t headerReads() const { return ::headerReads(drives, uint64_t(row.FirstSector) * 512); }
+};
+
 // A wide row claiming the last sector a 32-bit address names, on a disk of
 // two terabytes whose recording fills three blocks: the row click reads a
 // bounded number of headers and gives the three blocks as the entry's
@@ -512,39 +542,25 @@ TEST(FetchReadsOfAClaim, AWideRowClaimingTheWholeAddressRangeReadsWhatTheRecordi
         row = disk.rows().back();
         disk.finish();
     }
-    MemoryDrives drives;
-    drives.drive(kDrive) = fileBytes(path);
-    drives.reportSize(kDrive, 2ull << 40);
-    TNoxTool tool(drives);
-    tool.DriveFamily[kDrive] = &storage::kWideDiskFamily;
-    TRecordingFacts facts;
-    FakeForm form(row.FirstSector, row.LastSector, 0);
-    form.fetchRoad = &shell::PictureFetch::kWideRoad;
-    form.listWideRow(row);
-    shell::PictureFetch fetch(tool, facts, form, form, form);
-    const uint64_t block0 = uint64_t(row.FirstSector) * 512;
-    drives.clearTransfers();
-
-    const shell::EntryStart start = fetch.readWideEntry(
-        kDrive, {.firstSector = row.FirstSector, .lastSector = row.LastSector, .start = row.StartTime, .end = row.EndTime});
+    WideRowRig rig(path, row, 2ull << 40);
+    const shell::EntryStart start = rig.readEntry();
     EXPECT_EQ(start.lastSector, written.blocks.back().sector + records::kBlockSectors - 1);
     // Block 0's, the claimed last one's, the recording's and as many empty ones as end a recording.
-    EXPECT_LE(headerReads(drives, block0), 2 + 3 + kLongestLostBlockRun);
-    form.takeWideReach(start);
-    ASSERT_EQ(form.maximum(), 3 * 250 - 1);
-    fetch.showEntryStart();
+    EXPECT_LE(rig.headerReads(), 2 + 3 + kLongestLostBlockRun);
+    ASSERT_EQ(rig.form.maximum(), 3 * 250 - 1);
 
-    for (int32_t position = 1; position <= form.maximum(); position += 3) {
-        drives.clearTransfers();
-        form.move(fetch, position);
-        ASSERT_LE(headerReads(drives, block0), 2u) << "at " << position;
+    for (int32_t position = 1; position <= rig.form.maximum(); position += 3) {
+        rig.drives.clearTransfers();
+        rig.form.move(rig.fetch, position);
+        ASSERT_LE(rig.headerReads(), 2u) << "at " << position;
     }
-    drives.clearTransfers();
-    const shell::PictureAt pictures = fetch.pictureMap();
-    const shell::PictureNeighbours around = shell::neighboursOf(form.maximum(), 0, form.maximum(), pictures);
+    rig.drives.clearTransfers();
+    const shell::PictureAt pictures = rig.fetch.pictureMap();
+    const int32_t end = rig.form.maximum();
+    const shell::PictureNeighbours around = shell::neighboursOf(end, 0, end, pictures);
     EXPECT_FALSE(around.next);
     EXPECT_TRUE(around.previous);
-    EXPECT_LE(headerReads(drives, block0), 3u);
+    EXPECT_LE(rig.headerReads(), 3u);
 }
 
 // A wide recording of three blocks, 80 empty ones and a block of the same
@@ -554,9 +570,10 @@ TEST(FetchReadsOfAClaim, AWideWalkPastEmptyBlocksEndsWithinADamagedStretchsLengt
     ScratchDir dir;
     const std::string path = dir.file("hole.img");
     constexpr uint32_t kHole = 80;
+    const uint64_t imageBytes = (24ull << 20) + (3 + kHole + 1) * kBlockBytes;
     TEntryRowWide row{};
     {
-        mediawriter::WideDiskWriter disk(path, {.sizeBytes = (24ull << 20) + (3 + kHole + 1) * kBlockBytes});
+        mediawriter::WideDiskWriter disk(path, {.sizeBytes = imageBytes});
         disk.addRecording(threeBlocksOfFourCameras());
         disk.placeNextBlockAt(disk.dataStart() + (3 + kHole) * records::kBlockSectors);
         mediawriter::Recording rest = threeBlocksOfFourCameras();
@@ -567,25 +584,13 @@ TEST(FetchReadsOfAClaim, AWideWalkPastEmptyBlocksEndsWithinADamagedStretchsLengt
         row = disk.rows().back();
         disk.finish();
     }
-    MemoryDrives drives;
-    drives.drive(kDrive) = fileBytes(path);
-    TNoxTool tool(drives);
-    tool.DriveFamily[kDrive] = &storage::kWideDiskFamily;
-    TRecordingFacts facts;
-    FakeForm form(row.FirstSector, row.LastSector, 0);
-    form.fetchRoad = &shell::PictureFetch::kWideRoad;
-    form.listWideRow(row);
-    shell::PictureFetch fetch(tool, facts, form, form, form);
-    const shell::EntryStart start = fetch.readWideEntry(
-        kDrive, {.firstSector = row.FirstSector, .lastSector = row.LastSector, .start = row.StartTime, .end = row.EndTime});
-    form.takeWideReach(start);
-    ASSERT_EQ(form.maximum(), int32_t(3 + kHole + 1) * 250 - 1);
-    fetch.showEntryStart();
+    WideRowRig rig(path, row, imageBytes);
+    rig.readEntry();
+    ASSERT_EQ(rig.form.maximum(), int32_t(3 + kHole + 1) * 250 - 1);
 
-    const uint64_t block0 = uint64_t(row.FirstSector) * 512;
-    drives.clearTransfers();
-    form.move(fetch, 3 * 250 + 7);
-    EXPECT_LE(headerReads(drives, block0), 1 + kLongestLostBlockRun);
+    rig.drives.clearTransfers();
+    rig.form.move(rig.fetch, 3 * 250 + 7);
+    EXPECT_LE(rig.headerReads(), 1 + kLongestLostBlockRun);
 }
 
 // --- MPEG-4 groups -----------------------------------------------------------------------
