@@ -54,6 +54,7 @@ public:
     const MarletPosition& positionState() const override;
     const MarletPlayback& playback() const override;
     uint32_t muxType() const override;
+    int32_t chosenChannel() const override;
     void applyFrameInterval() override;
     void applyWideInterval() override;
     void passPictureTelemetry(std::span<const uint8_t> firstSector) override;

@@ -73,19 +73,19 @@ using ReadWideBlock = std::function<bool(int32_t block, std::span<uint8_t> heade
 // The picture a later fetch of wide-item blocks shows at the position, whose
 // block `header` holds: the placed item or, past items marked skip, the next
 // picture item, in the blocks after it while readLater finds them. False when
-// the entry holds no picture from there on; `place` then tells where the
-// walk ended.
+// the entry holds no picture from there on, or none within a damaged
+// stretch's length; `place` then tells where the walk ended.
 bool placeAmongSkipItems(uint32_t position, const BlockLayout& layout, uint32_t base, std::span<uint8_t> header,
                          const ReadWideBlock& readLater, PicturePlace& place) {
     place = placePicture(position, layout, header, base);
-    for (;;) {
+    for (uint32_t walked = 0;; ++walked) {
         const uint32_t items = itemCountOf(layout, header);
         while (place.item < items && isSkipItem(header, place.item)) ++place.item;
         if (place.item < items) {
             place.address = itemAddress(layout, header, base, place.block, place.item);
             return true;
         }
-        if (!readLater(place.block + 1, header)) return false;
+        if (walked == kLongestLostBlockRun || !readLater(place.block + 1, header)) return false;
         ++place.block;
         place.item = 0;
     }
@@ -293,7 +293,8 @@ int PictureFetch::readFirstPicture() {
     return entryPicture_.sizeCode;
 }
 
-EntryStart PictureFetch::readWideEntry(int drive, uint32_t firstSector) {
+EntryStart PictureFetch::readWideEntry(int drive, const WideRowClaim& claim) {
+    const uint32_t firstSector = claim.firstSector;
     readWideHeader(drive, firstSector, read_.WideBlockHeader);
     takeWidePicture(firstSector);
     enterEntry(kWideRoad);
@@ -301,7 +302,10 @@ EntryStart PictureFetch::readWideEntry(int drive, uint32_t firstSector) {
     entryPicture_ = readPicture(entrySource_, read_.CurPicAddr);
     views_.takePictureSizeCode(entryPicture_.sizeCode);
     if (entryPicture_.sizeCode == -1) traceUnreadablePicture(read_.CurPicAddr);
-    return {.firstSector = firstSector, .sizeCode = entryPicture_.sizeCode};
+    DriveSectorReader sectors(tool_, drive);
+    const uint64_t present = uint64_t(wideBlocksPresent(sectors, claim)) * records::kBlockSectors;
+    const uint32_t lastSector = uint32_t(std::min<uint64_t>(claim.lastSector - firstSector, present - 1)) + firstSector;
+    return {.firstSector = firstSector, .sizeCode = entryPicture_.sizeCode, .lastSector = lastSector};
 }
 
 // The first picture's size code names the standard only; the size code of
@@ -873,6 +877,18 @@ struct PictureFetch::ScanHeaders {
     std::map<BlockKey, WideHeader> ownBlocks;
     std::map<BlockKey, std::optional<WideHeader>> walkedBlocks;
 
+    // The chosen camera's picture nearest a block where the block holds
+    // none: its last in the blocks up to a block, its first from a block on.
+    std::map<BlockKey, std::optional<uint32_t>> cameraUpTo;
+    std::map<BlockKey, std::optional<uint32_t>> cameraFrom;
+
+    // A position's own block, read whatever it holds, once.
+    const WideHeader& ownBlock(uint32_t base, int32_t block, const ReadWideBlock& own) {
+        auto [it, fresh] = ownBlocks.try_emplace({base, block});
+        if (fresh) own(block, it->second);
+        return it->second;
+    }
+
     // The walk's reads of the blocks after a position's own, each read once.
     ReadWideBlock cachedLater(uint32_t base, const ReadWideBlock& later) {
         return [this, base, later](int32_t block, std::span<uint8_t> header) {
@@ -949,22 +965,77 @@ std::optional<ShownPictures> PictureFetch::nvrFilePictureForStep(int position, S
 // position's own, so the cameras' pictures together are what a position
 // shows: at a block's first picture every camera shows its first of the
 // block already, and a step from picture to picture there would show nothing new.
+// With one camera chosen, that camera's picture alone is what shows.
 std::optional<ShownPictures> PictureFetch::wideItemPictureForStep(const BlockLayout& layout, uint32_t base,
                                                                   const WideBlockReads& reads, int position,
                                                                   ScanHeaders& scan) {
     const int32_t own = int32_t(uint32_t(position) / layout.positionsPerBlock);
-    auto [it, fresh] = scan.ownBlocks.try_emplace({base, own});
-    if (fresh) reads.own(own, it->second);
-    ScanHeaders::WideHeader header = it->second;
+    ScanHeaders::WideHeader header = scan.ownBlock(base, own, reads.own);
     PicturePlace place;
     if (!placeAmongSkipItems(uint32_t(position), layout, base, header, scan.cachedLater(base, reads.later), place)) {
         return std::nullopt;
     }
+    const auto nearest = nearestChannelItems(layout, header, place.item);
+    const int32_t chosen = site_.chosenChannel();
+    if (chosen >= 1 && chosen <= kSplitChannels) {
+        const size_t camera = size_t(chosen - 1);
+        if (nearest[camera]) return ShownPictures{itemAddress(layout, header, base, place.block, *nearest[camera])};
+        const CameraWalk walk{.layout = layout, .base = base, .reads = reads, .camera = camera};
+        std::optional<uint32_t> beside = place.block > 0 ? cameraPictureUpTo(walk, place.block - 1, scan) : std::nullopt;
+        if (!beside) beside = cameraPictureFrom(walk, place.block + 1, scan);
+        if (!beside) return std::nullopt;
+        return ShownPictures{*beside};
+    }
     ShownPictures shown;
-    for (const std::optional<uint32_t>& item : nearestChannelItems(layout, header, place.item)) {
+    for (const std::optional<uint32_t>& item : nearest) {
         if (item) shown.push_back(itemAddress(layout, header, base, place.block, *item));
     }
     return shown;
+}
+
+// A block without the chosen camera leaves its picture as the blocks before
+// left it: their last of the camera. Before the camera's first picture it
+// shows that one, as the row selection drew it. Each block is looked at once
+// a scan, whichever positions ask.
+std::optional<uint32_t> PictureFetch::cameraPictureUpTo(const CameraWalk& walk, int32_t block, ScanHeaders& scan) {
+    std::vector<int32_t> walked;
+    std::optional<uint32_t> found;
+    for (int32_t at = block; at >= 0; --at) {
+        if (const auto memo = scan.cameraUpTo.find({walk.base, at}); memo != scan.cameraUpTo.end()) {
+            found = memo->second;
+            break;
+        }
+        walked.push_back(at);
+        const ScanHeaders::WideHeader& header = scan.ownBlock(walk.base, at, walk.reads.own);
+        const uint32_t items = itemCountOf(walk.layout, header);
+        if (items == 0) continue;
+        if (const std::optional<uint32_t> item = nearestChannelItems(walk.layout, header, items - 1)[walk.camera]) {
+            found = itemAddress(walk.layout, header, walk.base, at, *item);
+            break;
+        }
+    }
+    for (const int32_t at : walked) scan.cameraUpTo[{walk.base, at}] = found;
+    return found;
+}
+
+std::optional<uint32_t> PictureFetch::cameraPictureFrom(const CameraWalk& walk, int32_t block, ScanHeaders& scan) {
+    const ReadWideBlock later = scan.cachedLater(walk.base, walk.reads.later);
+    std::vector<int32_t> walked;
+    std::optional<uint32_t> found;
+    ScanHeaders::WideHeader header{};
+    for (int32_t at = block; later(at, header); ++at) {
+        if (const auto memo = scan.cameraFrom.find({walk.base, at}); memo != scan.cameraFrom.end()) {
+            found = memo->second;
+            break;
+        }
+        walked.push_back(at);
+        if (const std::optional<uint32_t> item = nearestChannelItems(walk.layout, header, 0)[walk.camera]) {
+            found = itemAddress(walk.layout, header, walk.base, at, *item);
+            break;
+        }
+    }
+    for (const int32_t at : walked) scan.cameraFrom[{walk.base, at}] = found;
+    return found;
 }
 
 // --- The redraw ---------------------------------------------------------------------------

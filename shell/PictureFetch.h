@@ -23,6 +23,7 @@
 #include "shell/playback/StepMath.h"
 #include "storage/MemoryStream.h"
 #include "storage/PictureReadState.h"
+#include "storage/RecordingReach.h"
 #include "storage/StreamSeek.h"
 
 class TNoxTool;
@@ -37,6 +38,8 @@ struct EntryStart {
     // valid and the next block's is.
     uint32_t firstSector = 0;
     int sizeCode = -1;  // of the first picture, -1 when it cannot be read or decoded
+    // Wide disks: the entry's last sector as far as its blocks hold it.
+    uint32_t lastSector = 0;
 };
 
 class PictureFetch {
@@ -73,8 +76,9 @@ public:
     EntryStart readDiskEntry(int drive, uint32_t firstSector, uint32_t lastSector);
     // Recording files: block 0 of the file.
     EntryStart readFileEntry(const TVodFileRow& file);
-    // Wide disks: block 0 and its first picture item that is not marked skip.
-    EntryStart readWideEntry(int drive, uint32_t firstSector);
+    // Wide disks: block 0 and its first picture item that is not marked
+    // skip, and how far the blocks the row claims hold the recording.
+    EntryStart readWideEntry(int drive, const WideRowClaim& claim);
     // 5802 disks: the stream header at the sector and its first picture.
     EntryStart readStreamEntry(int drive, uint32_t sector);
     void showEntryStart();
@@ -88,10 +92,9 @@ public:
     // Which picture a later fetch shows at each position of the entry on
     // show, placed as the fetch places it: the sector of the picture (of an
     // MPEG-4 recording, its group's; in the split views of wide items, those
-    // of every camera's picture the fetch draws), none where no picture is
-    // shown. It reads
-    // each block's header once and draws nothing; it serves one step, as the
-    // entry on show stays.
+    // of every camera's picture the fetch draws, or of the chosen camera's
+    // alone), none where no picture is shown. It reads each block's header
+    // once and draws nothing; it serves one step, as the entry on show stays.
     PictureAt pictureMap();
     // Roads that step along a chain of stream headers (5802 disks): the
     // header next to the one on show in its chain, inside the entry, drawn;
@@ -155,6 +158,15 @@ private:
     std::optional<ShownPictures> nvrFilePictureForStep(int position, ScanHeaders& scan);
     std::optional<ShownPictures> wideItemPictureForStep(const BlockLayout& layout, uint32_t base,
                                                         const WideBlockReads& reads, int position, ScanHeaders& scan);
+    // The blocks one camera's picture is looked for in.
+    struct CameraWalk {
+        const BlockLayout& layout;
+        uint32_t base;
+        const WideBlockReads& reads;
+        size_t camera;  // 0..7
+    };
+    std::optional<uint32_t> cameraPictureUpTo(const CameraWalk& walk, int32_t block, ScanHeaders& scan);
+    std::optional<uint32_t> cameraPictureFrom(const CameraWalk& walk, int32_t block, ScanHeaders& scan);
     WideBlockReads wideReads(uint32_t base);
     WideBlockReads nvrFileReads(const TVodFileRow& file);
     std::optional<StreamBounds> streamBounds() const;

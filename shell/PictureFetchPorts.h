@@ -93,6 +93,8 @@ public:
     virtual const MarletPlayback& playback() const = 0;
     // The multiplexer type the recording on show is taken apart with, 0 none.
     virtual uint32_t muxType() const = 0;
+    // The camera the view shows alone (SelChannel): 1 to 16; 0 all of them.
+    virtual int32_t chosenChannel() const = 0;
     // The play timer's interval for the pictures of the block read last;
     // on wide disks for the gap to the next picture.
     virtual void applyFrameInterval() = 0;

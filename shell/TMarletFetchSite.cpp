@@ -22,6 +22,7 @@ const MarletSource& MarletFetchSite::source() const { return form_.Source; }
 const MarletPosition& MarletFetchSite::positionState() const { return form_.Position; }
 const MarletPlayback& MarletFetchSite::playback() const { return form_.Playback; }
 uint32_t MarletFetchSite::muxType() const { return form_.View.shownMuxType(); }
+int32_t MarletFetchSite::chosenChannel() const { return form_.View.SelChannel; }
 
 void MarletFetchSite::applyFrameInterval() { form_.transport().applyFrameInterval(); }
 void MarletFetchSite::applyWideInterval() { form_.transport().applyWideInterval(); }

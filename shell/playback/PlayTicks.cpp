@@ -1,5 +1,6 @@
 #include "shell/playback/PlayTicks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace shell {
@@ -7,6 +8,10 @@ namespace {
 
 constexpr int kDefaultFramesPerSecond = 30;
 constexpr int64_t kPositionsPerBlock = 300;
+// Shares of a position add up in binary fractions: ten ticks of three
+// tenths may come to a hair less than three. A position that short of
+// whole counts as whole, so that it shows at its own moment.
+constexpr double kRoundingSlack = 1e-9;
 
 }  // namespace
 
@@ -51,7 +56,9 @@ Mpeg4TickMove mpeg4TickMove(const Mpeg4TickInput& in) {
 // The tick marks lie d milliseconds apart; the tick plays the time up to the
 // nearer mark and moves PlayStartTick there, so no millisecond is played
 // twice or lost. The share of a position that does not make a whole one is
-// carried to the next tick.
+// carried to the next tick. The positions share the entry's duration from
+// the first to the last, and the last is shown for a share of its own: the
+// entry ends one share after it is reached.
 TimedTickMove timedTickMove(const TimedTickInput& in) {
     const int32_t speed = in.playSpeed < 1 ? 1 : in.playSpeed;
     const int32_t slow = in.slowFactor < 1 ? 1 : in.slowFactor;
@@ -67,9 +74,16 @@ TimedTickMove timedTickMove(const TimedTickInput& in) {
     const double played = double(mark - in.playStartTick) * speed / slow;
     const double exact = played * in.positionRange / in.entryDurationMs + in.carry;
     TimedTickMove move;
-    move.positions = int32_t(std::trunc(exact));
+    move.positions = int32_t(std::trunc(exact + kRoundingSlack));
     move.carry = exact - move.positions;
     move.nextStartTick = mark;
+    if (in.positionRange <= 0) {
+        // One position has no share of the time to keep: the entry ends.
+        move.endTick = mark;
+    } else if (move.positions >= in.positionsToEnd) {
+        const double toEnd = (in.positionsToEnd - in.carry) * in.entryDurationMs / in.positionRange * slow / speed;
+        move.endTick = in.playStartTick + uint32_t(std::clamp<int64_t>(std::llround(toEnd), 0, mark - in.playStartTick));
+    }
     return move;
 }
 

@@ -1,10 +1,12 @@
 // The arithmetic of one play tick, apart from the timer and the position
 // bar: how far an MPEG-4 recording moves by the frames due at its own rate,
 // and how far a JPEG recording or a 5802 stream moves by the time played
-// against the entry's duration.
+// against the entry's duration, each position shown for its share of it,
+// the last one too.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace shell {
 
@@ -38,12 +40,19 @@ struct TimedTickInput {
     int32_t positionRange = 0;
     uint32_t entryDurationMs = 0;  // not 0
     double carry = 0;              // what the previous ticks played beyond whole positions
+    // The positions from the one on show to the end of the entry in the
+    // playing direction, both ends included: moving this far leaves the entry.
+    int32_t positionsToEnd = 1;
 };
 
 struct TimedTickMove {
     int32_t positions = 0;  // to move in the playing direction
     double carry = 0;
     uint32_t nextStartTick = 0;
+    // When the tick has played past the entry's last position (in the
+    // playing direction), that position's own time included: the moment its
+    // time ran out, where what plays next takes its time from.
+    std::optional<uint32_t> endTick = std::nullopt;
 };
 
 TimedTickMove timedTickMove(const TimedTickInput& in);

@@ -637,33 +637,51 @@ void Transport::mpeg4Tick(const RecordingFacts& facts, uint32_t now) {
 // JPEG pictures and 5802 streams move by the time played against the
 // entry's duration over the bar's range, so every speed keeps its ratio to
 // the recording's time however densely the recorder wrote pictures or
-// stream headers. A stop ends the tick: the row it shows again stays at its
-// start.
+// stream headers. The position at either end is shown for its share of the
+// time as every other: the entry ends when the time played passes it. A stop
+// ends the tick: the row it shows again stays at its start.
 void Transport::timedTick(const RecordingFacts& facts, uint32_t now) {
-    if (facts.EntryDuration == 0 || (bar_.position() <= bar_.minimum() && playedDirection() < 0)) {
+    if (facts.EntryDuration == 0) {
         endOfPlayback();
         return;
     }
+    const int32_t direction = playedDirection();
     const bool slowNtsc = facts.rate.VideoStandard == 1 && facts.rate.PictureRateTable == 0 &&
                           state_.LastPictureGap >= 1 && state_.LastPictureGap <= 999;
-    const TimedTickMove move = timedTickMove({.now = now,
-                                              .playStartTick = state_.PlayStartTick,
-                                              .playSpeed = state_.PlaySpeed,
-                                              .slowFactor = state_.SlowFactor,
-                                              .slowNtscPictures = slowNtsc,
-                                              .positionRange = bar_.maximum() - bar_.minimum(),
-                                              .entryDurationMs = facts.EntryDuration,
-                                              .carry = state_.advanceCarry});
+    const TimedTickMove move =
+        timedTickMove({.now = now,
+                       .playStartTick = state_.PlayStartTick,
+                       .playSpeed = state_.PlaySpeed,
+                       .slowFactor = state_.SlowFactor,
+                       .slowNtscPictures = slowNtsc,
+                       .positionRange = bar_.maximum() - bar_.minimum(),
+                       .entryDurationMs = facts.EntryDuration,
+                       .carry = state_.advanceCarry,
+                       .positionsToEnd = direction > 0 ? bar_.maximum() - bar_.position() + 1
+                                                       : bar_.position() - bar_.minimum() + 1});
     state_.advanceCarry = move.carry;
-    moveBy(playedDirection() * move.positions);
     state_.PlayStartTick = move.nextStartTick;
-    endOfEntry(facts, false);
+    if (!move.endTick) {
+        moveBy(direction * move.positions);
+        return;
+    }
+    if (direction < 0) {
+        endOfPlayback();
+        return;
+    }
+    leaveEntry(facts, false, move.endTick);
 }
 
-// At the end of the entry playback goes on with the next row at normal
-// speed, or stops after the last row.
 void Transport::endOfEntry(const RecordingFacts& facts, bool normalSpeedFirst) {
     if (bar_.position() < bar_.maximum()) return;
+    leaveEntry(facts, normalSpeedFirst, std::nullopt);
+}
+
+// Playback goes on with the next row at normal speed, or stops after the
+// last row. The next row's time runs from the moment the entry's ran out,
+// when that is known, so its first position keeps its own share however
+// long showing it took.
+void Transport::leaveEntry(const RecordingFacts& facts, bool normalSpeedFirst, std::optional<uint32_t> endTick) {
     if (facts.CurEntry + 1 > facts.rowCount - 1) {
         site_.endContinuousPlay();
         endOfPlayback();
@@ -672,6 +690,10 @@ void Transport::endOfEntry(const RecordingFacts& facts, bool normalSpeedFirst) {
     if (normalSpeedFirst) state_.PlaySpeed = 1;
     site_.continueAt(facts.CurEntry + 1);
     rowDoubleClicked();
+    if (endTick && playing()) {
+        state_.PlayStartTick = *endTick;
+        state_.advanceCarry = 0;
+    }
 }
 
 }  // namespace shell

@@ -25,6 +25,9 @@ public:
     Transport(MarletPlayback& state, TransportView& view, PositionBar& bar, TransportSite& site,
               std::function<uint32_t()> clock, QObject* parent = nullptr);
 
+    // The clock playback measures its time by, in place of the one it was made with.
+    void useClock(std::function<uint32_t()> clock) { clock_ = std::move(clock); }
+
     const MarletPlayback& state() const { return state_; }
     bool playing() const { return view_.timerActive(); }
 
@@ -123,7 +126,10 @@ private:
     void stopSettings();
     void moveToRow(int32_t row);
     void moveBy(int32_t delta);
+    // At the entry's last position, where the move of a tick leaves it.
     void endOfEntry(const RecordingFacts& facts, bool normalSpeedFirst);
+    // endTick: the moment the entry's time ran out, when known.
+    void leaveEntry(const RecordingFacts& facts, bool normalSpeedFirst, std::optional<uint32_t> endTick);
     void playTick(const RecordingFacts& facts);
     void mpeg4Tick(const RecordingFacts& facts, uint32_t now);
     void wantFrame(int32_t frame, const RecordingFacts& facts);

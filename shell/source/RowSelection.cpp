@@ -167,12 +167,15 @@ void RowSelection::selectWideEntry(Draw draw) {
     const std::span<uint8_t> row = source.diskRow(source.EntryTableWide, sizeof(TEntryRowWide));
     const std::optional<EntryFields> entry = entryFields(row);
     if (!entry) return;
-    setEntryRange(0, widePositionMaximum(entry->firstSector, entry->lastSector), draw);
     position.EntryStart = entry->firstSector;
-    position.EntryEnd = entry->lastSector;
     position.EntryDuration = wideEntryDuration(entry->start, entry->end);
     // The first picture is the first of block 0 that is no audio record.
-    const EntryStart first = fetch_.readWideEntry(source.CurDisk, position.EntryStart);
+    const EntryStart first = fetch_.readWideEntry(
+        source.CurDisk,
+        {.firstSector = entry->firstSector, .lastSector = entry->lastSector, .start = entry->start, .end = entry->end});
+    // The range and the walks of the fetch keep to the blocks that hold the recording.
+    position.EntryEnd = first.lastSector;
+    setEntryRange(0, widePositionMaximum(entry->firstSector, first.lastSector), draw);
 
     if (draw == Draw::Yes) {
         buttons_.offerOnlyChannelButtons(8, 0);

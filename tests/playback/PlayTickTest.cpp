@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "shell/playback/PlayTicks.h"
 #include "tests/playback/FakeTransport.h"
@@ -242,6 +243,47 @@ TEST(PlayTickTest, A5802StreamKeepsTheRecordingsTimeWhateverItsHeaderSpacing) {
             run(rig, uint32_t(8000 / c.speed), uint32_t(rig.view.interval));
             EXPECT_NEAR(rig.bar.value, 1 + int32_t(8000 / headerMs), 1);
             EXPECT_TRUE(rig.view.timerOn);
+        }
+    }
+}
+
+// Two 5802 rows of twelve stream headers a second apart (eleven seconds
+// from the first to the last): each header shows from its own second for a
+// second, the last one too, and the next row's time runs on from the moment
+// the last one's ran out, whenever the ticks come.
+TEST(PlayTickTest, TimedPlayShowsTheLastPositionForItsShareAndTheNextRowPlaysOnFromThen) {
+    for (const uint32_t tickMs : {250u, 300u, 7u}) {
+        SCOPED_TRACE(std::to_string(tickMs) + " ms ticks");
+        Rig rig;
+        rig.site.recording.family = &shell::PlayedFamilies::k5802Disk;
+        rig.site.recording.EntryDuration = 11000;
+        rig.bar.low = 1;
+        rig.bar.value = 1;
+        rig.bar.high = 12;
+        const uint32_t start = rig.now;
+        rig.transport->playReleased();
+        struct Shown {
+            int32_t row;
+            int32_t position;
+            uint32_t from;
+        };
+        std::vector<Shown> shown{{0, 1, start}};
+        while (rig.view.timerOn && rig.now - start < 30000) {
+            rig.now += tickMs;
+            rig.transport->tick();
+            const Shown now{rig.site.recording.CurEntry, rig.bar.value, rig.now};
+            if (now.row != shown.back().row || now.position != shown.back().position) shown.push_back(now);
+        }
+        // Rows 0 and 1 in full; row 2 starts at 24 s.
+        ASSERT_GE(shown.size(), 25u);
+        for (size_t k = 0; k < 25; ++k) {
+            const uint32_t due = start + uint32_t(k) * 1000;
+            SCOPED_TRACE("row " + std::to_string(shown[k].row) + ", position " + std::to_string(shown[k].position));
+            EXPECT_EQ(shown[k].row, int32_t(k / 12));
+            EXPECT_EQ(shown[k].position, int32_t(k % 12) + 1);
+            // The tick plays up to the nearer of its 20 ms marks.
+            EXPECT_GE(shown[k].from + 10, due);
+            EXPECT_LT(shown[k].from, due + tickMs);
         }
     }
 }

@@ -17,7 +17,9 @@
 
 #include "display/Mpeg4DecodeContext.h"
 #include "shell/PictureFetch.h"
+#include "shell/source/SelectionRules.h"
 #include "storage/MemoryDrives.h"
+#include "storage/RecordingReach.h"
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
 #include "storage/VodFileRow.h"
@@ -31,6 +33,7 @@
 #include "tools/mediawriter/RecTimeMath.h"
 #include "tools/mediawriter/Stream5802Writer.h"
 #include "tools/mediawriter/VodWriter.h"
+#include "tools/mediawriter/WideDiskWriter.h"
 #include "tools/mpeg4fixtures/Mpeg4BlockPacker.h"
 #include "tools/mpeg4fixtures/Mpeg4GroupEncoder.h"
 
@@ -72,6 +75,18 @@ public:
             records::putLe32(source_.EntryTable5802.data() + field, value);
     }
 
+    // A wide recording as row 0 of the list.
+    void listWideRow(const TEntryRowWide& row) {
+        row.write(source_.EntryTableWide.data());
+        position_.EntryStart = row.FirstSector;
+        position_.EntryEnd = row.LastSector;
+    }
+    // What the selection takes from the read of a wide entry: its reach, and the bar's range over it.
+    void takeWideReach(const shell::EntryStart& read) {
+        position_.EntryEnd = read.lastSector;
+        maximum_ = shell::widePositionMaximum(position_.EntryStart, read.lastSector);
+    }
+
     // File Mode with the one recording file as row 0 of the list.
     void listFile(const TVodFileRow& file) {
         source_.FileEntryTable = {file};
@@ -85,6 +100,7 @@ public:
     const MarletPosition& positionState() const override { return position_; }
     const MarletPlayback& playback() const override { return playback_; }
     uint32_t muxType() const override { return 0; }
+    int32_t chosenChannel() const override { return 0; }
     void applyFrameInterval() override {}
     void applyWideInterval() override {}
     void passPictureTelemetry(std::span<const uint8_t>) override {}
@@ -454,6 +470,128 @@ const FileClickCase kFileClicks[] = {
     {.name = "NVR file of four cameras", .nvr = true, .channelMask = 0x0F, .pictures = 4},
 };
 INSTANTIATE_TEST_SUITE_P(Files, FileRowClick, ::testing::ValuesIn(kFileClicks), test_names::RowName());
+
+// --- Claims that reach past the recording -------------------------------------------------
+
+// The block headers among the transfers: 2048 bytes read at the first byte
+// of a block counted from the first byte of block 0.
+size_t headerReads(const MemoryDrives& drives, uint64_t block0Byte) {
+    return size_t(std::count_if(drives.transfers().begin(), drives.transfers().end(), [&](const auto& t) {
+        return !t.write && t.bytes == records::kBlockHeaderBytes && t.byteOffset >= block0Byte &&
+               (t.byteOffset - block0Byte) % kBlockBytes == 0;
+    }));
+}
+
+// Four cameras in turn, four pictures to a block, with the blocks' sound.
+mediawriter::Recording threeBlocksOfFourCameras() {
+    mediawriter::Recording recording;
+    recording.pictures = 12;
+    recording.picturesPerBlock = 4;
+    recording.channelMask = 0x0F;
+    recording.audio = true;
+    recording.width = 360;
+    recording.height = 288;
+    return recording;
+}
+
+// A wide row as row 0 of the list over the image at the path, on a disk of
+// the given size: the fetch reads its entry as the row click does, and the
+// bar takes the range the selection gives it.
+struct WideRowRig {
+    MemoryDrives drives;
+    TNoxTool tool{drives};
+    TRecordingFacts facts;
+    TEntryRowWide row;
+    FakeForm form;
+    shell::PictureFetch fetch{tool, facts, form, form, form};
+
+    WideRowRig(const std::string& path, const TEntryRowWide& wideRow, uint64_t diskBytes)
+        : row(wideRow), form(wideRow.FirstSector, wideRow.LastSector, 0) {
+        drives.drive(kDrive) = fileBytes(path);
+        drives.reportSize(kDrive, diskBytes);
+        tool.DriveFamily[kDrive] = &storage::kWideDiskFamily;
+        form.fetchRoad = &shell::PictureFetch::kWideRoad;
+        form.listWideRow(row);
+    }
+
+    shell::EntryStart readEntry() {
+        const shell::EntryStart start = fetch.readWideEntry(
+            kDrive, {.firstSector = row.FirstSector, .lastSector = row.LastSector, .start = row.StartTime, .end = row.EndTime});
+        form.takeWideReach(start);
+        fetch.showEntryStart();
+        return start;
+    }
+    size_t headerReads() const { return ::headerReads(drives, uint64_t(row.FirstSector) * 512); }
+};
+
+// A wide row claiming the last sector a 32-bit address names, on a disk of
+// two terabytes whose recording fills three blocks: the row click reads a
+// bounded number of headers and gives the three blocks as the entry's
+// reach, which the bar's range follows; then every position of the bar
+// reads its own block's header and at most the next one's, and a step from
+// the end reads each block's header once.
+TEST(FetchReadsOfAClaim, AWideRowClaimingTheWholeAddressRangeReadsWhatTheRecordingHolds) {
+    ScratchDir dir;
+    const std::string path = dir.file("wide.img");
+    mediawriter::WrittenRecording written;
+    TEntryRowWide row{};
+    {
+        mediawriter::WideDiskWriter disk(path, {.sizeBytes = 24ull << 20});
+        written = disk.addRecording(threeBlocksOfFourCameras());
+        disk.rows().back().LastSector = 0xFFFFFFFF;
+        row = disk.rows().back();
+        disk.finish();
+    }
+    WideRowRig rig(path, row, 2ull << 40);
+    const shell::EntryStart start = rig.readEntry();
+    EXPECT_EQ(start.lastSector, written.blocks.back().sector + records::kBlockSectors - 1);
+    // Block 0's, the claimed last one's, the recording's and as many empty ones as end a recording.
+    EXPECT_LE(rig.headerReads(), 2 + 3 + kLongestLostBlockRun);
+    ASSERT_EQ(rig.form.maximum(), 3 * 250 - 1);
+
+    for (int32_t position = 1; position <= rig.form.maximum(); position += 3) {
+        rig.drives.clearTransfers();
+        rig.form.move(rig.fetch, position);
+        ASSERT_LE(rig.headerReads(), 2u) << "at " << position;
+    }
+    rig.drives.clearTransfers();
+    const shell::PictureAt pictures = rig.fetch.pictureMap();
+    const int32_t end = rig.form.maximum();
+    const shell::PictureNeighbours around = shell::neighboursOf(end, 0, end, pictures);
+    EXPECT_FALSE(around.next);
+    EXPECT_TRUE(around.previous);
+    EXPECT_LE(rig.headerReads(), 3u);
+}
+
+// A wide recording of three blocks, 80 empty ones and a block of the same
+// recording, whose row claims them all: a position in the empty stretch looks
+// no further for a picture than a damaged stretch of a recording reaches.
+TEST(FetchReadsOfAClaim, AWideWalkPastEmptyBlocksEndsWithinADamagedStretchsLength) {
+    ScratchDir dir;
+    const std::string path = dir.file("hole.img");
+    constexpr uint32_t kHole = 80;
+    const uint64_t imageBytes = (24ull << 20) + (3 + kHole + 1) * kBlockBytes;
+    TEntryRowWide row{};
+    {
+        mediawriter::WideDiskWriter disk(path, {.sizeBytes = imageBytes});
+        disk.addRecording(threeBlocksOfFourCameras());
+        disk.placeNextBlockAt(disk.dataStart() + (3 + kHole) * records::kBlockSectors);
+        mediawriter::Recording rest = threeBlocksOfFourCameras();
+        rest.pictures = 4;
+        const mediawriter::WrittenRecording after = disk.addRecording(rest);
+        disk.rows().pop_back();
+        disk.rows().back().LastSector = after.lastSector();
+        row = disk.rows().back();
+        disk.finish();
+    }
+    WideRowRig rig(path, row, imageBytes);
+    rig.readEntry();
+    ASSERT_EQ(rig.form.maximum(), int32_t(3 + kHole + 1) * 250 - 1);
+
+    rig.drives.clearTransfers();
+    rig.form.move(rig.fetch, 3 * 250 + 7);
+    EXPECT_LE(rig.headerReads(), 1 + kLongestLostBlockRun);
+}
 
 // --- MPEG-4 groups -----------------------------------------------------------------------
 

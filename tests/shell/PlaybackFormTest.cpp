@@ -14,13 +14,19 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <cstdlib>
+#include <vector>
+
 #include "platform/audio/NullAudioOut.h"
 #include "shell/QuillonApplication.h"
 #include "shell/StartForms.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
+#include "shell/playback/Transport.h"
 #include "telemetry/TGPS_setting.h"
 #include "tests/shell/HeldKey.h"
+#include "tools/mediawriter/Disk5802Writer.h"
+#include "tools/mediawriter/Stream5802Writer.h"
 #include "tools/mediawriter/VodWriter.h"
 #include "ui/MessageBoxScript.h"
 
@@ -35,6 +41,14 @@ int selectedRow(const QTreeView* list) {
 }
 
 void click(shell::SkinImage* image) { QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(4, 4)); }
+
+// The disk images the forms made meanwhile find; none again afterwards.
+struct DrivesOf {
+    explicit DrivesOf(const QString& images) { qputenv("QUILLON_DRIVES", images.toLocal8Bit()); }
+    ~DrivesOf() { qputenv("QUILLON_DRIVES", ""); }
+    DrivesOf(const DrivesOf&) = delete;
+    DrivesOf& operator=(const DrivesOf&) = delete;
+};
 
 int opens(const NullAudioOut& out) {
     int count = 0;
@@ -92,14 +106,19 @@ private slots:
     }
 
     // The end of A.VOD plays on with B.VOD, and the end of B.VOD, the last
-    // file, stops there.
+    // file, stops there, each once its last position has had its time.
     void continuousPlayGoesOnWithTheNextFileAndStopsAfterTheLast() {
         shell::StartForms forms = startOn(journeys_);
         TMarlet& m = *forms.marlet;
+        uint32_t now = 100000;
+        m.transport().useClock([&now] { return now; });
         QCOMPARE(m.lstvwRec->model()->rowCount(), 2);
         QVERIFY(m.lblPicTime->text().contains(QStringLiteral("09:05:03")));
         click(m.btnPlay);
         m.tbPicSel->setValue(m.tbPicSel->maximum());
+        m.tmrPlayTimer(m.tmrPlay);
+        QCOMPARE(m.Source.CurEntry, 0);
+        now += 1000;
         m.tmrPlayTimer(m.tmrPlay);
         QCOMPARE(m.Source.CurEntry, 1);
         QCOMPARE(selectedRow(m.lstvwRec), 1);
@@ -109,6 +128,7 @@ private slots:
         QCOMPARE(m.lblStatus->text(), QStringLiteral("PLAY"));
 
         m.tbPicSel->setValue(m.tbPicSel->maximum());
+        now += 1000;
         m.tmrPlayTimer(m.tmrPlay);
         QVERIFY(!m.tmrPlay->isActive());
         QCOMPARE(m.lblStatus->text(), QStringLiteral("STOP"));
@@ -117,6 +137,70 @@ private slots:
         QCOMPARE(selectedRow(m.lstvwRec), 1);
         QCOMPARE(m.tbPicSel->value(), 0);
         QVERIFY(m.lblPicTime->text().contains(QStringLiteral("10:05:03")));
+    }
+
+    // Two recordings of twelve seconds on a 5802 disk, a stream header a
+    // second, as the sample disk holds them. Played at normal speed on the
+    // form's own timer interval by a clock the test moves, the time label
+    // shows every second of both in turn, the last of each included, each
+    // for its second, until the stop after the last.
+    void normalPlayOnA5802DiskShowsEverySecondOfBothRowsForItsSecond() {
+        const QString image = folder_.filePath(QStringLiteral("two-rows-5802.img"));
+        {
+            mediawriter::Disk5802Writer disk(image.toStdString());
+            mediawriter::Stream5802Writer streams(disk.image());
+            disk.finish();
+            mediawriter::StreamRecording5802 recording;
+            recording.start = {6, 3, 9, 0, 14, 20, 0, 0};
+            recording.headers = 12;
+            recording.audio = false;
+            streams.addRecording(recording);
+            recording.start = {6, 3, 9, 0, 15, 0, 0, 0};
+            streams.skipSectors(4096);
+            streams.addRecording(recording);
+            streams.finish();
+        }
+        const DrivesOf drives(image);
+        shell::StartForms forms = startOn(QString());
+        TMarlet& m = *forms.marlet;
+        QVERIFY(!m.FileMode->isChecked());
+        QCOMPARE(m.tbPicSel->minimum(), 1);
+        QCOMPARE(m.tbPicSel->maximum(), 12);
+        uint32_t now = 100000;
+        m.transport().useClock([&now] { return now; });
+
+        struct Shown {
+            QString label;
+            uint32_t from;
+        };
+        std::vector<Shown> shown{{m.lblPicTime->text(), now}};
+        click(m.btnPlay);
+        QVERIFY(m.tmrPlay->isActive());
+        const uint32_t start = now;
+        while (m.tmrPlay->isActive() && now - start < 60000) {
+            now += uint32_t(m.tmrPlay->interval());
+            m.tmrPlayTimer(m.tmrPlay);
+            QCoreApplication::processEvents();
+            if (!m.tmrPlay->isActive()) break;
+            if (m.lblPicTime->text() != shown.back().label) shown.push_back({m.lblPicTime->text(), now});
+        }
+        QVERIFY(!m.tmrPlay->isActive());
+        QCOMPARE(m.lblStatus->text(), QStringLiteral("STOP"));
+        const uint32_t stop = now;
+        const int tick = 250;  // the timer of 5802 playback at normal speed
+
+        QStringList seconds;
+        for (const char* minute : {"14:20:", "15:00:"}) {
+            for (int second = 0; second < 12; ++second) seconds << minute + QStringLiteral("%1").arg(second, 2, 10, QChar('0'));
+        }
+        QCOMPARE(int(shown.size()), int(seconds.size()));
+        for (size_t k = 0; k < shown.size(); ++k) {
+            const QString at = QStringLiteral("%1: %2").arg(seconds[qsizetype(k)], shown[k].label);
+            QVERIFY2(shown[k].label.contains(seconds[qsizetype(k)]), qPrintable(at));
+            const uint32_t until = k + 1 < shown.size() ? shown[k + 1].from : stop;
+            QVERIFY2(std::abs(int(until - shown[k].from) - 1000) <= tick,
+                     qPrintable(QStringLiteral("%1 for %2 ms").arg(at).arg(until - shown[k].from)));
+        }
     }
 
     void theFormStartsInFileModeOnTheFirstRecording() {

@@ -5,6 +5,7 @@
 // sixteen cameras with their titles.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -342,6 +343,29 @@ private slots:
         QVERIFY(lightTextIn(m.View.FormCanvas, QRect(gate, QSize(40, 14))));
     }
 
+    // A wide row claiming the last sector a 32-bit address names, over a
+    // recording of three blocks on a disk of 2 GB: the bar spans the three
+    // blocks, its end shows the recording's last picture, and a step from
+    // there stays.
+    void aWideRowClaimingEverySectorGetsABarOverItsOwnBlocks() {
+        const QString image = media_.path(QStringLiteral("wide-claim.img"));
+        WrittenRecording written;
+        {
+            mediawriter::WideDiskWriter disk(image.toStdString());
+            written = disk.addRecording(fourCameras(36, 12));
+            disk.rows().back().LastSector = 0xFFFFFFFF;
+            disk.finish();
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        QCOMPARE(m.tbPicSel->maximum(), 3 * 250 - 1);
+        m.tbPicSel->setValue(m.tbPicSel->maximum());
+        QCOMPARE(m.Fetch.readState().CurPicAddr, written.blocks.back().pictures.back().sector);
+        QCOMPARE(m.lblPicTime->text(), timeTextOf(written.blocks.back().pictures.back().time));
+        m.right_picMouseUp(m.right_pic);
+        QCOMPARE(m.tbPicSel->value(), m.tbPicSel->maximum());
+    }
+
     // A PAL recording without cameras 5 and 6, chosen after one of all eight:
     // the missing cameras' cells turn black to their last line, and every
     // other camera's 576-line cell keeps its picture to its last line.
@@ -489,44 +513,80 @@ private slots:
     void steppingASplitViewShowsSomethingNewAtEveryClick_data() {
         QTest::addColumn<bool>("wide");
         QTest::addColumn<bool>("audio");
-        QTest::newRow("NVR file") << false << false;
-        QTest::newRow("NVR file with sound") << false << true;
-        QTest::newRow("wide disk") << true << false;
-        QTest::newRow("wide disk with sound") << true << true;
+        QTest::addColumn<int>("camera");  // chosen alone; 0 the split view
+        QTest::addColumn<bool>("cameraLeavesMiddleBlock");
+        QTest::newRow("NVR file") << false << false << 0 << false;
+        QTest::newRow("NVR file with sound") << false << true << 0 << false;
+        QTest::newRow("wide disk") << true << false << 0 << false;
+        QTest::newRow("wide disk with sound") << true << true << 0 << false;
+        QTest::newRow("wide disk, camera 1") << true << false << 1 << false;
+        QTest::newRow("wide disk with sound, camera 3") << true << true << 3 << false;
+        QTest::newRow("NVR file, camera 2") << false << false << 2 << false;
+        QTest::newRow("wide disk, camera 1 skipped in the middle block") << true << false << 1 << true;
+        QTest::newRow("NVR file, camera 4 skipped in the middle block") << false << true << 4 << true;
     }
 
-    // Four cameras in turn, two blocks: from the row click to the end and
+    // Four cameras in turn, three blocks: from the row click to the end and
     // back, every step changes the picture area, until a step at the end
-    // leaves the bar where it is, and every picture of every camera shows in
-    // its cell on the way each way.
+    // leaves the bar where it is, and every picture shows on the way each
+    // way: each camera's in its cell, or with one camera chosen each of that
+    // camera's pictures, also past a block whose items mark the camera's
+    // pictures skip.
     void steppingASplitViewShowsSomethingNewAtEveryClick() {
         QFETCH(bool, wide);
         QFETCH(bool, audio);
-        Recording r = fourCameras(24, 12);
+        QFETCH(int, camera);
+        QFETCH(bool, cameraLeavesMiddleBlock);
+        Recording r = fourCameras(36, 12);
         r.audio = audio;
-        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',');
         WrittenRecording written;
         std::string path;
-        shell::StartForms forms;
         if (wide) {
             path = media_.path(tag + ".img").toStdString();
             mediawriter::WideDiskWriter disk(path);
             written = disk.addRecording(r);
             disk.finish();
-            forms = media_.start(QString::fromStdString(path));
         } else {
             const QString folder = media_.newFolder(tag);
             path = (folder + "/20060308_170000.VOD").toStdString();
             written = mediawriter::writeVodFile(path, r, {.nvr = true});
-            forms = media_.start(QString(), folder);
         }
+        QCOMPARE(int(written.blocks.size()), 3);
+        std::set<uint32_t> skipped;
+        if (cameraLeavesMiddleBlock) {
+            // The middle block's items of the camera marked skip: byte 48 + 8 i
+            // the flag, 49 + 8 i the 0-based channel, the count at byte 20.
+            const uint64_t header = wide ? uint64_t(written.blocks[1].sector) * 512 : 2097152;
+            QFile image(QString::fromStdString(path));
+            QVERIFY(image.open(QIODevice::ReadWrite));
+            QVERIFY(image.seek(qint64(header)));
+            QByteArray bytes = image.read(2048);
+            const uint32_t items = uint8_t(bytes[20]) | uint32_t(uint8_t(bytes[21])) << 8;
+            QVERIFY(items >= 12 && items <= 13);
+            for (uint32_t i = 0; i < items; ++i) {
+                if (bytes[48 + 8 * i] == 0 && bytes[49 + 8 * i] == camera - 1) bytes[48 + 8 * i] = 1;
+            }
+            QVERIFY(image.seek(qint64(header)));
+            QCOMPARE(image.write(bytes), qint64(2048));
+            image.close();
+            for (const mediawriter::WrittenPicture& picture : written.blocks[1].pictures) {
+                if (picture.channel == camera) skipped.insert(picture.sector);
+            }
+            QCOMPARE(int(skipped.size()), 3);
+        }
+        shell::StartForms forms =
+            wide ? media_.start(QString::fromStdString(path)) : media_.start(QString(), QFileInfo(QString::fromStdString(path)).path());
         TMarlet& m = *forms.marlet;
         if (!wide) selectFileRow(m, 0);
+        if (camera != 0) m.BitBtnClick(camera, m.ChannelButtons[size_t(camera - 1)]);
+        QCOMPARE(m.View.SelChannel, camera);
         QCoreApplication::processEvents();
-        // Each picture decoded, by its camera.
+        // Each picture decoded, by its camera, of those the walk is to show.
         std::map<uint32_t, std::pair<uint8_t, QImage>> pictures;
         for (const mediawriter::WrittenBlock& block : written.blocks) {
             for (const mediawriter::WrittenPicture& picture : block.pictures) {
+                if ((camera != 0 && picture.channel != camera) || skipped.count(picture.sector)) continue;
                 MemoryStream record;
                 TRecordingFacts facts;
                 if (wide) {
@@ -537,7 +597,7 @@ private slots:
                 pictures[picture.sector] = {picture.channel, display::JpegPicture::decode(record.bytes()).picture};
             }
         }
-        QCOMPARE(int(pictures.size()), 24);
+        QCOMPARE(int(pictures.size()), camera == 0 ? 36 : cameraLeavesMiddleBlock ? 6 : 9);
         const auto walk = [&](bool forward) {
             std::set<uint32_t> seen;
             const auto see = [&] {
@@ -566,7 +626,7 @@ private slots:
                 QVERIFY2(m.tbPicSel->value() != position, qPrintable(QStringLiteral("at %1").arg(position)));
                 see();
             }
-            QCOMPARE(int(seen.size()), 24);
+            QCOMPARE(seen.size(), pictures.size());
         };
         walk(true);
         walk(false);
