@@ -23,6 +23,10 @@ inline constexpr uint32_t kStreamHeaderMarkerOffset = 144;
 inline constexpr size_t kStreamItems = 32;
 inline constexpr uint8_t kStreamAudioItem = 1;
 inline constexpr uint8_t kStreamPictureItem = 2;
+// A header's audio part and its pictures fill far less than this many
+// sectors (4 MB), so the next header of a recording lies within it: where the
+// chain cannot be followed, the next header is looked for this far along the disk.
+inline constexpr uint32_t kNextStreamHeaderReach = 8192;
 
 // True when the 512 bytes at p are a stream header.
 inline bool isStreamHeader(const uint8_t* p) { return le32(p + kStreamHeaderMarkerOffset) == kStreamHeaderMarker; }
