@@ -78,6 +78,25 @@ struct TBlockHeader5802 {
         return Hour | (uint32_t(Minute) << 8) | (uint32_t(Second) << 16) | (uint32_t(TimeSpare) << 24);
     }
 
+    // The sector of item k (0 to 31): its offset from the base sector. None
+    // when the sum leaves the 32-bit sector addresses: the item then names no
+    // sector of any drive, and never one at the disk's start.
+    std::optional<uint32_t> itemSector(size_t k) const {
+        const int64_t sector = int64_t(BaseSector) + Items[k].SectorOffset;
+        if (sector < 0 || sector > int64_t(UINT32_MAX)) return std::nullopt;
+        return static_cast<uint32_t>(sector);
+    }
+
+    // The first picture item (1 to 31) of the camera (1 to 16, the item's
+    // channel's low four bits plus one); none when the header lists no
+    // picture of it.
+    std::optional<size_t> cameraPictureItem(int camera) const {
+        for (size_t k = 1; k < records::kStreamItems; ++k) {
+            if (Items[k].Kind == records::kStreamPictureItem && (Items[k].Channel & 0x0F) + 1 == camera) return k;
+        }
+        return std::nullopt;
+    }
+
     template <class F>
     static constexpr void fields(F&& f) {
         f(&TBlockHeader5802::Items, 0);
