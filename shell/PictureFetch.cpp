@@ -837,8 +837,6 @@ void PictureFetch::showNeighbourHeader(bool forward) {
     drawStreamPictures();
 }
 
-// A header that lists pictures none of which can be read shows that it
-// cannot be read, never the pictures of another time.
 void PictureFetch::drawStreamPictures() {
     const EntrySource source = diskSource();
     std::vector<FetchedPicture> pictures;
@@ -846,12 +844,6 @@ void PictureFetch::drawStreamPictures() {
         pictures.push_back(address ? readPicture(source, *address, channel)
                                    : FetchedPicture{.sector = 0, .channel = channel, .sizeCode = -1, .record = {}});
     });
-    const bool noneRead = std::none_of(pictures.begin(), pictures.end(),
-                                       [](const FetchedPicture& picture) { return picture.sizeCode != -1; });
-    if (!pictures.empty() && noneRead) {
-        views_.showUnreadable();
-        return;
-    }
     views_.ShowStreamPictures(pictures);
 }
 

@@ -677,7 +677,9 @@ private slots:
     // and the view says so. Its item offsets must not wrap round to the
     // disk's first sectors, where the recording's first pictures lie, and
     // show them at a time they were not recorded. The next header shows
-    // its own pictures again.
+    // its own pictures again. With one camera chosen, a header whose
+    // picture of it was zero-filled shows that it cannot be read, not the
+    // camera's picture of a second before.
     void aPictureAddressPastTheDriveIsADataReadError() {
         const QString image = media_.path("5802past.img");
         std::vector<mediawriter::WrittenHeader5802> headers;
@@ -698,6 +700,14 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.seek(qint64(headers[5].sector) * 512 + 184));
             QCOMPARE(file.write(QByteArray("\xF0\xFF\xFF\xFF", 4)), qint64(4));
+            // The CORRIDOR camera's (14) picture of header 2: its record's sectors.
+            const qint64 corridor = qint64(headers[2].pictureSectors[13]) * 512;
+            QVERIFY(file.seek(corridor + 8));
+            const QByteArray length = file.read(4);
+            const qint64 bytes = qint64(uint8_t(length[0])) | qint64(uint8_t(length[1])) << 8 |
+                                 qint64(uint8_t(length[2])) << 16 | qint64(uint8_t(length[3])) << 24;
+            QVERIFY(file.seek(corridor));
+            QCOMPARE(file.write(QByteArray(int((bytes + 511) / 512 * 512), '\0')), (bytes + 511) / 512 * 512);
         }
         shell::StartForms forms = media_.start(image);
         TMarlet& m = *forms.marlet;
@@ -710,6 +720,18 @@ private slots:
         QVERIFY(m.View.FormCanvasDrawn.isEmpty());
         m.tbPicSel->setValue(first + 6);
         QCOMPARE(m.lblPicTime->text(), QStringLiteral("09/03/2006  14:20:06"));
+
+        // The split view shows header 2's other fifteen cameras.
+        m.tbPicSel->setValue(first + 2);
+        QCOMPARE(m.lblPicTime->text(), QStringLiteral("09/03/2006  14:20:02"));
+        m.View.SelChannel = 14;
+        m.tbPicSel->setValue(first + 1);
+        QCOMPARE(m.lblPicTime->text(), QStringLiteral("09/03/2006  14:20:01"));
+        m.tbPicSel->setValue(first + 2);
+        QCOMPARE(m.lblPicTime->text(), QStringLiteral("Data reads error !"));
+        QVERIFY(m.View.FormCanvasDrawn.isEmpty());
+        m.tbPicSel->setValue(first + 3);
+        QCOMPARE(m.lblPicTime->text(), QStringLiteral("09/03/2006  14:20:03"));
     }
 };
 
