@@ -17,13 +17,13 @@
 #include "display/PictorImage.h"
 #include "export/AviExportRun.h"
 #include "export/AviPartWriter.h"
+#include "export/CameraPictures5802.h"
 #include "export/ExportReporter.h"
 #include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
 #include "export/Exporters5802.h"
 #include "export/RecordPictures.h"
 #include "export/StampImage.h"
-#include "export/StreamChain5802.h"
 #include "storage/MemoryStream.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/PictureRecord.h"
@@ -32,7 +32,6 @@ namespace exporting {
 namespace {
 
 constexpr int kFrameRate = 50;
-constexpr int64_t kFramesPerHeader = 13;
 
 // The export size of the pictures of a size code, and the order of the
 // stamp's date: the PAL pictures put the day first.
@@ -74,7 +73,7 @@ StampTime stampTimeOf(std::span<const uint8_t> record, uint8_t dayFirst) {
     };
 }
 
-class Avi5802Export {
+class Avi5802Export final : public CameraPictures5802::Visitor {
 public:
     explicit Avi5802Export(ExporterFrame& frame) : frame_(frame) {}
 
@@ -82,26 +81,26 @@ public:
 
 private:
     void work(const TEntryRow5802& entry);
-    QSize sizingPicture();
-    void writeAudio(const TBlockHeader5802& header, std::optional<int64_t> from);
-    void writePicture(const TBlockHeader5802& header);
+    void open(const CameraPictures5802::FirstPicture& first);
+    void header(const TBlockHeader5802& header, uint32_t sector, int64_t firstFrame, bool afterLoss) override;
+    bool picture(const PicturePlace5802& place, int sizeCode, uint32_t sector) override;
 
     ExporterFrame& frame_;
     std::string base_;
     std::optional<AviPartWriter> writer_;
-    // StreamBlockHeader: the kept start header, which sizes the export.
-    std::array<uint8_t, records::kStreamHeaderBytes> StreamBlockHeader{};
+    const ExportSize* exportSize_ = nullptr;
     QSize frameSize_;
     bool sound_ = false;
+    // Sound was lost since the last written: the next plays from its own frame.
+    bool soundLost_ = false;
     MemoryStream audio_;
-    int64_t framePosition_ = 0;
 };
 
 void Avi5802Export::run() {
     base_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
     const std::optional<TEntryRow5802>& entry = frame_.job().request.Entry5802;
     // A file the export could not finish is no video; one that lost headers
-    // keeps the pictures it has.
+    // or pictures keeps the pictures it has.
     runAviExport(
         frame_, [this] { return claimAviOutput(frame_, base_, true); },
         [&] {
@@ -111,107 +110,97 @@ void Avi5802Export::run() {
         writer_, UnfinishedAvi::RemovedWhenFailed);
 }
 
+// The export is sized by the chosen camera's first picture that reads, so
+// that no picture lost before it, of that camera or another, keeps it from
+// being made; with none to read there is nothing to make.
 void Avi5802Export::work(const TEntryRow5802& entry) {
-    const ExportJob& job = frame_.job();
-    const ExportRange& range = frame_.range();
-    std::copy(range.StartStreamHeader.begin(), range.StartStreamHeader.end(), StreamBlockHeader.begin());
-    frameSize_ = sizingPicture();
-    const int32_t startPosition = std::max(range.StartPosition, 0);
-    const bool anyHeaders = range.EndPosition >= startPosition;
-    StreamChain5802 chain(frame_.reader().nox(), frame_.reader().disk(), entry, uint32_t(startPosition),
-                          uint32_t(std::max(range.EndPosition, startPosition)));
-    const bool started = anyHeaders && chain.start();
-    const TBlockHeader5802 start = started ? chain.header() : *TBlockHeader5802::read(StreamBlockHeader);
-
-    // The sound is the first header's, in the format the player plays it
-    // in: a count of channels other than one or two gives the export no sound.
-    AviExportSettings settings;
-    settings.video = {.width = frameSize_.width(),
-                      .height = frameSize_.height(),
-                      .rate = kFrameRate,
-                      .quality = aviQualityFromPosition(std::clamp(job.quality, 1, 10)),
-                      .keyFrameEvery = 1};
-    settings.partCapBytes = frame_.services().aviPartCapBytes;
-    AudioSource sound = frame_.reader().soundSource();
-    sound.streamHeaderByte1 = start.Items[0].Channel;
-    settings.audio = muLawWaveFormatFor(sound);
-    sound_ = settings.audio.has_value();
-    writer_.emplace(base_, settings, askBeforeAviPart(frame_, true));
-    if (!writer_->open()) throw ExportStop{kAviSetupFailed};
-
-    if (started) {
-        // Each header lies at its own place by its running number, also past
-        // headers that were lost.
-        const uint64_t span = uint64_t(range.EndPosition - startPosition) + 1;
-        do {
-            const TBlockHeader5802& header = chain.header();
-            noteLostHeaders(frame_, chain.lostBefore());
-            frame_.setProgress(int(std::min<uint64_t>(chain.indexInRange(), span) * 100 / span));
-            if (frame_.stopWhenTerminated()) return;
-            const int64_t headerStart = int64_t(chain.indexInRange()) * kFramesPerHeader;
-            writeAudio(header, chain.lostBefore().count > 0 ? std::optional<int64_t>(headerStart) : std::nullopt);
-            framePosition_ = std::min<int64_t>(headerStart + kFramesPerHeader, INT32_MAX);
-            writePicture(header);
-        } while (chain.advance());
+    CameraPictures5802 pictures(frame_, entry);
+    const std::optional<CameraPictures5802::FirstPicture> first = pictures.firstReadable();
+    if (!first) {
+        if (frame_.stopWhenTerminated()) return;
+        frame_.stopWithoutPicture();
     }
-    if (anyHeaders) noteLostHeaders(frame_, chain.lostAfter());
+    open(*first);
+    if (!pictures.walk(*this)) return;
     frame_.report().showProgressControls(false);
     frame_.finishRange();
 }
 
-// The export's size comes from the start header's first picture of any
-// camera; the stream is described by that picture, decoded by PICTOR and
-// drawn over a picture of the export size. A picture of no known size gives
-// no stream.
-QSize Avi5802Export::sizingPicture() {
-    const TBlockHeader5802 header = *TBlockHeader5802::read(StreamBlockHeader);
-    const std::optional<uint32_t> sector = anyPictureSector(header);
-    const ExportSize* size = sector ? exportSizeOf(frame_.reader().readPicture(*sector)) : nullptr;
-    if (size == nullptr) throw ExportStop{kAviSetupFailed};
-    QImage sizing(frameSizeOf(*size, frame_.job().size720), QImage::Format_RGB32);
+// The stream is described by the first picture, decoded by PICTOR and drawn
+// over a picture of the export size; a picture of no known size gives no
+// stream. The sound is the range's first header's, in the format the player
+// plays it in: a count of channels other than one or two gives no sound.
+void Avi5802Export::open(const CameraPictures5802::FirstPicture& first) {
+    exportSize_ = exportSizeOf(first.sizeCode);
+    if (exportSize_ == nullptr) throw ExportStop{kAviSetupFailed};
+    QImage sizing(frameSizeOf(*exportSize_, frame_.job().size720), QImage::Format_RGB32);
     sizing.fill(Qt::black);
     const QImage decoded = display::decodeWithPictor(frame_.reader().record());
     if (!decoded.isNull()) QPainter(&sizing).drawImage(sizing.rect(), decoded);
-    return sizing.size();
+    frameSize_ = sizing.size();
+
+    AviExportSettings settings;
+    settings.video = {.width = frameSize_.width(),
+                      .height = frameSize_.height(),
+                      .rate = kFrameRate,
+                      .quality = aviQualityFromPosition(std::clamp(frame_.job().quality, 1, 10)),
+                      .keyFrameEvery = 1};
+    settings.partCapBytes = frame_.services().aviPartCapBytes;
+    AudioSource sound = frame_.reader().soundSource();
+    sound.streamHeaderByte1 = first.rangeStart.Items[0].Channel;
+    settings.audio = muLawWaveFormatFor(sound);
+    sound_ = settings.audio.has_value();
+    writer_.emplace(base_, settings, askBeforeAviPart(frame_, true));
+    if (!writer_->open()) throw ExportStop{kAviSetupFailed};
 }
 
 // The audio part lies between item 0 and item 1; its first sector is its
-// own header, the sound follows. After headers that were lost it plays
-// from the frame position given, silence standing for theirs.
-void Avi5802Export::writeAudio(const TBlockHeader5802& header, std::optional<int64_t> from) {
+// own header, the sound follows. A part that cannot be read, or whose item
+// names no sector of any drive, is sound lost. After headers or sound that
+// were lost the sound plays from the header's first frame, silence
+// standing for what was lost.
+void Avi5802Export::header(const TBlockHeader5802& header, uint32_t sector, int64_t firstFrame, bool afterLoss) {
+    soundLost_ = soundLost_ || afterLoss;
     const TStreamItem5802& part = header.Items[0];
     const TStreamItem5802& next = header.Items[1];
     if (!sound_ || part.Kind != records::kStreamAudioItem) return;
     const int32_t sectors = int32_t(next.SectorOffset) - int32_t(part.SectorOffset);
     if (sectors < 2) return;
+    const std::optional<uint32_t> partSector = header.itemSector(0);
     TNoxTool& nox = frame_.reader().nox();
-    const uint32_t partSector = header.BaseSector + static_cast<uint32_t>(int32_t(part.SectorOffset));
-    if (nox.ReadSectorsToStream(frame_.reader().disk(), partSector, audio_, uint32_t(sectors)) < 0) return;
-    const std::span<const uint8_t> sound = audio_.bytes().first(size_t(sectors - 1) * TNoxTool::kSectorBytes);
+    // Only the sound's sectors are read: the sector after them is the first
+    // picture's, whose loss is no loss of sound.
+    const uint32_t soundSectors = uint32_t(sectors - 1);
+    if (!partSector || nox.ReadSectorsToStream(frame_.reader().disk(), *partSector, audio_, soundSectors) < 0) {
+        frame_.noteLostSound(partSector.value_or(sector));
+        soundLost_ = true;
+        return;
+    }
+    const std::span<const uint8_t> sound = audio_.bytes().first(size_t(soundSectors) * TNoxTool::kSectorBytes);
     // A sound chunk the file refuses is let go; the frames decide the export.
-    const AviWriteResult written = from ? writer_->writeAudioFrom(int32_t(std::min<int64_t>(*from, INT32_MAX)), sound)
-                                        : writer_->writeAudio(sound);
+    const AviWriteResult written =
+        soundLost_ ? writer_->writeAudioFrom(int32_t(std::min<int64_t>(firstFrame, INT32_MAX)), sound)
+                   : writer_->writeAudio(sound);
+    soundLost_ = false;
     if (written == AviWriteResult::declined) throw ExportStop{kExportDeclined};
 }
 
-void Avi5802Export::writePicture(const TBlockHeader5802& header) {
-    const std::optional<uint32_t> sector = cameraPictureSector(header, frame_.job().SelChannel);
-    if (!sector) return;
-    ExportReader& reader = frame_.reader();
-    const int sizeCode = reader.readPicture(*sector);
-    if (sizeCode == -1) frame_.skipUnreadable(*sector);
+// A picture of a size the export has no size for is scaled to the export's
+// size all the same, its stamp in the export's order.
+bool Avi5802Export::picture(const PicturePlace5802& place, int sizeCode, uint32_t sector) {
     const ExportSize* size = exportSizeOf(sizeCode);
-    if (size == nullptr) return;
-    frame_.decodes(*sector, [&] {
+    const uint8_t dayFirst = (size != nullptr ? size : exportSize_)->dayFirst;
+    ExportReader& reader = frame_.reader();
+    return frame_.decodes(sector, [&] {
         RecordPictures pictures(reader.record());
         const QImage decoded = pictures.picture(1).convertToFormat(QImage::Format_RGB32);
         const PixelView source{
             decoded.constBits(), decoded.width(), decoded.height(), size_t(decoded.bytesPerLine()), 4, false};
         const std::vector<uint8_t> stamped =
-            StampImage(source, frameSize_.width(), frameSize_.height(), stampTimeOf(reader.record(), size->dayFirst));
+            StampImage(source, frameSize_.width(), frameSize_.height(), stampTimeOf(reader.record(), dayFirst));
         const PixelView view{
             stamped.data(), frameSize_.width(), frameSize_.height(), size_t(frameSize_.width()) * 4, 4, true};
-        writeExportFrame(frame_, *writer_, int32_t(framePosition_), view);
+        writeExportFrame(frame_, *writer_, int32_t(std::min<int64_t>(place.frame, INT32_MAX)), view);
     });
 }
 

@@ -1,9 +1,10 @@
 // SaveJpg5802Disk: one camera of a range of a 5802 recording as JPEG files
 // numbered from 000000 in a folder, one from each stream header that lists a
-// picture of the camera. Each picture is recomposed to the size the
-// recorder's tools show it at and kept behind the recorder's own picture
-// header; a picture of a size they have no composition for is saved as
-// recorded.
+// picture of the camera, each numbered by its place among the camera's
+// pictures, so that a picture or header lost leaves its number free. Each
+// picture is recomposed to the size the recorder's tools show it at and kept
+// behind the recorder's own picture header; a picture of a size they have no
+// composition for is saved as recorded.
 #include <QImage>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "display/JpegPicture.h"
+#include "export/CameraPictures5802.h"
 #include "export/Composition.h"
 #include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
@@ -22,7 +24,6 @@
 #include "export/PictureTimeStamp.h"
 #include "export/RecordPictures.h"
 #include "export/SnapshotJpeg.h"
-#include "export/StreamChain5802.h"
 
 namespace exporting {
 namespace {
@@ -74,7 +75,7 @@ const Composition5802* compositionOf(int sizeCode) {
     return nullptr;
 }
 
-class Jpg5802Export {
+class Jpg5802Export final : public CameraPictures5802::Visitor {
 public:
     explicit Jpg5802Export(ExporterFrame& frame) : frame_(frame), output_(frame) {}
 
@@ -82,8 +83,7 @@ public:
 
 private:
     void work(const TEntryRow5802& entry);
-    void walk(const TEntryRow5802& entry);
-    void picture(const TBlockHeader5802& header);
+    bool picture(const PicturePlace5802& place, int sizeCode, uint32_t sector) override;
     std::vector<uint8_t> composedJpeg(RecordPictures& pictures, int sizeCode);
 
     ExporterFrame& frame_;
@@ -103,48 +103,18 @@ void Jpg5802Export::run() {
 // later header is the one its predecessor names, up to the end's.
 void Jpg5802Export::work(const TEntryRow5802& entry) {
     output_.createFolder();
-    walk(entry);
-    if (frame_.result() != kExportCancelled) frame_.finishRange();
+    CameraPictures5802 pictures(frame_, entry);
+    if (pictures.walk(*this)) frame_.finishRange();
 }
 
-// Pictures are numbered one on from the file before, but after headers that
-// were lost by their running numbers, one a header, so that the gap in the
-// names shows the loss.
-void Jpg5802Export::walk(const TEntryRow5802& entry) {
-    const ExportRange& range = frame_.range();
-    const int32_t start = std::max(range.StartPosition, 0);
-    const int32_t end = range.EndPosition;
-    if (end < start) return;
-    StreamChain5802 chain(frame_.reader().nox(), frame_.reader().disk(), entry, uint32_t(start), uint32_t(end));
-    if (chain.start()) {
-        const uint64_t span = uint64_t(end - start) + 1;
-        do {
-            noteLostHeaders(frame_, chain.lostBefore());
-            output_.skipNumbers(int32_t(chain.lostBefore().count));
-            frame_.setProgress(int(std::min<uint64_t>(chain.indexInRange(), span) * 100 / span));
-            if (frame_.stopWhenTerminated()) return;
-            picture(chain.header());
-        } while (chain.advance());
-    }
-    noteLostHeaders(frame_, chain.lostAfter());
-}
-
-// The record is decoded whatever its size; one that cannot be read or
-// decoded gives no file.
-void Jpg5802Export::picture(const TBlockHeader5802& header) {
-    const std::optional<uint32_t> sector = cameraPictureSector(header, frame_.job().SelChannel);
-    if (!sector) return;
+// The record is decoded whatever its size, and takes the number of its place.
+bool Jpg5802Export::picture(const PicturePlace5802& place, int sizeCode, uint32_t sector) {
     ExportReader& reader = frame_.reader();
-    const int sizeCode = reader.readPicture(*sector);
-    if (sizeCode == -1) {
-        frame_.skipUnreadable(*sector);
-        return;
-    }
-    frame_.decodes(*sector, [&] {
+    return frame_.decodes(sector, [&] {
         RecordPictures pictures(reader.record());
         pictures.picture(1);
-        output_.writeNext(
-            assembleSnapshotJpeg(reader.record(), composedJpeg(pictures, sizeCode), SnapshotLead::Recorded));
+        output_.writeAs(place.number, assembleSnapshotJpeg(reader.record(), composedJpeg(pictures, sizeCode),
+                                                           SnapshotLead::Recorded));
     });
 }
 

@@ -1,6 +1,5 @@
 #include "export/StreamChain5802.h"
 
-#include <algorithm>
 #include <array>
 
 #include "export/ExporterFrame.h"
@@ -8,36 +7,6 @@
 #include "storage/StreamSeek.h"
 
 namespace exporting {
-namespace {
-
-constexpr size_t kFirstPictureItem = 1;
-constexpr uint8_t kCameraBits = 0x0F;
-
-// Item offsets are signed and count from the base sector; the sum wraps as
-// 32-bit sector addresses do.
-uint32_t itemSector(const TBlockHeader5802& header, const TStreamItem5802& item) {
-    return header.BaseSector + static_cast<uint32_t>(int32_t(item.SectorOffset));
-}
-
-template <typename Wanted>
-std::optional<uint32_t> firstPicture(const TBlockHeader5802& header, Wanted wanted) {
-    for (size_t k = kFirstPictureItem; k < records::kStreamItems; ++k) {
-        const TStreamItem5802& item = header.Items[k];
-        if (item.Kind == records::kStreamPictureItem && wanted(item)) return itemSector(header, item);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<uint32_t> cameraPictureSector(const TBlockHeader5802& header, int camera) {
-    return firstPicture(header,
-                        [camera](const TStreamItem5802& item) { return (item.Channel & kCameraBits) + 1 == camera; });
-}
-
-std::optional<uint32_t> anyPictureSector(const TBlockHeader5802& header) {
-    return firstPicture(header, [](const TStreamItem5802&) { return true; });
-}
 
 StreamChain5802::StreamChain5802(TNoxTool& nox, int disk, const TEntryRow5802& entry, uint32_t firstHeaderIndex,
                                  uint32_t lastHeaderIndex)

@@ -36,12 +36,6 @@ struct LostHeaders {
 // Their pictures are lost: traced, and the export ends with text 5.
 void noteLostHeaders(ExporterFrame& frame, const LostHeaders& lost);
 
-// The sector of the first picture item (1 to 31) of the camera (1 to 16, the
-// item's low four bits plus one); none when the header lists no picture of it.
-std::optional<uint32_t> cameraPictureSector(const TBlockHeader5802& header, int camera);
-// The same for a picture of any camera.
-std::optional<uint32_t> anyPictureSector(const TBlockHeader5802& header);
-
 class StreamChain5802 {
 public:
     // The range of the entry's recording on the drive from its header of
@@ -58,6 +52,7 @@ public:
     bool advance();
 
     const TBlockHeader5802& header() const { return header_; }
+    uint32_t sector() const { return sector_; }  // the current header's
     // The header's place in the range, 0 for the range's first.
     uint32_t indexInRange() const { return header_.PositionNumber - firstNumber_; }
     // Headers of the range that could not be found right before the

@@ -45,12 +45,6 @@ uint32_t firstSectorOf(std::span<const uint8_t> row) {
     return records::ByteReader(row).field<&TEntryRow::FirstSector>().value_or(0);
 }
 
-// The sector of a stream header's item: items count from the header's base
-// sector, which recorders set apart from the header's own.
-uint32_t itemSector(const TBlockHeader5802& header, const TStreamItem5802& item) {
-    return header.BaseSector + uint32_t(int32_t(item.SectorOffset));
-}
-
 // A selection that reads no first picture says why on the trace: the
 // labels then say only that the recording could not be read.
 void traceUnreadablePicture(uint32_t sector) {
@@ -58,13 +52,14 @@ void traceUnreadablePicture(uint32_t sector) {
 }
 
 // The pictures of a 5802 stream header: the items after the audio item while
-// they are pictures.
+// they are pictures, each with its sector (none when the item names no
+// sector of any drive) and its channel.
 template <class EachPicture>
 void forEachStreamPicture(std::span<const uint8_t> bytes, EachPicture each) {
     const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(bytes);
     if (!header) return;
     for (size_t k = 1; k < std::size(header->Items) && header->Items[k].Kind == records::kStreamPictureItem; ++k) {
-        each(itemSector(*header, header->Items[k]), (header->Items[k].Channel & 0x0F) + 1);
+        each(header->itemSector(k), (header->Items[k].Channel & 0x0F) + 1);
     }
 }
 
@@ -314,10 +309,12 @@ EntryStart PictureFetch::readStreamEntry(int drive, uint32_t sector) {
     tool_.ReadSectorAt(read_.StreamBlockHeader.data(), drive, sector, read_.NotedSector);
     streamHeaderSector_ = sector;
     const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(read_.StreamBlockHeader);
-    read_.CurPicAddr = header ? itemSector(*header, header->Items[1]) : sector;
+    const std::optional<uint32_t> first = header ? header->itemSector(1) : std::nullopt;
+    read_.CurPicAddr = first.value_or(sector);
     enterEntry(kStreamRoad);
     entrySource_ = EntrySource{.drive = drive};
-    entryPicture_ = readPicture(entrySource_, read_.CurPicAddr);
+    entryPicture_ = first ? readPicture(entrySource_, *first)
+                          : FetchedPicture{.sector = sector, .channel = 0, .sizeCode = -1, .record = {}};
     if (entryPicture_.sizeCode == -1) traceUnreadablePicture(read_.CurPicAddr);
     return {.firstSector = sector, .sizeCode = entryPicture_.sizeCode};
 }
@@ -847,8 +844,9 @@ void PictureFetch::showNeighbourHeader(bool forward) {
 void PictureFetch::drawStreamPictures() {
     const EntrySource source = diskSource();
     std::vector<FetchedPicture> pictures;
-    forEachStreamPicture(read_.StreamBlockHeader, [&](uint32_t address, int channel) {
-        pictures.push_back(readPicture(source, address, channel));
+    forEachStreamPicture(read_.StreamBlockHeader, [&](std::optional<uint32_t> address, int channel) {
+        pictures.push_back(address ? readPicture(source, *address, channel)
+                                   : FetchedPicture{.sector = 0, .channel = channel, .sizeCode = -1, .record = {}});
     });
     views_.ShowStreamPictures(pictures);
 }

@@ -301,24 +301,22 @@ void ExportPreviews::path5802(ExportSide which) {
     }
     seekStreamHeader(sectors, {HeaderSearchBuffer, read_.StreamBlockHeader}, bounds,
                      StreamBar{bounds, s.bar->minimum()}.headerIndex(s.bar->value()));
-    std::optional<uint32_t> sector;
     const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(read_.StreamBlockHeader);
-    for (size_t k = 1; header && k < records::kStreamItems && !sector; ++k) {
-        const TStreamItem5802& item = header->Items[k];
-        if (item.Kind == records::kStreamPictureItem && (item.Channel & 0x0F) + 1 == view_.SelChannel) {
-            sector = header->BaseSector + uint32_t(int32_t(item.SectorOffset));
-        }
-    }
+    const std::optional<size_t> item = header ? header->cameraPictureItem(view_.SelChannel) : std::nullopt;
+    // An item that names no sector of any drive lists a picture that cannot be read.
+    const std::optional<uint32_t> sector = item ? header->itemSector(*item) : std::nullopt;
     int32_t result = -1;
-    if (sector) {
-        s.address = *sector;
-        result = PreviewPicture(s.picture, request_.Disk, view_.SelChannel, *sector);
+    if (item) {
+        if (sector) {
+            s.address = *sector;
+            result = PreviewPicture(s.picture, request_.Disk, view_.SelChannel, *sector);
+        }
         s.cover->hide();
     }
     if (which == ExportSide::Start) {
         // The worker keeps the header's first 452 bytes: the items, the time, the marker and the base sector.
         std::copy_n(read_.StreamBlockHeader.begin(), range_.StartStreamHeader.size(), range_.StartStreamHeader.begin());
-    } else if (!sector) {
+    } else if (!item) {
         platform::trace("Picture not found!\n ");
     }
     const bool firstEnd = which == ExportSide::End && FirstEndPreview5802 == 1;
@@ -326,7 +324,7 @@ void ExportPreviews::path5802(ExportSide which) {
     if (keepInOrder(which, k5802Gap)) return;
     if (sector && result != -1) {
         showPictureTime(which, lastRecord_, false);
-    } else if (firstEnd && !sector) {
+    } else if (firstEnd && !item) {
         QLabel* lblEnd = controls_.end.time;
         lblEnd->setText(QString::fromStdString(FormatPictureTime2000(request_.VideoStandard, entry.EndTime.firstHalf(),
                                                                      entry.EndTime.secondHalf())));

@@ -42,6 +42,16 @@ void fillBlack(QImage& image, const QRect& area) {
 
 void fillBlack(QImage& image) { fillBlack(image, image.rect()); }
 
+// A stream header's pictures on show are the chosen camera's when it lists
+// one, else all of them; true when it lists some and none of those read.
+bool noneOnShowRead(std::span<const FetchedPicture> pictures, int selChannel) {
+    const auto ofChosen = [selChannel](const FetchedPicture& p) { return p.channel == selChannel; };
+    const bool listsChosen = selChannel != 0 && std::any_of(pictures.begin(), pictures.end(), ofChosen);
+    return !pictures.empty() && std::none_of(pictures.begin(), pictures.end(), [&](const FetchedPicture& p) {
+        return (!listsChosen || ofChosen(p)) && p.sizeCode != -1;
+    });
+}
+
 }  // namespace
 
 display::ViewFrame PictureViews::viewFrame() const {
@@ -144,8 +154,14 @@ int PictureViews::ShowDiskEightChannel(const FetchedPicture& picture) {
 }
 
 // The picture area shows what the pictures before a JPEG error left, as it
-// does without one.
+// does without one. A header none of whose pictures on show can be read
+// (the chosen camera's when it lists one, else all of them) shows that it
+// cannot be read, never the pictures of another time.
 void PictureViews::ShowStreamPictures(std::span<const FetchedPicture> pictures) {
+    if (noneOnShowRead(pictures, site_.view.SelChannel)) {
+        showUnreadable();
+        return;
+    }
     display::ImageCanvas canvas = formCanvas();
     display::Layout5802View view(canvas, viewFrame(), splitViewBitmaps());
     const auto drawn = qScopeGuard([&] {

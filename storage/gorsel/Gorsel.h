@@ -3,18 +3,32 @@
  * the caller owns.
  *
  * How it finds them. Sector 0 of the disk carries the 5802 signature
- * (03 12 11 11) and nothing more that the library reads. The chain of 512-byte
- * stream headers (marker 0x22222314 at byte 144) begins at the first sector
- * from sector 1 on, within the first 65,536 sectors, that carries the marker;
- * from there the walk follows the next-header sectors (u32 at 168). A
- * recording is a run of headers whose position numbers (u32 at 152) rise by
- * one from header to header and whose times (time of day at 128, date at 132)
- * never go back and never jump ahead by more than a minute; a header that
- * breaks either rule starts a new recording. The walk ends at a sector that is
- * no header, an unreadable sector, a next-header sector of 0 or outside the
- * disk, a header met before (a loop), or after 4,194,304 headers. Loops are
- * found without remembering the headers passed; one that closes only after
- * more than a third of that limit may run the walk to the limit instead.
+ * (03 12 11 11) and nothing more that the library reads. A stream header is
+ * a 512-byte sector with the marker 0x22222314 at byte 144; it is intact when
+ * its time (time of day at 128, date at 132) is a valid one. The chain
+ * begins at the first intact header from sector 1 on, within the first
+ * 65,536 sectors; from there the walk follows the next-header sectors (u32 at
+ * 168) while each names an intact header whose position number (u32 at 152)
+ * counts on by one. Where the chain breaks (a link of 0, outside the disk, or
+ * to a sector that is no intact header) the walk goes on with the next intact
+ * header along the disk after the furthest one taken, within 8,192 sectors,
+ * more than one header's parts fill: headers lost in between leave their
+ * position numbers out. A link to an intact header that does not count on
+ * starts another recording, unless the header that does lies next along the
+ * disk: the link then passed over it, and the walk takes that one. Until the
+ * walk first goes on along the disk its links may lead anywhere on the disk;
+ * a loop they run into ends them at the first header met again, and the walk
+ * goes on along the disk. From then on only links past the furthest header
+ * taken are followed, so no header is taken twice. Loops are found without
+ * remembering the headers passed; one that closes only after more than a
+ * third of the walk's limit may run the walk to the limit instead.
+ *
+ * A recording is a run of headers whose position numbers count on (by one
+ * from a link; past lost headers, by no more than the sectors between could
+ * hold) and whose times never go back and never jump ahead by more than a
+ * minute; a header that breaks either rule starts a new recording. The walk
+ * ends when neither a link nor the disk gives a next header, or after
+ * 4,194,304 headers.
  *
  * Alarms. Byte 136 of a stream header is the alarm event (0 none, 1 "Sensor",
  * 2 "V-Loss", 3 "Motion") and byte 137 the channel it concerns (1 to 16). An

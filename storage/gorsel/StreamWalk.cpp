@@ -64,30 +64,58 @@ int16_t firstPictureOffset(const HeaderFields& h, uint32_t headerSector) {
     return offset >= INT16_MIN && offset <= INT16_MAX ? static_cast<int16_t>(offset) : 0;
 }
 
-// A sector the walk may take as a header: inside the disk, readable and
-// marked; nullptr otherwise.
-const uint8_t* markedHeader(const SectorSource& sectors, uint32_t lba, uint32_t diskSectors) {
-    if (lba == 0 || lba >= diskSectors) return nullptr;
+// A sector the walk may take as a header: inside the disk, readable, marked
+// and of a valid time. A header whose time is no date is damaged, and the
+// walk goes past it as past a header lost.
+struct IntactHeader {
+    uint32_t sector;
+    uint32_t number;
+};
+
+std::optional<IntactHeader> intactHeader(const SectorSource& sectors, uint32_t lba, uint32_t diskSectors) {
+    if (lba == 0 || lba >= diskSectors) return std::nullopt;
     const uint8_t* sector = sectors(lba);
-    return sector && records::isStreamHeader(sector) ? sector : nullptr;
+    if (!sector || !records::isStreamHeader(sector)) return std::nullopt;
+    const HeaderFields header(sector);
+    if (!headerSeconds(header)) return std::nullopt;
+    return IntactHeader{lba, header.positionNumber()};
+}
+
+// The first intact header in the `reach` sectors after `after`.
+std::optional<IntactHeader> firstIntactHeader(const SectorSource& sectors, uint64_t after, uint64_t reach,
+                                              uint32_t diskSectors) {
+    const uint64_t end = std::min<uint64_t>(diskSectors, after + 1 + reach);
+    for (uint64_t lba = after + 1; lba < end; ++lba) {
+        const std::optional<IntactHeader> found = intactHeader(sectors, static_cast<uint32_t>(lba), diskSectors);
+        if (found) return found;
+    }
+    return std::nullopt;
 }
 
 // Sector 0 names nothing but the family, so the chain begins at the first
-// stream header of the data area.
-std::optional<uint32_t> findFirstHeader(const SectorSource& sectors, uint32_t diskSectors) {
-    const uint64_t end = std::min<uint64_t>(diskSectors, uint64_t(kDataAreaFirstSector) + kFirstHeaderScanSectors);
-    for (uint64_t lba = kDataAreaFirstSector; lba < end; ++lba) {
-        if (markedHeader(sectors, static_cast<uint32_t>(lba), diskSectors)) return static_cast<uint32_t>(lba);
-    }
-    return std::nullopt;
+// intact stream header of the data area.
+std::optional<IntactHeader> findFirstHeader(const SectorSource& sectors, uint32_t diskSectors) {
+    return firstIntactHeader(sectors, kDataAreaFirstSector - 1, kFirstHeaderScanSectors, diskSectors);
+}
+
+// How the walk reached a header: by the link of the one before, or, where
+// that link could not be followed, as the next header along the disk.
+enum class Reached { ByLink, AlongTheDisk };
+
+// Running numbers count one a header. A header reached along the disk may
+// follow headers that were lost, and then counts on by more than one, by no
+// more than the headers the disk's reach between them can hold.
+bool countsOn(uint32_t last, uint32_t number, Reached how) {
+    const int64_t step = int64_t(number) - int64_t(last);
+    return how == Reached::ByLink ? step == 1 : step >= 1 && step <= int64_t(records::kNextStreamHeaderReach);
 }
 
 class Walker {
 public:
     Walker(StreamListing& listing, const WalkLimits& limits) : listing_(listing), limits_(limits) {}
 
-    void take(const HeaderFields& h, uint32_t sector, int64_t seconds) {
-        if (!recording_ || startsNewRecording(h, seconds)) {
+    void take(const HeaderFields& h, uint32_t sector, int64_t seconds, Reached how) {
+        if (!recording_ || startsNewRecording(h, seconds, how)) {
             finishRecording();
             startRecording(h, sector, seconds);
         }
@@ -99,9 +127,11 @@ public:
 
     void finish() { finishRecording(); }
 
+    uint32_t lastPosition() const { return lastPosition_; }
+
 private:
-    bool startsNewRecording(const HeaderFields& h, int64_t seconds) const {
-        if (h.positionNumber() != lastPosition_ + 1) return true;
+    bool startsNewRecording(const HeaderFields& h, int64_t seconds, Reached how) const {
+        if (!countsOn(lastPosition_, h.positionNumber(), how)) return true;
         return seconds < lastSeconds_ || seconds - lastSeconds_ > kMaxHeaderGapSeconds;
     }
 
@@ -179,35 +209,96 @@ struct ChainWalk {
     const ProgressReport& progress;
 };
 
-// Walks from the first header; with watchLoops, gives the loop's length when
-// the chain turns out to be one (the listing is then not the one to keep).
-std::optional<uint32_t> walkChain(const ChainWalk& walk, uint32_t first, const WalkLimits& limits, bool watchLoops,
-                                  StreamListing& listing) {
+// The next header along the disk after the furthest one taken. The last
+// answer is kept: a walk whose links lead on behind that header asks again
+// from the same place, and the disk is read there once.
+class AlongTheDisk {
+public:
+    explicit AlongTheDisk(const ChainWalk& walk) : walk_(walk) {}
+
+    std::optional<IntactHeader> after(uint32_t furthest) {
+        if (askedAfter_ != furthest) {
+            askedAfter_ = furthest;
+            found_ = firstIntactHeader(walk_.sectors, furthest, records::kNextStreamHeaderReach, walk_.diskSectors);
+        }
+        return found_;
+    }
+
+private:
+    const ChainWalk& walk_;
+    std::optional<uint32_t> askedAfter_;
+    std::optional<IntactHeader> found_;
+};
+
+struct Step {
+    uint32_t sector;
+    Reached how;
+};
+
+// Where the walk goes on from a header numbered `last`: the header its link
+// names when that counts on from it. Where the link is broken (none, as
+// when it was zeroed, points past the disk or at no intact header), the
+// next header along the disk. A link to an intact header that does not count
+// on starts another recording, unless the disk holds the header that counts on
+// right after the furthest one taken: the link then passed over headers.
+std::optional<Step> nextStep(const ChainWalk& walk, AlongTheDisk& disk, std::optional<uint32_t> link, uint32_t last,
+                             uint32_t furthest) {
+    const std::optional<IntactHeader> linked =
+        link ? intactHeader(walk.sectors, *link, walk.diskSectors) : std::nullopt;
+    if (linked && countsOn(last, linked->number, Reached::ByLink)) return Step{linked->sector, Reached::ByLink};
+    const std::optional<IntactHeader> along = disk.after(furthest);
+    if (along && (!linked || (along->sector != linked->sector && countsOn(last, along->number, Reached::ByLink))))
+        return Step{along->sector, Reached::AlongTheDisk};
+    if (linked) return Step{linked->sector, Reached::ByLink};
+    return std::nullopt;
+}
+
+// Walks from the first header. Its links may lead anywhere on the disk
+// until the walk first goes on along the disk; from then on, only links to
+// headers past the furthest one taken are followed, so that no header is
+// taken twice. A loop the links run into before that ends them: without
+// linkedHeaders the walk gives the loop's length (the listing is then not
+// the one to keep); with it, the links are left after that many headers,
+// those the chain holds before the loop closes, and the walk goes on along
+// the disk.
+std::optional<uint32_t> walkChain(const ChainWalk& walk, uint32_t first, const WalkLimits& limits,
+                                  std::optional<uint32_t> linkedHeaders, StreamListing& listing) {
     Walker walker(listing, limits);
     ChainLoopWatch loopWatch(first);
-    std::optional<uint32_t> loopLength;
-    uint32_t lba = first;
+    AlongTheDisk disk(walk);
+    bool linksOnly = true;
+    uint32_t furthest = first;
+    Step step{first, Reached::ByLink};
     for (uint32_t taken = 0; taken < limits.maxHeaders;) {
-        const uint8_t* sector = markedHeader(walk.sectors, lba, walk.diskSectors);
+        // The step was found intact; a drive that no longer gives it ends the walk.
+        const uint8_t* sector = walk.sectors(step.sector);
         if (!sector) break;
         const HeaderFields header(sector);
         const std::optional<int64_t> seconds = headerSeconds(header);
-        if (!seconds) break;
-        walker.take(header, lba, *seconds);
+        if (!records::isStreamHeader(sector) || !seconds) break;
+        walker.take(header, step.sector, *seconds, step.how);
         ++taken;
-        if (walk.progress && taken % kProgressEveryHeaders == 0 && !walk.progress({taken, lba, walk.diskSectors})) {
+        furthest = std::max(furthest, step.sector);
+        if (walk.progress && taken % kProgressEveryHeaders == 0 &&
+            !walk.progress({taken, step.sector, walk.diskSectors})) {
             listing.stopped = true;
             break;
         }
-        const uint32_t next = header.nextHeaderSector();
-        if (watchLoops && loopWatch.closesLoop(next)) {
-            loopLength = loopWatch.loopLength();
-            break;
+        const uint32_t named = header.nextHeaderSector();
+        std::optional<uint32_t> link = named;
+        if (linksOnly) {
+            if (!linkedHeaders && loopWatch.closesLoop(named)) return loopWatch.loopLength();
+            if (linkedHeaders && taken >= *linkedHeaders) link.reset();
+        } else if (named <= furthest) {
+            link.reset();
         }
-        lba = next;
+        const std::optional<Step> next = nextStep(walk, disk, link, walker.lastPosition(), furthest);
+        if (!next) break;
+        if (next->how == Reached::AlongTheDisk) linksOnly = false;
+        step = *next;
     }
     walker.finish();
-    return loopLength;
+    return std::nullopt;
 }
 
 std::optional<uint32_t> nextSector(const SectorSource& sectors, uint32_t lba) {
@@ -246,21 +337,20 @@ StreamListing walkStream(const SectorSource& sectors, uint32_t diskSectors, cons
     const uint8_t* sector0 = sectors(0);
     if (!sector0 || !std::equal(std::begin(kSignature5802), std::end(kSignature5802), sector0)) return listing;
     listing.disk5802 = true;
-    const std::optional<uint32_t> first = findFirstHeader(sectors, diskSectors);
+    const std::optional<IntactHeader> first = findFirstHeader(sectors, diskSectors);
     if (!first) return listing;
 
     const ChainWalk walk{sectors, diskSectors, progress};
-    const std::optional<uint32_t> loopLength = walkChain(walk, *first, limits, true, listing);
+    const std::optional<uint32_t> loopLength = walkChain(walk, first->sector, limits, std::nullopt, listing);
     if (!loopLength) return listing;
-    // A loop ends the walk at the first header met again: walk once more, up
-    // to the headers the chain holds before it closes.
-    const std::optional<uint32_t> distinct = distinctHeaders(sectors, *first, *loopLength, limits.maxHeaders);
+    // A loop ends the links at the first header met again, never the list:
+    // walk once more, leaving the links once the headers before the loop
+    // closes are taken.
+    const std::optional<uint32_t> distinct = distinctHeaders(sectors, first->sector, *loopLength, limits.maxHeaders);
     if (!distinct) return listing;
-    WalkLimits upToTheLoop = limits;
-    upToTheLoop.maxHeaders = std::min(*distinct, limits.maxHeaders);
     listing = StreamListing{};
     listing.disk5802 = true;
-    walkChain(walk, *first, upToTheLoop, false, listing);
+    walkChain(walk, first->sector, limits, *distinct, listing);
     return listing;
 }
 

@@ -23,6 +23,10 @@ inline constexpr uint32_t kStreamHeaderMarkerOffset = 144;
 inline constexpr size_t kStreamItems = 32;
 inline constexpr uint8_t kStreamAudioItem = 1;
 inline constexpr uint8_t kStreamPictureItem = 2;
+// A header's audio part and its pictures fill far less than this many
+// sectors (4 MB), so the next header of a recording lies within it: where the
+// chain cannot be followed, the next header is looked for this far along the disk.
+inline constexpr uint32_t kNextStreamHeaderReach = 8192;
 
 // True when the 512 bytes at p are a stream header.
 inline bool isStreamHeader(const uint8_t* p) { return le32(p + kStreamHeaderMarkerOffset) == kStreamHeaderMarker; }
@@ -72,6 +76,25 @@ struct TBlockHeader5802 {
     }
     uint32_t timeHalf() const {
         return Hour | (uint32_t(Minute) << 8) | (uint32_t(Second) << 16) | (uint32_t(TimeSpare) << 24);
+    }
+
+    // The sector of item k (0 to 31): its offset from the base sector. None
+    // when the sum leaves the 32-bit sector addresses: the item then names no
+    // sector of any drive, and never one at the disk's start.
+    std::optional<uint32_t> itemSector(size_t k) const {
+        const int64_t sector = int64_t(BaseSector) + Items[k].SectorOffset;
+        if (sector < 0 || sector > int64_t(UINT32_MAX)) return std::nullopt;
+        return static_cast<uint32_t>(sector);
+    }
+
+    // The first picture item (1 to 31) of the camera (1 to 16, the item's
+    // channel's low four bits plus one); none when the header lists no
+    // picture of it.
+    std::optional<size_t> cameraPictureItem(int camera) const {
+        for (size_t k = 1; k < records::kStreamItems; ++k) {
+            if (Items[k].Kind == records::kStreamPictureItem && (Items[k].Channel & 0x0F) + 1 == camera) return k;
+        }
+        return std::nullopt;
     }
 
     template <class F>

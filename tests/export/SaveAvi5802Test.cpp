@@ -420,6 +420,21 @@ TEST(SaveAvi5802, APictureThatDoesNotDecodeIsLeftOut) {
     EXPECT_EQ(run->reporter.controlsEnabled, std::vector<bool>{true});
 }
 
+// A picture whose record names a size no export size is set for (720 x 272,
+// size code 15) after the export was sized by the first: it is scaled to
+// the export's size all the same, never left out of an export that says it
+// is complete.
+TEST(SaveAvi5802, APictureOfASizeWithoutAnExportSizeTakesTheExportsSize) {
+    ScratchDir scratch;
+    const Disk5802Recording recording = write5802Recording(scratch, streamRecording(5, 1));
+    const uint64_t record = uint64_t(recording.written.headers[2].pictureSectors[0]) * 512;
+    patchImage(recording.image, record + 36, {0xD0, 0x02, 0x10, 0x01});
+    const auto run = runJob(job5802(recording, ExportKind::Avi, scratch.path(), "clip"));
+    EXPECT_EQ(run->result, exporting::kExportComplete);
+    EXPECT_EQ(framePositions(scratch.file("clip.avi")), everyThirteenth({1, 2, 3, 4, 5}));
+    EXPECT_TRUE(decodesCleanly(scratch.file("clip.avi")));
+}
+
 TEST(SaveAvi5802, ACancelledExportKeepsItsFrames) {
     ScratchDir scratch;
     const Disk5802Recording recording = write5802Recording(scratch, streamRecording(5, 1));

@@ -66,13 +66,15 @@ const NumberingCase kNumberingCases[] = {
      .selChannel = 3,
      .damage = [](const Disk5802Recording& r) { patchImage(r.image, itemByte(r, 1, 2, 1), {2}); },
      .sources = {{0, 3}, {1, 2}, {2, 3}, {3, 3}}},
-    // Its sectors hold no picture record: a loss, and the export says so.
-    {.name = "a_bad_picture_leaves_no_gap",
+    // A picture whose sectors hold no picture record is lost: its number
+    // stays unused, and the export ends with text 5.
+    {.name = "a_picture_without_its_start_keeps_its_number_free",
      .damage =
          [](const Disk5802Recording& r) {
              patchImage(r.image, uint64_t(r.written.headers[2].pictureSectors[1]) * 512, {0, 0});
          },
      .sources = {{0, 2}, {1, 2}, {3, 2}},
+     .numbers = {0, 1, 3},
      .result = exporting::kBlocksLost},
     // The headers after a broken link are found by their running numbers.
     {.name = "a_chain_looping_back_goes_on_by_running_number",

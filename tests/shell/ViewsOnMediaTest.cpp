@@ -731,6 +731,68 @@ private slots:
         QCOMPARE(m.View.ChannelTitles[5], QStringLiteral("CAMERA 6"));
         QCOMPARE(m.lblPicTime->text(), QStringLiteral("07/03/2006  09:05:03"));
     }
+
+    // A stream header whose base sector lies at the end of the sector
+    // addresses (0xFFFFFFF0), past the drive: its pictures cannot be read,
+    // and the view says so. Its item offsets must not wrap round to the
+    // disk's first sectors, where the recording's first pictures lie, and
+    // show them at a time they were not recorded. The next header shows
+    // its own pictures again. With one camera chosen, a header whose
+    // picture of it was zero-filled shows that it cannot be read, not the
+    // camera's picture of a second before.
+    void aPictureAddressPastTheDriveIsADataReadError() {
+        const QString image = media_.path("5802past.img");
+        std::vector<mediawriter::WrittenHeader5802> headers;
+        {
+            mediawriter::Disk5802Writer disk(image.toStdString());
+            mediawriter::Stream5802Writer streams(disk.image());
+            disk.finish();
+            mediawriter::StreamRecording5802 recording;
+            recording.start = {6, 3, 9, 0, 14, 20, 0, 0};
+            recording.headers = 8;
+            recording.channels = 16;
+            recording.audio = false;
+            headers = streams.addRecording(recording).headers;
+            streams.finish();
+        }
+        {
+            QFile file(image);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(qint64(headers[5].sector) * 512 + 184));
+            QCOMPARE(file.write(QByteArray("\xF0\xFF\xFF\xFF", 4)), qint64(4));
+            // The CORRIDOR camera's (14) picture of header 2: its record's sectors.
+            const qint64 corridor = qint64(headers[2].pictureSectors[13]) * 512;
+            QVERIFY(file.seek(corridor + 8));
+            const QByteArray length = file.read(4);
+            const qint64 bytes = qint64(uint8_t(length[0])) | qint64(uint8_t(length[1])) << 8 |
+                                 qint64(uint8_t(length[2])) << 16 | qint64(uint8_t(length[3])) << 24;
+            QVERIFY(file.seek(corridor));
+            QCOMPARE(file.write(QByteArray(int((bytes + 511) / 512 * 512), '\0')), (bytes + 511) / 512 * 512);
+        }
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        QCoreApplication::processEvents();
+        const int first = m.tbPicSel->minimum();
+        m.tbPicSel->setValue(first + 4);
+        QCOMPARE(m.lblPicTime->text(), QStringLiteral("09/03/2006  14:20:04"));
+        m.tbPicSel->setValue(first + 5);
+        QCOMPARE(m.lblPicTime->text(), QStringLiteral("Data reads error !"));
+        QVERIFY(m.View.FormCanvasDrawn.isEmpty());
+        m.tbPicSel->setValue(first + 6);
+        QCOMPARE(m.lblPicTime->text(), QStringLiteral("09/03/2006  14:20:06"));
+
+        // The split view shows header 2's other fifteen cameras.
+        m.tbPicSel->setValue(first + 2);
+        QCOMPARE(m.lblPicTime->text(), QStringLiteral("09/03/2006  14:20:02"));
+        m.View.SelChannel = 14;
+        m.tbPicSel->setValue(first + 1);
+        QCOMPARE(m.lblPicTime->text(), QStringLiteral("09/03/2006  14:20:01"));
+        m.tbPicSel->setValue(first + 2);
+        QCOMPARE(m.lblPicTime->text(), QStringLiteral("Data reads error !"));
+        QVERIFY(m.View.FormCanvasDrawn.isEmpty());
+        m.tbPicSel->setValue(first + 3);
+        QCOMPARE(m.lblPicTime->text(), QStringLiteral("09/03/2006  14:20:03"));
+    }
 };
 
 int main(int argc, char** argv) {

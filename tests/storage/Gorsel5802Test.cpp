@@ -388,21 +388,31 @@ TEST(Gorsel, AChainThatLoopsEndsAtTheFirstHeaderMetAgain) {
     }
 }
 
-// The walk over an image in memory, with the chain damaged in place.
+// The walk over an image in memory, with the chain damaged in place as
+// disk imagers and failing drives leave it. Every intact header is in a row:
+// where a link is broken, passes headers over or leads back, the list goes
+// on with the next header along the disk, and a header lost leaves only its
+// position number out of its recording.
 struct ChainCase {
     const char* name;
     void (*damage)(std::vector<uint8_t>& image, const std::vector<mediawriter::WrittenHeader5802>& headers);
     size_t rows;
     uint32_t positionsInLastRow;
+    // The header (of eight) the last row ends with.
+    size_t lastHeader = 7;
 };
 
 void putU32(std::vector<uint8_t>& image, uint32_t sector, size_t offset, uint32_t value) {
     records::putLe32(image.data() + size_t(sector) * 512 + offset, value);
 }
 
+void zeroSector(std::vector<uint8_t>& image, uint32_t sector) {
+    std::fill_n(image.begin() + int64_t(sector) * 512, 512, 0);
+}
+
 class DamagedChain : public ::testing::TestWithParam<ChainCase> {};
 
-TEST_P(DamagedChain, EndsTheWalk) {
+TEST_P(DamagedChain, ListsEveryIntactHeader) {
     const ChainCase& c = GetParam();
     StreamRecording5802 r;
     r.headers = 8;
@@ -410,7 +420,8 @@ TEST_P(DamagedChain, EndsTheWalk) {
     r.audio = false;
     Disk5802 disk({r});
     std::vector<uint8_t> image = readImageFile(disk.image);
-    c.damage(image, disk.recordings[0].headers);
+    const auto& headers = disk.recordings[0].headers;
+    c.damage(image, headers);
     const uint32_t sectors = static_cast<uint32_t>(image.size() / 512);
     const gorsel::StreamListing listing = gorsel::walkStream(
         [&image, sectors](uint32_t lba) -> const uint8_t* {
@@ -420,6 +431,8 @@ TEST_P(DamagedChain, EndsTheWalk) {
     ASSERT_EQ(listing.rows.size(), c.rows) << c.name;
     if (c.rows > 0) {
         EXPECT_EQ(listing.rows.back().PositionCount, c.positionsInLastRow) << c.name;
+        EXPECT_EQ(listing.rows.back().LastSector, headers[c.lastHeader].sector) << c.name;
+        EXPECT_EQ(listing.rows.back().LastPosition, headers[c.lastHeader].positionNumber) << c.name;
     }
 }
 
@@ -427,30 +440,79 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedChain,
     ::testing::Values(
         ChainCase{"Whole", [](auto&, const auto&) {}, 1, 8},
-        ChainCase{"LoopBackToTheFirstHeader", [](auto& image, const auto& h) { putU32(image, h[5].sector, 168, h[0].sector); },
-                  1, 6},
+        ChainCase{"LoopBackToTheFirstHeader",
+                  [](auto& image, const auto& h) { putU32(image, h[5].sector, 168, h[0].sector); }, 1, 8},
         ChainCase{"LoopOntoItself", [](auto& image, const auto& h) { putU32(image, h[2].sector, 168, h[2].sector); }, 1,
-                  3},
-        ChainCase{"LoopBackToTheMiddle", [](auto& image, const auto& h) { putU32(image, h[7].sector, 168, h[3].sector); },
-                  1, 8},
+                  8},
+        ChainCase{"LoopBackToTheMiddle",
+                  [](auto& image, const auto& h) { putU32(image, h[7].sector, 168, h[3].sector); }, 1, 8},
+        ChainCase{"NextZeroed", [](auto& image, const auto& h) { putU32(image, h[2].sector, 168, 0); }, 1, 8},
         ChainCase{"NextOutsideTheDisk", [](auto& image, const auto& h) { putU32(image, h[3].sector, 168, 0xFFFFFFF0); },
-                  1, 4},
-        ChainCase{"NextIsNoHeader", [](auto& image, const auto& h) { putU32(image, h[4].sector, 144, 0); }, 1, 4},
+                  1, 8},
+        ChainCase{"NextPassesHeadersOver",
+                  // Headers 3 and 4 are found along the disk all the same.
+                  [](auto& image, const auto& h) { putU32(image, h[2].sector, 168, h[5].sector); }, 1, 8},
+        ChainCase{"NextIsNoHeader", [](auto& image, const auto& h) { putU32(image, h[4].sector, 144, 0); }, 1, 8},
+        ChainCase{"HeaderZeroFilled", [](auto& image, const auto& h) { zeroSector(image, h[4].sector); }, 1, 8},
+        ChainCase{"TwoHeadersZeroFilled",
+                  [](auto& image, const auto& h) {
+                      zeroSector(image, h[3].sector);
+                      zeroSector(image, h[4].sector);
+                  },
+                  1, 8},
+        ChainCase{"LastHeaderZeroFilled", [](auto& image, const auto& h) { zeroSector(image, h[7].sector); }, 1, 7, 6},
         ChainCase{"TimeIsNoDate", [](auto& image, const auto& h) { image[size_t(h[6].sector) * 512 + 133] = 13; }, 1,
-                  6},
+                  8},
         ChainCase{"TimeGoesBack",
                   // Header 4 at 03:05 starts a recording of its own, and the jump
                   // back to 09:05 after it starts another.
-                  [](auto& image, const auto& h) { image[size_t(h[4].sector) * 512 + 128] = 3; },
-                  3, 3},
+                  [](auto& image, const auto& h) { image[size_t(h[4].sector) * 512 + 128] = 3; }, 3, 3},
         ChainCase{"FirstHeaderUnmarked",
                   // The data area's first header is then the second one.
                   [](auto& image, const auto& h) { putU32(image, h[0].sector, 144, 0); }, 1, 7},
+        ChainCase{"FirstHeaderZeroFilled", [](auto& image, const auto& h) { zeroSector(image, h[0].sector); }, 1, 7},
         ChainCase{"NoHeaderMarked",
                   [](auto& image, const auto& h) {
                       for (const auto& header : h) putU32(image, header.sector, 144, 0);
                   },
                   0, 0}),
     test_names::RowName());
+
+// Two recordings laid one after the other, the second's positions
+// restarting: a break at the first one's last header, or a loop from it
+// back into the first, still lists the second whole.
+TEST(Gorsel, ABreakAtARecordingsEndHidesNoLaterRecording) {
+    struct Case {
+        const char* name;
+        void (*damage)(std::vector<uint8_t>& image, const std::vector<WrittenStream5802>& recordings);
+    };
+    const Case cases[] = {
+        {.name = "its last link zeroed",
+         .damage = [](auto& image, const auto& r) { putU32(image, r[0].headers.back().sector, 168, 0); }},
+        {.name = "its last link back to its first header",
+         .damage = [](auto& image,
+                      const auto& r) { putU32(image, r[0].headers.back().sector, 168, r[0].headers[0].sector); }},
+        {.name = "its last header zero-filled",
+         .damage = [](auto& image, const auto& r) { zeroSector(image, r[0].headers.back().sector); }},
+    };
+    StreamRecording5802 first;
+    first.headers = 6;
+    first.channels = 2;
+    StreamRecording5802 second = first;
+    second.start.Minute += 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Disk5802 disk({first, second});
+        std::vector<uint8_t> image = readImageFile(disk.image);
+        c.damage(image, disk.recordings);
+        writeImageFile(disk.image, image);
+        const Listing listing = listDrive(disk.image);
+        ASSERT_EQ(listing.rows.size(), 2u);
+        const auto& b = disk.recordings[1].headers;
+        EXPECT_EQ(listing.rows[1].FirstSector, b.front().sector);
+        EXPECT_EQ(listing.rows[1].LastSector, b.back().sector);
+        EXPECT_EQ(listing.rows[1].PositionCount, 6u);
+    }
+}
 
 }  // namespace
