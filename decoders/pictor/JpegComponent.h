@@ -44,6 +44,9 @@ struct CJpegComponent {
     // Progressive pictures: for every block, bit k set when its k-th AC
     // coefficient in the order they are sent is non-zero.
     uint64_t* nonZeroAc = nullptr;
+    // Progressive pictures: for every block, what the data did for it
+    // (BlockReach in JpegStreamDecoder.h).
+    uint8_t* blockReach = nullptr;
 
     // Samples at stored resolution for one MCU row. Row 0 begins at
     // samples; column 0 is the first sample and the byte before it is a

@@ -210,9 +210,10 @@ int32_t CJpegStreamDecoder::ResetScanState()
     endEntropyData();
     for (CJpegComponent& component : components_) component.dcPredictor = 0;
     progressiveState_ = {};
-    ProcessRestart();
+    // Behind the data's end no restart marker comes and nothing resumes:
+    // the rest of the scan is not decoded from zero bits.
+    dataEnded_ = ProcessRestart() != kOk;
     reader_.start(data_, size_, position_);
-    dataEnded_ = false;
     restartsLeft_ = info_.restartInterval;
     return kOk;
 }

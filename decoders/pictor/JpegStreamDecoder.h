@@ -41,6 +41,14 @@ public:
     virtual void take(int row, uint8_t* pixels) = 0;
 };
 
+// What the data did for a block of a progressive picture, a byte per block.
+enum BlockReach : uint8_t {
+    // Its first DC scan decoded it from the data.
+    kDcArrived = 1,
+    // A scan decoded it in part from zero bits behind the data's end.
+    kMadeUp = 2,
+};
+
 // Hands the decoder's work area back for the thread's next picture.
 struct WorkAreaDeleter {
     size_t capacity = 0;
@@ -197,6 +205,7 @@ private:
         int marker;
         int restartsLeft;
         int nextRestartIndex;
+        bool dataEnded;
         int16_t predictors[kMaxComponents];
     };
     RowStart rowStart() const;
@@ -229,6 +238,8 @@ private:
     enum class Reach : uint8_t { none, part, whole };
     Reach reachOf(int mcuRow) const;
     void noteRowReach(int mcuRow, bool whole);
+    void noteProgressiveReach();
+    bool mcuArrived(int mcuColumn, int mcuRow) const;
     void paintUnreached(int mcuRow, uint8_t* pixels) const;
     void paintBlack(uint8_t* pixels, int fromColumn, int toColumn) const;
     void emitBlackRowsBefore(int row);
@@ -283,9 +294,9 @@ private:
     ProgressiveScanState progressiveState_;
     bool scansSinceProduction_ = false;
     int pendingRow_ = -1;  // 4:2:0 row waiting for the next MCU row's chroma
-    // Sequential pictures: a byte per MCU of the picture, 0 where the data
-    // ran out before the MCU was whole, and the Reach of each MCU row.
-    // Progressive pictures have neither.
+    // A byte per MCU of the picture, 0 where the data ran out before the
+    // MCU was whole, and the Reach of each MCU row. Sequential pictures note
+    // them as they are decoded, progressive ones when they are produced.
     uint8_t* mcuReached_ = nullptr;
     uint8_t* mcuRowReach_ = nullptr;
     // The data ran out in this restart interval: its further MCUs are not

@@ -68,6 +68,8 @@ int32_t CJpegStreamDecoder::InverseDctPicture()
         if (!quantTables_[components_[i].quantTableId]) return kBadQuantTable;
     }
     pendingRow_ = -1;
+    firstBlackRow_ = -1;
+    noteProgressiveReach();
     for (int row = 0; row < info_.mcuRows; ++row) {
         notifyObserver(row, true);
         InverseDctRow(row, true);
@@ -94,7 +96,7 @@ void CJpegStreamDecoder::emitRow(int row, int mcuRow, const RowSources& sources)
 
 CJpegStreamDecoder::Reach CJpegStreamDecoder::reachOf(int mcuRow) const
 {
-    return mcuRowReach_ == nullptr ? Reach::whole : static_cast<Reach>(mcuRowReach_[mcuRow]);
+    return static_cast<Reach>(mcuRowReach_[mcuRow]);
 }
 
 void CJpegStreamDecoder::noteRowReach(int mcuRow, bool whole)
@@ -102,6 +104,38 @@ void CJpegStreamDecoder::noteRowReach(int mcuRow, bool whole)
     const uint8_t* reached = mcuReached_ + size_t(mcuRow) * size_t(info_.mcusPerRow);
     const bool none = !whole && std::memchr(reached, 1, size_t(info_.mcusPerRow)) == nullptr;
     mcuRowReach_[mcuRow] = static_cast<uint8_t>(whole ? Reach::whole : none ? Reach::none : Reach::part);
+}
+
+// A progressive picture's MCU shows what the data gave when the first DC
+// scan of every component reached each of its blocks in the picture and no
+// scan made up any of them.
+void CJpegStreamDecoder::noteProgressiveReach()
+{
+    for (int y = 0; y < info_.mcuRows; ++y) {
+        uint8_t* reached = mcuReached_ + size_t(y) * size_t(info_.mcusPerRow);
+        bool whole = true;
+        for (int x = 0; x < info_.mcusPerRow; ++x) {
+            reached[x] = mcuArrived(x, y) ? 1 : 0;
+            whole = whole && reached[x] != 0;
+        }
+        noteRowReach(y, whole);
+    }
+}
+
+bool CJpegStreamDecoder::mcuArrived(int mcuColumn, int mcuRow) const
+{
+    for (int i = 0; i < info_.componentCount; ++i) {
+        const CJpegComponent& c = components_[i];
+        const int lastRow = std::min(c.heightInBlocks, (mcuRow + 1) * c.V);
+        const int lastColumn = std::min(c.widthInBlocks, (mcuColumn + 1) * c.H);
+        for (int row = mcuRow * c.V; row < lastRow; ++row) {
+            const uint8_t* reach = c.blockReach + size_t(row) * size_t(c.blocksPerLine);
+            for (int column = mcuColumn * c.H; column < lastColumn; ++column) {
+                if (reach[column] != kDcArrived) return false;
+            }
+        }
+    }
+    return true;
 }
 
 void CJpegStreamDecoder::paintUnreached(int mcuRow, uint8_t* pixels) const

@@ -57,6 +57,7 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
     // Sizes first, in 64 bits, then one allocation for everything.
     uint64_t coefficientBytes[kMaxComponents] = {};
     uint64_t flagBytes[kMaxComponents] = {};
+    uint64_t blockReachBytes[kMaxComponents] = {};
     uint64_t sampleRowBytes[kMaxComponents] = {};
     uint64_t total = 0;
     for (int i = 0; i < count; ++i) {
@@ -68,18 +69,19 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         c.blocksPerLine = info_.mcusPerRow * c.H;
         const uint64_t gridRows = uint64_t(info_.progressive != 0 ? info_.mcuRows : 1) * uint64_t(c.V);
         coefficientBytes[i] = alignUp(uint64_t(c.blocksPerLine) * gridRows * kBlockBytes);
-        // A byte per block of a sequential MCU row, the non-zero mask of
-        // every block of a progressive picture.
+        // A byte per block of a sequential MCU row; the non-zero mask and
+        // the reach of every block of a progressive picture.
+        const uint64_t gridBlocks = uint64_t(c.blocksPerLine) * gridRows;
         const uint64_t flagSize = info_.progressive != 0 ? sizeof(uint64_t) : 1;
-        flagBytes[i] = alignUp(uint64_t(c.blocksPerLine) * gridRows * flagSize);
+        flagBytes[i] = alignUp(gridBlocks * flagSize);
+        blockReachBytes[i] = info_.progressive != 0 ? alignUp(gridBlocks) : 0;
         sampleRowBytes[i] = alignUp(uint64_t(c.blocksPerLine) * 8 + kRowLead + RowOutput::kRowSlack);
         // The MCU row's sample rows and the kept last row of the one before.
-        total += coefficientBytes[i] + flagBytes[i] + sampleRowBytes[i] * (uint64_t(c.V) * 8 + 1);
+        total += coefficientBytes[i] + flagBytes[i] + blockReachBytes[i] + sampleRowBytes[i] * (uint64_t(c.V) * 8 + 1);
     }
-    // Sequential pictures: how far the data reached, by MCU and by MCU row.
-    const uint64_t mcuReachBytes =
-        info_.progressive != 0 ? 0 : alignUp(uint64_t(info_.mcusPerRow) * uint64_t(info_.mcuRows));
-    const uint64_t reachBytes = info_.progressive != 0 ? 0 : mcuReachBytes + alignUp(uint64_t(info_.mcuRows));
+    // How far the data reached, by MCU and by MCU row.
+    const uint64_t mcuReachBytes = alignUp(uint64_t(info_.mcusPerRow) * uint64_t(info_.mcuRows));
+    const uint64_t reachBytes = mcuReachBytes + alignUp(uint64_t(info_.mcuRows));
     const uint64_t scratchBytes = alignUp(RowOutput::scratchBytes(info_.width));
     total += reachBytes + scratchBytes;
     if (total > kMaxArenaBytes) return kInternalFailure;
@@ -98,14 +100,16 @@ int32_t CJpegStreamDecoder::AllocateBuffers()
         c.blockHasAc = info_.progressive != 0 ? nullptr : next;
         c.nonZeroAc = info_.progressive != 0 ? reinterpret_cast<uint64_t*>(next) : nullptr;
         next += flagBytes[i];
+        c.blockReach = info_.progressive != 0 ? next : nullptr;
+        next += blockReachBytes[i];
         c.sampleStride = static_cast<ptrdiff_t>(sampleRowBytes[i]);
         c.samples = next + kRowLead;
         next += sampleRowBytes[i] * uint64_t(c.V) * 8;
         c.previousRow = next + kRowLead;
         next += sampleRowBytes[i];
     }
-    mcuReached_ = info_.progressive != 0 ? nullptr : next;
-    mcuRowReach_ = info_.progressive != 0 ? nullptr : next + mcuReachBytes;
+    mcuReached_ = next;
+    mcuRowReach_ = next + mcuReachBytes;
     next += reachBytes;
     inverseDctRow_ = chooseInverseDctRow(vectorRoutinesAllowed_);
     return setUpOutput(next);
@@ -237,7 +241,7 @@ void CJpegStreamDecoder::clearHasAc()
 
 CJpegStreamDecoder::RowStart CJpegStreamDecoder::rowStart() const
 {
-    RowStart start{reader_, position_, marker_, restartsLeft_, nextRestartIndex_, {}};
+    RowStart start{reader_, position_, marker_, restartsLeft_, nextRestartIndex_, dataEnded_, {}};
     for (int i = 0; i < kMaxComponents; ++i) start.predictors[i] = components_[i].dcPredictor;
     return start;
 }
@@ -249,6 +253,7 @@ void CJpegStreamDecoder::restartRow(const RowStart& start)
     marker_ = start.marker;
     restartsLeft_ = start.restartsLeft;
     nextRestartIndex_ = start.nextRestartIndex;
+    dataEnded_ = start.dataEnded;
     for (int i = 0; i < kMaxComponents; ++i) components_[i].dcPredictor = start.predictors[i];
     // The entropy decoder fills zeroed blocks.
     for (int i = 0; i < info_.componentCount; ++i) {
@@ -272,7 +277,7 @@ int32_t CJpegStreamDecoder::decodeMcuRow(const McuPlan& plan, int mcuRow)
             reader_ = reader;
             ResetScanState();
             reader = reader_;
-            ended = false;
+            ended = dataEnded_;
         }
         if constexpr (Careful) {
             if (ended) {
@@ -352,10 +357,11 @@ template <bool Refine>
 int32_t CJpegStreamDecoder::decodeProgressiveDcBand()
 {
     // The blocks of one MCU, each with its place in the MCU at (0, 0) and
-    // how far it moves per MCU column and per MCU row. A scan of one
+    // how many blocks it moves per MCU column and per MCU row. A scan of one
     // component has MCUs of one block each.
     struct McuBlock {
         int16_t* coefficients;
+        uint8_t* reach;
         size_t columnStep;
         size_t rowStep;
         const CHuffDecodeTable* dc;
@@ -375,8 +381,8 @@ int32_t CJpegStreamDecoder::decodeProgressiveDcBand()
                 // Only samplings of at most four blocks a component get here.
                 if (planned == static_cast<int>(std::size(plan))) return kNotSupported;
                 const size_t first = size_t(v) * size_t(c.blocksPerLine) + size_t(h);
-                plan[planned++] = {c.coefficients + first * 64, size_t(blockColumns) * 64,
-                                   size_t(blockRows) * size_t(c.blocksPerLine) * 64, dcTables_[c.dcTableId].get(),
+                plan[planned++] = {c.coefficients + first * 64, c.blockReach + first, size_t(blockColumns),
+                                   size_t(blockRows) * size_t(c.blocksPerLine), dcTables_[c.dcTableId].get(),
                                    &c.dcPredictor};
             }
         }
@@ -389,6 +395,9 @@ int32_t CJpegStreamDecoder::decodeProgressiveDcBand()
     // The reader lives in a local while blocks are decoded, so that it can
     // stay in registers; restarts go through the member.
     BitReader reader = reader_;
+    // The data ran out in this restart interval: its further MCUs are not
+    // decoded, as zero bits would only paint invented blocks.
+    bool ended = false;
     int32_t code = kOk;
     for (int y = 0; y < mcuRows && code == kOk; ++y) {
         for (int x = 0; x < mcuColumns; ++x) {
@@ -396,22 +405,35 @@ int32_t CJpegStreamDecoder::decodeProgressiveDcBand()
                 reader_ = reader;
                 ResetScanState();
                 reader = reader_;
+                ended = dataEnded_;
+            }
+            if (ended) {
+                countMcu();
+                continue;
             }
             if constexpr (Refine) {
                 // One bit a block: the bits of a whole MCU are there at once.
                 reader.ensure(planned);
                 for (int b = 0; b < planned; ++b) {
                     const McuBlock& m = plan[b];
-                    int16_t& dc = m.coefficients[size_t(y) * m.rowStep + size_t(x) * m.columnStep];
+                    int16_t& dc = m.coefficients[(size_t(y) * m.rowStep + size_t(x) * m.columnStep) * 64];
                     dc = static_cast<int16_t>(dc | (reader.takeBit() << al));
                 }
             } else {
                 for (int b = 0; b < planned && code == kOk; ++b) {
                     const McuBlock& m = plan[b];
-                    int16_t* block = m.coefficients + size_t(y) * m.rowStep + size_t(x) * m.columnStep;
+                    int16_t* block = m.coefficients + (size_t(y) * m.rowStep + size_t(x) * m.columnStep) * 64;
                     if (!decodeDcFirst(reader, *m.dc, *m.predictor, al, block)) code = kInternalFailure;
                 }
                 if (code != kOk) break;
+            }
+            // An MCU that took bits from behind the data keeps them, as
+            // libjpeg-turbo does, but is made up in part.
+            ended = reader.usedMissingData();
+            const uint8_t reach = ended ? kMadeUp : Refine ? 0 : kDcArrived;
+            for (int b = 0; b < planned; ++b) {
+                const McuBlock& m = plan[b];
+                m.reach[size_t(y) * m.rowStep + size_t(x) * m.columnStep] |= reach;
             }
             countMcu();
         }
@@ -443,10 +465,15 @@ int32_t CJpegStreamDecoder::decodeProgressiveAcBand()
     BitReader reader = reader_;
     ProgressiveScanState state = progressiveState_;
     int32_t code = kOk;
+    // As in DC scans: the blocks behind the data's end in this restart
+    // interval keep what the scans before gave them.
+    bool ended = false;
     for (int row = 0; row < c.heightInBlocks && code == kOk; ++row) {
-        int16_t* block = c.coefficients + size_t(row) * size_t(c.blocksPerLine) * 64;
-        uint64_t* nonZero = c.nonZeroAc + size_t(row) * size_t(c.blocksPerLine);
-        for (int column = 0; column < c.widthInBlocks; ++column, block += 64, ++nonZero) {
+        const size_t first = size_t(row) * size_t(c.blocksPerLine);
+        int16_t* block = c.coefficients + first * 64;
+        uint64_t* nonZero = c.nonZeroAc + first;
+        uint8_t* reach = c.blockReach + first;
+        for (int column = 0; column < c.widthInBlocks; ++column, block += 64, ++nonZero, ++reach) {
             // In a scan of one component every block is an MCU, also for
             // the restart count.
             if (restartDue()) {
@@ -454,6 +481,11 @@ int32_t CJpegStreamDecoder::decodeProgressiveAcBand()
                 ResetScanState();
                 reader = reader_;
                 state = progressiveState_;
+                ended = dataEnded_;
+            }
+            if (ended) {
+                countMcu();
+                continue;
             }
             bool decoded;
             if constexpr (Refine) {
@@ -464,6 +496,10 @@ int32_t CJpegStreamDecoder::decodeProgressiveAcBand()
             if (!decoded) {
                 code = kInternalFailure;
                 break;
+            }
+            if (reader.usedMissingData()) {
+                *reach |= kMadeUp;
+                ended = true;
             }
             countMcu();
         }

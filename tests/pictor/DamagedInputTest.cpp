@@ -83,23 +83,43 @@ TEST(DamagedInput, TruncationAtEveryMarkerAndEverywhereBetween)
 
 // The MCUs of a picture in the order they are sent, as PictorDecodeRows
 // handed over its rows: the ones that are black, checking that every other
-// one is libjpeg-turbo's decoding of the same bytes. Rows not handed over
-// count as black.
+// one is libjpeg-turbo's decoding of the same bytes, when there is one. Rows
+// not handed over count as black.
 struct McuGrid {
     int width;
     int height;
     int mcuWidth;
     int mcuHeight;
     int perRow() const { return (width + mcuWidth - 1) / mcuWidth; }
-    int count() const { return perRow() * ((height + mcuHeight - 1) / mcuHeight); }
+    int rows() const { return (height + mcuHeight - 1) / mcuHeight; }
+    int count() const { return perRow() * rows(); }
 };
 
-std::vector<int> blackMcus(const McuGrid& grid, const TakenRows& taken, const Decoded& reference)
+// Which MCUs shown must be libjpeg-turbo's: all of them, or those with no
+// black MCU beside them. libjpeg-turbo goes on decoding the restart
+// intervals behind the end of a scan's data from zero bits, where PICTOR
+// shows black or what the scans before gave: the chroma it invents there
+// reaches the edges of the MCUs beside.
+enum class Compared { all, notBesideBlack };
+
+bool besideBlack(const McuGrid& grid, const std::vector<bool>& isBlack, int mcu)
 {
-    std::vector<int> black;
+    const int row = mcu / grid.perRow();
+    const int column = mcu % grid.perRow();
+    for (int r = std::max(0, row - 1); r <= std::min(grid.rows() - 1, row + 1); ++r) {
+        for (int c = std::max(0, column - 1); c <= std::min(grid.perRow() - 1, column + 1); ++c) {
+            if (isBlack[size_t(r * grid.perRow() + c)]) return true;
+        }
+    }
+    return false;
+}
+
+std::vector<int> blackMcus(const McuGrid& grid, const TakenRows& taken, const Decoded* reference,
+                           Compared compared = Compared::all)
+{
+    std::vector<bool> isBlack(size_t(grid.count()), true);
+    std::vector<bool> likeReference(size_t(grid.count()), true);
     for (int mcu = 0; mcu < grid.count(); ++mcu) {
-        bool allBlack = true;
-        bool likeReference = true;
         const int top = mcu / grid.perRow() * grid.mcuHeight;
         const int left = mcu % grid.perRow() * grid.mcuWidth;
         for (int y = top; y < std::min(grid.height, top + grid.mcuHeight); ++y) {
@@ -107,13 +127,22 @@ std::vector<int> blackMcus(const McuGrid& grid, const TakenRows& taken, const De
             for (int x = left; x < std::min(grid.width, left + grid.mcuWidth); ++x) {
                 for (int channel = 0; channel < 3 && row != taken.rows.end(); ++channel) {
                     const uint8_t ours = row->second[4 * x + channel];
-                    allBlack = allBlack && ours == 0;
-                    likeReference = likeReference && ours == reference.pixels[(y * grid.width + x) * 3 + channel];
+                    if (ours != 0) isBlack[size_t(mcu)] = false;
+                    if (reference != nullptr && ours != reference->pixels[(y * grid.width + x) * 3 + channel]) {
+                        likeReference[size_t(mcu)] = false;
+                    }
                 }
             }
         }
-        if (allBlack) black.push_back(mcu);
-        EXPECT_TRUE(allBlack || likeReference) << "MCU " << mcu << " differs from libjpeg-turbo's";
+    }
+    std::vector<int> black;
+    for (int mcu = 0; mcu < grid.count(); ++mcu) {
+        if (isBlack[size_t(mcu)]) {
+            black.push_back(mcu);
+            continue;
+        }
+        const bool checked = compared == Compared::all || !besideBlack(grid, isBlack, mcu);
+        EXPECT_TRUE(likeReference[size_t(mcu)] || !checked) << "MCU " << mcu << " differs from libjpeg-turbo's";
     }
     return black;
 }
@@ -172,7 +201,7 @@ TEST(DamagedInput, CutPictureShowsOnlyWhatItsDataReached)
         ASSERT_EQ(taken.rows.size(), size_t(reached)) << "the rows handed over are the rows reached";
         ASSERT_EQ(taken.rows.rbegin()->first, reached - 1);
 
-        const std::vector<int> black = blackMcus(grid, taken, reference);
+        const std::vector<int> black = blackMcus(grid, taken, &reference);
         ASSERT_FALSE(black.empty());
         const int firstBlack = black.front();
         ASSERT_GT(firstBlack, 0) << "the data before the cut is shown";
@@ -181,6 +210,110 @@ TEST(DamagedInput, CutPictureShowsOnlyWhatItsDataReached)
             << "rows reached end with the MCU row of the last MCU shown";
         expectBitmapOfTheRows(cutShort, taken);
     }
+}
+
+// The rows from the top down to the last MCU row that shows an MCU not in
+// black: the rows a decoder that shows only what the data reached reaches.
+int rowsOfShownMcus(const McuGrid& grid, const std::vector<int>& black)
+{
+    std::vector<bool> isBlack(size_t(grid.count()), false);
+    for (const int mcu : black) isBlack[size_t(mcu)] = true;
+    for (int mcu = grid.count() - 1; mcu >= 0; --mcu) {
+        if (!isBlack[size_t(mcu)]) return std::min(grid.height, (mcu / grid.perRow() + 1) * grid.mcuHeight);
+    }
+    return 0;
+}
+
+// A progressive picture cut anywhere in its scans shows what they reached
+// and nothing made up: every MCU is black or libjpeg-turbo's decoding of the
+// same bytes (which is grey where no scan reached), the rows handed over end
+// with the last MCU row that shows something, and LoadJPG's bitmap holds
+// those rows and black below. Cut in the first scan, which brings the DC of
+// every block, the picture shows up to the cut and is black from there on;
+// cut behind it, every MCU row shows.
+TEST(DamagedInput, CutProgressivePictureShowsOnlyWhatItsScansReached)
+{
+    struct Sampling {
+        const char* name;
+        int components;
+        int h;
+        int v;
+        int restart = 0;
+        // Behind the cut libjpeg-turbo invents what the restart intervals
+        // hold (Compared): its picture is the judge only of a cut in the
+        // first scan, away from the black.
+        bool judgedInFirstScanOnly = false;
+    };
+    const Sampling samplings[] = {
+        {.name = "420", .components = 3, .h = 2, .v = 2},
+        {.name = "422", .components = 3, .h = 2, .v = 1},
+        {.name = "444", .components = 3, .h = 1, .v = 1},
+        {.name = "grey", .components = 1, .h = 1, .v = 1},
+        {.name = "420Restarts", .components = 3, .h = 2, .v = 2, .restart = 3, .judgedInFirstScanOnly = true},
+    };
+    for (const Sampling& sampling : samplings) {
+        // Neither side a whole number of MCUs.
+        const McuGrid grid{.width = 100, .height = 60, .mcuWidth = 8 * sampling.h, .mcuHeight = 8 * sampling.v};
+        const std::vector<uint8_t> jpeg =
+            picture(grid.width, grid.height, sampling.components, sampling.h, sampling.v, true, sampling.restart);
+        const size_t firstScanEnds = firstScanEnd(jpeg);
+        int cutsInFirstScan = 0;
+        for (size_t cut = firstScanData(jpeg) + 1; cut < jpeg.size(); cut += 5) {
+            SCOPED_TRACE(std::string(sampling.name) + " cut at " + std::to_string(cut));
+            const std::vector<uint8_t> cutShort(jpeg.begin(), jpeg.begin() + static_cast<long>(cut));
+            // libjpeg-turbo gives up on a picture cut inside a segment
+            // between scans.
+            const Decoded reference = decodeWithLibjpeg(cutShort);
+            TakenRows taken;
+            const int reached = decodeRows(cutShort, taken);
+            ASSERT_GE(reached, 0);
+            ASSERT_EQ(taken.rows.size(), size_t(reached)) << "the rows handed over are the rows reached";
+            if (reached > 0) {
+                ASSERT_EQ(taken.rows.rbegin()->first, reached - 1);
+            }
+
+            const bool judged = reference.ok && (!sampling.judgedInFirstScanOnly || cut < firstScanEnds);
+            const std::vector<int> black =
+                blackMcus(grid, taken, judged ? &reference : nullptr,
+                          sampling.judgedInFirstScanOnly ? Compared::notBesideBlack : Compared::all);
+            EXPECT_EQ(reached, rowsOfShownMcus(grid, black));
+            if (cut < firstScanEnds) {
+                ++cutsInFirstScan;
+                const int firstBlack = black.empty() ? grid.count() : black.front();
+                EXPECT_EQ(black.size(), size_t(grid.count() - firstBlack)) << "black from the cut on";
+            } else {
+                EXPECT_EQ(reached, grid.height);
+            }
+            expectBitmapOfTheRows(cutShort, taken);
+        }
+        EXPECT_GT(cutsInFirstScan, 5) << sampling.name;
+    }
+}
+
+// A progressive frame header that claims far more than its scans hold: the
+// rows end where the first scan's data did.
+TEST(DamagedInput, ProgressiveHeaderLargerThanItsDataShowsOnlyTheDataRows)
+{
+    std::vector<uint8_t> jpeg = picture(96, 64, 3, 1, 1, true, 0);
+    // The frame's height and width, ten times over.
+    size_t sof = 0;
+    while (sof + 1 < jpeg.size() && !(jpeg[sof] == 0xFF && jpeg[sof + 1] == 0xC2)) ++sof;
+    ASSERT_LT(sof + 9, jpeg.size());
+    const McuGrid grid{.width = 960, .height = 640, .mcuWidth = 8, .mcuHeight = 8};
+    jpeg[sof + 5] = uint8_t(grid.height >> 8);
+    jpeg[sof + 6] = uint8_t(grid.height & 0xFF);
+    jpeg[sof + 7] = uint8_t(grid.width >> 8);
+    jpeg[sof + 8] = uint8_t(grid.width & 0xFF);
+    const Decoded reference = decodeWithLibjpeg(jpeg);
+    ASSERT_TRUE(reference.ok);
+    TakenRows taken;
+    const int reached = decodeRows(jpeg, taken);
+    // The first scan carries the DC of the 96 x 64 picture's 96 blocks: a
+    // row of the claimed frame's 120 blocks at most.
+    EXPECT_GT(reached, 0);
+    EXPECT_LE(reached, 8);
+    EXPECT_EQ(reached, rowsOfShownMcus(grid, blackMcus(grid, taken, &reference)));
+    expectBitmapOfTheRows(jpeg, taken);
 }
 
 // A restart interval whose data is missing (its restart marker follows the
@@ -203,7 +336,7 @@ TEST(DamagedInput, MissingRestartIntervalIsBlackAndTheRestIsShown)
     TakenRows taken;
     EXPECT_EQ(decodeRows(holed, taken), grid.height);
     EXPECT_EQ(taken.rows.size(), size_t(grid.height));
-    const std::vector<int> black = blackMcus(grid, taken, reference);
+    const std::vector<int> black = blackMcus(grid, taken, &reference);
     std::vector<int> rowTwo;
     for (int mcu = 2 * grid.perRow(); mcu < 3 * grid.perRow(); ++mcu) rowTwo.push_back(mcu);
     EXPECT_EQ(black, rowTwo);

@@ -171,6 +171,10 @@ Decoded decodeWithLibjpeg(const std::vector<uint8_t>& jpeg)
     jpeg_read_header(&info, TRUE);
     info.dct_method = JDCT_ISLOW;
     info.do_fancy_upsampling = TRUE;
+    // A progressive picture short of its last scans is shown from the
+    // coefficients it has: libjpeg's guess at the missing ones from the
+    // neighbours' DC (block smoothing) is its own.
+    info.do_block_smoothing = FALSE;
     info.out_color_space = info.num_components == 4 ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(&info);
     decoded.width = static_cast<int>(info.output_width);
@@ -247,6 +251,16 @@ size_t firstScanData(const std::vector<uint8_t>& jpeg)
 {
     for (size_t i = 0; i + 3 < jpeg.size(); ++i) {
         if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3]);
+    }
+    return jpeg.size();
+}
+
+size_t firstScanEnd(const std::vector<uint8_t>& jpeg)
+{
+    for (size_t i = firstScanData(jpeg); i + 1 < jpeg.size(); ++i) {
+        const uint8_t next = jpeg[i + 1];
+        const bool restart = next >= 0xD0 && next <= 0xD7;
+        if (jpeg[i] == 0xFF && next != 0x00 && next != 0xFF && !restart) return i;
     }
     return jpeg.size();
 }

@@ -61,6 +61,10 @@ std::vector<uint8_t> withQuantSteps(std::vector<uint8_t> jpeg, uint8_t step);
 // the size when there is none.
 size_t firstScanData(const std::vector<uint8_t>& jpeg);
 
+// Where the first scan's entropy-coded data ends: at the marker behind it
+// that is no restart marker; the size when there is none.
+size_t firstScanEnd(const std::vector<uint8_t>& jpeg);
+
 struct Decoded {
     bool ok = false;
     int width = 0;
@@ -69,8 +73,9 @@ struct Decoded {
     std::vector<uint8_t> pixels;  // rows width * channels apart, no padding
 };
 
-// libjpeg's accurate decoding (islow inverse DCT, fancy up-sampling) into
-// B, G, R (1 and 3 components) or C, M, Y, K (4 components).
+// libjpeg's accurate decoding (islow inverse DCT, fancy up-sampling, no
+// block smoothing) into B, G, R (1 and 3 components) or C, M, Y, K (4
+// components).
 Decoded decodeWithLibjpeg(const std::vector<uint8_t>& jpeg);
 
 struct ComponentCoefficients {
