@@ -3,16 +3,20 @@
 // picture into 24-bit B, G, R pixels, accurate integer inverse DCT, fancy
 // (interpolating) chroma up-sampling, into a buffer made once. The pictures
 // are the installed photographs (scripts/bench installs them) at the
-// recorders' four sizes, encoded here with libjpeg in each class of picture
-// the recorders and other cameras write; without the photographs made-up
-// scenes stand in, and the benchmark says so.
+// recorders' sizes, encoded here with libjpeg in each class of picture the
+// recorders and other cameras write, and by ffmpeg's MJPEG encoder and
+// ImageMagick as those programs write them; without the photographs made-up
+// scenes stand in, and the benchmark says so, and without ffmpeg or
+// ImageMagick (scripts/setup installs them) their classes are empty.
 //
 // Each benchmark decodes every picture of one class once per iteration with
 // each decoder in turn, timing every single decode in thread CPU time: the
-// closing table gives, per class, the geometric mean over its pictures of
+// closing tables give, per class, the geometric mean over its pictures of
 // PICTOR's best time over libjpeg-turbo's best time, and the geometric mean
-// over the whole corpus. Before timing, every picture is decoded by both and the
-// pixels compared; a picture that differs makes the program fail.
+// over the whole corpus; then the recorders' own pictures (baseline 4:2:0
+// and 4:2:2 at quality 75 to 95) by size and encoder, with the slowest
+// picture. Before timing, every picture is decoded by both and the pixels
+// compared; a picture that differs makes the program fail.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -22,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,7 @@
 
 #include "BenchFigures.h"
 #include "BenchPhotographs.h"
+#include "OutsideEncoders.h"
 #include "PictureMaker.h"
 #include "pictor.h"
 
@@ -42,17 +48,28 @@ struct PictureSize {
     int height;
 };
 
-// The recorders' picture sizes: PAL and NTSC frames, CIF and a PAL field.
-constexpr PictureSize kSizes[] = {{720, 576}, {704, 480}, {352, 288}, {720, 288}};
+// The recorders' picture sizes: PAL and NTSC frames, PAL and NTSC CIF, and
+// a PAL field.
+constexpr PictureSize kSizes[] = {{720, 576}, {704, 480}, {352, 288}, {352, 240}, {720, 288}};
+
+bool isRecorderFrameSize(int width, int height)
+{
+    return (width == 720 && height == 576) || (width == 704 && height == 480) || (width == 352 && height == 288) ||
+           (width == 352 && height == 240);
+}
+
+enum class Encoder { libjpeg, ffmpeg, imageMagick };
 
 // Qualities cycle over the photographs, so that each class holds pictures
-// coded coarsely and finely.
+// coded coarsely and finely; the outside encoders' at the recorders' own.
 constexpr int kQualities[] = {60, 75, 90, 95};
+constexpr int kRecorderQualities[] = {75, 80, 85, 90, 95};
 
-// A class of picture: 4:2:0 baseline with the standard tables unless a row
-// says otherwise.
+// A class of picture: 4:2:0 baseline with the standard tables, written by
+// libjpeg, unless a row says otherwise.
 struct PictureClass {
     const char* name;
+    Encoder encoder = Encoder::libjpeg;
     bool grey = false;
     int lumaH = 2;
     int lumaV = 2;
@@ -69,8 +86,21 @@ constexpr PictureClass kClasses[] = {
     {.name = "progressive420", .progressive = true},
     {.name = "restarts420", .restarts = true},
     {.name = "optimised420", .optimised = true},
+    {.name = "ffmpeg420", .encoder = Encoder::ffmpeg},
+    {.name = "magick420", .encoder = Encoder::imageMagick},
+    {.name = "magick422", .encoder = Encoder::imageMagick, .lumaV = 1},
 };
 constexpr int kClassCount = static_cast<int>(std::size(kClasses));
+
+std::span<const int> qualitiesOf(const PictureClass& pictureClass)
+{
+    if (pictureClass.encoder == Encoder::libjpeg) return kQualities;
+    return kRecorderQualities;
+}
+
+// The classes of the pictures the recorders write: baseline colour, chroma
+// halved across or across and down.
+bool isRecorderClass(const PictureClass& c) { return !c.grey && !c.progressive && c.lumaH == 2; }
 
 enum Decoder { kPictor, kTurbo, kDecoders };
 constexpr const char* kDecoderNames[kDecoders] = {"pictor", "turbojpeg"};
@@ -120,6 +150,21 @@ EncodeOptions optionsOf(const PictureClass& pictureClass, int width, int quality
                       pictureClass.optimised);
 }
 
+std::vector<uint8_t> encodePicture(const PictureClass& pictureClass, const QImage& photo, int quality)
+{
+    switch (pictureClass.encoder) {
+    case Encoder::libjpeg:
+        return pictor_test::encodeJpeg(sceneOf(photo, pictureClass.grey),
+                                       optionsOf(pictureClass, photo.width(), quality));
+    case Encoder::ffmpeg:
+        return pictorbench::encodeOutside(pictorbench::OutsideEncoder::ffmpeg, photo, pictureClass.lumaV, quality);
+    case Encoder::imageMagick:
+        return pictorbench::encodeOutside(pictorbench::OutsideEncoder::imageMagick, photo, pictureClass.lumaV,
+                                          quality);
+    }
+    return {};
+}
+
 // Every class at every size from every photograph (or made-up scene).
 std::vector<BenchPicture> makePictures(bool& photographs)
 {
@@ -139,22 +184,40 @@ std::vector<BenchPicture> makePictures(bool& photographs)
             }
         }
         for (size_t i = 0; i < photos.size(); ++i) {
-            const int quality = kQualities[i % std::size(kQualities)];
             for (int c = 0; c < kClassCount; ++c) {
+                const std::span<const int> qualities = qualitiesOf(kClasses[c]);
                 BenchPicture picture;
                 picture.classIndex = c;
                 picture.width = size.width;
                 picture.height = size.height;
-                picture.quality = quality;
+                picture.quality = qualities[i % qualities.size()];
                 picture.name = std::string(kClasses[c].name) + "/" + std::to_string(size.width) + "x" +
-                               std::to_string(size.height) + "/" + names[i] + "_q" + std::to_string(quality);
-                picture.jpeg = pictor_test::encodeJpeg(sceneOf(photos[i], kClasses[c].grey),
-                                                       optionsOf(kClasses[c], size.width, quality));
+                               std::to_string(size.height) + "/" + names[i] + "_q" + std::to_string(picture.quality);
+                picture.jpeg = encodePicture(kClasses[c], photos[i], picture.quality);
+                if (picture.jpeg.empty()) continue;
                 pictures.push_back(std::move(picture));
             }
         }
     }
     return pictures;
+}
+
+// The classes an outside encoder should have written but did not.
+void reportMissingClasses(const std::vector<BenchPicture>& pictures)
+{
+    for (int c = 0; c < kClassCount; ++c) {
+        const bool any = std::any_of(pictures.begin(), pictures.end(),
+                                     [c](const BenchPicture& picture) { return picture.classIndex == c; });
+        if (!any) std::fprintf(stderr, "no %s pictures: is the encoder installed (scripts/setup)?\n", kClasses[c].name);
+    }
+}
+
+// The recorders' own pictures: their classes at their frame sizes and
+// qualities.
+bool isRecorderPicture(const BenchPicture& picture)
+{
+    return isRecorderClass(kClasses[picture.classIndex]) && picture.quality >= 75 &&
+           isRecorderFrameSize(picture.width, picture.height);
 }
 
 // libjpeg-turbo's decoder, made once per benchmark as a program that decodes
@@ -254,6 +317,7 @@ struct Summary {
     int exact = 0;
     double logRatios = 0;
     double worstRatio = 0;
+    std::string worstPicture;
     double seconds[kDecoders] = {};
 
     void add(const BenchPicture& picture)
@@ -262,7 +326,10 @@ struct Summary {
         ++pictures;
         exact += picture.exact ? 1 : 0;
         logRatios += std::log(ratio);
-        worstRatio = std::max(worstRatio, ratio);
+        if (ratio > worstRatio) {
+            worstRatio = ratio;
+            worstPicture = picture.name;
+        }
         for (int d = 0; d < kDecoders; ++d) seconds[d] += picture.best[d];
     }
     double geometricMean() const { return pictures > 0 ? std::exp(logRatios / pictures) : 0.0; }
@@ -290,10 +357,68 @@ void printRatioTable(const char* property, const std::vector<std::string>& colum
             for (const BenchPicture& picture : pictures) {
                 if (picture.classIndex == c && inColumn(picture, column)) summary.add(picture);
             }
-            std::printf(" %10.3f", summary.geometricMean());
+            if (summary.pictures == 0) {
+                std::printf(" %10s", "-");
+            } else {
+                std::printf(" %10.3f", summary.geometricMean());
+            }
         }
         std::printf("\n");
     }
+}
+
+const char* encoderName(Encoder encoder)
+{
+    switch (encoder) {
+    case Encoder::libjpeg:
+        return "libjpeg";
+    case Encoder::ffmpeg:
+        return "ffmpeg";
+    case Encoder::imageMagick:
+        return "ImageMagick";
+    }
+    return "";
+}
+
+// The recorders' own pictures: one row per encoder and one column per frame
+// size, each cell the geometric mean of the ratios and the worst one; then
+// the slowest picture.
+void printRecorderTable(const std::vector<BenchPicture>& pictures)
+{
+    std::vector<PictureSize> sizes;
+    for (const PictureSize size : kSizes) {
+        if (isRecorderFrameSize(size.width, size.height)) sizes.push_back(size);
+    }
+    std::printf("\nrecorder pictures (baseline 4:2:0 and 4:2:2, quality 75-95): ratio by encoder and size, "
+                "geometric mean / worst\n%-12s", "encoder");
+    for (const PictureSize size : sizes) std::printf(" %15s", (std::to_string(size.width) + "x" + std::to_string(size.height)).c_str());
+    std::printf(" %15s\n", "all");
+    const Encoder encoders[] = {Encoder::libjpeg, Encoder::ffmpeg, Encoder::imageMagick};
+    Summary everything;
+    auto printCell = [](const Summary& summary) {
+        std::printf("    %5.3f / %4.2f", summary.geometricMean(), summary.worstRatio);
+    };
+    for (int row = 0; row <= static_cast<int>(std::size(encoders)); ++row) {
+        const bool allEncoders = row == static_cast<int>(std::size(encoders));
+        std::printf("%-12s", allEncoders ? "all" : encoderName(encoders[row]));
+        Summary rowSummary;
+        for (const PictureSize size : sizes) {
+            Summary cell;
+            for (const BenchPicture& picture : pictures) {
+                const bool ofRow = allEncoders || kClasses[picture.classIndex].encoder == encoders[row];
+                if (isRecorderPicture(picture) && ofRow && picture.width == size.width &&
+                    picture.height == size.height) {
+                    cell.add(picture);
+                    rowSummary.add(picture);
+                }
+            }
+            printCell(cell);
+        }
+        printCell(rowSummary);
+        std::printf("\n");
+        if (allEncoders) everything = rowSummary;
+    }
+    std::printf("slowest recorder picture: %s (%.3f)\n", everything.worstPicture.c_str(), everything.worstRatio);
 }
 
 }  // namespace
@@ -306,6 +431,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no photographs in %s (scripts/bench installs mate-backgrounds): made-up scenes\n",
                      benchphotographs::folder().c_str());
     }
+    reportMissingClasses(pictures);
     int differing = 0;
     {
         TurboDecoder turbo;
@@ -332,16 +458,18 @@ int main(int argc, char** argv)
     std::printf("%-16s %8s %6s %12s %12s %10s %10s\n", "class", "pictures", "exact", "pictor us", "turbo us",
                 "geo.ratio", "worst");
     Summary all;
+    Summary libjpeg;
     for (int c = 0; c < kClassCount; ++c) {
         Summary summary;
         for (const BenchPicture& picture : pictures) {
-            if (picture.classIndex == c) summary.add(picture);
-        }
-        for (const BenchPicture& picture : pictures) {
-            if (picture.classIndex == c) all.add(picture);
+            if (picture.classIndex != c) continue;
+            summary.add(picture);
+            all.add(picture);
+            if (kClasses[c].encoder == Encoder::libjpeg) libjpeg.add(picture);
         }
         printSummary(kClasses[c].name, summary);
     }
+    printSummary("all libjpeg", libjpeg);
     printSummary("all", all);
 
     // Where the ratio comes from: by the pictures' size and by their quality.
@@ -351,10 +479,16 @@ int main(int argc, char** argv)
     printRatioTable("size", sizeNames, pictures, [](const BenchPicture& picture, int column) {
         return picture.width == kSizes[column].width && picture.height == kSizes[column].height;
     });
+    std::vector<int> qualities(std::begin(kQualities), std::end(kQualities));
+    qualities.insert(qualities.end(), std::begin(kRecorderQualities), std::end(kRecorderQualities));
+    std::sort(qualities.begin(), qualities.end());
+    qualities.erase(std::unique(qualities.begin(), qualities.end()), qualities.end());
     std::vector<std::string> qualityNames;
-    for (const int quality : kQualities) qualityNames.push_back(std::string(1, 'q').append(std::to_string(quality)));
-    printRatioTable("quality", qualityNames, pictures,
-                    [](const BenchPicture& picture, int column) { return picture.quality == kQualities[column]; });
+    for (const int quality : qualities) qualityNames.push_back(std::string(1, 'q').append(std::to_string(quality)));
+    printRatioTable("quality", qualityNames, pictures, [&qualities](const BenchPicture& picture, int column) {
+        return picture.quality == qualities[size_t(column)];
+    });
+    printRecorderTable(pictures);
     benchmark::Shutdown();
     if (differing > 0) {
         std::fprintf(stderr, "%d of %zu pictures decode differently from libjpeg-turbo\n", differing, pictures.size());
