@@ -14,7 +14,7 @@ int32_t CDequantTable::Init(uint8_t tableByte, const uint16_t (&entries)[64])
 {
     id = tableByte & 0x0F;
     std::memcpy(raw, entries, sizeof(raw));
-    for (int k = 0; k < 64; ++k) prepared[kNaturalOrder[k]] = raw[k];
+    for (int k = 0; k < 64; ++k) prepared[kBlockOrder.place[k]] = raw[k];
     for (int k = 0; k < 64; ++k) {
         // A step of 0 zeroes any coefficient; the limit then only has to
         // fit the 16-bit comparison.

@@ -1,6 +1,6 @@
 // One quantisation table as a DQT segment defines it, kept both as sent and
-// in the natural order that the inverse transform multiplies with, with the
-// largest coefficients the vector transform takes exactly.
+// in the blocks' order (ZigZag.h) that the inverse transform multiplies with,
+// with the largest coefficients the vector transform takes exactly.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@ public:
     int id = 0;
     alignas(32) uint16_t raw[64] = {};
     alignas(32) uint16_t prepared[64] = {};
-    // In natural order: the largest magnitude of a coefficient whose
+    // In the blocks' order: the largest magnitude of a coefficient whose
     // dequantised value the vector inverse DCT still transforms exactly.
     alignas(32) uint16_t vectorLimit[64] = {};
 };

@@ -56,8 +56,8 @@ inline bool decodeDcDifference(BitReader& reader, const CHuffDecodeTable& table,
 enum class BlockResult { bad, dcOnly, withAc };
 
 // One block of a sequential scan into a zeroed block of 64 coefficients in
-// natural order. Says whether any AC coefficient was sent, so that the
-// inverse transform can take its short cut without looking.
+// the order of ZigZag.h. Says whether any AC coefficient was sent, so that
+// the inverse transform can take its short cut without looking.
 inline BlockResult decodeSequentialBlock(BitReader& reader, const CHuffDecodeTable& dcTable,
                                          const CHuffDecodeTable& acTable, int16_t& predictor, int16_t* block)
 {
@@ -84,7 +84,7 @@ inline BlockResult decodeSequentialBlock(BitReader& reader, const CHuffDecodeTab
                 if ((fast >> 16) != 0) return BlockResult::bad;
                 break;
             }
-            block[kNaturalOrder[at]] = static_cast<int16_t>(fast >> 16);
+            block[kBlockOrder.place[at]] = static_cast<int16_t>(fast >> 16);
             k = at + 1;
             continue;
         }
@@ -99,7 +99,7 @@ inline BlockResult decodeSequentialBlock(BitReader& reader, const CHuffDecodeTab
         }
         k += run;
         if (k > 63) return BlockResult::bad;
-        block[kNaturalOrder[k]] = static_cast<int16_t>(reader.takeValue(size));
+        block[kBlockOrder.place[k]] = static_cast<int16_t>(reader.takeValue(size));
         ++k;
     } while (k < 64);
     return k > 1 ? BlockResult::withAc : BlockResult::dcOnly;
@@ -149,7 +149,7 @@ inline uint64_t bandBits(int k, int last)
 // ones a run passes over, from the mask instead of looking at all 63.
 inline void storeCoefficient(int16_t* block, uint64_t& nonZero, int k, int16_t value)
 {
-    block[kNaturalOrder[k]] = value;
+    block[kBlockOrder.place[k]] = value;
     nonZero = (nonZero & ~(uint64_t{1} << k)) | (uint64_t{value != 0} << k);
 }
 
@@ -209,7 +209,7 @@ inline void refineNonZero(BitReader& reader, int16_t& coefficient, int al)
 inline void refineEach(BitReader& reader, int16_t* block, uint64_t toRefine, int al)
 {
     while (toRefine != 0) {
-        refineNonZero(reader, block[kNaturalOrder[__builtin_ctzll(toRefine)]], al);
+        refineNonZero(reader, block[kBlockOrder.place[__builtin_ctzll(toRefine)]], al);
         toRefine &= toRefine - 1;
     }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "IdctButterfly.h"
+#include "ZigZag.h"
 #include "simd/Simd.h"
 
 namespace pictor {
@@ -26,7 +27,8 @@ void inverseDctPlain(const int16_t* coefficients, const uint16_t* quant, uint8_t
         int64_t in[8];
         int64_t result[8];
         for (int row = 0; row < 8; ++row) {
-            in[row] = int64_t{coefficients[row * 8 + column]} * quant[row * 8 + column];
+            const int place = blockPlace(row, column);
+            in[row] = int64_t{coefficients[place]} * quant[place];
         }
         idct::butterfly(in, result);
         for (int row = 0; row < 8; ++row) workspace[row * 8 + column] = descale(result[row], idct::kPass1Shift);

@@ -11,8 +11,9 @@
 
 namespace pictor {
 
-// coefficients and quant are 64 entries in natural order; the 8 x 8 samples
-// (level-shifted by 128 and clamped to 0..255) go to out, rows stride apart.
+// coefficients and quant are 64 entries in the blocks' order (ZigZag.h); the
+// 8 x 8 samples (level-shifted by 128 and clamped to 0..255) go to out, rows
+// stride apart.
 void inverseDctPlain(const int16_t* coefficients, const uint16_t* quant, uint8_t* out, ptrdiff_t stride);
 
 // The same samples as the full transform for a block whose AC coefficients

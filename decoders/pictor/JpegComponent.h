@@ -34,7 +34,7 @@ struct CJpegComponent {
     int heightInBlocks = 0;  // block rows a non-interleaved scan visits
     int blocksPerLine = 0;   // blocks per row in the coefficient grid (MCU padded)
 
-    // Coefficients: blocks of 64 in natural order, row after row of
+    // Coefficients: blocks of 64 in the order of ZigZag.h, row after row of
     // blocksPerLine blocks. One MCU row for sequential pictures, the whole
     // picture for progressive ones.
     int16_t* coefficients = nullptr;

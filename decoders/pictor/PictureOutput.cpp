@@ -4,8 +4,10 @@
 // an MCU row waits until the first chroma row of the next MCU row exists.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "JpegStreamDecoder.h"
+#include "ZigZag.h"
 
 namespace pictor {
 
@@ -261,7 +263,13 @@ void CJpegStreamDecoder::notifyObserver(int mcuRow, bool wholePictureGrid)
         for (int v = 0; v < c.V; ++v) {
             const int blockRow = (wholePictureGrid ? mcuRow * c.V : 0) + v;
             const int16_t* blocks = c.coefficients + size_t(blockRow) * size_t(c.blocksPerLine) * 64;
-            observer_->onBlockRow(i, mcuRow * c.V + v, blocks, c.blocksPerLine);
+            std::vector<int16_t> natural(size_t(c.blocksPerLine) * 64);
+            for (size_t block = 0; block < size_t(c.blocksPerLine); ++block) {
+                for (int at = 0; at < 64; ++at) {
+                    natural[block * 64 + size_t(at)] = blocks[block * 64 + size_t(blockPlace(at / 8, at % 8))];
+                }
+            }
+            observer_->onBlockRow(i, mcuRow * c.V + v, natural.data(), c.blocksPerLine);
         }
     }
 }

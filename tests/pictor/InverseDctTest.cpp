@@ -14,6 +14,7 @@
 #include "DecoderHarness.h"
 #include "InverseDct.h"
 #include "PictureMaker.h"
+#include "ZigZag.h"
 #include "simd/ExactRange.h"
 #include "tests/common/CaseNames.h"
 
@@ -109,15 +110,15 @@ TEST_P(InverseDct, VectorRoutineGivesThePlainSamples)
             hasAc[b] = random() % 4 != 0 ? 1 : 0;
             const int filled = hasAc[b] != 0 ? 1 + static_cast<int>(random() % 12) : 1;
             for (int n = 0; n < filled; ++n) {
-                const int position = hasAc[b] != 0 ? static_cast<int>(random() % 8) % c.rows * 8 +
-                                                         static_cast<int>(random() % 8) % c.columns
-                                                   : 0;
-                const int limit = c.largest / quant[position];
-                block[position] = static_cast<int16_t>(static_cast<int>(random() % (2 * limit + 1)) - limit);
+                const int row = static_cast<int>(random() % 8) % c.rows;
+                const int column = static_cast<int>(random() % 8) % c.columns;
+                const int place = hasAc[b] != 0 ? pictor::blockPlace(row, column) : 0;
+                const int limit = c.largest / quant[place];
+                block[place] = static_cast<int16_t>(static_cast<int>(random() % (2 * limit + 1)) - limit);
             }
             if (hasAc[b] != 0 && b % 4 == 0) {
                 // Also blocks that fill their corner edge to edge.
-                const int corner = (c.rows - 1) * 8 + c.columns - 1;
+                const int corner = pictor::blockPlace(c.rows - 1, c.columns - 1);
                 block[corner] = static_cast<int16_t>(c.largest / quant[corner]);
             }
         }
@@ -188,7 +189,8 @@ TEST(InverseDctBound, BlocksThatDriveTheTransformHardestAtAndBeyondTheBound)
                 for (int k = 0; k < size; ++k) {
                     for (int j = 0; j < size; ++j) {
                         const bool positive = (outputs[row].w[k] < 0) == (outputs[column].w[j] < 0);
-                        blocks[b * 64 + k * 8 + j] = static_cast<int16_t>(sign * (positive ? 1 : -1) * m.coefficient);
+                        blocks[b * 64 + pictor::blockPlace(k, j)] =
+                            static_cast<int16_t>(sign * (positive ? 1 : -1) * m.coefficient);
                     }
                 }
             }

@@ -96,15 +96,17 @@ constexpr int64_t kWidestWeighting = exact_range::widestWeighting();
 // dequantisation is exact while the bound fits in 16 bits; the first pass's
 // 32-bit values stay within kWidestWeighting x bound plus its rounding term
 // 2^10, and it hands on values w of at most that over 2^11 (and one more for
-// the rounding); the second pass's values stay within kWidestWeighting x w
-// plus its rounding term 2^17.
+// the rounding), which must fit in 16 bits to be packed; the second pass,
+// whose sums of pairs of products are parts of the butterfly's outputs over
+// disjoint inputs, stays within kWidestWeighting x w plus its rounding term
+// 2^17.
 constexpr bool vectorIdctExactWithin(int64_t bound)
 {
     constexpr int64_t kLargest32 = INT32_MAX;
     const int64_t firstPass = kWidestWeighting * bound + (1 << 10);
     const int64_t handedOn = (firstPass >> 11) + 1;
     const int64_t secondPass = kWidestWeighting * handedOn + (1 << 17);
-    return bound <= INT16_MAX && firstPass <= kLargest32 && secondPass <= kLargest32;
+    return bound <= INT16_MAX && firstPass <= kLargest32 && handedOn <= INT16_MAX && secondPass <= kLargest32;
 }
 
 constexpr int32_t largestExactCoefficient()
@@ -114,10 +116,10 @@ constexpr int32_t largestExactCoefficient()
     return bound;
 }
 
-// 1,173: above what an encoder's coefficients of 8-bit samples reach with any
-// step up to 298 (1,024 and half a step). Blocks beyond it, in pictures of
-// coarser 16-bit steps or with crafted tables, take the plain routine.
+// 1,096: above what an encoder's coefficients of 8-bit samples reach with any
+// step up to 144 (1,024 and half a step). Blocks beyond it, in pictures of
+// coarser steps or with crafted tables, take the plain routine.
 constexpr int32_t kVectorIdctExactBound = largestExactCoefficient();
-static_assert(kWidestWeighting == 61214 && kVectorIdctExactBound == 1173);
+static_assert(kWidestWeighting == 61214 && kVectorIdctExactBound == 1096);
 
 }  // namespace pictor::simd

@@ -1,107 +1,96 @@
-// The accurate inverse DCT in AVX2. The first pass multiplies pairs of
-// 16-bit dequantised coefficients by pairs of constants, the butterfly's
-// multiplications folded together so that each output is a sum of a few such
-// pairs, summed in 32 bits; the second pass runs the shared butterfly on
-// eight 32-bit lanes. A transpose turns the workspace between the passes and
-// the samples are interleaved into rows as they are packed into bytes.
+// The accurate inverse DCT in AVX2. Both passes multiply pairs of 16-bit
+// inputs by pairs of constants, the butterfly's multiplications folded
+// together, and sum the products in 32 bits: each output is the sum of its
+// even inputs' part and its odd inputs' part, and its mirror their
+// difference. The first pass runs down the columns of dequantised
+// coefficients, the second along the rows the first one gives, packed back
+// to 16 bits and regrouped so that each 32-bit lane holds one row's pair of
+// inputs. The coefficients' columns lie in each row in the order in which
+// the passes pair them (ZigZag.h), so that packing the first pass's rows
+// brings the pairs together; the samples are interleaved into rows as they
+// are packed into bytes.
 // Blocks whose coefficients all lie in the upper left 4 x 4 corner, most
-// blocks of most pictures, take a shorter road. The 16-bit products and the
-// 32-bit sums are exact only for coefficients within the bound of
-// ExactRange.h; a block with any coefficient beyond it goes to the plain
-// routine, so that every processor shows the same samples.
+// blocks of most pictures, take a shorter road. The 16-bit products, the
+// 16-bit values handed from one pass to the next and the 32-bit sums are
+// exact only for coefficients within the bound of ExactRange.h; a block with
+// any coefficient beyond it goes to the plain routine, so that every
+// processor shows the same samples.
 #include <immintrin.h>
 
 #include "../IdctButterfly.h"
 #include "../InverseDct.h"
+#include "ExactRange.h"
 #include "Simd.h"
 
 namespace pictor::simd {
 
 namespace {
 
-struct Lanes {
-    __m256i v;
+using namespace idct;
+
+// The constants of both passes, from the butterfly itself: output k (0 to 3)
+// is its even inputs' part plus its odd inputs' part, output 7 - k the part
+// minus the other, and each part is two products of pairs of inputs: the
+// weights of inputs 0 and 2, 1 and 3, 4 and 6, 5 and 7.
+struct PairWeights {
+    int32_t pair[4][4][2] = {};
 };
 
-inline Lanes operator+(Lanes a, Lanes b) { return {_mm256_add_epi32(a.v, b.v)}; }
-inline Lanes operator-(Lanes a, Lanes b) { return {_mm256_sub_epi32(a.v, b.v)}; }
-inline Lanes operator*(Lanes a, int32_t constant) { return {_mm256_mullo_epi32(a.v, _mm256_set1_epi32(constant))}; }
-inline Lanes operator<<(Lanes a, int shift) { return {_mm256_slli_epi32(a.v, shift)}; }
+constexpr int kPairedInputs[4][2] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}};
 
-template <int Shift>
-inline Lanes descale(Lanes a)
+constexpr void transformOfUnits(exact_range::Weights (&outputs)[8])
 {
-    return {_mm256_srai_epi32(_mm256_add_epi32(a.v, _mm256_set1_epi32(1 << (Shift - 1))), Shift)};
+    exact_range::Weights unit[8];
+    for (int k = 0; k < 8; ++k) unit[k].w[k] = 1;
+    butterfly(unit, outputs);
 }
 
-inline void transpose(Lanes (&r)[8])
+constexpr PairWeights pairWeights()
 {
-    const __m256i t0 = _mm256_unpacklo_epi32(r[0].v, r[1].v);
-    const __m256i t1 = _mm256_unpackhi_epi32(r[0].v, r[1].v);
-    const __m256i t2 = _mm256_unpacklo_epi32(r[2].v, r[3].v);
-    const __m256i t3 = _mm256_unpackhi_epi32(r[2].v, r[3].v);
-    const __m256i t4 = _mm256_unpacklo_epi32(r[4].v, r[5].v);
-    const __m256i t5 = _mm256_unpackhi_epi32(r[4].v, r[5].v);
-    const __m256i t6 = _mm256_unpacklo_epi32(r[6].v, r[7].v);
-    const __m256i t7 = _mm256_unpackhi_epi32(r[6].v, r[7].v);
-    const __m256i u0 = _mm256_unpacklo_epi64(t0, t2);
-    const __m256i u1 = _mm256_unpackhi_epi64(t0, t2);
-    const __m256i u2 = _mm256_unpacklo_epi64(t1, t3);
-    const __m256i u3 = _mm256_unpackhi_epi64(t1, t3);
-    const __m256i u4 = _mm256_unpacklo_epi64(t4, t6);
-    const __m256i u5 = _mm256_unpackhi_epi64(t4, t6);
-    const __m256i u6 = _mm256_unpacklo_epi64(t5, t7);
-    const __m256i u7 = _mm256_unpackhi_epi64(t5, t7);
-    r[0].v = _mm256_permute2x128_si256(u0, u4, 0x20);
-    r[1].v = _mm256_permute2x128_si256(u1, u5, 0x20);
-    r[2].v = _mm256_permute2x128_si256(u2, u6, 0x20);
-    r[3].v = _mm256_permute2x128_si256(u3, u7, 0x20);
-    r[4].v = _mm256_permute2x128_si256(u0, u4, 0x31);
-    r[5].v = _mm256_permute2x128_si256(u1, u5, 0x31);
-    r[6].v = _mm256_permute2x128_si256(u2, u6, 0x31);
-    r[7].v = _mm256_permute2x128_si256(u3, u7, 0x31);
+    exact_range::Weights outputs[8];
+    transformOfUnits(outputs);
+    PairWeights weights;
+    for (int k = 0; k < 4; ++k) {
+        for (int p = 0; p < 4; ++p) {
+            for (int i = 0; i < 2; ++i) weights.pair[k][p][i] = static_cast<int32_t>(outputs[k].w[kPairedInputs[p][i]]);
+        }
+    }
+    return weights;
 }
+constexpr PairWeights kWeights = pairWeights();
 
-// The first pass's constants: the butterfly's even part takes in[0], in[4]
-// and in[2], in[6] in pairs, its odd part in[7], in[1] and in[3], in[5],
-// with the shared products of the odd part (z3, z4, z5) spread over the four
-// inputs. Each pair of constants multiplies one pair of inputs.
-using namespace idct;
-constexpr int32_t kEven04Sum[2] = {1 << kConstBits, 1 << kConstBits};
-constexpr int32_t kEven04Difference[2] = {1 << kConstBits, -(1 << kConstBits)};
-constexpr int32_t kEven26Tmp3[2] = {k0_541196100 + k0_765366865, k0_541196100};
-constexpr int32_t kEven26Tmp2[2] = {k0_541196100, k0_541196100 - k1_847759065};
-// Odd outputs o0..o3 of the butterfly, from (in[7], in[1]) and (in[3], in[5]).
-constexpr int32_t kZ3From73 = k1_175875602 - k1_961570560;  // z3's weight on in[7] and in[3]
-constexpr int32_t kZ4From51 = k1_175875602 - k0_390180644;  // z4's weight on in[5] and in[1]
-constexpr int32_t kOdd0From71[2] = {k0_298631336 - k0_899976223 + kZ3From73, k1_175875602 - k0_899976223};
-constexpr int32_t kOdd0From35[2] = {kZ3From73, k1_175875602};
-constexpr int32_t kOdd1From71[2] = {k1_175875602, kZ4From51};
-constexpr int32_t kOdd1From35[2] = {k1_175875602 - k2_562915447, k2_053119869 - k2_562915447 + kZ4From51};
-constexpr int32_t kOdd2From71[2] = {kZ3From73, k1_175875602};
-constexpr int32_t kOdd2From35[2] = {k3_072711026 - k2_562915447 + kZ3From73, k1_175875602 - k2_562915447};
-constexpr int32_t kOdd3From71[2] = {k1_175875602 - k0_899976223, k1_501321110 - k0_899976223 + kZ4From51};
-constexpr int32_t kOdd3From35[2] = {k1_175875602, kZ4From51};
-
-constexpr bool fitsWord(const int32_t (&pair)[2])
+// Output 7 - k weighs the even inputs as output k does and the odd ones
+// negated, and every weight fits a 16-bit multiplier.
+constexpr bool pairWeightsHold()
 {
-    return pair[0] >= -32768 && pair[0] <= 32767 && pair[1] >= -32768 && pair[1] <= 32767;
+    exact_range::Weights outputs[8];
+    transformOfUnits(outputs);
+    for (int k = 0; k < 4; ++k) {
+        for (int j = 0; j < 8; ++j) {
+            const int64_t mirrored = j % 2 == 0 ? outputs[k].w[j] : -outputs[k].w[j];
+            if (outputs[7 - k].w[j] != mirrored) return false;
+            if (outputs[k].w[j] < -32768 || outputs[k].w[j] > 32767) return false;
+        }
+    }
+    return true;
 }
-static_assert(fitsWord(kEven04Sum) && fitsWord(kEven04Difference) && fitsWord(kEven26Tmp3) && fitsWord(kEven26Tmp2) &&
-              fitsWord(kOdd0From71) && fitsWord(kOdd0From35) && fitsWord(kOdd1From71) && fitsWord(kOdd1From35) &&
-              fitsWord(kOdd2From71) && fitsWord(kOdd2From35) && fitsWord(kOdd3From71) && fitsWord(kOdd3From35));
+static_assert(pairWeightsHold());
+
+constexpr int32_t packedPair(const int32_t (&pair)[2])
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(pair[0])) |
+                                (static_cast<uint32_t>(static_cast<uint16_t>(pair[1])) << 16));
+}
 
 // A pair of constants for every 32-bit lane, for _mm256_madd_epi16.
-inline __m256i pairs(const int32_t (&pair)[2])
-{
-    return _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(pair[0])) |
-                                                  (static_cast<uint32_t>(static_cast<uint16_t>(pair[1])) << 16)));
-}
+inline __m256i pairs(const int32_t (&pair)[2]) { return _mm256_set1_epi32(packedPair(pair)); }
 
 // Different pairs in the two 128-bit halves.
 inline __m256i pairs(const int32_t (&low)[2], const int32_t (&high)[2])
 {
-    return _mm256_set_m128i(_mm256_castsi256_si128(pairs(high)), _mm256_castsi256_si128(pairs(low)));
+    const int32_t l = packedPair(low);
+    const int32_t h = packedPair(high);
+    return _mm256_setr_epi32(l, l, l, l, h, h, h, h);
 }
 
 inline __m256i multiplyPairs(__m256i interleaved, __m256i constants)
@@ -109,25 +98,54 @@ inline __m256i multiplyPairs(__m256i interleaved, __m256i constants)
     return _mm256_madd_epi16(interleaved, constants);
 }
 
-template <int Shift>
-inline __m256i descaleWords(__m256i a)
+// The inputs of a pass: for each of the eight transforms it runs side by
+// side, one lane holding its pair of inputs 0 and 2, one 1 and 3, one 4 and
+// 6 and one 5 and 7, as 16-bit values.
+struct PairedInputs {
+    __m256i in02;
+    __m256i in13;
+    __m256i in46;
+    __m256i in57;
+};
+
+// Outputs k and 7 - k of a pass, descaled by Shift, for inputs 4 to 7 that
+// may be non-zero (Upper) or are all zero.
+template <int K, int Shift, bool Upper>
+[[gnu::always_inline]] inline void transformPair(const PairedInputs& in, __m256i (&out)[8])
 {
-    return _mm256_srai_epi32(_mm256_add_epi32(a, _mm256_set1_epi32(1 << (Shift - 1))), Shift);
+    const auto& w = kWeights.pair[K];
+    __m256i even = _mm256_add_epi32(multiplyPairs(in.in02, pairs(w[0])), _mm256_set1_epi32(1 << (Shift - 1)));
+    __m256i odd = multiplyPairs(in.in13, pairs(w[1]));
+    if constexpr (Upper) {
+        even = _mm256_add_epi32(even, multiplyPairs(in.in46, pairs(w[2])));
+        odd = _mm256_add_epi32(odd, multiplyPairs(in.in57, pairs(w[3])));
+    }
+    out[K] = _mm256_srai_epi32(_mm256_add_epi32(even, odd), Shift);
+    out[7 - K] = _mm256_srai_epi32(_mm256_sub_epi32(even, odd), Shift);
+}
+
+template <int Shift, bool Upper>
+[[gnu::always_inline]] inline void transform(const PairedInputs& in, __m256i (&out)[8])
+{
+    transformPair<0, Shift, Upper>(in, out);
+    transformPair<1, Shift, Upper>(in, out);
+    transformPair<2, Shift, Upper>(in, out);
+    transformPair<3, Shift, Upper>(in, out);
 }
 
 // Eight columns of samples, each a vector of eight rows (before the shift by
 // 128), to the block's rows of bytes, clamped as the plain routine does.
 // rowOf[p] is the row that lane p of the columns holds.
-[[gnu::always_inline]] inline void storeColumns(const Lanes (&column)[8], const int (&rowOf)[8], uint8_t* out,
+[[gnu::always_inline]] inline void storeColumns(const __m256i (&column)[8], const int (&rowOf)[8], uint8_t* out,
                                                 ptrdiff_t stride)
 {
     const __m256i centre = _mm256_set1_epi16(128);
     // Each 128-bit half holds lanes 0-3 (low half) or 4-7 (high half) of two
     // columns.
-    const __m256i c04 = _mm256_adds_epi16(_mm256_packs_epi32(column[0].v, column[4].v), centre);
-    const __m256i c15 = _mm256_adds_epi16(_mm256_packs_epi32(column[1].v, column[5].v), centre);
-    const __m256i c26 = _mm256_adds_epi16(_mm256_packs_epi32(column[2].v, column[6].v), centre);
-    const __m256i c37 = _mm256_adds_epi16(_mm256_packs_epi32(column[3].v, column[7].v), centre);
+    const __m256i c04 = _mm256_adds_epi16(_mm256_packs_epi32(column[0], column[4]), centre);
+    const __m256i c15 = _mm256_adds_epi16(_mm256_packs_epi32(column[1], column[5]), centre);
+    const __m256i c26 = _mm256_adds_epi16(_mm256_packs_epi32(column[2], column[6]), centre);
+    const __m256i c37 = _mm256_adds_epi16(_mm256_packs_epi32(column[3], column[7]), centre);
     // Bytes of columns 0, 4, 1, 5 and of 2, 6, 3, 7, four lanes each.
     const __m256i b0415 = _mm256_packus_epi16(c04, c15);
     const __m256i b2637 = _mm256_packus_epi16(c26, c37);
@@ -193,105 +211,97 @@ inline Road roadOf(const int16_t* coefficients, const Limits& limits)
     return corner ? Road::corner : Road::full;
 }
 
-// Row r of the dequantised coefficients, 16 bits each (the low half of each
-// product, exact within the table's limits).
-inline __m128i dequantisedRow(const int16_t* coefficients, const uint16_t* quant, int row)
+// Rows r and r + 1 of the dequantised coefficients, 16 bits each (the low
+// half of each product, exact within the table's limits).
+inline __m256i dequantisedRows(const int16_t* coefficients, const uint16_t* quant, int row)
 {
-    return _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + row * 8)),
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(quant + row * 8)));
+    return _mm256_mullo_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(coefficients + row * 8)),
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quant + row * 8)));
+}
+
+// The first pass's pairs of rows 0 and 2 (low half) and 1 and 3 (high half)
+// from rows 0 and 1 and rows 2 and 3, or of rows 4 and 6 and 5 and 7 from
+// the four below: the lanes of its lower half columns 0-3, those of its
+// upper half columns 4-7 (in the block's column order).
+inline void pairRows(__m256i rows01, __m256i rows23, __m256i& even, __m256i& odd)
+{
+    const __m256i left = _mm256_unpacklo_epi16(rows01, rows23);
+    const __m256i right = _mm256_unpackhi_epi16(rows01, rows23);
+    even = _mm256_permute2x128_si256(left, right, 0x20);
+    odd = _mm256_permute2x128_si256(left, right, 0x31);
 }
 
 // Columns 0-3 of rows 0-3 only: the first pass on four columns of four
-// coefficients, the second on four coefficient columns.
+// coefficients, two output rows to a vector; the second on the eight rows
+// with four inputs each.
 [[gnu::always_inline]] inline void inverseDctCorner(const int16_t* coefficients, const uint16_t* quant, uint8_t* out,
                                                     ptrdiff_t stride)
 {
-    const __m128i d0 = dequantisedRow(coefficients, quant, 0);
-    const __m128i d1 = dequantisedRow(coefficients, quant, 1);
-    const __m128i d2 = dequantisedRow(coefficients, quant, 2);
-    const __m128i d3 = dequantisedRow(coefficients, quant, 3);
-    // (in[0], in[2]) and (in[1], in[3]) of columns 0-3, in both halves.
-    const __m256i even = _mm256_broadcastsi128_si256(_mm_unpacklo_epi16(d0, d2));
-    const __m256i odd = _mm256_broadcastsi128_si256(_mm_unpacklo_epi16(d1, d3));
-    // With in[4..7] zero: tmp10 | tmp11, tmp13 | tmp12, o3 | o2, o0 | o1.
-    constexpr int32_t kTmp10[2] = {kEven04Sum[0], kEven26Tmp3[0]};
-    constexpr int32_t kTmp11[2] = {kEven04Sum[0], kEven26Tmp2[0]};
-    constexpr int32_t kTmp12[2] = {kEven04Sum[0], -kEven26Tmp2[0]};
-    constexpr int32_t kTmp13[2] = {kEven04Sum[0], -kEven26Tmp3[0]};
-    constexpr int32_t kOdd0[2] = {kOdd0From71[1], kOdd0From35[0]};
-    constexpr int32_t kOdd1[2] = {kOdd1From71[1], kOdd1From35[0]};
-    constexpr int32_t kOdd2[2] = {kOdd2From71[1], kOdd2From35[0]};
-    constexpr int32_t kOdd3[2] = {kOdd3From71[1], kOdd3From35[0]};
-    const __m256i tmp10and11 = multiplyPairs(even, pairs(kTmp10, kTmp11));
-    const __m256i tmp13and12 = multiplyPairs(even, pairs(kTmp13, kTmp12));
-    const __m256i odd3and2 = multiplyPairs(odd, pairs(kOdd3, kOdd2));
-    const __m256i odd0and1 = multiplyPairs(odd, pairs(kOdd0, kOdd1));
+    // Rows 0 and 2 and rows 1 and 3 of columns 0-3, paired, in both halves.
+    const __m256i left = _mm256_unpacklo_epi16(dequantisedRows(coefficients, quant, 0),
+                                               dequantisedRows(coefficients, quant, 2));
+    const __m256i even = _mm256_permute2x128_si256(left, left, 0x00);
+    const __m256i odd = _mm256_permute2x128_si256(left, left, 0x11);
+    const auto& w = kWeights.pair;
+    // Even parts of output rows 0 | 1 and 3 | 2, odd parts likewise.
+    const __m256i rounding = _mm256_set1_epi32(1 << (kPass1Shift - 1));
+    const __m256i even01 = _mm256_add_epi32(multiplyPairs(even, pairs(w[0][0], w[1][0])), rounding);
+    const __m256i even32 = _mm256_add_epi32(multiplyPairs(even, pairs(w[3][0], w[2][0])), rounding);
+    const __m256i odd01 = multiplyPairs(odd, pairs(w[0][1], w[1][1]));
+    const __m256i odd32 = multiplyPairs(odd, pairs(w[3][1], w[2][1]));
     // Output rows, two to a vector: 0 | 1, 3 | 2, 7 | 6, 4 | 5.
-    const __m256i rows01 = descaleWords<kPass1Shift>(_mm256_add_epi32(tmp10and11, odd3and2));
-    const __m256i rows76 = descaleWords<kPass1Shift>(_mm256_sub_epi32(tmp10and11, odd3and2));
-    const __m256i rows32 = descaleWords<kPass1Shift>(_mm256_add_epi32(tmp13and12, odd0and1));
-    const __m256i rows45 = descaleWords<kPass1Shift>(_mm256_sub_epi32(tmp13and12, odd0and1));
-    // Four column vectors, their lanes the rows 0, 3, 7, 4, 1, 2, 6, 5.
-    const __m256i t0 = _mm256_unpacklo_epi32(rows01, rows32);
-    const __m256i t1 = _mm256_unpackhi_epi32(rows01, rows32);
-    const __m256i t2 = _mm256_unpacklo_epi32(rows76, rows45);
-    const __m256i t3 = _mm256_unpackhi_epi32(rows76, rows45);
-    const Lanes columns[4] = {{_mm256_unpacklo_epi64(t0, t2)},
-                              {_mm256_unpackhi_epi64(t0, t2)},
-                              {_mm256_unpacklo_epi64(t1, t3)},
-                              {_mm256_unpackhi_epi64(t1, t3)}};
-    Lanes result[8];
-    butterflyLow4(columns, result);
-    for (int column = 0; column < 8; ++column) result[column] = descale<kPass2Shift>(result[column]);
+    const __m256i rows01 = _mm256_srai_epi32(_mm256_add_epi32(even01, odd01), kPass1Shift);
+    const __m256i rows76 = _mm256_srai_epi32(_mm256_sub_epi32(even01, odd01), kPass1Shift);
+    const __m256i rows32 = _mm256_srai_epi32(_mm256_add_epi32(even32, odd32), kPass1Shift);
+    const __m256i rows45 = _mm256_srai_epi32(_mm256_sub_epi32(even32, odd32), kPass1Shift);
+    // Packed, a vector holds the pairs of two rows: 0 | 1 and 3 | 2 in one,
+    // 7 | 6 and 4 | 5 in the other (the columns lie in the order 0, 2, 1,
+    // 3); regrouped, the lanes hold the rows 0, 3, 7, 4, 1, 2, 6, 5.
+    constexpr int kPairsFirst = _MM_SHUFFLE(3, 1, 2, 0);
+    const __m256i upper = _mm256_shuffle_epi32(_mm256_packs_epi32(rows01, rows32), kPairsFirst);
+    const __m256i lower = _mm256_shuffle_epi32(_mm256_packs_epi32(rows76, rows45), kPairsFirst);
+    const PairedInputs paired{_mm256_unpacklo_epi64(upper, lower), _mm256_unpackhi_epi64(upper, lower), {}, {}};
+    __m256i result[8];
+    transform<kPass2Shift, false>(paired, result);
     constexpr int kRowOf[8] = {0, 3, 7, 4, 1, 2, 6, 5};
     storeColumns(result, kRowOf, out, stride);
 }
-
-// Row r in both halves as columns 0-3 (low half) and 4-7 (high half), for
-// interleaving with another row.
-inline __m256i spread(__m128i row) { return _mm256_permute4x64_epi64(_mm256_castsi128_si256(row), 0x50); }
 
 // Every coefficient may be non-zero.
 [[gnu::always_inline]] inline void inverseDctFull(const int16_t* coefficients, const uint16_t* quant, uint8_t* out,
                                                   ptrdiff_t stride)
 {
-    __m256i d[8];
-    for (int row = 0; row < 8; ++row) d[row] = spread(dequantisedRow(coefficients, quant, row));
-    // Pairs of inputs, eight columns each.
-    const __m256i in04 = _mm256_unpacklo_epi16(d[0], d[4]);
-    const __m256i in26 = _mm256_unpacklo_epi16(d[2], d[6]);
-    const __m256i in71 = _mm256_unpacklo_epi16(d[7], d[1]);
-    const __m256i in35 = _mm256_unpacklo_epi16(d[3], d[5]);
-    const __m256i tmp0 = multiplyPairs(in04, pairs(kEven04Sum));
-    const __m256i tmp1 = multiplyPairs(in04, pairs(kEven04Difference));
-    const __m256i tmp3 = multiplyPairs(in26, pairs(kEven26Tmp3));
-    const __m256i tmp2 = multiplyPairs(in26, pairs(kEven26Tmp2));
-    const __m256i tmp10 = _mm256_add_epi32(tmp0, tmp3);
-    const __m256i tmp13 = _mm256_sub_epi32(tmp0, tmp3);
-    const __m256i tmp11 = _mm256_add_epi32(tmp1, tmp2);
-    const __m256i tmp12 = _mm256_sub_epi32(tmp1, tmp2);
-    const __m256i o0 =
-        _mm256_add_epi32(multiplyPairs(in71, pairs(kOdd0From71)), multiplyPairs(in35, pairs(kOdd0From35)));
-    const __m256i o1 =
-        _mm256_add_epi32(multiplyPairs(in71, pairs(kOdd1From71)), multiplyPairs(in35, pairs(kOdd1From35)));
-    const __m256i o2 =
-        _mm256_add_epi32(multiplyPairs(in71, pairs(kOdd2From71)), multiplyPairs(in35, pairs(kOdd2From35)));
-    const __m256i o3 =
-        _mm256_add_epi32(multiplyPairs(in71, pairs(kOdd3From71)), multiplyPairs(in35, pairs(kOdd3From35)));
-    Lanes rows[8];
-    rows[0].v = descaleWords<kPass1Shift>(_mm256_add_epi32(tmp10, o3));
-    rows[7].v = descaleWords<kPass1Shift>(_mm256_sub_epi32(tmp10, o3));
-    rows[1].v = descaleWords<kPass1Shift>(_mm256_add_epi32(tmp11, o2));
-    rows[6].v = descaleWords<kPass1Shift>(_mm256_sub_epi32(tmp11, o2));
-    rows[2].v = descaleWords<kPass1Shift>(_mm256_add_epi32(tmp12, o1));
-    rows[5].v = descaleWords<kPass1Shift>(_mm256_sub_epi32(tmp12, o1));
-    rows[3].v = descaleWords<kPass1Shift>(_mm256_add_epi32(tmp13, o0));
-    rows[4].v = descaleWords<kPass1Shift>(_mm256_sub_epi32(tmp13, o0));
-    transpose(rows);
-    Lanes result[8];
-    butterfly(rows, result);
-    for (int column = 0; column < 8; ++column) result[column] = descale<kPass2Shift>(result[column]);
-    constexpr int kRowOf[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    PairedInputs columns;
+    pairRows(dequantisedRows(coefficients, quant, 0), dequantisedRows(coefficients, quant, 2), columns.in02,
+             columns.in13);
+    pairRows(dequantisedRows(coefficients, quant, 4), dequantisedRows(coefficients, quant, 6), columns.in46,
+             columns.in57);
+    __m256i rows[8];
+    transform<kPass1Shift, true>(columns, rows);
+    // Packed, a vector holds the pairs of two rows, those of inputs 0 and 2
+    // and 1 and 3 in its low half, 4 and 6 and 5 and 7 in its high half (the
+    // columns lie in the order 0, 2, 1, 3, 4, 6, 5, 7); two interleaves and
+    // a swap of halves bring each kind of pair together, the lanes holding
+    // the rows 0, 2, 4, 6, 1, 3, 5, 7.
+    const __m256i rows01 = _mm256_packs_epi32(rows[0], rows[1]);
+    const __m256i rows23 = _mm256_packs_epi32(rows[2], rows[3]);
+    const __m256i rows45 = _mm256_packs_epi32(rows[4], rows[5]);
+    const __m256i rows67 = _mm256_packs_epi32(rows[6], rows[7]);
+    const __m256i evenRows = _mm256_unpacklo_epi32(rows01, rows23);
+    const __m256i oddRows = _mm256_unpackhi_epi32(rows01, rows23);
+    const __m256i evenRowsBelow = _mm256_unpacklo_epi32(rows45, rows67);
+    const __m256i oddRowsBelow = _mm256_unpackhi_epi32(rows45, rows67);
+    const __m256i even02 = _mm256_unpacklo_epi64(evenRows, evenRowsBelow);
+    const __m256i even13 = _mm256_unpackhi_epi64(evenRows, evenRowsBelow);
+    const __m256i odd02 = _mm256_unpacklo_epi64(oddRows, oddRowsBelow);
+    const __m256i odd13 = _mm256_unpackhi_epi64(oddRows, oddRowsBelow);
+    const PairedInputs paired{_mm256_permute2x128_si256(even02, odd02, 0x20),
+                              _mm256_permute2x128_si256(even13, odd13, 0x20),
+                              _mm256_permute2x128_si256(even02, odd02, 0x31),
+                              _mm256_permute2x128_si256(even13, odd13, 0x31)};
+    __m256i result[8];
+    transform<kPass2Shift, true>(paired, result);
+    constexpr int kRowOf[8] = {0, 2, 4, 6, 1, 3, 5, 7};
     storeColumns(result, kRowOf, out, stride);
 }
 
