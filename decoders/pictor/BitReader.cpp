@@ -12,7 +12,7 @@ BitReader BitReader::filledSlowly(BitReader reader)
 
 void BitReader::fillSlowly()
 {
-    while (count_ <= 56) {
+    while (count_ < 56) {
         if (next_ >= end_) {
             // The buffer's bits below count_ are already zero here: only bytes
             // before the stop were ever loaded.

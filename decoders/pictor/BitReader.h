@@ -33,29 +33,22 @@ public:
     // True when zero bits fed behind the data's end have been consumed.
     bool usedMissingData() const { return zeroBitsFed_ > count_; }
 
-    // Makes at least 57 bits available.
+    // Makes at least 56 bits available.
     void fill()
     {
-        if (count_ > 56) return;
         if (end_ - next_ >= 8) {
             uint64_t word;
             std::memcpy(&word, next_, 8);
             word = __builtin_bswap64(word);
-            // Bytes not yet counted are loaded again at the same place by the
-            // next fill, so loading more than we count is harmless, as long
-            // as only bytes before a 0xFF are loaded.
-            const uint64_t ffBytes = bytesFF(word);
-            const int plain = ffBytes == 0 ? 8 : __builtin_clzll(ffBytes) >> 3;
-            const int wanted = (63 - count_) >> 3;
-            const int take = plain < wanted ? plain : wanted;
-            if (take > 0) {
-                uint64_t incoming = word >> count_;
-                const int plainBits = count_ + plain * 8;
-                if (ffBytes != 0 && plainBits < 64) incoming &= ~(~uint64_t{0} >> plainBits);
-                bits_ |= incoming;
-                next_ += take;
-                count_ += take * 8;
-                if (take == wanted) return;
+            // Whole bytes up to 63 bits are counted; the bits of the next
+            // byte that land below them are loaded again at the same place
+            // by the next fill, so loading more than is counted is harmless
+            // as long as no loaded byte is 0xFF.
+            if (bytesFF(word) == 0) {
+                bits_ |= word >> count_;
+                next_ += (63 - count_) >> 3;
+                count_ |= 56;
+                return;
             }
         }
         // Passed and returned by value so that a reader kept in registers by
@@ -63,7 +56,7 @@ public:
         *this = filledSlowly(*this);
     }
 
-    // Makes at least `needed` bits (up to 57) available.
+    // Makes at least `needed` bits (up to 56) available.
     void ensure(int needed)
     {
         if (count_ < needed) fill();

@@ -2,7 +2,9 @@
 // the look-up tables that let most symbols decode with a single index.
 #include "HuffDecodeTable.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "ResultCode.h"
 
@@ -18,29 +20,50 @@ int32_t extendValue(uint32_t bits, int size)
     return bits < (1u << (size - 1)) ? value - (1 << size) + 1 : value;
 }
 
-int32_t acLookupEntry(int symbol, int codeLength, int index)
+int32_t wholeEntry(int32_t value, int run, int bitsUsed)
 {
-    constexpr int kLookahead = CHuffDecodeTable::kLookaheadBits;
-    const int run = symbol >> 4;
-    const int size = symbol & 0x0F;
-    if (symbol == 0x00) return (CHuffDecodeTable::kEndOfBlockRun << 8) | codeLength;
-    if (symbol == 0xF0) return (15 << 8) | codeLength;
-    if (size == 0 || codeLength + size > kLookahead) return 0;
-    const uint32_t valueBits = (static_cast<uint32_t>(index) >> (kLookahead - codeLength - size)) & ((1u << size) - 1);
-    const int32_t value = extendValue(valueBits, size);
-    return static_cast<int32_t>(static_cast<uint32_t>(value) << 16) | (run << 8) | (codeLength + size);
-}
-
-int32_t dcLookupEntry(int size, int codeLength, int index)
-{
-    constexpr int kLookahead = CHuffDecodeTable::kLookaheadBits;
-    if (size > 15 || codeLength + size > kLookahead) return 0;
-    if (size == 0) return codeLength;
-    const uint32_t valueBits = (static_cast<uint32_t>(index) >> (kLookahead - codeLength - size)) & ((1u << size) - 1);
-    return static_cast<int32_t>(static_cast<uint32_t>(extendValue(valueBits, size)) << 16) | (codeLength + size);
+    return static_cast<int32_t>(static_cast<uint32_t>(value) << 16) | (run << 8) | bitsUsed;
 }
 
 }  // namespace
+
+// The look-ahead indices that begin with the code: the code's entry in
+// symbolLookup, and in fastLookup the code with each value it may carry, or
+// the code alone.
+void CHuffDecodeTable::enterCode(int32_t code, int length, uint8_t symbol)
+{
+    const int spare = kLookaheadBits - length;
+    const int first = code << spare;
+    std::fill_n(symbolLookup + first, 1 << spare, static_cast<uint16_t>((length << 8) | symbol));
+    int run = 0;
+    int size = symbol;
+    if (tableClass != 0) {
+        run = symbol >> 4;
+        size = symbol & 0x0F;
+        if (size == 0) {
+            // The end of the block and a run of 16 zeros; end-of-band runs
+            // of progressive scans are taken apart by the caller.
+            if (symbol == 0x00 || symbol == 0xF0) {
+                std::fill_n(fastLookup + first, 1 << spare, wholeEntry(0, symbol == 0 ? kEndOfBlockRun : 15, length));
+            }
+            return;
+        }
+    } else if (size > 15) {
+        // No 8-bit picture has such a DC difference.
+        return;
+    }
+    if (size > spare) {
+        std::fill_n(fastLookup + first, 1 << spare, (size << 16) | (run << 8) | kNotWhole | length);
+        return;
+    }
+    // Each value the code may carry, and behind it the bits of the next
+    // symbol.
+    const int following = spare - size;
+    for (uint32_t bits = 0; bits < (1u << size); ++bits) {
+        const int32_t value = size != 0 ? extendValue(bits, size) : 0;
+        std::fill_n(fastLookup + first + (bits << following), 1 << following, wholeEntry(value, run, length + size));
+    }
+}
 
 int32_t CHuffDecodeTable::Init(int tableId, int classOfTable, const uint8_t (&bits)[16],
                                const uint8_t (&values)[256])
@@ -49,8 +72,8 @@ int32_t CHuffDecodeTable::Init(int tableId, int classOfTable, const uint8_t (&bi
     tableClass = classOfTable & 0x0F;
     std::memcpy(BITS, bits, sizeof(BITS));
     std::memcpy(HUFFVAL, values, sizeof(HUFFVAL));
-    std::memset(symbolLookup, 0, sizeof(symbolLookup));
-    std::memset(fastLookup, 0, sizeof(fastLookup));
+    std::fill(std::begin(symbolLookup), std::end(symbolLookup), uint16_t{0});
+    std::fill(std::begin(fastLookup), std::end(fastLookup), kNotWhole);
 
     int32_t code = 0;
     int symbolIndex = 0;
@@ -66,15 +89,7 @@ int32_t CHuffDecodeTable::Init(int tableId, int classOfTable, const uint8_t (&bi
             valueOffset[length] = symbolIndex - code;
             for (int i = 0; i < count; ++i, ++code, ++symbolIndex) {
                 if (symbolIndex >= 256) return kInternalFailure;
-                if (length > kLookaheadBits) continue;
-                const int shift = kLookaheadBits - length;
-                const int first = code << shift;
-                const uint8_t symbol = HUFFVAL[symbolIndex];
-                for (int fill = 0; fill < (1 << shift); ++fill) {
-                    symbolLookup[first + fill] = static_cast<uint16_t>((length << 8) | symbol);
-                    fastLookup[first + fill] = tableClass != 0 ? acLookupEntry(symbol, length, first + fill)
-                                                               : dcLookupEntry(symbol, length, first + fill);
-                }
+                if (length <= kLookaheadBits) enterCode(code, length, HUFFVAL[symbolIndex]);
             }
             maxCode[length] = code - 1;
         }

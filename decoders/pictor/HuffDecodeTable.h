@@ -12,29 +12,39 @@ public:
     static constexpr int kLookaheadSize = 1 << kLookaheadBits;
     // Run value of an AC fastLookup entry that stands for the end of the block.
     static constexpr int kEndOfBlockRun = 0x80;
+    // Set in the low byte of a fastLookup entry that does not hold the whole
+    // symbol and value.
+    static constexpr int32_t kNotWhole = 0x80;
 
     // Builds the decode tables from the 16 code-length counts and the symbols
     // in order of increasing code length. Returns kInternalFailure when the
-    // counts describe more codes than their lengths can hold.
+    // counts describe more codes than their lengths can hold. Every entry of
+    // the tables is written.
     int32_t Init(int tableId, int classOfTable, const uint8_t (&bits)[16], const uint8_t (&values)[256]);
 
     int id = 0;
     int tableClass = 0;
-    uint8_t BITS[16] = {};
-    uint8_t HUFFVAL[256] = {};
+    uint8_t BITS[16];
+    uint8_t HUFFVAL[256];
 
     // Indexed by the next kLookaheadBits bits: code length << 8 | symbol, or 0
     // when the code is longer than the look-ahead.
-    uint16_t symbolLookup[kLookaheadSize] = {};
-    // When a code and the value bits behind it fit in the look-ahead: for AC
-    // tables value << 16 | run << 8 | bits used (end of block: run
-    // kEndOfBlockRun; a run of 16 zeros: run 15 with value 0), for DC tables
-    // the difference << 16 | bits used; else 0.
-    int32_t fastLookup[kLookaheadSize] = {};
+    uint16_t symbolLookup[kLookaheadSize];
+    // Indexed likewise. When a code and the value bits behind it fit in the
+    // look-ahead, the whole of it: for AC tables value << 16 | run << 8 | bits
+    // used (end of block: run kEndOfBlockRun; a run of 16 zeros: run 15 with
+    // value 0), for DC tables the difference << 16 | bits used. When only the
+    // code fits: the value's size << 16 | run << 8 | kNotWhole | code length.
+    // When not even the code fits, or the symbol is one the caller takes apart
+    // itself (AC end-of-band runs, DC sizes above 15): kNotWhole alone.
+    int32_t fastLookup[kLookaheadSize];
     // Longer codes: the largest code of each length (-1 when there is none)
     // and the offset that turns a code of that length into a HUFFVAL index.
-    int32_t maxCode[17] = {};
-    int32_t valueOffset[17] = {};
+    int32_t maxCode[17];
+    int32_t valueOffset[17];
+
+private:
+    void enterCode(int32_t code, int length, uint8_t symbol);
 };
 
 }  // namespace pictor

@@ -39,16 +39,24 @@ inline int decodeSymbol(BitReader& reader, const CHuffDecodeTable& table)
 // 15 do not occur in 8-bit pictures and count as a bad code.
 inline bool decodeDcDifference(BitReader& reader, const CHuffDecodeTable& table, int32_t& difference)
 {
-    reader.ensure(32);
-    // Most codes and their value bits come from one look-up.
+    // Most codes and their value bits come from one look-up of the bits a
+    // look-up takes; the others take up to 32 bits.
+    reader.ensure(CHuffDecodeTable::kLookaheadBits);
     const int32_t fast = table.fastLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
-    if (fast != 0) {
+    if ((fast & CHuffDecodeTable::kNotWhole) == 0) {
         reader.skip(fast & 0xFF);
         difference = fast >> 16;
         return true;
     }
-    const int size = decodeSymbol(reader, table);
-    if (size < 0 || size > 15) return false;
+    reader.ensure(32);
+    int size;
+    if (const int codeLength = fast & 0x0F; codeLength != 0) {
+        reader.skip(codeLength);
+        size = (fast >> 16) & 0x0F;
+    } else {
+        size = decodeSymbol(reader, table);
+        if (size < 0 || size > 15) return false;
+    }
     difference = size != 0 ? reader.takeValue(size) : 0;
     return true;
 }
@@ -72,10 +80,9 @@ inline BlockResult decodeSequentialBlock(BitReader& reader, const CHuffDecodeTab
     const int32_t* fastLookup = acTable.fastLookup;
     int k = 1;
     do {
-        // A code and its value bits take at most 32 bits.
-        reader.ensure(32);
+        reader.ensure(CHuffDecodeTable::kLookaheadBits);
         const int32_t fast = fastLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
-        if (fast != 0) {
+        if ((fast & CHuffDecodeTable::kNotWhole) == 0) {
             reader.skip(fast & 0xFF);
             const int at = k + ((fast >> 8) & 0xFF);
             // Only the end of block and a run of zeros carry no value; either
@@ -88,10 +95,20 @@ inline BlockResult decodeSequentialBlock(BitReader& reader, const CHuffDecodeTab
             k = at + 1;
             continue;
         }
-        const int symbol = decodeSymbol(reader, acTable);
-        if (symbol < 0) return BlockResult::bad;
-        const int run = symbol >> 4;
-        const int size = symbol & 0x0F;
+        // A code and its value bits take at most 32 bits.
+        reader.ensure(32);
+        int run;
+        int size;
+        if (const int codeLength = fast & 0x0F; codeLength != 0) {
+            reader.skip(codeLength);
+            run = (fast >> 8) & 0x0F;
+            size = (fast >> 16) & 0x0F;
+        } else {
+            const int symbol = decodeSymbol(reader, acTable);
+            if (symbol < 0) return BlockResult::bad;
+            run = symbol >> 4;
+            size = symbol & 0x0F;
+        }
         if (size == 0) {
             if (run != 15) break;
             k += 16;
@@ -166,7 +183,7 @@ inline bool decodeAcFirst(BitReader& reader, const CHuffDecodeTable& table, Prog
         // sequential blocks; the first scan of a band finds its
         // coefficients zero, so a run of zeros may write its zero.
         const int32_t fast = table.fastLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
-        if (fast != 0) {
+        if ((fast & CHuffDecodeTable::kNotWhole) == 0) {
             reader.skip(fast & 0xFF);
             const int run = (fast >> 8) & 0xFF;
             if (run == CHuffDecodeTable::kEndOfBlockRun) break;

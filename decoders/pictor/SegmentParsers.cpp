@@ -139,7 +139,8 @@ int32_t CJpegStreamDecoder::ParseDht()
         position_ += static_cast<size_t>(count);
         remaining -= count;
         std::unique_ptr<CHuffDecodeTable>& slot = tableClass != 0 ? acTables_[id] : dcTables_[id];
-        slot = std::make_unique<CHuffDecodeTable>();
+        // Init writes every entry: the tables need no clearing first.
+        slot.reset(new CHuffDecodeTable);
         if (slot->Init(id, tableClass, bits, values) != kOk) {
             slot.reset();
             return kInternalFailure;
