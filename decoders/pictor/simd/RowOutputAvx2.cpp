@@ -29,12 +29,22 @@ inline __m256i loadWidened(const uint8_t* p)
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
+// (sum + rounding) >> Shift, less 128.
+template <int Shift>
+inline __m256i centredQuotient(__m256i sum, int16_t rounding)
+{
+    return _mm256_srai_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(static_cast<int16_t>(rounding - (128 << Shift)))),
+                             Shift);
+}
+
 // Chroma for the output pixels of a row, 32 at a time, from the stored
-// samples: full resolution as they are; halved ones interpolated between
-// neighbours. For halved chroma the window keeps the stored samples (for
-// 4:2:0 already mixed with the far row, 3 near + 1 far) of the 16 columns
-// before the current ones, the current 16 and the next 16, so that each
-// column is loaded and mixed once, and its neighbours come by shifting.
+// samples, less 128: full resolution as they are; halved ones interpolated
+// between neighbours, the 128 taken off with the rounding (an arithmetic
+// shift takes off 128 exactly as 128 times the divisor). For halved chroma
+// the window keeps the stored samples (for 4:2:0 already mixed with the far
+// row, 3 near + 1 far) of the 16 columns before the current ones, the
+// current 16 and the next 16, so that each column is loaded and mixed once,
+// and its neighbours come by shifting.
 template <Chroma Mode>
 class ChromaWindow {
 public:
@@ -54,6 +64,9 @@ public:
     {
         if constexpr (Mode == Chroma::full) {
             widenPixels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(near_ + x)), low, high);
+            const __m256i centre = _mm256_set1_epi16(128);
+            low = _mm256_sub_epi16(low, centre);
+            high = _mm256_sub_epi16(high, centre);
         } else {
             const __m256i next = columns(x / 2 + 16);
             // Columns j - 1 .. j + 14 and j + 1 .. j + 16.
@@ -63,11 +76,11 @@ public:
             __m256i even;
             __m256i odd;
             if constexpr (Mode == Chroma::halfBoth) {
-                even = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, left), _mm256_set1_epi16(8)), 4);
-                odd = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, right), _mm256_set1_epi16(7)), 4);
+                even = centredQuotient<4>(_mm256_add_epi16(weighted, left), 8);
+                odd = centredQuotient<4>(_mm256_add_epi16(weighted, right), 7);
             } else {
-                even = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, left), _mm256_set1_epi16(1)), 2);
-                odd = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, right), _mm256_set1_epi16(2)), 2);
+                even = centredQuotient<2>(_mm256_add_epi16(weighted, left), 1);
+                odd = centredQuotient<2>(_mm256_add_epi16(weighted, right), 2);
             }
             // Interleaving within 128-bit halves gives exactly the pixel
             // order of widenPixels.
@@ -115,12 +128,10 @@ struct Bgr {
     __m256i red;
 };
 
-// 16 pixels: y, cb, cr as 16-bit lanes; results in 16-bit lanes, unclamped.
+// 16 pixels: y, and cb and cr less 128, as 16-bit lanes; results in 16-bit
+// lanes, unclamped.
 inline Bgr convert(__m256i y, __m256i cb, __m256i cr)
 {
-    const __m256i centre = _mm256_set1_epi16(128);
-    cb = _mm256_sub_epi16(cb, centre);
-    cr = _mm256_sub_epi16(cr, centre);
     // red   = y + cr + (26345 cr + 32768) >> 16            (1.40200 = 1 + 26345 / 65536)
     // blue  = y + 2 cb + (-14942 cb + 32768) >> 16         (1.77200 = 2 - 14942 / 65536)
     // green = y - cr + (-22554 cb + 18734 cr + 32768) >> 16 (0.71414 = 1 - 18734 / 65536)
