@@ -77,6 +77,19 @@ public:
         return value;
     }
     uint32_t takeBit() { return take(1); }
+    // Where the reader stands, to go back to with rewind while nothing was
+    // loaded in between.
+    struct Mark {
+        uint64_t bits;
+        int count;
+    };
+    Mark mark() const { return {bits_, count_}; }
+    // Back to the mark, then skips `kept` bits.
+    void rewind(const Mark& mark, int kept)
+    {
+        bits_ = mark.bits << kept;
+        count_ = mark.count - kept;
+    }
     // Consumes size bits (1 to 16) and returns the signed value they encode.
     int32_t takeValue(int size)
     {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "ResultCode.h"
+#include "simd/Simd.h"
 
 namespace pictor {
 
@@ -65,8 +66,60 @@ void CHuffDecodeTable::enterCode(int32_t code, int length, uint8_t symbol)
     }
 }
 
+// A whole entry of u bits fills the 2^(10 - u) look-ahead indices that begin
+// with its bits, and behind it index t of them holds the next symbol as the
+// look-ahead index t << u begins: every 2^u-th entry of fastLookup, which
+// are gathered for each u first so that each run of indices reads them one
+// after another.
+void CHuffDecodeTable::pairSymbolsPlain()
+{
+    // Every 2^u-th entry for u = 1 to 9, one after the other, each taken as
+    // every other one of the 2^(u - 1)-th.
+    int32_t sampled[kLookaheadSize];
+    int sampledAt[kLookaheadBits] = {};
+    const int32_t* previous = fastLookup;
+    int at = 0;
+    for (int u = 1; u < kLookaheadBits; ++u) {
+        sampledAt[u] = at;
+        const int count = kLookaheadSize >> u;
+        for (int t = 0; t < count; ++t) sampled[at + t] = previous[2 * t];
+        previous = sampled + at;
+        at += count;
+    }
+
+    constexpr uint32_t kAlone = 0xFFu << 8;  // run -1, no bits
+    constexpr uint32_t kSecondEndsBlock = 64u << 8;
+    int index = 0;
+    while (index < kLookaheadSize) {
+        const int32_t first = fastLookup[index];
+        const uint32_t low = static_cast<uint32_t>(first);
+        const uint64_t alone = (uint64_t{(low & 0xFFFF0000u) | kAlone} << 32) | low;
+        const int used = first & 0x0F;
+        // Nothing follows the end of the block within it, and a whole entry
+        // of the full look-ahead leaves no room.
+        if ((first & kNotWhole) != 0 || ((first >> 8) & 0xFF) == kEndOfBlockRun || used == kLookaheadBits) {
+            pairLookup[index++] = alone;
+            continue;
+        }
+        const uint32_t spare = static_cast<uint32_t>(kLookaheadBits - used);
+        const int32_t* next = sampled + sampledAt[used];
+        const uint32_t pairedLow = (low & ~0xFFu) | static_cast<uint32_t>(used);
+        for (uint32_t t = 0; t < (1u << spare); ++t) {
+            const uint32_t entry = static_cast<uint32_t>(next[t]);
+            const uint32_t nextUsed = entry & 0xFF;
+            const uint32_t nextRun = entry & 0xFF00;
+            const uint32_t high =
+                (entry & 0xFFFF00FFu) | (nextRun == (kEndOfBlockRun << 8) ? kSecondEndsBlock : nextRun);
+            const uint64_t paired = (uint64_t{high} << 32) | (pairedLow + nextUsed);
+            // An entry that is not whole has more bits than any look-up.
+            pairLookup[index + t] = nextUsed <= spare ? paired : alone;
+        }
+        index += 1 << spare;
+    }
+}
+
 int32_t CHuffDecodeTable::Init(int tableId, int classOfTable, const uint8_t (&bits)[16],
-                               const uint8_t (&values)[256])
+                               const uint8_t (&values)[256], bool allowSimd)
 {
     id = tableId & 0x0F;
     tableClass = classOfTable & 0x0F;
@@ -97,6 +150,13 @@ int32_t CHuffDecodeTable::Init(int tableId, int classOfTable, const uint8_t (&bi
     }
     maxCode[0] = -1;
     valueOffset[0] = 0;
+    if (tableClass != 0) {
+        if (allowSimd && simd::hasAvx2()) {
+            simd::pairSymbolsAvx2(fastLookup, pairLookup);
+        } else {
+            pairSymbolsPlain();
+        }
+    }
     return kOk;
 }
 

@@ -17,10 +17,12 @@ public:
     static constexpr int32_t kNotWhole = 0x80;
 
     // Builds the decode tables from the 16 code-length counts and the symbols
-    // in order of increasing code length. Returns kInternalFailure when the
-    // counts describe more codes than their lengths can hold. Every entry of
-    // the tables is written.
-    int32_t Init(int tableId, int classOfTable, const uint8_t (&bits)[16], const uint8_t (&values)[256]);
+    // in order of increasing code length, with the vector routine where
+    // allowed and available (the tables come out the same). Returns
+    // kInternalFailure when the counts describe more codes than their
+    // lengths can hold. Every entry of the tables is written.
+    int32_t Init(int tableId, int classOfTable, const uint8_t (&bits)[16], const uint8_t (&values)[256],
+                 bool allowSimd = true);
 
     int id = 0;
     int tableClass = 0;
@@ -38,6 +40,15 @@ public:
     // When not even the code fits, or the symbol is one the caller takes apart
     // itself (AC end-of-band runs, DC sizes above 15): kNotWhole alone.
     int32_t fastLookup[kLookaheadSize];
+    // AC tables, for sequential blocks: two symbols at once where the first
+    // is whole and the next one's code and value fit in the look-ahead
+    // behind it. The low half is the first's fastLookup entry with the bits
+    // of both in its low byte; the high half is the second's value << 16 |
+    // run << 8 | its own bits, the end of block as run 64. Where no second
+    // symbol fits, the low half is the fastLookup entry and the high half
+    // has run -1, the first's value and no bits: storing it again changes
+    // nothing.
+    uint64_t pairLookup[kLookaheadSize];
     // Longer codes: the largest code of each length (-1 when there is none)
     // and the offset that turns a code of that length into a HUFFVAL index.
     int32_t maxCode[17];
@@ -45,6 +56,7 @@ public:
 
 private:
     void enterCode(int32_t code, int length, uint8_t symbol);
+    void pairSymbolsPlain();
 };
 
 }  // namespace pictor

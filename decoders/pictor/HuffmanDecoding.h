@@ -66,8 +66,9 @@ enum class BlockResult { bad, dcOnly, withAc };
 // One block of a sequential scan into a zeroed block of 64 coefficients in
 // the order of ZigZag.h. Says whether any AC coefficient was sent, so that
 // the inverse transform can take its short cut without looking.
-inline BlockResult decodeSequentialBlock(BitReader& reader, const CHuffDecodeTable& dcTable,
-                                         const CHuffDecodeTable& acTable, int16_t& predictor, int16_t* block)
+[[gnu::always_inline]] inline BlockResult decodeSequentialBlock(BitReader& reader, const CHuffDecodeTable& dcTable,
+                                                                const CHuffDecodeTable& acTable, int16_t& predictor,
+                                                                int16_t* block)
 {
     int32_t difference;
     if (!decodeDcDifference(reader, dcTable, difference)) return BlockResult::bad;
@@ -76,33 +77,52 @@ inline BlockResult decodeSequentialBlock(BitReader& reader, const CHuffDecodeTab
     block[0] = static_cast<int16_t>(dc);
 
     // k is the next coefficient to come; it passes 1 only when the block
-    // carries AC coefficients.
-    const int32_t* fastLookup = acTable.fastLookup;
+    // carries AC coefficients. Most look-ups give two symbols with their
+    // values (pairLookup), or one and a second that takes nothing.
+    const uint64_t* pairLookup = acTable.pairLookup;
     int k = 1;
     do {
         reader.ensure(CHuffDecodeTable::kLookaheadBits);
-        const int32_t fast = fastLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
-        if ((fast & CHuffDecodeTable::kNotWhole) == 0) {
-            reader.skip(fast & 0xFF);
-            const int at = k + ((fast >> 8) & 0xFF);
-            // Only the end of block and a run of zeros carry no value; either
-            // may close the block, a value beyond it is corrupt.
-            if (at > 63) {
-                if ((fast >> 16) != 0) return BlockResult::bad;
+        const BitReader::Mark before = reader.mark();
+        const uint64_t pair = pairLookup[reader.peek(CHuffDecodeTable::kLookaheadBits)];
+        const int32_t first = static_cast<int32_t>(pair);
+        if ((first & CHuffDecodeTable::kNotWhole) == 0) {
+            const int32_t second = static_cast<int32_t>(pair >> 32);
+            reader.skip(first & 0xFF);
+            const int at = k + ((first >> 8) & 0xFF);
+            if (__builtin_expect(at >= 63, 0)) {
+                // The first symbol closes the block: the second belongs to
+                // the next one. Only the end of block and a run of zeros
+                // carry no value; either may close the block, a value beyond
+                // it is corrupt.
+                reader.rewind(before, (first & 0xFF) - (second & 0xFF));
+                if (at > 63) {
+                    if ((first >> 16) != 0) return BlockResult::bad;
+                    break;
+                }
+                block[kBlockOrder.place[63]] = static_cast<int16_t>(first >> 16);
+                k = 64;
                 break;
             }
-            block[kBlockOrder.place[at]] = static_cast<int16_t>(fast >> 16);
-            k = at + 1;
+            block[kBlockOrder.place[at]] = static_cast<int16_t>(first >> 16);
+            const int secondAt = at + 1 + static_cast<int8_t>(second >> 8);
+            if (__builtin_expect(secondAt > 63, 0)) {
+                if ((second >> 16) != 0) return BlockResult::bad;
+                k = at + 1;
+                break;
+            }
+            block[kBlockOrder.place[secondAt]] = static_cast<int16_t>(second >> 16);
+            k = secondAt + 1;
             continue;
         }
         // A code and its value bits take at most 32 bits.
         reader.ensure(32);
         int run;
         int size;
-        if (const int codeLength = fast & 0x0F; codeLength != 0) {
+        if (const int codeLength = first & 0x0F; codeLength != 0) {
             reader.skip(codeLength);
-            run = (fast >> 8) & 0x0F;
-            size = (fast >> 16) & 0x0F;
+            run = (first >> 8) & 0x0F;
+            size = (first >> 16) & 0x0F;
         } else {
             const int symbol = decodeSymbol(reader, acTable);
             if (symbol < 0) return BlockResult::bad;

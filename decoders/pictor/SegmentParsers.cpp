@@ -141,7 +141,7 @@ int32_t CJpegStreamDecoder::ParseDht()
         std::unique_ptr<CHuffDecodeTable>& slot = tableClass != 0 ? acTables_[id] : dcTables_[id];
         // Init writes every entry: the tables need no clearing first.
         slot.reset(new CHuffDecodeTable);
-        if (slot->Init(id, tableClass, bits, values) != kOk) {
+        if (slot->Init(id, tableClass, bits, values, vectorRoutinesAllowed_) != kOk) {
             slot.reset();
             return kInternalFailure;
         }

@@ -1,9 +1,16 @@
 // The strongest check of the decoder: every coefficient block that PICTOR's
 // entropy decoding produces equals libjpeg's, for baseline, restart-interval
-// and progressive (successive approximation) pictures.
+// and progressive (successive approximation) pictures, with the look-up
+// tables built by the plain and by the vector routines; and both build the
+// same tables from any code lengths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
+
 #include "DecoderHarness.h"
+#include "HuffDecodeTable.h"
 #include "PictureMaker.h"
 #include "tests/common/CaseNames.h"
 
@@ -41,23 +48,10 @@ const CoefficientCase kCoefficientCases[] = {
     {"ycck422Progressive", 120, 80, 4, encodeWith(75, 2, 1, true, 0, false, JpegColour::ycck)},
 };
 
-class EntropyDecoding : public ::testing::TestWithParam<CoefficientCase> {};
-
-TEST_P(EntropyDecoding, CoefficientBlocksEqualLibjpegs)
+// Every block row of every component as libjpeg decoded it.
+void expectBlocks(const std::vector<ComponentCoefficients>& reference, const CoefficientCollector& collector)
 {
-    const CoefficientCase& c = GetParam();
-    const std::vector<uint8_t> jpeg = encodeJpeg(makeScene(c.width, c.height, c.components, 7), c.options);
-    ASSERT_FALSE(jpeg.empty());
-    const std::vector<ComponentCoefficients> reference = readCoefficientsWithLibjpeg(jpeg);
-    ASSERT_EQ(reference.size(), static_cast<size_t>(c.components));
-
-    CoefficientCollector collector;
-    const HarnessResult result = decodeWithPictor(jpeg, true, &collector);
-    ASSERT_EQ(result.headerCode, pictor::kOk);
-    EXPECT_EQ(result.dataCode, pictor::kOk);
-    EXPECT_FALSE(result.damaged);
-
-    for (int component = 0; component < c.components; ++component) {
+    for (int component = 0; component < static_cast<int>(reference.size()); ++component) {
         const ComponentCoefficients& expected = reference[component];
         for (int row = 0; row < expected.heightInBlocks; ++row) {
             const auto found = collector.rows.find({component, row});
@@ -75,8 +69,77 @@ TEST_P(EntropyDecoding, CoefficientBlocksEqualLibjpegs)
     }
 }
 
+class EntropyDecoding : public ::testing::TestWithParam<CoefficientCase> {};
+
+TEST_P(EntropyDecoding, CoefficientBlocksEqualLibjpegs)
+{
+    const CoefficientCase& c = GetParam();
+    const std::vector<uint8_t> jpeg = encodeJpeg(makeScene(c.width, c.height, c.components, 7), c.options);
+    ASSERT_FALSE(jpeg.empty());
+    const std::vector<ComponentCoefficients> reference = readCoefficientsWithLibjpeg(jpeg);
+    ASSERT_EQ(reference.size(), static_cast<size_t>(c.components));
+
+    for (const bool vectors : {false, true}) {
+        SCOPED_TRACE(vectors ? "vector routines" : "plain routines");
+        CoefficientCollector collector;
+        const HarnessResult result = decodeWithPictor(jpeg, vectors, &collector);
+        ASSERT_EQ(result.headerCode, pictor::kOk);
+        EXPECT_EQ(result.dataCode, pictor::kOk);
+        EXPECT_FALSE(result.damaged);
+        expectBlocks(reference, collector);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pictures, EntropyDecoding, ::testing::ValuesIn(kCoefficientCases),
                          test_names::RowName());
+
+// Code lengths from one bit to sixteen, as a DHT segment may give them: the
+// canonical codes fill the lengths drawn in turn while room is left, with
+// symbols of every kind (the end of the block, runs of zeros, end-of-band
+// runs, values of every size).
+struct RandomTable {
+    uint8_t bits[16] = {};
+    uint8_t values[256] = {};
+};
+
+RandomTable randomTable(std::mt19937& random)
+{
+    RandomTable table;
+    int64_t room = 1;  // codes of the current length still free
+    int symbols = 0;
+    for (int length = 1; length <= 16 && symbols < 256; ++length) {
+        room *= 2;
+        // Leave the all-ones code free.
+        const int64_t most = std::min<int64_t>({room - 1, 256 - symbols, 40});
+        const int count = most > 0 ? static_cast<int>(random() % (most + 1)) : 0;
+        table.bits[length - 1] = static_cast<uint8_t>(count);
+        room -= count;
+        symbols += count;
+    }
+    for (int i = 0; i < symbols; ++i) table.values[i] = static_cast<uint8_t>(random());
+    return table;
+}
+
+TEST(HuffmanTables, PlainAndVectorRoutinesBuildTheSameTables)
+{
+    std::mt19937 random(31);
+    for (int trial = 0; trial < 300; ++trial) {
+        const RandomTable sent = randomTable(random);
+        for (const int tableClass : {0, 1}) {
+            pictor::CHuffDecodeTable plain;
+            pictor::CHuffDecodeTable vector;
+            const int32_t plainCode = plain.Init(trial % 4, tableClass, sent.bits, sent.values, false);
+            ASSERT_EQ(vector.Init(trial % 4, tableClass, sent.bits, sent.values, true), plainCode);
+            if (plainCode != pictor::kOk) continue;
+            SCOPED_TRACE("trial " + std::to_string(trial) + " class " + std::to_string(tableClass));
+            ASSERT_EQ(std::memcmp(plain.fastLookup, vector.fastLookup, sizeof(plain.fastLookup)), 0);
+            ASSERT_EQ(std::memcmp(plain.symbolLookup, vector.symbolLookup, sizeof(plain.symbolLookup)), 0);
+            if (tableClass != 0) {
+                ASSERT_EQ(std::memcmp(plain.pairLookup, vector.pairLookup, sizeof(plain.pairLookup)), 0);
+            }
+        }
+    }
+}
 
 }  // namespace
 }  // namespace pictor_test

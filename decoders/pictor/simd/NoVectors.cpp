@@ -12,6 +12,8 @@ void inverseDctRowAvx2(int16_t* blocks, const uint8_t* hasAc, int count, const C
     inverseDctRowPlain(blocks, hasAc, count, table, out, stride, clear);
 }
 
+void pairSymbolsAvx2(const int32_t*, uint64_t*) {}
+
 void greyToBgrAvx2(const uint8_t*, uint8_t*, int) {}
 void yccToBgr444Avx2(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
 void yccToBgr422Avx2(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}

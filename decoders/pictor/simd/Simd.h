@@ -14,6 +14,10 @@ namespace pictor::simd {
 // True when the processor runs AVX2 and the vector routines were built.
 bool hasAvx2();
 
+// A Huffman table's pairLookup from its fastLookup, as the plain routine
+// builds it (HuffDecodeTable.h).
+void pairSymbolsAvx2(const int32_t* fastLookup, uint64_t* pairLookup);
+
 // A row of blocks, as inverseDctRowPlain (InverseDct.h). Blocks with a
 // coefficient beyond the table's vector limits go through the plain routine.
 void inverseDctRowAvx2(int16_t* blocks, const uint8_t* hasAc, int count, const CDequantTable& table, uint8_t* out,
