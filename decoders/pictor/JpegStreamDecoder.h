@@ -271,8 +271,8 @@ private:
     int nextRestartIndex_ = 0;
 
     std::unique_ptr<CDequantTable> quantTables_[kTableSlots];
-    std::unique_ptr<CHuffDecodeTable> dcTables_[kTableSlots];
-    std::unique_ptr<CHuffDecodeTable> acTables_[kTableSlots];
+    std::shared_ptr<const CHuffDecodeTable> dcTables_[kTableSlots];
+    std::shared_ptr<const CHuffDecodeTable> acTables_[kTableSlots];
     CJpegComponent components_[kMaxComponents];
 
     // Destination.

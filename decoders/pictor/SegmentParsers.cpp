@@ -3,6 +3,7 @@
 // the data before it reads anything else of it.
 #include <cstring>
 
+#include "HuffTableCache.h"
 #include "JpegStreamDecoder.h"
 
 namespace pictor {
@@ -138,13 +139,9 @@ int32_t CJpegStreamDecoder::ParseDht()
         std::memcpy(values, data_ + position_, static_cast<size_t>(count));
         position_ += static_cast<size_t>(count);
         remaining -= count;
-        std::unique_ptr<CHuffDecodeTable>& slot = tableClass != 0 ? acTables_[id] : dcTables_[id];
-        // Init writes every entry: the tables need no clearing first.
-        slot.reset(new CHuffDecodeTable);
-        if (slot->Init(id, tableClass, bits, values, vectorRoutinesAllowed_) != kOk) {
-            slot.reset();
-            return kInternalFailure;
-        }
+        std::shared_ptr<const CHuffDecodeTable>& slot = tableClass != 0 ? acTables_[id] : dcTables_[id];
+        slot = builtHuffTable(id, tableClass, bits, values, vectorRoutinesAllowed_);
+        if (!slot) return kInternalFailure;
     }
     if (remaining != 0) return kBadSegmentLength;
     marker_ = 0;

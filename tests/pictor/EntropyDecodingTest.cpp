@@ -11,6 +11,7 @@
 
 #include "DecoderHarness.h"
 #include "HuffDecodeTable.h"
+#include "HuffTableCache.h"
 #include "PictureMaker.h"
 #include "tests/common/CaseNames.h"
 
@@ -97,14 +98,14 @@ INSTANTIATE_TEST_SUITE_P(Pictures, EntropyDecoding, ::testing::ValuesIn(kCoeffic
 // canonical codes fill the lengths drawn in turn while room is left, with
 // symbols of every kind (the end of the block, runs of zeros, end-of-band
 // runs, values of every size).
-struct RandomTable {
+struct SentTable {
     uint8_t bits[16] = {};
     uint8_t values[256] = {};
 };
 
-RandomTable randomTable(std::mt19937& random)
+SentTable randomTable(std::mt19937& random)
 {
-    RandomTable table;
+    SentTable table;
     int64_t room = 1;  // codes of the current length still free
     int symbols = 0;
     for (int length = 1; length <= 16 && symbols < 256; ++length) {
@@ -124,7 +125,7 @@ TEST(HuffmanTables, PlainAndVectorRoutinesBuildTheSameTables)
 {
     std::mt19937 random(31);
     for (int trial = 0; trial < 300; ++trial) {
-        const RandomTable sent = randomTable(random);
+        const SentTable sent = randomTable(random);
         for (const int tableClass : {0, 1}) {
             pictor::CHuffDecodeTable plain;
             pictor::CHuffDecodeTable vector;
@@ -138,6 +139,52 @@ TEST(HuffmanTables, PlainAndVectorRoutinesBuildTheSameTables)
                 ASSERT_EQ(std::memcmp(plain.pairLookup, vector.pairLookup, sizeof(plain.pairLookup)), 0);
             }
         }
+    }
+}
+
+// A thread keeps the tables it built for its next pictures: the same
+// segment again gives the same table, and a segment that differs in
+// anything gives a table of its own, built as Init builds it.
+TEST(HuffmanTables, AKeptTableServesOnlyTheSameSegment)
+{
+    // Codes of two, three and four bits; the all-ones code stays free.
+    SentTable base;
+    base.bits[1] = 2;
+    base.bits[2] = 2;
+    base.bits[3] = 3;
+    const uint8_t symbols[] = {0x01, 0x02, 0x00, 0x03, 0x11, 0x04, 0xF0};
+    std::copy(std::begin(symbols), std::end(symbols), base.values);
+    struct Segment {
+        const char* name;
+        int id = 1;
+        int tableClass = 1;
+        bool allowSimd = true;
+        int bitsChanged = -1;   // this length's count less one
+        int valueChanged = -1;  // this symbol one more
+    };
+    const Segment segments[] = {
+        {.name = "otherId", .id = 2},
+        {.name = "otherClass", .tableClass = 0},
+        {.name = "plainRoutines", .allowSimd = false},
+        {.name = "otherCount", .bitsChanged = 1},
+        {.name = "otherSymbol", .valueChanged = 1},
+    };
+    const auto kept = pictor::builtHuffTable(1, 1, base.bits, base.values, true);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(pictor::builtHuffTable(1, 1, base.bits, base.values, true), kept) << "the same segment again";
+    for (const Segment& segment : segments) {
+        SCOPED_TRACE(segment.name);
+        SentTable sent = base;
+        if (segment.bitsChanged >= 0) --sent.bits[segment.bitsChanged];
+        if (segment.valueChanged >= 0) ++sent.values[segment.valueChanged];
+        const auto table = pictor::builtHuffTable(segment.id, segment.tableClass, sent.bits, sent.values,
+                                                  segment.allowSimd);
+        ASSERT_TRUE(table);
+        EXPECT_NE(table, kept);
+        pictor::CHuffDecodeTable fresh;
+        ASSERT_EQ(fresh.Init(segment.id, segment.tableClass, sent.bits, sent.values, segment.allowSimd), pictor::kOk);
+        EXPECT_EQ(std::memcmp(table->fastLookup, fresh.fastLookup, sizeof(fresh.fastLookup)), 0);
+        EXPECT_EQ(std::memcmp(table->symbolLookup, fresh.symbolLookup, sizeof(fresh.symbolLookup)), 0);
     }
 }
 
