@@ -41,7 +41,8 @@ const ScratchFolder& scratch()
 
 bool writePpm(const std::string& path, const QImage& photo)
 {
-    const std::string header = "P6\n" + std::to_string(photo.width()) + " " + std::to_string(photo.height()) + "\n255\n";
+    const std::string header =
+        "P6\n" + std::to_string(photo.width()) + " " + std::to_string(photo.height()) + "\n255\n";
     const std::vector<uint8_t> rgb = benchphotographs::packedRgb(photo);
     std::ofstream out(path, std::ios::binary);
     out.write(header.data(), static_cast<std::streamsize>(header.size()));

@@ -391,7 +391,9 @@ void printRecorderTable(const std::vector<BenchPicture>& pictures)
     }
     std::printf("\nrecorder pictures (baseline 4:2:0 and 4:2:2, quality 75-95): ratio by encoder and size, "
                 "geometric mean / worst\n%-12s", "encoder");
-    for (const PictureSize size : sizes) std::printf(" %15s", (std::to_string(size.width) + "x" + std::to_string(size.height)).c_str());
+    for (const PictureSize size : sizes) {
+        std::printf(" %15s", (std::to_string(size.width) + "x" + std::to_string(size.height)).c_str());
+    }
     std::printf(" %15s\n", "all");
     const Encoder encoders[] = {Encoder::libjpeg, Encoder::ffmpeg, Encoder::imageMagick};
     Summary everything;
