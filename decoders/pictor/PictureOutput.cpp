@@ -176,6 +176,8 @@ void CJpegStreamDecoder::emitBlackRowsBefore(int row)
 void CJpegStreamDecoder::emitMcuRow(int mcuRow)
 {
     if (!outputReady_) return;
+    // The sample rows hold this MCU row now.
+    rowOutput_.forgetSourceRows();
     const int outputHeight = std::min(destinationHeight_, info_.height);
     const int firstRow = mcuRow * info_.mcuHeight;
     const int count = info_.componentCount;
@@ -235,6 +237,7 @@ void CJpegStreamDecoder::emitMcuRow(int mcuRow)
 
 void CJpegStreamDecoder::keepLastRows()
 {
+    rowOutput_.forgetSourceRows();
     for (int i = 0; i < info_.componentCount; ++i) {
         CJpegComponent& c = components_[i];
         const int lastRow = c.V * 8 - 1;

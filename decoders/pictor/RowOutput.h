@@ -50,20 +50,37 @@ public:
     // does not take the conversion's pixels.
     int32_t setUp(const RowOutputSetup& setup, uint8_t* scratch);
 
-    void emit(const RowSources& sources, uint8_t* out) const;
+    void emit(const RowSources& sources, uint8_t* out);
+
+    // The stored rows the sources point at are about to change (a new MCU
+    // row): what was worked out from them no longer holds.
+    void forgetSourceRows();
 
     bool usesVectorPath() const { return path_ != Path::plain; }
 
 private:
     enum class Path { plain, greyVector, ycc444Vector, ycc422Vector, ycc420Vector };
 
+    // 4:2:0 chroma rows filtered across, each serving four output rows: the
+    // last few of each chroma component, by the stored row they came from.
+    static constexpr int kFilteredRows = 4;
+    struct FilteredRow {
+        const uint8_t* source = nullptr;
+        int16_t* values = nullptr;
+    };
+
     void emitPlain(const RowSources& sources, uint8_t* out) const;
+    // The row filtered across from source, filtered now unless kept; a row
+    // that holds keep stays.
+    const int16_t* filteredRow(int chroma, const uint8_t* source, const int16_t* keep);
 
     Path path_ = Path::plain;
     const VectorRows* vectorRows_ = nullptr;  // the vector routines of the destination's pixels
     RowOutputSetup setup_;
     ColourConversion conversion_;
     uint8_t* upsampled_[kMaxComponents] = {};
+    FilteredRow filtered_[2][kFilteredRows];
+    int nextFiltered_[2] = {};
 };
 
 }  // namespace pictor

@@ -17,10 +17,11 @@ void pairSymbolsAvx2(const int32_t*, uint64_t*) {}
 void greyToBgrAvx2(const uint8_t*, uint8_t*, int) {}
 void yccToBgr444Avx2(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
 void yccToBgr422Avx2(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
-void yccToBgr420Avx2(const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
+void yccToBgr420Avx2(const uint8_t*, const int16_t*, const int16_t*, const int16_t*, const int16_t*, uint8_t*, int) {}
 void greyToBgrxAvx2(const uint8_t*, uint8_t*, int) {}
 void yccToBgrx444Avx2(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
 void yccToBgrx422Avx2(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
-void yccToBgrx420Avx2(const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int) {}
+void yccToBgrx420Avx2(const uint8_t*, const int16_t*, const int16_t*, const int16_t*, const int16_t*, uint8_t*, int) {}
+void filterChromaAcrossAvx2(const uint8_t*, int, int16_t*) {}
 
 }  // namespace pictor::simd

@@ -13,7 +13,7 @@ namespace pictor::simd {
 
 namespace {
 
-enum class Chroma { full, halfWidth, halfBoth };
+enum class Chroma { full, halfWidth };
 
 // 16 bytes widened to 16-bit lanes, in the pixel order the colour step uses:
 // lanes 0-7 and 8-15 of the low vector are pixels 0-7 and 16-23 of the 32.
@@ -37,24 +37,23 @@ inline __m256i centredQuotient(__m256i sum, int16_t rounding)
                              Shift);
 }
 
-// Chroma for the output pixels of a row, 32 at a time, from the stored
-// samples, less 128: full resolution as they are; halved ones interpolated
-// between neighbours, the 128 taken off with the rounding (an arithmetic
-// shift takes off 128 exactly as 128 times the divisor). For halved chroma
-// the window keeps the stored samples (for 4:2:0 already mixed with the far
-// row, 3 near + 1 far) of the 16 columns before the current ones, the
-// current 16 and the next 16, so that each column is loaded and mixed once,
-// and its neighbours come by shifting.
+// Chroma for the output pixels of a row, 32 at a time, from one row of
+// stored samples, less 128: full resolution as they are; halved across
+// interpolated between neighbours, the 128 taken off with the rounding (an
+// arithmetic shift takes off 128 exactly as 128 times the divisor). For
+// halved chroma the window keeps the stored samples of the 16 columns before
+// the current ones, the current 16 and the next 16, so that each column is
+// loaded once, and its neighbours come by shifting.
 template <Chroma Mode>
 class ChromaWindow {
 public:
-    ChromaWindow(const uint8_t* near, const uint8_t* far) : near_(near), far_(far)
+    explicit ChromaWindow(const uint8_t* row) : row_(row)
     {
         if constexpr (Mode != Chroma::full) {
             // The column before the first is the left margin; the rows have
             // room in front of them for the whole load.
-            previous_ = columns(-16);
-            current_ = columns(0);
+            previous_ = loadWidened(row_ - 16);
+            current_ = loadWidened(row_);
         }
     }
 
@@ -63,25 +62,18 @@ public:
     void pixels(int x, __m256i& low, __m256i& high)
     {
         if constexpr (Mode == Chroma::full) {
-            widenPixels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(near_ + x)), low, high);
+            widenPixels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row_ + x)), low, high);
             const __m256i centre = _mm256_set1_epi16(128);
             low = _mm256_sub_epi16(low, centre);
             high = _mm256_sub_epi16(high, centre);
         } else {
-            const __m256i next = columns(x / 2 + 16);
+            const __m256i next = loadWidened(row_ + x / 2 + 16);
             // Columns j - 1 .. j + 14 and j + 1 .. j + 16.
             const __m256i left = _mm256_alignr_epi8(current_, _mm256_permute2x128_si256(previous_, current_, 0x21), 14);
             const __m256i right = _mm256_alignr_epi8(_mm256_permute2x128_si256(current_, next, 0x21), current_, 2);
             const __m256i weighted = _mm256_add_epi16(_mm256_add_epi16(current_, current_), current_);
-            __m256i even;
-            __m256i odd;
-            if constexpr (Mode == Chroma::halfBoth) {
-                even = centredQuotient<4>(_mm256_add_epi16(weighted, left), 8);
-                odd = centredQuotient<4>(_mm256_add_epi16(weighted, right), 7);
-            } else {
-                even = centredQuotient<2>(_mm256_add_epi16(weighted, left), 1);
-                odd = centredQuotient<2>(_mm256_add_epi16(weighted, right), 2);
-            }
+            const __m256i even = centredQuotient<2>(_mm256_add_epi16(weighted, left), 1);
+            const __m256i odd = centredQuotient<2>(_mm256_add_epi16(weighted, right), 2);
             // Interleaving within 128-bit halves gives exactly the pixel
             // order of widenPixels.
             low = _mm256_unpacklo_epi16(even, odd);
@@ -92,21 +84,38 @@ public:
     }
 
 private:
-    // The 16 stored columns from j on, 16 bits each.
-    __m256i columns(int j) const
-    {
-        const __m256i near = loadWidened(near_ + j);
-        if constexpr (Mode == Chroma::halfBoth) {
-            return _mm256_add_epi16(_mm256_add_epi16(_mm256_add_epi16(near, near), near), loadWidened(far_ + j));
-        } else {
-            return near;
-        }
-    }
-
-    const uint8_t* near_;
-    const uint8_t* far_;
+    const uint8_t* row_;
     __m256i previous_{};
     __m256i current_{};
+};
+
+// Chroma halved both ways for the output pixels of a row, from two rows
+// filtered across (filterChromaAcrossAvx2): three parts of the near row and
+// one of the far row, less 128 as above.
+class FilteredChroma {
+public:
+    FilteredChroma(const int16_t* near, const int16_t* far) : near_(near), far_(far) {}
+
+    void pixels(int x, __m256i& low, __m256i& high) const
+    {
+        low = mix(x);
+        high = mix(x + 16);
+    }
+
+private:
+    __m256i mix(int at) const
+    {
+        const __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(near_ + at));
+        const __m256i far = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(far_ + at));
+        // Even output pixels round with 8, odd ones with 7.
+        const __m256i rounding = _mm256_set1_epi32(static_cast<int32_t>(
+            (static_cast<uint32_t>(static_cast<uint16_t>(7 - 2048)) << 16) | static_cast<uint16_t>(8 - 2048)));
+        const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(_mm256_add_epi16(near, near), near), far);
+        return _mm256_srai_epi16(_mm256_add_epi16(sum, rounding), 4);
+    }
+
+    const int16_t* near_;
+    const int16_t* far_;
 };
 
 // (a, b) pairs times (ka, kb), summed, shifted down 16: for 16 lanes.
@@ -219,8 +228,8 @@ inline void storePixels(__m256i blue, __m256i green, __m256i red, uint8_t* out)
     }
 }
 
-template <Chroma Mode, int Bytes>
-inline void convertPixels(const uint8_t* luma, ChromaWindow<Mode>& cb, ChromaWindow<Mode>& cr, int x, uint8_t* out)
+template <typename ChromaSource, int Bytes>
+inline void convertPixels(const uint8_t* luma, ChromaSource& cb, ChromaSource& cr, int x, uint8_t* out)
 {
     __m256i yLow, yHigh, cbLow, cbHigh, crLow, crHigh;
     widenPixels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + x)), yLow, yHigh);
@@ -232,17 +241,14 @@ inline void convertPixels(const uint8_t* luma, ChromaWindow<Mode>& cb, ChromaWin
                        _mm256_packus_epi16(low.red, high.red), out);
 }
 
-template <Chroma Mode, int Bytes>
-void convertRow(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
-                const uint8_t* crFar, uint8_t* out, int width)
+template <int Bytes, typename ChromaSource>
+void convertRow(const uint8_t* luma, ChromaSource cb, ChromaSource cr, uint8_t* out, int width)
 {
-    ChromaWindow<Mode> cb(cbNear, cbFar);
-    ChromaWindow<Mode> cr(crNear, crFar);
     int x = 0;
-    for (; x + 32 <= width; x += 32) convertPixels<Mode, Bytes>(luma, cb, cr, x, out + Bytes * x);
+    for (; x + 32 <= width; x += 32) convertPixels<ChromaSource, Bytes>(luma, cb, cr, x, out + Bytes * x);
     if (x < width) {
         uint8_t tail[32 * Bytes];
-        convertPixels<Mode, Bytes>(luma, cb, cr, x, tail);
+        convertPixels<ChromaSource, Bytes>(luma, cb, cr, x, tail);
         std::memcpy(out + Bytes * x, tail, static_cast<size_t>(width - x) * Bytes);
     }
 }
@@ -269,36 +275,51 @@ void greyToBgrAvx2(const uint8_t* luma, uint8_t* out, int width) { greyRow<3>(lu
 
 void yccToBgr444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width)
 {
-    convertRow<Chroma::full, 3>(luma, cb, cb, cr, cr, out, width);
+    convertRow<3>(luma, ChromaWindow<Chroma::full>(cb), ChromaWindow<Chroma::full>(cr), out, width);
 }
 
 void yccToBgr422Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width)
 {
-    convertRow<Chroma::halfWidth, 3>(luma, cb, cb, cr, cr, out, width);
+    convertRow<3>(luma, ChromaWindow<Chroma::halfWidth>(cb), ChromaWindow<Chroma::halfWidth>(cr), out, width);
 }
 
-void yccToBgr420Avx2(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
-                     const uint8_t* crFar, uint8_t* out, int width)
+void yccToBgr420Avx2(const uint8_t* luma, const int16_t* cbNear, const int16_t* cbFar, const int16_t* crNear,
+                     const int16_t* crFar, uint8_t* out, int width)
 {
-    convertRow<Chroma::halfBoth, 3>(luma, cbNear, cbFar, crNear, crFar, out, width);
+    convertRow<3>(luma, FilteredChroma(cbNear, cbFar), FilteredChroma(crNear, crFar), out, width);
 }
 
 void greyToBgrxAvx2(const uint8_t* luma, uint8_t* out, int width) { greyRow<4>(luma, out, width); }
 
 void yccToBgrx444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width)
 {
-    convertRow<Chroma::full, 4>(luma, cb, cb, cr, cr, out, width);
+    convertRow<4>(luma, ChromaWindow<Chroma::full>(cb), ChromaWindow<Chroma::full>(cr), out, width);
 }
 
 void yccToBgrx422Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width)
 {
-    convertRow<Chroma::halfWidth, 4>(luma, cb, cb, cr, cr, out, width);
+    convertRow<4>(luma, ChromaWindow<Chroma::halfWidth>(cb), ChromaWindow<Chroma::halfWidth>(cr), out, width);
 }
 
-void yccToBgrx420Avx2(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
-                      const uint8_t* crFar, uint8_t* out, int width)
+void yccToBgrx420Avx2(const uint8_t* luma, const int16_t* cbNear, const int16_t* cbFar, const int16_t* crNear,
+                      const int16_t* crFar, uint8_t* out, int width)
 {
-    convertRow<Chroma::halfBoth, 4>(luma, cbNear, cbFar, crNear, crFar, out, width);
+    convertRow<4>(luma, FilteredChroma(cbNear, cbFar), FilteredChroma(crNear, crFar), out, width);
+}
+
+void filterChromaAcrossAvx2(const uint8_t* row, int width, int16_t* filtered)
+{
+    // The 16 stored samples behind each group of 32 pixels.
+    for (int x = 0; x < width; x += 32) {
+        const uint8_t* at = row + x / 2;
+        const __m256i sample = loadWidened(at);
+        const __m256i three = _mm256_add_epi16(_mm256_add_epi16(sample, sample), sample);
+        const __m256i even = _mm256_add_epi16(three, loadWidened(at - 1));
+        const __m256i odd = _mm256_add_epi16(three, loadWidened(at + 1));
+        // Interleaved within 128-bit halves: the pixel order of widenPixels.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(filtered + x), _mm256_unpacklo_epi16(even, odd));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(filtered + x + 16), _mm256_unpackhi_epi16(even, odd));
+    }
 }
 
 }  // namespace pictor::simd

@@ -24,22 +24,29 @@ void inverseDctRowAvx2(int16_t* blocks, const uint8_t* hasAc, int count, const C
                        ptrdiff_t stride, bool clear);
 
 // YCbCr to B, G, R for one output row of width pixels. luma is at full
-// resolution; each chroma component gives its sample row (near) and, for
-// 4:2:0, the neighbouring row (far) with the margins described in
-// JpegComponent.h. Chroma rows hold ceil(width / 2) real samples; halved
+// resolution; each chroma component gives its sample row with the margins
+// described in JpegComponent.h, or for 4:2:0 its near and its far row
+// filtered across. Chroma rows hold ceil(width / 2) real samples; halved
 // chroma rows are read from 16 bytes in front of them up to 64 bytes
 // behind.
 // Grey to three equal bytes per pixel.
 void greyToBgrAvx2(const uint8_t* luma, uint8_t* out, int width);
 void yccToBgr444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
 void yccToBgr422Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
-void yccToBgr420Avx2(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
-                     const uint8_t* crFar, uint8_t* out, int width);
+void yccToBgr420Avx2(const uint8_t* luma, const int16_t* cbNear, const int16_t* cbFar, const int16_t* crNear,
+                     const int16_t* crFar, uint8_t* out, int width);
 // The same with a fourth byte of 255 behind each pixel's B, G and R.
 void greyToBgrxAvx2(const uint8_t* luma, uint8_t* out, int width);
 void yccToBgrx444Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
 void yccToBgrx422Avx2(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int width);
-void yccToBgrx420Avx2(const uint8_t* luma, const uint8_t* cbNear, const uint8_t* cbFar, const uint8_t* crNear,
-                      const uint8_t* crFar, uint8_t* out, int width);
+void yccToBgrx420Avx2(const uint8_t* luma, const int16_t* cbNear, const int16_t* cbFar, const int16_t* crNear,
+                      const int16_t* crFar, uint8_t* out, int width);
+
+// A row of chroma halved both ways filtered across, once for the four output
+// rows it serves: for each output pixel three times its stored sample plus
+// the stored sample on its side, in 16 bits, for width output pixels
+// rounded up to a multiple of 32 and in the pixel order in which the 4:2:0
+// routines above take them. The row is read as the routines above read it.
+void filterChromaAcrossAvx2(const uint8_t* row, int width, int16_t* filtered);
 
 }  // namespace pictor::simd
