@@ -1,13 +1,12 @@
 #include "OutsideEncoders.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "BenchPhotographs.h"
+#include "ScratchFolder.h"
 
 namespace pictorbench {
 
@@ -15,27 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The encoders' files, in a folder of this process's own that goes when the
-// program ends.
-class ScratchFolder {
-public:
-    ScratchFolder() : path_(fs::temp_directory_path() / ("pictor-bench-" + std::to_string(::getpid())))
-    {
-        fs::create_directories(path_);
-    }
-    ~ScratchFolder() { fs::remove_all(path_); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
-const ScratchFolder& scratch()
+// The encoders' files, in a folder that goes when the program ends.
+const pictor_test::ScratchFolder& scratch()
 {
-    static const ScratchFolder folder;
+    static const pictor_test::ScratchFolder folder("pictor-bench");
     return folder;
 }
 

@@ -9,12 +9,9 @@
 // black where its data never reached.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,29 +20,10 @@
 #include "DecoderHarness.h"
 #include "LoadedBitmap.h"
 #include "PictureMaker.h"
+#include "ScratchFolder.h"
 
 namespace pictor_test {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A folder of the test's own, removed with everything in it at the end.
-class ScratchFolder {
-public:
-    ScratchFolder()
-        : path_(fs::temp_directory_path() / ("pictor-tools-" + std::to_string(::getpid())))
-    {
-        fs::create_directories(path_);
-    }
-    ~ScratchFolder() { fs::remove_all(path_); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
 
 bool run(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()) == 0; }
 
@@ -251,7 +229,7 @@ TEST(LibjpegTurboTools, PictorGivesDjpegsSamplesOnBothPathsOnTheToolsCorpus)
     if (!run("command -v cjpeg && command -v djpeg && command -v jpegtran")) {
         GTEST_FAIL() << "cjpeg, djpeg and jpegtran (libjpeg-turbo-progs, scripts/setup) are needed";
     }
-    const ScratchFolder folder;
+    const ScratchFolder folder("pictor-tools");
     int judgedPictures = 0;
     for (const Picture& picture : corpus()) {
         SCOPED_TRACE(picture.name + " (cjpeg " + picture.cjpeg + ")");
