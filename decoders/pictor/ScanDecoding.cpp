@@ -425,16 +425,17 @@ int32_t CJpegStreamDecoder::decodeProgressiveDcBand()
                     int16_t* block = m.coefficients + (size_t(y) * m.rowStep + size_t(x) * m.columnStep) * 64;
                     if (!decodeDcFirst(reader, *m.dc, *m.predictor, al, block)) code = kInternalFailure;
                 }
-                if (code != kOk) break;
             }
             // An MCU that took bits from behind the data keeps them, as
-            // libjpeg-turbo does, but is made up in part.
+            // libjpeg-turbo does, but is made up in part, also when those
+            // bits made no sense; one the data broke off in did not arrive.
             ended = reader.usedMissingData();
-            const uint8_t reach = ended ? kMadeUp : Refine ? 0 : kDcArrived;
+            const uint8_t reach = ended ? kMadeUp : Refine || code != kOk ? 0 : kDcArrived;
             for (int b = 0; b < planned; ++b) {
                 const McuBlock& m = plan[b];
                 m.reach[size_t(y) * m.rowStep + size_t(x) * m.columnStep] |= reach;
             }
+            if (code != kOk) break;
             countMcu();
         }
     }
@@ -493,13 +494,14 @@ int32_t CJpegStreamDecoder::decodeProgressiveAcBand()
             } else {
                 decoded = decodeAcFirst(reader, table, state, ss, se, al, block, *nonZero);
             }
-            if (!decoded) {
-                code = kInternalFailure;
-                break;
-            }
+            // Zero bits from behind the data's end may also make no sense.
             if (reader.usedMissingData()) {
                 *reach |= kMadeUp;
                 ended = true;
+            }
+            if (!decoded) {
+                code = kInternalFailure;
+                break;
             }
             countMcu();
         }

@@ -316,6 +316,35 @@ TEST(DamagedInput, ProgressiveHeaderLargerThanItsDataShowsOnlyTheDataRows)
     expectBitmapOfTheRows(jpeg, taken);
 }
 
+// A block that the zero bits behind a cut decode into nonsense (here a run
+// past the end of the band, as a real table's all-zero code may give) is
+// made up all the same: black, not the coefficients it took before the
+// nonsense.
+TEST(DamagedInput, ProgressiveBlockCutIntoNonsenseIsBlack)
+{
+    const McuGrid grid{.width = 16, .height = 8, .mcuWidth = 8, .mcuHeight = 8};
+    // AC table: code 00 a one-step run then a coefficient of one bit, code
+    // 01 the end of the band.
+    std::vector<uint8_t> acTable(19, 0);
+    acTable[0] = 0x10;
+    acTable[2] = 2;
+    acTable[17] = 0x11;
+    acTable[18] = 0x00;
+    StreamBuilder b;
+    b.soi().dqt(0x00).dht(0x00).segment(0xC4, acTable).sof(0xC2, grid.width, grid.height, {{1, 1, 1, 0}});
+    // Both DC differences 0, padded with ones.
+    b.sos({{1, 0x00}}, 0, 0, 0).raw({0x3F});
+    // Block 0: +1 twice and the end of the band (001 001 01); block 1 lies
+    // behind the data's end, where zero bits run it past 63.
+    b.sos({{1, 0x00}}, 1, 63, 0).raw({0x25});
+    TakenRows taken;
+    EXPECT_EQ(decodeRows(b.bytes, taken), grid.height);
+    const Decoded reference = decodeWithLibjpeg(b.bytes);
+    ASSERT_TRUE(reference.ok);
+    EXPECT_EQ(blackMcus(grid, taken, &reference), std::vector<int>{1});
+    expectBitmapOfTheRows(b.bytes, taken);
+}
+
 // A restart interval whose data is missing (its restart marker follows the
 // one before at once) is black; the intervals behind it are shown again.
 TEST(DamagedInput, MissingRestartIntervalIsBlackAndTheRestIsShown)
