@@ -14,9 +14,10 @@
 // closing tables give, per class, the geometric mean over its pictures of
 // PICTOR's best time over libjpeg-turbo's best time, and the geometric mean
 // over the whole corpus; then the recorders' own pictures (baseline 4:2:0
-// and 4:2:2 at quality 75 to 95) by size and encoder, with the slowest
-// picture. Before timing, every picture is decoded by both and the pixels
-// compared; a picture that differs makes the program fail.
+// and 4:2:2 at quality 75 to 95) by size and by encoder, sampling and
+// quality, with the slowest picture. Before timing, every picture is
+// decoded by both and the pixels compared; a picture that differs makes the
+// program fail.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
@@ -380,35 +382,47 @@ const char* encoderName(Encoder encoder)
     return "";
 }
 
-// The recorders' own pictures: one row per encoder and one column per frame
-// size, each cell the geometric mean of the ratios and the worst one; then
-// the slowest picture.
-void printRecorderTable(const std::vector<BenchPicture>& pictures)
+// A row of a table of the recorders' own pictures: its name and the
+// pictures it holds.
+struct RecorderRow {
+    std::string name;
+    std::function<bool(const BenchPicture&)> holds;
+};
+
+// The recorders' own pictures: one row per row given and a closing row of
+// them all, one column per frame size; each cell the geometric mean of the
+// ratios and the worst one. Gives the summary of the closing row.
+Summary printRecorderRows(const std::vector<BenchPicture>& pictures, const char* title,
+                          const std::vector<RecorderRow>& rows)
 {
     std::vector<PictureSize> sizes;
     for (const PictureSize size : kSizes) {
         if (isRecorderFrameSize(size.width, size.height)) sizes.push_back(size);
     }
-    std::printf("\nrecorder pictures (baseline 4:2:0 and 4:2:2, quality 75-95): ratio by encoder and size, "
-                "geometric mean / worst\n%-12s", "encoder");
+    std::printf("\nrecorder pictures (baseline 4:2:0 and 4:2:2, quality 75-95) by %s and size: ratio, "
+                "geometric mean / worst\n%-12s",
+                title, title);
     for (const PictureSize size : sizes) {
         std::printf(" %15s", (std::to_string(size.width) + "x" + std::to_string(size.height)).c_str());
     }
     std::printf(" %15s\n", "all");
-    const Encoder encoders[] = {Encoder::libjpeg, Encoder::ffmpeg, Encoder::imageMagick};
-    Summary everything;
     auto printCell = [](const Summary& summary) {
-        std::printf("    %5.3f / %4.2f", summary.geometricMean(), summary.worstRatio);
+        if (summary.pictures == 0) {
+            std::printf(" %15s", "-");
+        } else {
+            std::printf("    %5.3f / %4.2f", summary.geometricMean(), summary.worstRatio);
+        }
     };
-    for (int row = 0; row <= static_cast<int>(std::size(encoders)); ++row) {
-        const bool allEncoders = row == static_cast<int>(std::size(encoders));
-        std::printf("%-12s", allEncoders ? "all" : encoderName(encoders[row]));
+    std::vector<RecorderRow> withAll = rows;
+    withAll.push_back({"all", [](const BenchPicture&) { return true; }});
+    Summary everything;
+    for (const RecorderRow& row : withAll) {
+        std::printf("%-12s", row.name.c_str());
         Summary rowSummary;
         for (const PictureSize size : sizes) {
             Summary cell;
             for (const BenchPicture& picture : pictures) {
-                const bool ofRow = allEncoders || kClasses[picture.classIndex].encoder == encoders[row];
-                if (isRecorderPicture(picture) && ofRow && picture.width == size.width &&
+                if (isRecorderPicture(picture) && row.holds(picture) && picture.width == size.width &&
                     picture.height == size.height) {
                     cell.add(picture);
                     rowSummary.add(picture);
@@ -418,8 +432,33 @@ void printRecorderTable(const std::vector<BenchPicture>& pictures)
         }
         printCell(rowSummary);
         std::printf("\n");
-        if (allEncoders) everything = rowSummary;
+        everything = rowSummary;
     }
+    return everything;
+}
+
+// The recorders' own pictures by encoder, by sampling and by quality; then
+// the slowest picture.
+void printRecorderTables(const std::vector<BenchPicture>& pictures)
+{
+    std::vector<RecorderRow> encoders;
+    for (const Encoder encoder : {Encoder::libjpeg, Encoder::ffmpeg, Encoder::imageMagick}) {
+        encoders.push_back({encoderName(encoder), [encoder](const BenchPicture& picture) {
+                                return kClasses[picture.classIndex].encoder == encoder;
+                            }});
+    }
+    printRecorderRows(pictures, "encoder", encoders);
+    const std::vector<RecorderRow> samplings = {
+        {"4:2:0", [](const BenchPicture& picture) { return kClasses[picture.classIndex].lumaV == 2; }},
+        {"4:2:2", [](const BenchPicture& picture) { return kClasses[picture.classIndex].lumaV == 1; }},
+    };
+    printRecorderRows(pictures, "sampling", samplings);
+    std::vector<RecorderRow> qualities;
+    for (const int quality : kRecorderQualities) {
+        qualities.push_back({std::string(1, 'q').append(std::to_string(quality)),
+                             [quality](const BenchPicture& picture) { return picture.quality == quality; }});
+    }
+    const Summary everything = printRecorderRows(pictures, "quality", qualities);
     std::printf("slowest recorder picture: %s (%.3f)\n", everything.worstPicture.c_str(), everything.worstRatio);
 }
 
@@ -490,7 +529,7 @@ int main(int argc, char** argv)
     printRatioTable("quality", qualityNames, pictures, [&qualities](const BenchPicture& picture, int column) {
         return picture.quality == qualities[size_t(column)];
     });
-    printRecorderTable(pictures);
+    printRecorderTables(pictures);
     benchmark::Shutdown();
     if (differing > 0) {
         std::fprintf(stderr, "%d of %zu pictures decode differently from libjpeg-turbo\n", differing, pictures.size());
