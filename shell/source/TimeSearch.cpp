@@ -40,6 +40,12 @@ private:
 
 [[noreturn]] void raiseDateError() { throw ui::ClassLibraryError(kDateEncodeErrorText); }
 
+// The recording's blocks cannot be read where the moment lies: the error the
+// view shows for it.
+[[noreturn]] void raiseReadError() {
+    throw ui::ClassLibraryError(messageText(MessageText::DataReadError).toStdString());
+}
+
 // Row `row` of an entry table of rowBytes rows; empty when the table has no such row.
 template <class Byte>
 std::span<Byte> tableRow(std::span<Byte> table, size_t rowBytes, int32_t row) {
@@ -301,6 +307,7 @@ void TimeSearch::placeInFile(const FoundRow& row, TDateTime t) {
     const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
     const EntrySearchResult found =
         SearchFileEntryTime(context, isJpeg, maxpos, row.path, row.start, row.end, t);
+    if (found.ReadError) raiseReadError();
     if (found.DateError) raiseDateError();
     if (found.Position) moveTo(*found.Position);
 }
@@ -323,6 +330,7 @@ void TimeSearch::placeInDefaultEntry(const FoundRow& row, TDateTime t) {
     const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
     const EntrySearchResult found =
         SearchDiskEntryTime(context, drive, isJpeg, maxpos, row.firstSector, row.start, row.end, t);
+    if (found.ReadError) raiseReadError();
     if (found.DateError) raiseDateError();
     if (found.Position) moveTo(*found.Position);
 }
