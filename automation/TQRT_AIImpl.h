@@ -8,7 +8,8 @@
 // message boxes waits for its answer is refused, since it would run nested
 // inside the box's wait. Clients take the object with Attach and release it
 // with Detach; a client that leaves the bus without Detach releases it by
-// leaving.
+// leaving. Every call, and the loss of the bus, is told to the module,
+// which ends an automation start that no one holds any more.
 #pragma once
 
 #include <QDBusContext>
@@ -48,7 +49,8 @@ public:
     // learns of a failure.
     const QString& errorInfo() const { return errorInfo_; }
 
-    // The clients on the bus that hold the object, by their bus names.
+    // The clients on the bus that hold the object, by their bus names, and
+    // the bus itself.
     void watchClients(const QDBusConnection& bus);
     void attachClient(const QString& client);
     void detachClient(const QString& client);
@@ -77,6 +79,9 @@ public slots:
     void SetPopMessageFlag(int value);
     void PlayTimeFromDir(const QString& pathName, const QString& PlayTime);
     void SetFormStyle(int styleFlag);
+
+private slots:
+    void busDisconnected();
 
 private:
     // Runs a member's work; an error that escapes it is reported to the caller.
