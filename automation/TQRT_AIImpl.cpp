@@ -185,7 +185,10 @@ void TQRT_AIImpl::searchFor(const PlayTimeRecord& moment) {
     if (viewer_.playing()) viewer_.pressStop();
     viewer_.setSearchDate(dateOf(moment));
     viewer_.setSearchTime(timeOf(moment));
-    const AutomationViewer::SearchOutcome outcome = viewer_.searchByTime();
+    answerMiss(viewer_.searchByTime());
+}
+
+void TQRT_AIImpl::answerMiss(AutomationViewer::SearchOutcome outcome) {
     if (outcome == AutomationViewer::SearchOutcome::Found) return;
     // The caller hears of it at once; the operator's box opens from the
     // event loop once this call is answered, so that no client waits on a
@@ -275,6 +278,9 @@ void TQRT_AIImpl::PlayTimeFromDir(const QString& pathName, const QString& PlayTi
         if (!ParsePlayTime(PlayTime, moment)) return;
         refuseDuringExport();
         refuseInsideMessageBox();
+        // The folder is searched before the view shows it, so that a miss, or
+        // a moment that is no date, leaves the screen as it was.
+        answerMiss(viewer_.searchFolder(pathName, dateOf(moment), timeOf(moment)));
         viewer_.openFolder(pathName);
         viewer_.chooseFileMode();
         searchFor(moment);

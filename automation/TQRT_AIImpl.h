@@ -91,6 +91,9 @@ private:
     void refuseInsideMessageBox() const;
     // Stop when playing, the pickers set to the moment, and the time search.
     void searchFor(const PlayTimeRecord& moment);
+    // A search that found nothing fails the call; the operator hears of a
+    // miss afterwards.
+    void answerMiss(AutomationViewer::SearchOutcome outcome);
     void pressPlayIf(int value);
 
     AutomationModule& module_;

@@ -601,9 +601,10 @@ TEST(Automation, GdbusDrivesAnEmbeddedStartWhichStaysWhenItsClientsLeave) {
 }
 
 // A search that finds nothing answers its client at once, whatever the flag
-// says; the "No match found !" box then opens for the operator, and while it
-// waits the calls of another client that would drive the viewer are refused,
-// not run inside the box, and those that read answer.
+// says, and leaves the view as it was; the "No match found !" box then opens
+// for the operator, and while it waits the calls of another client that
+// would drive the viewer are refused, not run inside the box, and those that
+// read answer.
 TEST(Automation, AMissAnswersAtOnceAndNoCallRunsInsideItsBox) {
     const QString program = installProgram(QStringLiteral("miss"));
     const QString folder = recordingFolder(QStringLiteral("miss-client"));
@@ -615,10 +616,14 @@ TEST(Automation, AMissAnswersAtOnceAndNoCallRunsInsideItsBox) {
     QtClient first;
     GdbusClient second;
     EXPECT_EQ(first.call("GetPopMessageFlag").value, "1");
+    ASSERT_TRUE(first.call("PlayTimeFromDir", {folder, QStringLiteral("03/07/2006 14:00:05")}).ok);
+    ASSERT_TRUE(first.call("SetBtnStop", {1}).ok);
+    const QString shownBefore = first.call("GetPlayTime").value;
     const Answer missed = first.call("PlayTimeFromDir", {folder, QStringLiteral("03/07/2006 16:00:00")});
     EXPECT_FALSE(missed.ok);
     EXPECT_EQ(missed.errorName, "Quillon.Error.NotFound");
     EXPECT_EQ(missed.errorMessage, "No match found !");
+    EXPECT_EQ(first.call("GetPlayTime").value, shownBefore);  // not the folder's first picture again
 
     for (AutomationClient* client : {static_cast<AutomationClient*>(&second), static_cast<AutomationClient*>(&first)}) {
         const Answer refused = client->call("SetPlayTime", {QStringLiteral("03/07/2006 14:00:05")});
@@ -639,7 +644,8 @@ TEST(Automation, AMissAnswersAtOnceAndNoCallRunsInsideItsBox) {
     EXPECT_TRUE(first.call("SetPopMessageFlag", {0}).ok);
     EXPECT_EQ(first.call("PlayTimeFromDir", {folder, QStringLiteral("03/07/2006 16:00:00")}).errorName,
               "Quillon.Error.NotFound");
-    EXPECT_TRUE(second.call("SetPlayTime", {QStringLiteral("03/07/2006 14:00:05")}).ok);
+    // The miss left the folder unlisted: a search there is the proof that no box waits.
+    EXPECT_TRUE(second.call("PlayTimeFromDir", {folder, QStringLiteral("03/07/2006 14:00:05")}).ok);
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(kPatienceMs));
     EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));

@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
@@ -434,6 +435,43 @@ private slots:
         QCOMPARE(endYear(1), 2006);
         QCOMPARE(endYear(2), 0);
         QVERIFY(boxes.shown().empty());
+    }
+
+    // The folder is searched before the view shows it: a moment that none of
+    // its files holds answers the miss and leaves the mode, the recording,
+    // its picture and the folder listed as they were; one that a file holds
+    // opens the folder in File Mode at that picture.
+    void aFolderSearchThatMissesLeavesTheViewAlone() {
+        const QString files = newFolder(QStringLiteral("automation-files"));
+        const WrittenRecording inFile =
+            mediawriter::writeVodFile((files + QStringLiteral("/14.VOD")).toStdString(), recording(14));
+        ui::MessageBoxScript boxes;
+        shell::StartForms forms = media_.start(disk_);
+        TMarlet& m = *forms.marlet;
+        AutomationOver automation(m);
+        QVERIFY(!m.FileMode->isChecked());
+        const QString shown = m.lblPicTime->text();
+        const int entry = m.Source.CurEntry;
+        const int position = m.tbPicSel->value();
+        const int filesListed = m.FileListBox1->count();
+
+        automation.object.PlayTimeFromDir(files, QStringLiteral("03/08/2006 17:00:04"));
+        QCOMPARE(automation.object.errorInfo(), QStringLiteral("No match found !"));
+        QVERIFY(!m.FileMode->isChecked());
+        QCOMPARE(m.Source.CurEntry, entry);
+        QCOMPARE(m.tbPicSel->value(), position);
+        QCOMPARE(m.lblPicTime->text(), shown);
+        QCOMPARE(m.FileListBox1->count(), filesListed);
+        QTRY_COMPARE(int(boxes.shown().size()), 1);  // the operator hears of it afterwards
+
+        const WrittenPicture& picture = inFile.blocks[1].pictures[1];
+        automation.object.PlayTimeFromDir(files, clientText(momentOf(picture.time)));
+        QVERIFY2(automation.object.errorInfo().isEmpty(), qPrintable(automation.object.errorInfo()));
+        QVERIFY(m.FileMode->isChecked());
+        QCOMPARE(m.tbPicSel->value(), 450);
+        QCOMPARE(m.lblPicTime->text(), timeTextOf(picture));
+        QVERIFY(m.tmrPlay->isActive());
+        automation.object.SetBtnStop(1);
     }
 
     // A recording whose blocks cannot be read where the moment lies (a disk
