@@ -123,6 +123,17 @@ int loopUntilTheEnd() {
     return QCoreApplication::exec();
 }
 
+// The module of an automation start whose end is counted and leaves the loop.
+automation::AutomationModule countingEnds(int& ends, std::chrono::milliseconds grace) {
+    return automation::AutomationModule(
+        parseSwitches({"/Automation"}),
+        [&ends] {
+            ++ends;
+            QCoreApplication::exit(0);
+        },
+        grace);
+}
+
 }  // namespace
 
 // A copy the bus started for a client that never takes the object, or whose
@@ -158,13 +169,7 @@ TEST(AutomationModule, AnAutomationStartEndsOnceNoClientHoldsItOrItsBusIsGone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int ends = 0;
-        AutomationModule module(
-            parseSwitches({"/Automation"}),
-            [&ends] {
-                ++ends;
-                QCoreApplication::exit(0);
-            },
-            std::chrono::milliseconds(1));
+        AutomationModule module = countingEnds(ends, std::chrono::milliseconds(1));
         c.steps(module);
         EXPECT_EQ(loopUntilTheEnd(), 0);
         EXPECT_EQ(ends, 1);
@@ -181,13 +186,7 @@ TEST(AutomationModule, NoEndWhileAClientHoldsItOrACallRuns) {
     QCoreApplication application(argc, argv);
     using automation::AutomationModule;
     int ends = 0;
-    AutomationModule module(
-        parseSwitches({"/Automation"}),
-        [&ends] {
-            ++ends;
-            QCoreApplication::exit(0);
-        },
-        std::chrono::milliseconds(0));
+    AutomationModule module = countingEnds(ends, std::chrono::milliseconds(0));
     module.serveClients();
     module.lock();
     { const AutomationModule::Call stray(module); }
