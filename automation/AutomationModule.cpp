@@ -1,23 +1,59 @@
 #include "automation/AutomationModule.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-
 #include "ui/MessageBoxes.h"
 
 namespace automation {
 
-AutomationModule::AutomationModule(const AutomationSwitches& switches, std::function<void()> endProgram)
-    : switches_(switches), endProgram_(std::move(endProgram)) {}
+AutomationModule::AutomationModule(const AutomationSwitches& switches, std::function<void()> endProgram,
+                                   std::chrono::milliseconds idleGrace)
+    : switches_(switches), endProgram_(std::move(endProgram)) {
+    idleEnd_.setSingleShot(true);
+    idleEnd_.setInterval(idleGrace);
+    QObject::connect(&idleEnd_, &QTimer::timeout, &idleEnd_, [this] { endWhenIdle(); });
+}
 
-int AutomationModule::lock() { return ++lockCount_; }
+int AutomationModule::lock() {
+    idleEnd_.stop();
+    return ++lockCount_;
+}
 
 int AutomationModule::unlock() {
     --lockCount_;
-    if (lockCount_ == 0 && switches_.automation && endProgram_) {
-        QTimer::singleShot(0, QCoreApplication::instance(), endProgram_);
-    }
+    // The end waits for the loop, so that the call that released the module
+    // is answered first.
+    if (switches_.automation && lockCount_ == 0) QTimer::singleShot(0, &idleEnd_, [this] { endWhenIdle(); });
     return lockCount_;
+}
+
+void AutomationModule::callBegins() {
+    idleEnd_.stop();
+    ++callsRunning_;
+}
+
+void AutomationModule::callEnds() {
+    --callsRunning_;
+    if (idle()) idleEnd_.start();
+}
+
+void AutomationModule::serveClients() {
+    if (idle()) idleEnd_.start();
+}
+
+// Between the posted end and its turn a client may have taken the module,
+// or a call may have begun.
+void AutomationModule::endWhenIdle() {
+    if (idle()) end();
+}
+
+void AutomationModule::busLost() {
+    if (switches_.automation) QTimer::singleShot(0, &idleEnd_, [this] { end(); });
+}
+
+void AutomationModule::end() {
+    idleEnd_.stop();
+    if (ended_ || !endProgram_) return;
+    ended_ = true;
+    endProgram_();
 }
 
 bool AutomationModule::closeCheck() const {

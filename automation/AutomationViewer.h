@@ -52,6 +52,11 @@ public:
     // Shrinks the list panel while it shows, restores it while it is shrunk.
     virtual void toggleListPanel() = 0;
 
+    // The time search over the recording files of a folder, in the list File
+    // Mode would show once it lists that folder, reading the files without
+    // changing the view. A folder that cannot be read escapes as the class
+    // library's error, as a row time that is no date does.
+    virtual SearchOutcome searchFolder(const QString& folder, const QDate& date, const QTime& time) = 0;
     // The folder whose recording files File Mode lists; a folder that cannot
     // be read escapes as the class library's error.
     virtual void openFolder(const QString& folder) = 0;

@@ -47,7 +47,18 @@ TQRT_AIImpl::TQRT_AIImpl(AutomationModule& module, AutomationViewer& viewer, QOb
 
 // --- Clients ------------------------------------------------------------------------------
 
-void TQRT_AIImpl::watchClients(const QDBusConnection& bus) { clients_.setConnection(bus); }
+void TQRT_AIImpl::watchClients(const QDBusConnection& bus) {
+    clients_.setConnection(bus);
+    // The connection tells of its own end with this local signal.
+    QDBusConnection(bus).connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                                 QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), this,
+                                 SLOT(busDisconnected()));
+}
+
+void TQRT_AIImpl::busDisconnected() {
+    platform::trace("the session bus has gone\n");
+    module_.busLost();
+}
 
 void TQRT_AIImpl::attachClient(const QString& client) {
     const bool first = clientLocks_[client]++ == 0;
@@ -79,10 +90,12 @@ void TQRT_AIImpl::clientLeft(const QString& client) {
 }
 
 void TQRT_AIImpl::Attach() {
+    const AutomationModule::Call call(module_);
     if (calledFromDBus()) attachClient(message().service());
 }
 
 void TQRT_AIImpl::Detach() {
+    const AutomationModule::Call call(module_);
     if (calledFromDBus()) detachClient(message().service());
 }
 
@@ -119,9 +132,13 @@ void TQRT_AIImpl::refuseInsideMessageBox() const {
 
 // --- Members ------------------------------------------------------------------------------
 
-int TQRT_AIImpl::GetReStart() { return 0; }
+int TQRT_AIImpl::GetReStart() {
+    const AutomationModule::Call call(module_);
+    return 0;
+}
 
 void TQRT_AIImpl::SetReStart(int value) {
+    const AutomationModule::Call call(module_);
     member([&] {
         if (value != 1) return;
         refuseDuringExport();
@@ -132,6 +149,7 @@ void TQRT_AIImpl::SetReStart(int value) {
 }
 
 int TQRT_AIImpl::GetState() {
+    const AutomationModule::Call call(module_);
     int state = -1;
     member([&] {
         const QString status = viewer_.statusText();
@@ -142,9 +160,10 @@ int TQRT_AIImpl::GetState() {
     return state;
 }
 
-void TQRT_AIImpl::SetState(int) {}
+void TQRT_AIImpl::SetState(int) { const AutomationModule::Call call(module_); }
 
 QString TQRT_AIImpl::GetPlayTime() {
+    const AutomationModule::Call call(module_);
     QString text;
     member([&] { text = viewer_.pictureTimeText(); });
     return text;
@@ -152,6 +171,7 @@ QString TQRT_AIImpl::GetPlayTime() {
 
 // A text that names no moment in range is no error: nothing happens.
 void TQRT_AIImpl::SetPlayTime(const QString& value) {
+    const AutomationModule::Call call(module_);
     member([&] {
         PlayTimeRecord moment;
         if (!ParsePlayTime(value, moment)) return;
@@ -165,7 +185,10 @@ void TQRT_AIImpl::searchFor(const PlayTimeRecord& moment) {
     if (viewer_.playing()) viewer_.pressStop();
     viewer_.setSearchDate(dateOf(moment));
     viewer_.setSearchTime(timeOf(moment));
-    const AutomationViewer::SearchOutcome outcome = viewer_.searchByTime();
+    answerMiss(viewer_.searchByTime());
+}
+
+void TQRT_AIImpl::answerMiss(AutomationViewer::SearchOutcome outcome) {
     if (outcome == AutomationViewer::SearchOutcome::Found) return;
     // The caller hears of it at once; the operator's box opens from the
     // event loop once this call is answered, so that no client waits on a
@@ -176,9 +199,13 @@ void TQRT_AIImpl::searchFor(const PlayTimeRecord& moment) {
     throw NothingFound();
 }
 
-int TQRT_AIImpl::GetBtnPlay() { return 0; }
+int TQRT_AIImpl::GetBtnPlay() {
+    const AutomationModule::Call call(module_);
+    return 0;
+}
 
 void TQRT_AIImpl::SetBtnPlay(int value) {
+    const AutomationModule::Call call(module_);
     member([&] { pressPlayIf(value); });
 }
 
@@ -188,9 +215,13 @@ void TQRT_AIImpl::pressPlayIf(int value) {
     viewer_.pressPlay();
 }
 
-int TQRT_AIImpl::GetBtnStop() { return 0; }
+int TQRT_AIImpl::GetBtnStop() {
+    const AutomationModule::Call call(module_);
+    return 0;
+}
 
 void TQRT_AIImpl::SetBtnStop(int value) {
+    const AutomationModule::Call call(module_);
     member([&] {
         if (value != kPressed || !viewer_.stopEnabled()) return;
         refuseInsideMessageBox();
@@ -199,18 +230,23 @@ void TQRT_AIImpl::SetBtnStop(int value) {
 }
 
 QString TQRT_AIImpl::GetTvSystem() {
+    const AutomationModule::Call call(module_);
     QString text;
     member([&] { text = viewer_.videoStandardText(); });
     return text;
 }
 
-void TQRT_AIImpl::SetTvSystem(const QString&) {}
+void TQRT_AIImpl::SetTvSystem(const QString&) { const AutomationModule::Call call(module_); }
 
-int TQRT_AIImpl::GetWindowSize() { return viewer_.listPanelShrunk() ? 0 : 1; }
+int TQRT_AIImpl::GetWindowSize() {
+    const AutomationModule::Call call(module_);
+    return viewer_.listPanelShrunk() ? 0 : 1;
+}
 
 // 0 shrinks the list panel while it shows, 1 restores it while it is
 // shrunk; anything else leaves it.
 void TQRT_AIImpl::SetWindowSize(int value) {
+    const AutomationModule::Call call(module_);
     member([&] {
         const bool shrunk = viewer_.listPanelShrunk();
         if ((value != 0 || shrunk) && (value != 1 || !shrunk)) return;
@@ -219,19 +255,32 @@ void TQRT_AIImpl::SetWindowSize(int value) {
     });
 }
 
-int TQRT_AIImpl::GetStatus() { return int(viewer_.statusCode()); }
+int TQRT_AIImpl::GetStatus() {
+    const AutomationModule::Call call(module_);
+    return int(viewer_.statusCode());
+}
 
-int TQRT_AIImpl::GetPopMessageFlag() { return viewer_.showNotFound() ? 1 : 0; }
+int TQRT_AIImpl::GetPopMessageFlag() {
+    const AutomationModule::Call call(module_);
+    return viewer_.showNotFound() ? 1 : 0;
+}
 
 // Only 1 allows the message.
-void TQRT_AIImpl::SetPopMessageFlag(int value) { viewer_.setShowNotFound(value == 1); }
+void TQRT_AIImpl::SetPopMessageFlag(int value) {
+    const AutomationModule::Call call(module_);
+    viewer_.setShowNotFound(value == 1);
+}
 
 void TQRT_AIImpl::PlayTimeFromDir(const QString& pathName, const QString& PlayTime) {
+    const AutomationModule::Call call(module_);
     member([&] {
         PlayTimeRecord moment;
         if (!ParsePlayTime(PlayTime, moment)) return;
         refuseDuringExport();
         refuseInsideMessageBox();
+        // The folder is searched before the view shows it, so that a miss, or
+        // a moment that is no date, leaves the screen as it was.
+        answerMiss(viewer_.searchFolder(pathName, dateOf(moment), timeOf(moment)));
         viewer_.openFolder(pathName);
         viewer_.chooseFileMode();
         searchFor(moment);
@@ -239,7 +288,10 @@ void TQRT_AIImpl::PlayTimeFromDir(const QString& pathName, const QString& PlayTi
     });
 }
 
-void TQRT_AIImpl::SetFormStyle(int styleFlag) { viewer_.setStayOnTop((styleFlag & 1) != 0); }
+void TQRT_AIImpl::SetFormStyle(int styleFlag) {
+    const AutomationModule::Call call(module_);
+    viewer_.setStayOnTop((styleFlag & 1) != 0);
+}
 
 // --- The bus ------------------------------------------------------------------------------
 

@@ -8,7 +8,8 @@
 // message boxes waits for its answer is refused, since it would run nested
 // inside the box's wait. Clients take the object with Attach and release it
 // with Detach; a client that leaves the bus without Detach releases it by
-// leaving.
+// leaving. Every call, and the loss of the bus, is told to the module,
+// which ends an automation start that no one holds any more.
 #pragma once
 
 #include <QDBusContext>
@@ -48,7 +49,8 @@ public:
     // learns of a failure.
     const QString& errorInfo() const { return errorInfo_; }
 
-    // The clients on the bus that hold the object, by their bus names.
+    // The clients on the bus that hold the object, by their bus names, and
+    // the bus itself.
     void watchClients(const QDBusConnection& bus);
     void attachClient(const QString& client);
     void detachClient(const QString& client);
@@ -78,6 +80,9 @@ public slots:
     void PlayTimeFromDir(const QString& pathName, const QString& PlayTime);
     void SetFormStyle(int styleFlag);
 
+private slots:
+    void busDisconnected();
+
 private:
     // Runs a member's work; an error that escapes it is reported to the caller.
     void member(const std::function<void()>& work);
@@ -86,6 +91,9 @@ private:
     void refuseInsideMessageBox() const;
     // Stop when playing, the pickers set to the moment, and the time search.
     void searchFor(const PlayTimeRecord& moment);
+    // A search that found nothing fails the call; the operator hears of a
+    // miss afterwards.
+    void answerMiss(AutomationViewer::SearchOutcome outcome);
     void pressPlayIf(int value);
 
     AutomationModule& module_;

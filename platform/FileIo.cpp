@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+
 #include "platform/CheckedOpen.h"
 #include "platform/WholeTransfer.h"
 
@@ -40,6 +43,15 @@ RegularFile::~RegularFile() {
 int64_t RegularFile::readAt(uint64_t byteOffset, void* destination, size_t n) const {
     if (fd_ < 0) return -1;
     return preadWhole(fd_, byteOffset, destination, n);
+}
+
+uint64_t RegularFile::dataFrom(uint64_t byteOffset) const {
+    if (fd_ < 0 || byteOffset >= sizeBytes_) return sizeBytes_;
+    const off_t data = ::lseek(fd_, static_cast<off_t>(byteOffset), SEEK_DATA);
+    if (data >= 0) return std::min(static_cast<uint64_t>(data), sizeBytes_);
+    // ENXIO: nothing but a hole up to the end. Any other failure tells
+    // nothing, so the bytes count as data and are read.
+    return errno == ENXIO ? sizeBytes_ : byteOffset;
 }
 
 int64_t writeFileAt(const std::string& path, uint64_t byteOffset, const void* source, size_t n) {

@@ -40,6 +40,10 @@ public:
     uint64_t sizeBytes() const { return sizeBytes_; }
     // As readFileAt: the bytes read (0 past the end), -1 when not open or the read failed.
     int64_t readAt(uint64_t byteOffset, void* destination, size_t n) const;
+    // The first offset at or after byteOffset that holds data; sizeBytes()
+    // when only a hole (or nothing) lies beyond. The bytes before it read as
+    // zeros. A file system that keeps no holes reports every offset as data.
+    uint64_t dataFrom(uint64_t byteOffset) const;
 
 private:
     int fd_ = -1;

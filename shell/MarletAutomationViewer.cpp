@@ -27,8 +27,11 @@ void MarletAutomationViewer::rescan() { form_.InitView(); }
 
 void MarletAutomationViewer::setSearchDate(const QDate& date) { form_.dtpDate->setDate(date); }
 void MarletAutomationViewer::setSearchTime(const QTime& time) { form_.dtpTime->setTime(time); }
-automation::AutomationViewer::SearchOutcome MarletAutomationViewer::searchByTime() {
-    switch (form_.searchPickedMoment()) {
+namespace {
+
+automation::AutomationViewer::SearchOutcome outcomeOf(TimeSearch::Outcome outcome) {
+    using SearchOutcome = automation::AutomationViewer::SearchOutcome;
+    switch (outcome) {
         case TimeSearch::Outcome::Placed:
             return SearchOutcome::Found;
         case TimeSearch::Outcome::NoMatch:
@@ -37,6 +40,17 @@ automation::AutomationViewer::SearchOutcome MarletAutomationViewer::searchByTime
             break;
     }
     return SearchOutcome::NotSearched;
+}
+
+}  // namespace
+
+automation::AutomationViewer::SearchOutcome MarletAutomationViewer::searchByTime() {
+    return outcomeOf(form_.searchPickedMoment());
+}
+
+automation::AutomationViewer::SearchOutcome MarletAutomationViewer::searchFolder(const QString& folder,
+                                                                                 const QDate& date, const QTime& time) {
+    return outcomeOf(form_.searchFolderForMoment(folder, date, time));
 }
 void MarletAutomationViewer::tellNotFound() { form_.tellNoMatch(); }
 bool MarletAutomationViewer::showNotFound() const { return form_.Source.ShowNotFound != 0; }

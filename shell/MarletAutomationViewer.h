@@ -30,6 +30,7 @@ public:
     void setShowNotFound(bool on) override;
     bool listPanelShrunk() const override;
     void toggleListPanel() override;
+    SearchOutcome searchFolder(const QString& folder, const QDate& date, const QTime& time) override;
     void openFolder(const QString& folder) override;
     void chooseFileMode() override;
     void setStayOnTop(bool on) override;

@@ -45,10 +45,14 @@ void QuillonApplication::endOnTerminationSignals(std::function<void()> closeMain
     // box is closed at once, and the form only once that handler has returned.
     connect(notifier, &QSocketNotifier::activated, this, [this] {
         platform::drainTerminationSignals();
-        endRequested_ = true;
-        ui::closeMessageBoxesForEnd();
-        QMetaObject::invokeMethod(this, [this] { endAfterSignal(); }, Qt::QueuedConnection);
+        endWithoutAsking();
     });
+}
+
+void QuillonApplication::endWithoutAsking() {
+    endRequested_ = true;
+    ui::closeMessageBoxesForEnd();
+    QMetaObject::invokeMethod(this, [this] { endAfterSignal(); }, Qt::QueuedConnection);
 }
 
 void QuillonApplication::endAfterSignal() {

@@ -31,6 +31,9 @@ public:
     // the loop runs (a box of the start-up scan) is kept for run().
     void endOnTerminationSignals(std::function<void()> closeMainForm);
 
+    // Ends the program as a termination signal does, without asking.
+    void endWithoutAsking();
+
     // True once a termination signal has come; long work may stop early on it.
     bool endRequested() const { return endRequested_; }
 

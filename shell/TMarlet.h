@@ -163,6 +163,11 @@ public:
     // folder scan follow. A folder that cannot be read escapes as the class
     // library's error, naming it.
     void setFolder(const QString& folder);
+    // The time search over the recording files of a folder, in the list File
+    // Mode shows once setFolder and the switch to File Mode have listed it,
+    // read without changing the view: the outcome the search would have
+    // there. A folder that cannot be read escapes as setFolder's error.
+    shell::TimeSearch::Outcome searchFolderForMoment(const QString& folder, const QDate& date, const QTime& time);
     // The disk list in use: DisklstvwRec, or a 5802 disk's "All" or "Alarm / Motion" list.
     QTreeView* ActiveDiskList() const;
 

@@ -59,7 +59,8 @@ int WinMain(int argc, char** argv) {
         platform::trace("automation name taken: this copy ends\n");
         return 0;
     }
-    automation::AutomationModule module(switches, [] { QCoreApplication::quit(); });
+    // A box that waits for the operator is closed as at a termination signal.
+    automation::AutomationModule module(switches, [&application] { application.endWithoutAsking(); });
     application.addTerminationCheck([&module] { return module.closeCheck(); });
 
     // An error that escapes the forms' construction is shown as the class
@@ -78,6 +79,7 @@ int WinMain(int argc, char** argv) {
             automation::UpdateRegistry(true, QCoreApplication::applicationFilePath()) != 0) {
             platform::trace("automation server not registered\n");
         }
+        module.serveClients();
         application.run();
         if (onBus) automation::unregisterFromSessionBus();
     } catch (const std::exception& error) {

@@ -29,7 +29,8 @@ constexpr int kMaxSteps = 4096;
 class EntrySource {
 public:
     virtual ~EntrySource() = default;
-    virtual void readHeader(uint32_t block) = 0;
+    // False when the block holds no header.
+    virtual bool readHeader(uint32_t block) = 0;
     virtual uint64_t pictureSector(uint32_t block, uint16_t itemOffset) const = 0;
     virtual int readPicture(uint64_t sector) = 0;
     // The record the last readPicture read.
@@ -42,10 +43,12 @@ public:
     DiskEntry(const EntrySearchContext& c, int drive, bool isJpeg, uint32_t firstSector)
         : c_(c), drive_(drive), isJpeg_(isJpeg), firstSector_(firstSector) {}
 
-    void readHeader(uint32_t block) override {
+    bool readHeader(uint32_t block) override {
         const uint64_t lba = firstSector_ + uint64_t(block) * records::kBlockSectors;
-        if (lba > UINT32_MAX) std::fill(c_.BlockHeader.begin(), c_.BlockHeader.end(), 0);
-        else c_.Tool.ReadBlockHeader(c_.BlockHeader, drive_, static_cast<uint32_t>(lba), c_.Facts);
+        if (lba <= UINT32_MAX)
+            return c_.Tool.ReadBlockHeader(c_.BlockHeader, drive_, static_cast<uint32_t>(lba), c_.Facts);
+        std::fill(c_.BlockHeader.begin(), c_.BlockHeader.end(), 0);
+        return false;
     }
     uint64_t pictureSector(uint32_t block, uint16_t itemOffset) const override {
         return firstSector_ + uint64_t(block) * records::kBlockSectors + itemOffset;
@@ -74,8 +77,8 @@ public:
     FileEntry(const EntrySearchContext& c, bool isJpeg, const std::string& path)
         : c_(c), isJpeg_(isJpeg), path_(path), fileBlocks_(fileBlocks(path)) {}
 
-    void readHeader(uint32_t block) override {
-        c_.Tool.ReadFileBlockHeader(c_.BlockHeader, path_, kFileHeaderBytes, block * kBlockBytes, c_.Facts);
+    bool readHeader(uint32_t block) override {
+        return c_.Tool.ReadFileBlockHeader(c_.BlockHeader, path_, kFileHeaderBytes, block * kBlockBytes, c_.Facts);
     }
     uint64_t pictureSector(uint32_t block, uint16_t itemOffset) const override {
         return uint64_t(block) * records::kBlockSectors + itemOffset;
@@ -122,10 +125,12 @@ public:
         if (block > 0) --block;
         std::optional<uint32_t> blockBeforeT;  // highest block seen to end before t
         for (int step = 0; step < kMaxSteps; ++step) {
-            source_.readHeader(block);
+            const bool headerRead = source_.readHeader(block);
             const std::optional<TDateTime> bS = headerMoment<&TBlockHeader::StartTime>();
             const std::optional<TDateTime> bE = headerMoment<&TBlockHeader::EndTime>();
-            if (!bS || !bE) return {std::nullopt, true};
+            // Blank or unreadable sectors carry no time at all: the block
+            // could not be read, which is what the view says of it too.
+            if (!bS || !bE) return {.Position = std::nullopt, .DateError = headerRead, .ReadError = !headerRead};
             if (*bS <= t && t <= *bE) return pictureSearch(block, *bS, *bE, t);
             if (t < *bS) {
                 // Before block 0, or between this block and the one before: the

@@ -31,6 +31,9 @@ struct EntrySearchResult {
     std::optional<uint32_t> Position;
     // A header or picture time is no date: the caller raises the conversion error.
     bool DateError = false;
+    // A block the search had to read holds no block header (its sectors
+    // cannot be read, or are blank): the caller reports the read error.
+    bool ReadError = false;
 };
 
 // maxpos is the entry's last position; s and e its start and end moments.

@@ -42,6 +42,12 @@ uint32_t row5802Types(std::span<const uint8_t> row) {
 
 uint32_t vodRowTypes(const TVodFileRow& row) { return typeOfTypeByte(row.StartTime.Type); }
 
+TIndexListArrays newIndexLists() {
+    TIndexListArrays lists;
+    for (auto& list : lists) list = std::make_unique<int32_t[]>(kIndexListCapacity);
+    return lists;
+}
+
 int32_t countOfType(const TIndexCounts& counts, int recType) {
     return recType >= 0 && recType < kRecTypeCount ? counts[size_t(recType)] : 0;
 }

@@ -18,6 +18,9 @@ inline constexpr int32_t kIndexListCapacity = 4000;
 using TIndexListArrays = std::array<std::unique_ptr<int32_t[]>, kRecTypeCount>;
 using TIndexCounts = std::array<int32_t, kRecTypeCount>;
 
+// A set of lists, each with room for kIndexListCapacity rows.
+TIndexListArrays newIndexLists();
+
 // Bit t (1..4) set for each type the row carries; every row is also of type 0.
 // A row shorter than its record carries no type.
 uint32_t defaultRowTypes(std::span<const uint8_t> row);

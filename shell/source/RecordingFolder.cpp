@@ -30,16 +30,23 @@ QListWidgetItem* folderItem(const QString& text, const QString& path, int level)
     return item;
 }
 
+// The folder's clean absolute path; none when it cannot be read.
+std::optional<QString> readableFolder(const QString& folder) {
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    const QDir dir(path);
+    if (folder.isEmpty() || !dir.exists() || !dir.isReadable()) return std::nullopt;
+    return path;
+}
+
 }  // namespace
 
 bool RecordingFolder::show(const QString& folder) {
-    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
-    const QDir dir(path);
-    if (folder.isEmpty() || !dir.exists() || !dir.isReadable()) return false;
-    shown_ = path;
+    const std::optional<QString> path = readableFolder(folder);
+    if (!path) return false;
+    shown_ = *path;
     fillFolderList();
     controls_.files->clear();
-    for (const std::string& name : listVodFiles(localPath(path))) controls_.files->addItem(displayName(name));
+    for (const std::string& name : listVodFiles(localPath(shown_))) controls_.files->addItem(displayName(name));
     return true;
 }
 
@@ -82,6 +89,13 @@ std::vector<TVodFileRow> RecordingFolder::scan(const std::function<void(int perc
     // Each row carries its own kind; what the folder holds as a whole is not kept.
     bool nvrSeen = false;
     return scanVodFolder(localPath(shown_), nvrSeen, progress);
+}
+
+std::optional<std::vector<TVodFileRow>> RecordingFolder::scanUnshown(const QString& folder) {
+    const std::optional<QString> path = readableFolder(folder);
+    if (!path) return std::nullopt;
+    bool nvrSeen = false;
+    return scanVodFolder(localPath(*path), nvrSeen);
 }
 
 }  // namespace shell

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "storage/VodFileRow.h"
@@ -39,6 +40,9 @@ public:
     // The recording files of the folder shown as File Mode rows; progress
     // receives 0..99 before each file.
     std::vector<TVodFileRow> scan(const std::function<void(int percent)>& progress) const;
+    // The recording files of another folder as File Mode rows, read without
+    // showing it; none when the folder cannot be read.
+    static std::optional<std::vector<TVodFileRow>> scanUnshown(const QString& folder);
 
 private:
     Controls controls_;

@@ -10,6 +10,8 @@
 
 #include "shell/TMarlet.h"
 #include "shell/common/MessageTexts.h"
+#include "shell/source/RecordingFolder.h"
+#include "storage/RecorderMoments.h"
 #include "storage/TypeIndex.h"
 #include "ui/ClassLibraryError.h"
 #include "ui/MessageBoxes.h"
@@ -58,9 +60,25 @@ bool TMarlet::openFolder(const QString& folder) {
     return false;
 }
 
+namespace {
+
+[[noreturn]] void raiseUnreadableFolder(const QString& folder) {
+    throw ui::ClassLibraryError(
+        (shell::messageText(shell::MessageText::NoDisk) + folder + QStringLiteral(".")).toStdString());
+}
+
+}  // namespace
+
 void TMarlet::setFolder(const QString& folder) {
-    if (!showFolder(folder)) {
-        throw ui::ClassLibraryError(
-            (shell::messageText(shell::MessageText::NoDisk) + folder + QStringLiteral(".")).toStdString());
-    }
+    if (!showFolder(folder)) raiseUnreadableFolder(folder);
+}
+
+// The switch to File Mode starts the type filter over at "All".
+shell::TimeSearch::Outcome TMarlet::searchFolderForMoment(const QString& folder, const QDate& date, const QTime& time) {
+    const std::optional<std::vector<TVodFileRow>> files = shell::RecordingFolder::scanUnshown(folder);
+    if (!files) raiseUnreadableFolder(folder);
+    const std::optional<TDateTime> wanted =
+        encodeMoment(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
+    if (!wanted) return shell::TimeSearch::Outcome::NotSearched;
+    return shell::TimeSearch::searchFiles(*files, FileMode->isChecked() ? Source.CurRecType : 0, *wanted);
 }

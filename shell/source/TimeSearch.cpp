@@ -11,6 +11,7 @@
 #include "storage/EntryTimeSearch.h"
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
+#include "storage/TypeIndex.h"
 #include "storage/WideEntryTimeSearch.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
@@ -39,6 +40,12 @@ private:
 };
 
 [[noreturn]] void raiseDateError() { throw ui::ClassLibraryError(kDateEncodeErrorText); }
+
+// The recording's blocks cannot be read where the moment lies: the error the
+// view shows for it.
+[[noreturn]] void raiseReadError() {
+    throw ui::ClassLibraryError(messageText(MessageText::DataReadError).toStdString());
+}
 
 // Row `row` of an entry table of rowBytes rows; empty when the table has no such row.
 template <class Byte>
@@ -140,11 +147,16 @@ const TimeSearch::Road& TimeSearch::roadOf(const Roads& roads) const {
 
 std::optional<std::span<const int32_t>> TimeSearch::fileRows() const {
     const MarletSource& s = site_.source;
-    if (s.CurRecType < 0 || s.CurRecType >= kRecTypeCount) return std::nullopt;
-    const size_t type = size_t(s.CurRecType);
-    const int32_t count = std::min(s.FileIndexCounts[type], kIndexListCapacity);
-    if (!s.FileIndexLists[type] || count <= 0) return std::nullopt;
-    return std::span<const int32_t>(s.FileIndexLists[type].get(), size_t(count));
+    return fileRowsOfType(s.FileIndexLists, s.FileIndexCounts, s.CurRecType);
+}
+
+std::optional<std::span<const int32_t>> TimeSearch::fileRowsOfType(const TIndexListArrays& lists,
+                                                                   const TIndexCounts& counts, int recType) {
+    if (recType < 0 || recType >= kRecTypeCount) return std::nullopt;
+    const size_t type = size_t(recType);
+    const int32_t count = std::min(counts[type], kIndexListCapacity);
+    if (!lists[type] || count <= 0) return std::nullopt;
+    return std::span<const int32_t>(lists[type].get(), size_t(count));
 }
 
 // A disk list without rows finds no match.
@@ -176,16 +188,36 @@ std::optional<TDateTime> TimeSearch::dateError() const { raiseDateError(); }
 // --- The rows -------------------------------------------------------------------------------
 
 namespace {
+
 constexpr ScanRow kUnreadableRow{.passedOver = true, .start = std::nullopt, .end = std::nullopt};
+
+// A recording file whose start or end has the year 0 is passed over.
+ScanRow scanOfFile(const TVodFileRow& file) {
+    return {.passedOver = file.StartTime.Year == 0 || file.EndTime.Year == 0,
+            .start = recorderMoment(file.StartTime),
+            .end = recorderMoment(file.EndTime)};
+}
+
 }  // namespace
 
 ScanRow TimeSearch::scanFileRow(int32_t row) const {
     const std::vector<TVodFileRow>& files = site_.source.FileEntryTable;
     if (row < 0 || size_t(row) >= files.size()) return kUnreadableRow;
-    const TVodFileRow& file = files[size_t(row)];
-    return {.passedOver = file.StartTime.Year == 0 || file.EndTime.Year == 0,
-            .start = recorderMoment(file.StartTime),
-            .end = recorderMoment(file.EndTime)};
+    return scanOfFile(files[size_t(row)]);
+}
+
+TimeSearch::Outcome TimeSearch::searchFiles(std::span<const TVodFileRow> files, int recType, TDateTime wanted) {
+    TIndexListArrays lists = newIndexLists();
+    TIndexCounts counts{};
+    sortFileRowsByType(files, lists, counts);
+    const std::optional<std::span<const int32_t>> rows = fileRowsOfType(lists, counts, recType);
+    if (!rows) return Outcome::NotSearched;
+    std::vector<ScanRow> scanned;
+    scanned.reserve(rows->size());
+    for (const int32_t row : *rows) scanned.push_back(scanOfFile(files[size_t(row)]));
+    const RowScanResult result = scanRowsForMoment(scanned, MomentSeconds::of(wanted));
+    if (result.dateError) raiseDateError();
+    return result.found ? Outcome::Placed : Outcome::NoMatch;
 }
 
 ScanRow TimeSearch::scan5802Row(int32_t row) const {
@@ -301,6 +333,7 @@ void TimeSearch::placeInFile(const FoundRow& row, TDateTime t) {
     const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
     const EntrySearchResult found =
         SearchFileEntryTime(context, isJpeg, maxpos, row.path, row.start, row.end, t);
+    if (found.ReadError) raiseReadError();
     if (found.DateError) raiseDateError();
     if (found.Position) moveTo(*found.Position);
 }
@@ -323,6 +356,7 @@ void TimeSearch::placeInDefaultEntry(const FoundRow& row, TDateTime t) {
     const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
     const EntrySearchResult found =
         SearchDiskEntryTime(context, drive, isJpeg, maxpos, row.firstSector, row.start, row.end, t);
+    if (found.ReadError) raiseReadError();
     if (found.DateError) raiseDateError();
     if (found.Position) moveTo(*found.Position);
 }

@@ -46,6 +46,12 @@ public:
     // that is the caller's, who may first have to answer someone else.
     Outcome run();
 
+    // The outcome the search for `wanted` would have over the File Mode rows
+    // of a folder not shown yet, in the list of the record type given, read
+    // from the rows alone: Placed when a row holds the moment. A row time
+    // that is no date escapes as the class library's conversion error.
+    static Outcome searchFiles(std::span<const TVodFileRow> files, int recType, TDateTime wanted);
+
     struct Road;
 
 private:
@@ -123,6 +129,9 @@ private:
     // Of a family's roads, the one the format of the block read last takes.
     const Road& roadOf(const Roads& roads) const;
     std::optional<std::span<const int32_t>> fileRows() const;
+    // The File Mode list of a record type; none when it has no rows.
+    static std::optional<std::span<const int32_t>> fileRowsOfType(const TIndexListArrays& lists,
+                                                                  const TIndexCounts& counts, int recType);
     std::optional<std::span<const int32_t>> diskRows() const;
     std::optional<TDateTime> wantedMoment(const Road& road) const;
     std::optional<TDateTime> formatIncorrect() const;

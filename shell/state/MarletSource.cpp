@@ -7,10 +7,6 @@
 
 namespace {
 
-void createLists(TIndexListArrays& lists) {
-    for (auto& list : lists) list = std::make_unique<int32_t[]>(kIndexListCapacity);
-}
-
 template <class Container>
 void release(Container& container) {
     Container().swap(container);
@@ -19,8 +15,8 @@ void release(Container& container) {
 }  // namespace
 
 void MarletSource::createTables() {
-    createLists(DiskIndexLists);
-    createLists(FileIndexLists);
+    DiskIndexLists = newIndexLists();
+    FileIndexLists = newIndexLists();
     EntryTable5802.assign(kIndexListCapacity * sizeof(TEntryRow5802), 0);
     EntryTableWide.assign(kIndexListCapacity * sizeof(TEntryRowWide), 0);
     EntryTable.assign(kIndexListCapacity * sizeof(TEntryRow), 0);

@@ -33,6 +33,7 @@ public:
     bool folderReadable = true;
     SearchOutcome outcome = SearchOutcome::Found;
     QStringList calls;
+    QStringList foldersSearched;  // read, not shown
 
     QString statusText() const override { return status; }
     QString pictureTimeText() const override { return "07/03/2006  14:00:02"; }
@@ -62,6 +63,11 @@ public:
     void toggleListPanel() override {
         calls << "panel";
         shrunk = !shrunk;
+    }
+    SearchOutcome searchFolder(const QString& folder, const QDate&, const QTime&) override {
+        if (!folderReadable) throw ui::ClassLibraryError("No disk !" + folder.toStdString() + ".");
+        foldersSearched << folder;
+        return outcome;
     }
     void openFolder(const QString& folder) override {
         if (!folderReadable) throw ui::ClassLibraryError("No disk !" + folder.toStdString() + ".");
@@ -145,6 +151,63 @@ TEST(AutomationObject, PlayTimeFromDirOpensTheFolderInFileModeSearchesAndPlays) 
     a.object.PlayTimeFromDir("/media/clips", "03/07/2006 14:00:02");
     EXPECT_TRUE(a.viewer.calls.isEmpty());
     EXPECT_EQ(a.object.errorInfo(), "Export in progress");
+}
+
+// The folder is searched before the view shows it: a miss, a folder without
+// recording files and a moment that is no date leave the folder, the mode,
+// the picture and playback as they were.
+TEST(AutomationObject, APlayTimeFromDirThatFindsNothingChangesNothingOnScreen) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    using Outcome = automation::AutomationViewer::SearchOutcome;
+    struct Case {
+        const char* name;
+        QString moment;
+        Outcome outcome;
+        QString error;
+        bool searched;
+        bool told;
+    };
+    const Case cases[] = {
+        {.name = "no match",
+         .moment = "03/08/2006 17:00:04",
+         .outcome = Outcome::NoMatch,
+         .error = "No match found !",
+         .searched = true,
+         .told = true},
+        {.name = "no recording files",
+         .moment = "03/08/2006 17:00:04",
+         .outcome = Outcome::NotSearched,
+         .error = "No match found !",
+         .searched = true,
+         .told = false},
+        {.name = "a day beyond its month",
+         .moment = "2/30/2006 10:00:00",
+         .outcome = Outcome::Found,
+         .error = "Invalid argument to date encode",
+         .searched = false,
+         .told = false},
+        {.name = "the hour 24",
+         .moment = "03/08/2006 24:00:00",
+         .outcome = Outcome::Found,
+         .error = "Invalid argument to time encode",
+         .searched = false,
+         .told = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Automation a;
+        a.viewer.timer = true;
+        a.viewer.outcome = c.outcome;
+        a.object.PlayTimeFromDir("/media/clips", c.moment);
+        EXPECT_EQ(a.object.errorInfo(), c.error);
+        EXPECT_EQ(a.viewer.foldersSearched, c.searched ? QStringList{"/media/clips"} : QStringList{});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(a.viewer.calls, c.told ? QStringList{"told"} : QStringList{});
+        EXPECT_TRUE(a.viewer.timer);
+    }
 }
 
 // A miss is the caller's error at once; the operator hears of it from the

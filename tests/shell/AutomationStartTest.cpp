@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 #include "automation/AutomationModule.h"
 #include "automation/AutomationSwitches.h"
 #include "automation/ServiceRegistration.h"
@@ -107,6 +109,97 @@ TEST(AutomationModule, OnlyAnAutomationStartEndsWithItsLastObject) {
         EXPECT_EQ(QCoreApplication::exec() == 0, c.ends) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(ends, c.ends ? 1 : 0);
     }
+}
+
+namespace {
+
+// Runs the loop until the program ends, 0 then; 1 when it has not ended
+// after all our patience.
+int loopUntilTheEnd() {
+    QTimer patience;
+    patience.setSingleShot(true);
+    QObject::connect(&patience, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    patience.start(60000);
+    return QCoreApplication::exec();
+}
+
+// The module of an automation start whose end is counted and leaves the loop.
+automation::AutomationModule countingEnds(int& ends, std::chrono::milliseconds grace) {
+    return automation::AutomationModule(
+        parseSwitches({"/Automation"}),
+        [&ends] {
+            ++ends;
+            QCoreApplication::exit(0);
+        },
+        grace);
+}
+
+}  // namespace
+
+// A copy the bus started for a client that never takes the object, or whose
+// client let go, or whose bus went away, has no one left to serve.
+TEST(AutomationModule, AnAutomationStartEndsOnceNoClientHoldsItOrItsBusIsGone) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    using automation::AutomationModule;
+    struct Case {
+        const char* name;
+        std::function<void(AutomationModule&)> steps;
+    };
+    const Case cases[] = {
+        {.name = "started, and no call comes", .steps = [](AutomationModule& m) { m.serveClients(); }},
+        {.name = "a call without taking the object",
+         .steps = [](AutomationModule& m) { const AutomationModule::Call call(m); }},
+        {.name = "the object taken and released in a call",
+         .steps =
+             [](AutomationModule& m) {
+                 m.lock();
+                 const AutomationModule::Call call(m);
+                 m.unlock();
+             }},
+        {.name = "the bus gone while a client holds it",
+         .steps =
+             [](AutomationModule& m) {
+                 m.lock();
+                 m.busLost();
+             }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ends = 0;
+        AutomationModule module = countingEnds(ends, std::chrono::milliseconds(1));
+        c.steps(module);
+        EXPECT_EQ(loopUntilTheEnd(), 0);
+        EXPECT_EQ(ends, 1);
+    }
+}
+
+// A call from a client that holds nothing (a stray Detach among them) does
+// not end a copy that another client holds, and nothing ends while a call
+// still runs, however long its grace has passed.
+TEST(AutomationModule, NoEndWhileAClientHoldsItOrACallRuns) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    using automation::AutomationModule;
+    int ends = 0;
+    AutomationModule module = countingEnds(ends, std::chrono::milliseconds(0));
+    module.serveClients();
+    module.lock();
+    { const AutomationModule::Call stray(module); }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 0);
+    {
+        const AutomationModule::Call running(module);
+        module.unlock();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ends, 0);
+    }
+    EXPECT_EQ(loopUntilTheEnd(), 0);
+    EXPECT_EQ(ends, 1);
 }
 
 TEST(AutomationModule, CloseCheckAsksOnlyWhileObjectsLive) {

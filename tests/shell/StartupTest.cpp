@@ -513,6 +513,73 @@ TEST(Automation, AClientKilledWithoutDetachEndsTheProgram) {
     QFile::remove(serviceFile());
 }
 
+// A client's call without Attach, or a Detach from a client that never
+// attached, starts the program; with no client holding it, it ends after
+// the call.
+TEST(Automation, ACopyStartedForACallThatTakesNothingEndsAfterIt) {
+    const QString program = installProgram(QStringLiteral("unheld"));
+    registerWithTheBus(program);
+    for (const char* member : {"GetState", "Detach"}) {
+        SCOPED_TRACE(member);
+        QtClient client;
+        const Answer answer = client.call(member);
+        ASSERT_TRUE(answer.ok) << answer.errorMessage.toStdString();
+        const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(kServiceName);
+        ASSERT_TRUE(pid.isValid());
+        EXPECT_TRUE(waitFor([&] { return processGone(pid.value()); }));
+        EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));
+    }
+    QFile::remove(serviceFile());
+}
+
+// A program started for automation on a bus of its own, held by a client,
+// ends when that bus goes away, killed before it could tell anyone that
+// the client has gone: no client can reach the program any more.
+TEST(Automation, AnAutomationStartEndsWhenItsBusGoesAway) {
+    const QString program = installProgram(QStringLiteral("bus-gone"));
+    const QString socket = QFileInfo(program).path() + QStringLiteral("/bus");
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {"--session", "--nofork", "--print-address=1", "--address=unix:path=" + socket});
+    ASSERT_TRUE(daemon.waitForStarted());
+    QString address;
+    ASSERT_TRUE(waitFor([&] {
+        daemon.waitForReadyRead(50);
+        address += QString::fromLocal8Bit(daemon.readAllStandardOutput());
+        return address.contains(QLatin1Char('\n'));
+    }));
+    address = address.trimmed();
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QFileInfo(program).path());
+    process.start(program, {"/Automation"});
+    ASSERT_TRUE(process.waitForStarted());
+    {
+        const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("own-bus"));
+        ASSERT_TRUE(bus.isConnected());
+        ASSERT_TRUE(waitFor([&] { return bus.interface()->isServiceRegistered(kServiceName).value(); }));
+        const QDBusMessage attach =
+            bus.call(QDBusMessage::createMethodCall(kServiceName, kObjectPath, kInterface, QStringLiteral("Attach")),
+                     QDBus::Block, kPatienceMs);
+        EXPECT_EQ(attach.type(), QDBusMessage::ReplyMessage) << attach.errorMessage().toStdString();
+    }
+    daemon.kill();
+    ASSERT_TRUE(daemon.waitForFinished(kPatienceMs));
+    QFile::remove(socket);
+    const bool ended = process.waitForFinished(kPatienceMs);
+    EXPECT_TRUE(ended) << "still running without its bus";
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(kPatienceMs);
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    QDBusConnection::disconnectFromBus(QStringLiteral("own-bus"));
+}
+
 // Every gdbus call is a client that leaves the bus at once, its Attach
 // included; a program started embedded stays when its clients are gone.
 TEST(Automation, GdbusDrivesAnEmbeddedStartWhichStaysWhenItsClientsLeave) {
@@ -534,9 +601,10 @@ TEST(Automation, GdbusDrivesAnEmbeddedStartWhichStaysWhenItsClientsLeave) {
 }
 
 // A search that finds nothing answers its client at once, whatever the flag
-// says; the "No match found !" box then opens for the operator, and while it
-// waits the calls of another client that would drive the viewer are refused,
-// not run inside the box, and those that read answer.
+// says, and leaves the view as it was; the "No match found !" box then opens
+// for the operator, and while it waits the calls of another client that
+// would drive the viewer are refused, not run inside the box, and those that
+// read answer.
 TEST(Automation, AMissAnswersAtOnceAndNoCallRunsInsideItsBox) {
     const QString program = installProgram(QStringLiteral("miss"));
     const QString folder = recordingFolder(QStringLiteral("miss-client"));
@@ -548,10 +616,14 @@ TEST(Automation, AMissAnswersAtOnceAndNoCallRunsInsideItsBox) {
     QtClient first;
     GdbusClient second;
     EXPECT_EQ(first.call("GetPopMessageFlag").value, "1");
+    ASSERT_TRUE(first.call("PlayTimeFromDir", {folder, QStringLiteral("03/07/2006 14:00:05")}).ok);
+    ASSERT_TRUE(first.call("SetBtnStop", {1}).ok);
+    const QString shownBefore = first.call("GetPlayTime").value;
     const Answer missed = first.call("PlayTimeFromDir", {folder, QStringLiteral("03/07/2006 16:00:00")});
     EXPECT_FALSE(missed.ok);
     EXPECT_EQ(missed.errorName, "Quillon.Error.NotFound");
     EXPECT_EQ(missed.errorMessage, "No match found !");
+    EXPECT_EQ(first.call("GetPlayTime").value, shownBefore);  // not the folder's first picture again
 
     for (AutomationClient* client : {static_cast<AutomationClient*>(&second), static_cast<AutomationClient*>(&first)}) {
         const Answer refused = client->call("SetPlayTime", {QStringLiteral("03/07/2006 14:00:05")});
@@ -572,7 +644,8 @@ TEST(Automation, AMissAnswersAtOnceAndNoCallRunsInsideItsBox) {
     EXPECT_TRUE(first.call("SetPopMessageFlag", {0}).ok);
     EXPECT_EQ(first.call("PlayTimeFromDir", {folder, QStringLiteral("03/07/2006 16:00:00")}).errorName,
               "Quillon.Error.NotFound");
-    EXPECT_TRUE(second.call("SetPlayTime", {QStringLiteral("03/07/2006 14:00:05")}).ok);
+    // The miss left the folder unlisted: a search there is the proof that no box waits.
+    EXPECT_TRUE(second.call("PlayTimeFromDir", {folder, QStringLiteral("03/07/2006 14:00:05")}).ok);
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(kPatienceMs));
     EXPECT_TRUE(waitFor([] { return !nameOnBus(); }));

@@ -2,10 +2,12 @@
 // test: the time-search image selects the recording of the pickers' moment
 // and shows its picture on every kind of disk and in File Mode; no match,
 // an empty list, a list not searched by time and a time that is no date;
-// and what the search leaves of playback.
+// and what the search leaves of playback; the searches of the automation
+// object over the form.
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
@@ -16,11 +18,15 @@
 #include <functional>
 #include <utility>
 
+#include "automation/AutomationModule.h"
+#include "automation/TQRT_AIImpl.h"
+#include "shell/MarletAutomationViewer.h"
 #include "shell/QuillonApplication.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "storage/TimeTexts.h"
+#include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
 #include "tests/shell/FormOnMedia.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
@@ -110,6 +116,17 @@ std::pair<QDateTime, QDateTime> picturesSpan(const WrittenRecording& written) {
     return {momentOf(written.blocks.front().pictures.front().time),
             momentOf(written.blocks.back().pictures.back().time)};
 }
+
+// The moment as the automation's clients write it, month first.
+QString clientText(const QDateTime& moment) { return moment.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")); }
+
+// The automation object over the form, as the program serves it on the bus.
+struct AutomationOver {
+    explicit AutomationOver(TMarlet& m) : viewer(m) {}
+    shell::MarletAutomationViewer viewer;
+    automation::AutomationModule module{automation::parseSwitches({}), [] {}};
+    automation::TQRT_AIImpl object{module, viewer};
+};
 
 // The picture's time as the view labels it, on a PAL recording (day first).
 QString shownTimeText(const QDateTime& moment) { return moment.toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")); }
@@ -418,6 +435,94 @@ private slots:
         QCOMPARE(endYear(1), 2006);
         QCOMPARE(endYear(2), 0);
         QVERIFY(boxes.shown().empty());
+    }
+
+    // The folder is searched before the view shows it: a moment that none of
+    // its files holds answers the miss and leaves the mode, the recording,
+    // its picture and the folder listed as they were; one that a file holds
+    // opens the folder in File Mode at that picture.
+    void aFolderSearchThatMissesLeavesTheViewAlone() {
+        const QString files = newFolder(QStringLiteral("automation-files"));
+        const WrittenRecording inFile =
+            mediawriter::writeVodFile((files + QStringLiteral("/14.VOD")).toStdString(), recording(14));
+        ui::MessageBoxScript boxes;
+        shell::StartForms forms = media_.start(disk_);
+        TMarlet& m = *forms.marlet;
+        AutomationOver automation(m);
+        QVERIFY(!m.FileMode->isChecked());
+        const QString shown = m.lblPicTime->text();
+        const int entry = m.Source.CurEntry;
+        const int position = m.tbPicSel->value();
+        const int filesListed = m.FileListBox1->count();
+
+        automation.object.PlayTimeFromDir(files, QStringLiteral("03/08/2006 17:00:04"));
+        QCOMPARE(automation.object.errorInfo(), QStringLiteral("No match found !"));
+        QVERIFY(!m.FileMode->isChecked());
+        QCOMPARE(m.Source.CurEntry, entry);
+        QCOMPARE(m.tbPicSel->value(), position);
+        QCOMPARE(m.lblPicTime->text(), shown);
+        QCOMPARE(m.FileListBox1->count(), filesListed);
+        QTRY_COMPARE(int(boxes.shown().size()), 1);  // the operator hears of it afterwards
+
+        const WrittenPicture& picture = inFile.blocks[1].pictures[1];
+        automation.object.PlayTimeFromDir(files, clientText(momentOf(picture.time)));
+        QVERIFY2(automation.object.errorInfo().isEmpty(), qPrintable(automation.object.errorInfo()));
+        QVERIFY(m.FileMode->isChecked());
+        QCOMPARE(m.tbPicSel->value(), 450);
+        QCOMPARE(m.lblPicTime->text(), timeTextOf(picture));
+        QVERIFY(m.tmrPlay->isActive());
+        automation.object.SetBtnStop(1);
+    }
+
+    // A recording whose blocks cannot be read where the moment lies (a disk
+    // image cut short before them, a recording file whose middle block is
+    // blank): the search answers the read error the view shows for such
+    // blocks, to the automation's client and to the operator alike.
+    void aSearchIntoBlocksThatCannotBeReadAnswersTheReadError() {
+        const QString cut = media_.path(QStringLiteral("cut-short.img"));
+        QFile::copy(disk_, cut);
+        QVERIFY(QFile::resize(cut, qint64(written_[1].blocks[0].sector) * 512));
+        const QString files = newFolder(QStringLiteral("blank-block"));
+        const QString file = files + QStringLiteral("/15.VOD");
+        const WrittenRecording blanked = mediawriter::writeVodFile(file.toStdString(), recording(15));
+        {
+            QFile vod(file);
+            QVERIFY(vod.open(QIODevice::ReadWrite));
+            QVERIFY(vod.seek(qint64(blanked.blocks[1].sector) * 512));
+            vod.write(QByteArray(qsizetype(records::kBlockSectors) * 512, '\0'));
+        }
+        const QString unreadable = QStringLiteral("Data reads error !");
+        struct Case {
+            const char* name;
+            QString drives;
+            QString fileDir;
+            QDateTime moment;
+            bool rowShowsTheError;  // the recording's first block cannot be read either
+        };
+        const Case cases[] = {
+            {.name = "a disk cut short",
+             .drives = cut,
+             .fileDir = {},
+             .moment = momentOf(written_[1].blocks[1].pictures[1].time),
+             .rowShowsTheError = true},
+            {.name = "a recording file with a blank block",
+             .drives = {},
+             .fileDir = files,
+             .moment = momentOf(blanked.blocks[1].pictures[1].time),
+             .rowShowsTheError = false},
+        };
+        for (const Case& c : cases) {
+            ui::MessageBoxScript boxes;
+            shell::StartForms forms = media_.start(c.drives, c.fileDir);
+            TMarlet& m = *forms.marlet;
+            AutomationOver automation(m);
+            automation.object.SetPlayTime(clientText(c.moment));
+            QCOMPARE(automation.object.errorInfo(), unreadable);
+            if (c.rowShowsTheError) QCOMPARE(m.lblPicTime->text(), unreadable);
+            searchFor(m, c.moment);
+            QVERIFY2(boxes.shown().size() == 1, c.name);
+            QCOMPARE(boxes.shown()[0].text, unreadable);
+        }
     }
 
     // Playing, a search in another row goes on playing there; in the row on

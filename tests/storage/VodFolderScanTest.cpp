@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "platform/FileIo.h"
 #include "storage/VodFolderScan.h"
 #include "storage/records/RecTime.h"
 #include "tests/common/CaseNames.h"
@@ -18,6 +19,7 @@ namespace {
 using test_names::PrintTo;
 
 constexpr uint64_t kBlock = 2097152;
+constexpr uint64_t kFourTerabytes = uint64_t(4) << 40;
 
 struct BlockDates {
     uint16_t startYear;
@@ -54,18 +56,45 @@ struct TimesCase {
 
 class VodTimes : public ::testing::TestWithParam<TimesCase> {};
 
-TEST_P(VodTimes, FindsStartAndEnd) {
-    const TimesCase& c = GetParam();
-    ScratchDir dir;
-    writeVod(dir.file("A.VOD"), c.size, c.blocks, c.nvr);
-    const TVodFileRow row = scanVodFile(dir.path(), "A.VOD");
-    EXPECT_EQ(row.FilePath, dir.path() + "/A.VOD");
+// A file's bytes with every header read counted; without holes, every
+// offset counts as data, as on a file system that keeps none.
+class CountedBytes final : public VodFileBytes {
+public:
+    CountedBytes(const std::string& path, bool holes) : file_(path), holes_(holes) {}
+    uint64_t sizeBytes() const override { return file_.sizeBytes(); }
+    int64_t readAt(uint64_t byteOffset, void* destination, size_t n) const override {
+        ++reads;
+        return file_.readAt(byteOffset, destination, n);
+    }
+    uint64_t dataFrom(uint64_t byteOffset) const override { return holes_ ? file_.dataFrom(byteOffset) : byteOffset; }
+    mutable int reads = 0;
+
+private:
+    platform::RegularFile file_;
+    bool holes_;
+};
+
+void expectTimes(const TVodFileRow& row, const TimesCase& c) {
     EXPECT_EQ(row.FileSize, c.size);
     EXPECT_EQ(row.NvrFlag, c.nvr ? 1 : 0);
     EXPECT_EQ(row.StartTime.Year, c.startYear);
     EXPECT_EQ(row.StartTime.Second, c.startSecond);
     EXPECT_EQ(row.EndTime.Year, c.endYear);
     EXPECT_EQ(row.EndTime.Second, c.endSecond);
+}
+
+// The same times whether the holes of the sparse file are passed over or read.
+TEST_P(VodTimes, FindsStartAndEnd) {
+    const TimesCase& c = GetParam();
+    ScratchDir dir;
+    writeVod(dir.file("A.VOD"), c.size, c.blocks, c.nvr);
+    const TVodFileRow row = scanVodFile(dir.path(), "A.VOD");
+    EXPECT_EQ(row.FilePath, dir.path() + "/A.VOD");
+    expectTimes(row, c);
+
+    TVodFileRow read;
+    findVodTimes(CountedBytes(dir.file("A.VOD"), false), read);
+    expectTimes(read, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,6 +121,57 @@ INSTANTIATE_TEST_SUITE_P(
         TimesCase{.name = "ImplausibleStartGivesNoTimes", .size = 2 * kBlock, .blocks = {{0, {3001, 3001}}}},
         TimesCase{.name = "TooShortForAHeader", .size = 1000, .blocks = {}}),
     test_names::RowName());
+
+struct ClaimCase {
+    const char* name;
+    TimesCase file;
+    int mostReads;
+};
+
+// Files of 4 TB that hold a few headers: what the scan reads follows the
+// blocks the file holds, however many it claims.
+TEST(VodTimes, HeadersReadFollowTheDataNotTheSize) {
+    const uint64_t lastBlock = kFourTerabytes / kBlock - 1;
+    const ClaimCase cases[] = {
+        {.name = "all zero", .file = {.name = "", .size = kFourTerabytes, .blocks = {}}, .mostReads = 2},
+        {.name = "dated at both ends",
+         .file = {.name = "",
+                  .size = kFourTerabytes,
+                  .blocks = {{0, {2006, 0}}, {lastBlock, {2006, 2006}}},
+                  .startYear = 2006,
+                  .endYear = 2006,
+                  .endSecond = uint8_t(lastBlock)},
+         .mostReads = 2},
+        {.name = "undated leading blocks, then one dated block",
+         .file = {.name = "",
+                  .size = kFourTerabytes,
+                  .blocks = {{3, {2007, 2007}}},
+                  .startYear = 2007,
+                  .startSecond = 3,
+                  .endYear = 2007,
+                  .endSecond = 3},
+         .mostReads = 4},
+        {.name = "the last dated block far below the end",
+         .file = {.name = "",
+                  .size = kFourTerabytes,
+                  .blocks = {{0, {2006, 0}}, {1000, {2006, 2006}}},
+                  .startYear = 2006,
+                  .endYear = 2006,
+                  .endSecond = uint8_t(1000)},
+         .mostReads = 3},
+    };
+    ScratchDir dir;
+    for (const ClaimCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeVod(dir.file("A.VOD"), c.file.size, c.file.blocks);
+        const CountedBytes bytes(dir.file("A.VOD"), true);
+        if (bytes.dataFrom(0) == 0 && c.file.blocks.empty()) GTEST_SKIP() << "the file system keeps no holes";
+        TVodFileRow row;
+        findVodTimes(bytes, row);
+        expectTimes(row, c.file);
+        EXPECT_LE(bytes.reads, c.mostReads);
+    }
+}
 
 TEST(VodFolder, ListsRegularVodFilesSortedWithoutRegardToCase) {
     ScratchDir dir;
