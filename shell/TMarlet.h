@@ -251,22 +251,22 @@ public:
     void BitBtn0Click(QObject* Sender);
     // BitBtn1Click .. BitBtn16Click choose channel 1 .. 16.
     void BitBtnClick(int channel, QObject* Sender);
-    void BitBtn1Click(QObject* Sender) { BitBtnClick(1, Sender); }
-    void BitBtn2Click(QObject* Sender) { BitBtnClick(2, Sender); }
-    void BitBtn3Click(QObject* Sender) { BitBtnClick(3, Sender); }
-    void BitBtn4Click(QObject* Sender) { BitBtnClick(4, Sender); }
-    void BitBtn5Click(QObject* Sender) { BitBtnClick(5, Sender); }
-    void BitBtn6Click(QObject* Sender) { BitBtnClick(6, Sender); }
-    void BitBtn7Click(QObject* Sender) { BitBtnClick(7, Sender); }
-    void BitBtn8Click(QObject* Sender) { BitBtnClick(8, Sender); }
-    void BitBtn9Click(QObject* Sender) { BitBtnClick(9, Sender); }
-    void BitBtn10Click(QObject* Sender) { BitBtnClick(10, Sender); }
-    void BitBtn11Click(QObject* Sender) { BitBtnClick(11, Sender); }
-    void BitBtn12Click(QObject* Sender) { BitBtnClick(12, Sender); }
-    void BitBtn13Click(QObject* Sender) { BitBtnClick(13, Sender); }
-    void BitBtn14Click(QObject* Sender) { BitBtnClick(14, Sender); }
-    void BitBtn15Click(QObject* Sender) { BitBtnClick(15, Sender); }
-    void BitBtn16Click(QObject* Sender) { BitBtnClick(16, Sender); }
+    void BitBtn1Click(QObject* Sender);
+    void BitBtn2Click(QObject* Sender);
+    void BitBtn3Click(QObject* Sender);
+    void BitBtn4Click(QObject* Sender);
+    void BitBtn5Click(QObject* Sender);
+    void BitBtn6Click(QObject* Sender);
+    void BitBtn7Click(QObject* Sender);
+    void BitBtn8Click(QObject* Sender);
+    void BitBtn9Click(QObject* Sender);
+    void BitBtn10Click(QObject* Sender);
+    void BitBtn11Click(QObject* Sender);
+    void BitBtn12Click(QObject* Sender);
+    void BitBtn13Click(QObject* Sender);
+    void BitBtn14Click(QObject* Sender);
+    void BitBtn15Click(QObject* Sender);
+    void BitBtn16Click(QObject* Sender);
     void Mux_Up_DnClick(QObject* Sender);
     void lblPicTimeClick(QObject* Sender);
     shell::ChannelButtonBar& channelButtons() { return channelButtons_; }
