@@ -107,7 +107,11 @@ public:
     MarletExport Export;        // snapshot and export
     MarletWindow Window;        // window and panel handling (TMarletWindow.cpp)
 private:
-    shell::MarletFetchSite fetchSite_{fetchSiteForm()};  // the form as the picture fetch sees it
+    // The objects that see the form through a site its own methods describe
+    // are built by the constructor (TMarlet.cpp), in the order declared here:
+    // the header's inline members read members and call nothing of the
+    // form's files, so no file of the form calls back into the one calling it.
+    shell::MarletFetchSite fetchSite_;  // the form as the picture fetch sees it
     shell::MarletPositionBar positionBar_{tbPicSel};      // tbPicSel, as the fetch and playback see it
 
 public:
@@ -552,27 +556,21 @@ private:
     void centreOnScreen();
 
     shell::TelemetryPanel telemetryPanel_{*this, Telemetry, View, Position.VideoStandard};
-    shell::SnapshotSaver snapshot_{snapshotSite()};
-    shell::ExportLauncher exportLauncher_{exportLaunchSite()};
+    shell::SnapshotSaver snapshot_;
+    shell::ExportLauncher exportLauncher_;
     // The picture views: each draws a picture the fetch read into the back
     // buffer; the fetch reaches them through MarletFetchSite, the row
     // selections directly.
-    shell::PictureViews views_{pictureViewsSite()};
-    shell::ChannelButtonBar channelButtons_{channelButtonSite()};
+    shell::PictureViews views_;
+    shell::ChannelButtonBar channelButtons_;
     std::vector<QAction*> muxEntryActions_;  // in the order of the menu's entries
-    shell::TimeSearch timeSearch_{timeSearchSite()};
+    shell::TimeSearch timeSearch_;
     bool redrawPending_ = false;
 
     shell::RecordingLists lists_{Source, Position.VideoStandard};
     shell::RecordingFolder folder_;  // the folder of DirectoryListBox1 and FileListBox1
     // The disk scan, the modes and the filters of the list panel.
-    shell::SourcePanel sources_{{.source = Source,
-                                 .position = Position,
-                                 .view = View,
-                                 .tool = NoxTool,
-                                 .lists = lists_,
-                                 .folder = folder_},
-                                sourcePanelSite()};
+    shell::SourcePanel sources_;
 
     std::unique_ptr<shell::MarletPlaySite> playSite_;
     std::unique_ptr<shell::MarletSelectionSite> selectionSite_;
