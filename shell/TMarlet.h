@@ -128,8 +128,9 @@ public:
     void SaveSettingsAndRelease();
     const shell::SettingsLocation& settingsLocation() const { return settingsLocation_; }
 
-    // Recording source (shell/source/): view set-up, disk scan, lists and
-    // filters, File Mode folder, the two modes, row selections.
+    // Recording source (the TMarlet files of the source, over shell/source/):
+    // view set-up, disk scan, lists and filters, File Mode folder, the two
+    // modes, row selections.
     void InitView();
     // Writes a recording file onto the current disk as a new recording after
     // its last one; reached by no control.
@@ -183,7 +184,7 @@ public:
         bool copiesRecordingFiles;
         shell::CopyDiskRows copiedRows;  // the rows the list menu's Copy takes
     };
-    // One recorder family as the viewer meets it (shell/source/TMarletFamilies.cpp):
+    // One recorder family as the viewer meets it (TMarletFamilies.cpp):
     // the family recognition found on the disk on show, or in File Mode the
     // kind of the recording file, names the description, and every place that
     // works differently for a family takes the operation from it.
@@ -210,7 +211,7 @@ public:
     // The family of a recording file, by its kind.
     static const RecorderFamily& fileFamily(const TVodFileRow& file);
 
-    // The time search (shell/source/TMarletTimeSearch.cpp): the recording and
+    // The time search (TMarletTimeSearch.cpp): the recording and
     // picture of the pickers' date and time.
     void btnFileSearchClick(QObject* Sender);
     void go_picClick(QObject* Sender);
@@ -325,8 +326,9 @@ public:
     int CloseAudioDevice();
     platform::AudioOut& audioOut();
 
-    // Snapshot and export (shell/export/): the snapshot button, the export
-    // button, the list menu's Export All and Copy.
+    // Snapshot and export (TMarletSnapshot.cpp, TMarletExportLaunch.cpp, over
+    // shell/export/): the snapshot button, the export button, the list menu's
+    // Export All and Copy.
     void btnShotMouseDown(QObject* Sender);
     void btnShotMouseUp(QObject* Sender);
     void btnExportMouseDown(QObject* Sender);
@@ -388,7 +390,7 @@ public:
     void HelpMouseDown(QObject* Sender);
     void HelpMouseUp(QObject* Sender);
     void closeListClick(QObject* Sender);
-    // The rescan button of the list panel: the view set-up again (shell/source/TMarletInitView.cpp).
+    // The rescan button of the list panel: the view set-up again (TMarletInitView.cpp).
     void ReScanClick(QObject* Sender);
     void ChangeWindowSize();
     bool windowIsNormal() const;
@@ -490,7 +492,7 @@ private:
     // TMarletTelemetry.cpp: the settings button, and the panel's controls.
     void bindTelemetryHandlers();
 
-    // shell/source/TMarletListPanel.cpp: the lists, the folder, the row
+    // TMarletListPanel.cpp: the lists, the folder, the row
     // selection and the source panel handed their controls and what they see
     // of the form; the wiring of the lists, filters, modes, folder controls
     // and rescan button.
@@ -499,17 +501,17 @@ private:
     void createRowSelection();
     void createSourcePanel();
     shell::SourcePanel::Site sourcePanelSite();
-    // shell/source/TMarletLists.cpp: the rows of the disk list (or the File
+    // TMarletLists.cpp: the rows of the disk list (or the File
     // Mode list) made again from the tables, in the order of the current
     // standard's dates; false when that list is not the one in use. Nothing
     // is selected.
     bool refillDiskRows();
     bool refillFileRows();
 
-    // shell/export/: the handlers bound, and the form as the export launch sees it.
+    // TMarletExportLaunch.cpp: the handlers bound, and the form as the export launch sees it.
     void bindExportHandlers();
     shell::ExportLauncher::Site exportLaunchSite();
-    // shell/export/TMarletSnapshot.cpp: the form as the snapshot sees it.
+    // TMarletSnapshot.cpp: the form as the snapshot sees it.
     shell::SnapshotSaver::Site snapshotSite();
 
     // TMarletViews.cpp: the form as the picture views see it, and their controls handed over.
@@ -532,11 +534,11 @@ private:
     void createMuxMenuEntries();
     QAction* muxEntryAction(const shell::MuxMenuEntry& entry) const;
 
-    // shell/source/TMarletTimeSearch.cpp: the form as the time search sees it.
+    // TMarletTimeSearch.cpp: the form as the time search sees it.
     void bindTimeSearchHandlers();
     shell::TimeSearch::Site timeSearchSite();
 
-    // shell/source/TMarletFolderScan.cpp: the folder shown by DirectoryListBox1,
+    // TMarletFolderScan.cpp: the folder shown by DirectoryListBox1,
     // with its drive box and the file list that follow it. False when the
     // folder cannot be read.
     bool showFolder(const QString& folder);
