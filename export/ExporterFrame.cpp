@@ -126,6 +126,11 @@ int64_t ExporterFrame::lastUnit() {
     return extent_->lastUnit;
 }
 
+bool ExporterFrame::endsBeforeRange() {
+    lastUnit();
+    return extent_->endsEarly;
+}
+
 bool ExporterFrame::walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& visitor, const UnitItems& items) {
     const int64_t last = lastUnit();
     uint32_t first = firstItem;

@@ -111,10 +111,7 @@ public:
     // claims more than it wrote). Every walk over the range's units ends here.
     int64_t lastUnit();
     // The recording's own blocks end before the range's end block.
-    bool endsBeforeRange() {
-        lastUnit();
-        return extent_->endsEarly;
-    }
+    bool endsBeforeRange();
 
     // Walks the units from firstUnit while lastUnit() is not below
     // them, the first unit from firstItem, each item up to walkEnd; a unit

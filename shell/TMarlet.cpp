@@ -26,7 +26,21 @@ shell::SettingsLocation defaultSettingsLocation() {
 // The form variable is set before the form's own start-up runs, because that
 // start-up (the view set-up and the scans it starts) reaches the form through it.
 TMarlet::TMarlet(QWidget* Owner, std::optional<shell::SettingsLocation> settings)
-    : QWidget(Owner), settingsLocation_(settings ? *settings : defaultSettingsLocation()) {
+    : QWidget(Owner),
+      fetchSite_{fetchSiteForm()},
+      snapshot_{snapshotSite()},
+      exportLauncher_{exportLaunchSite()},
+      views_{pictureViewsSite()},
+      channelButtons_{channelButtonSite()},
+      timeSearch_{timeSearchSite()},
+      sources_{{.source = Source,
+                .position = Position,
+                .view = View,
+                .tool = NoxTool,
+                .lists = lists_,
+                .folder = folder_},
+               sourcePanelSite()},
+      settingsLocation_(settings ? *settings : defaultSettingsLocation()) {
     Marlet = this;
     try {
         createControls();

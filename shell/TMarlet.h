@@ -107,7 +107,11 @@ public:
     MarletExport Export;        // snapshot and export
     MarletWindow Window;        // window and panel handling (TMarletWindow.cpp)
 private:
-    shell::MarletFetchSite fetchSite_{fetchSiteForm()};  // the form as the picture fetch sees it
+    // The objects that see the form through a site its own methods describe
+    // are built by the constructor (TMarlet.cpp), in the order declared here:
+    // the header's inline members read members and call nothing of the
+    // form's files, so no file of the form calls back into the one calling it.
+    shell::MarletFetchSite fetchSite_;  // the form as the picture fetch sees it
     shell::MarletPositionBar positionBar_{tbPicSel};      // tbPicSel, as the fetch and playback see it
 
 public:
@@ -124,8 +128,9 @@ public:
     void SaveSettingsAndRelease();
     const shell::SettingsLocation& settingsLocation() const { return settingsLocation_; }
 
-    // Recording source (shell/source/): view set-up, disk scan, lists and
-    // filters, File Mode folder, the two modes, row selections.
+    // Recording source (the TMarlet files of the source, over shell/source/):
+    // view set-up, disk scan, lists and filters, File Mode folder, the two
+    // modes, row selections.
     void InitView();
     // Writes a recording file onto the current disk as a new recording after
     // its last one; reached by no control.
@@ -184,7 +189,7 @@ public:
         bool copiesRecordingFiles;
         shell::CopyDiskRows copiedRows;  // the rows the list menu's Copy takes
     };
-    // One recorder family as the viewer meets it (shell/source/TMarletFamilies.cpp):
+    // One recorder family as the viewer meets it (TMarletFamilies.cpp):
     // the family recognition found on the disk on show, or in File Mode the
     // kind of the recording file, names the description, and every place that
     // works differently for a family takes the operation from it.
@@ -211,7 +216,7 @@ public:
     // The family of a recording file, by its kind.
     static const RecorderFamily& fileFamily(const TVodFileRow& file);
 
-    // The time search (shell/source/TMarletTimeSearch.cpp): the recording and
+    // The time search (TMarletTimeSearch.cpp): the recording and
     // picture of the pickers' date and time.
     void btnFileSearchClick(QObject* Sender);
     void go_picClick(QObject* Sender);
@@ -256,22 +261,22 @@ public:
     void BitBtn0Click(QObject* Sender);
     // BitBtn1Click .. BitBtn16Click choose channel 1 .. 16.
     void BitBtnClick(int channel, QObject* Sender);
-    void BitBtn1Click(QObject* Sender) { BitBtnClick(1, Sender); }
-    void BitBtn2Click(QObject* Sender) { BitBtnClick(2, Sender); }
-    void BitBtn3Click(QObject* Sender) { BitBtnClick(3, Sender); }
-    void BitBtn4Click(QObject* Sender) { BitBtnClick(4, Sender); }
-    void BitBtn5Click(QObject* Sender) { BitBtnClick(5, Sender); }
-    void BitBtn6Click(QObject* Sender) { BitBtnClick(6, Sender); }
-    void BitBtn7Click(QObject* Sender) { BitBtnClick(7, Sender); }
-    void BitBtn8Click(QObject* Sender) { BitBtnClick(8, Sender); }
-    void BitBtn9Click(QObject* Sender) { BitBtnClick(9, Sender); }
-    void BitBtn10Click(QObject* Sender) { BitBtnClick(10, Sender); }
-    void BitBtn11Click(QObject* Sender) { BitBtnClick(11, Sender); }
-    void BitBtn12Click(QObject* Sender) { BitBtnClick(12, Sender); }
-    void BitBtn13Click(QObject* Sender) { BitBtnClick(13, Sender); }
-    void BitBtn14Click(QObject* Sender) { BitBtnClick(14, Sender); }
-    void BitBtn15Click(QObject* Sender) { BitBtnClick(15, Sender); }
-    void BitBtn16Click(QObject* Sender) { BitBtnClick(16, Sender); }
+    void BitBtn1Click(QObject* Sender);
+    void BitBtn2Click(QObject* Sender);
+    void BitBtn3Click(QObject* Sender);
+    void BitBtn4Click(QObject* Sender);
+    void BitBtn5Click(QObject* Sender);
+    void BitBtn6Click(QObject* Sender);
+    void BitBtn7Click(QObject* Sender);
+    void BitBtn8Click(QObject* Sender);
+    void BitBtn9Click(QObject* Sender);
+    void BitBtn10Click(QObject* Sender);
+    void BitBtn11Click(QObject* Sender);
+    void BitBtn12Click(QObject* Sender);
+    void BitBtn13Click(QObject* Sender);
+    void BitBtn14Click(QObject* Sender);
+    void BitBtn15Click(QObject* Sender);
+    void BitBtn16Click(QObject* Sender);
     void Mux_Up_DnClick(QObject* Sender);
     void lblPicTimeClick(QObject* Sender);
     shell::ChannelButtonBar& channelButtons() { return channelButtons_; }
@@ -326,8 +331,9 @@ public:
     int CloseAudioDevice();
     platform::AudioOut& audioOut();
 
-    // Snapshot and export (shell/export/): the snapshot button, the export
-    // button, the list menu's Export All and Copy.
+    // Snapshot and export (TMarletSnapshot.cpp, TMarletExportLaunch.cpp, over
+    // shell/export/): the snapshot button, the export button, the list menu's
+    // Export All and Copy.
     void btnShotMouseDown(QObject* Sender);
     void btnShotMouseUp(QObject* Sender);
     void btnExportMouseDown(QObject* Sender);
@@ -389,7 +395,7 @@ public:
     void HelpMouseDown(QObject* Sender);
     void HelpMouseUp(QObject* Sender);
     void closeListClick(QObject* Sender);
-    // The rescan button of the list panel: the view set-up again (shell/source/TMarletInitView.cpp).
+    // The rescan button of the list panel: the view set-up again (TMarletInitView.cpp).
     void ReScanClick(QObject* Sender);
     void ChangeWindowSize();
     bool windowIsNormal() const;
@@ -491,7 +497,7 @@ private:
     // TMarletTelemetry.cpp: the settings button, and the panel's controls.
     void bindTelemetryHandlers();
 
-    // shell/source/TMarletListPanel.cpp: the lists, the folder, the row
+    // TMarletListPanel.cpp: the lists, the folder, the row
     // selection and the source panel handed their controls and what they see
     // of the form; the wiring of the lists, filters, modes, folder controls
     // and rescan button.
@@ -500,17 +506,17 @@ private:
     void createRowSelection();
     void createSourcePanel();
     shell::SourcePanel::Site sourcePanelSite();
-    // shell/source/TMarletLists.cpp: the rows of the disk list (or the File
+    // TMarletLists.cpp: the rows of the disk list (or the File
     // Mode list) made again from the tables, in the order of the current
     // standard's dates; false when that list is not the one in use. Nothing
     // is selected.
     bool refillDiskRows();
     bool refillFileRows();
 
-    // shell/export/: the handlers bound, and the form as the export launch sees it.
+    // TMarletExportLaunch.cpp: the handlers bound, and the form as the export launch sees it.
     void bindExportHandlers();
     shell::ExportLauncher::Site exportLaunchSite();
-    // shell/export/TMarletSnapshot.cpp: the form as the snapshot sees it.
+    // TMarletSnapshot.cpp: the form as the snapshot sees it.
     shell::SnapshotSaver::Site snapshotSite();
 
     // TMarletViews.cpp: the form as the picture views see it, and their controls handed over.
@@ -533,11 +539,11 @@ private:
     void createMuxMenuEntries();
     QAction* muxEntryAction(const shell::MuxMenuEntry& entry) const;
 
-    // shell/source/TMarletTimeSearch.cpp: the form as the time search sees it.
+    // TMarletTimeSearch.cpp: the form as the time search sees it.
     void bindTimeSearchHandlers();
     shell::TimeSearch::Site timeSearchSite();
 
-    // shell/source/TMarletFolderScan.cpp: the folder shown by DirectoryListBox1,
+    // TMarletFolderScan.cpp: the folder shown by DirectoryListBox1,
     // with its drive box and the file list that follow it. False when the
     // folder cannot be read.
     bool showFolder(const QString& folder);
@@ -557,27 +563,21 @@ private:
     void centreOnScreen();
 
     shell::TelemetryPanel telemetryPanel_{*this, Telemetry, View, Position.VideoStandard};
-    shell::SnapshotSaver snapshot_{snapshotSite()};
-    shell::ExportLauncher exportLauncher_{exportLaunchSite()};
+    shell::SnapshotSaver snapshot_;
+    shell::ExportLauncher exportLauncher_;
     // The picture views: each draws a picture the fetch read into the back
     // buffer; the fetch reaches them through MarletFetchSite, the row
     // selections directly.
-    shell::PictureViews views_{pictureViewsSite()};
-    shell::ChannelButtonBar channelButtons_{channelButtonSite()};
+    shell::PictureViews views_;
+    shell::ChannelButtonBar channelButtons_;
     std::vector<QAction*> muxEntryActions_;  // in the order of the menu's entries
-    shell::TimeSearch timeSearch_{timeSearchSite()};
+    shell::TimeSearch timeSearch_;
     bool redrawPending_ = false;
 
     shell::RecordingLists lists_{Source, Position.VideoStandard};
     shell::RecordingFolder folder_;  // the folder of DirectoryListBox1 and FileListBox1
     // The disk scan, the modes and the filters of the list panel.
-    shell::SourcePanel sources_{{.source = Source,
-                                 .position = Position,
-                                 .view = View,
-                                 .tool = NoxTool,
-                                 .lists = lists_,
-                                 .folder = folder_},
-                                sourcePanelSite()};
+    shell::SourcePanel sources_;
 
     std::unique_ptr<shell::MarletPlaySite> playSite_;
     std::unique_ptr<shell::MarletSelectionSite> selectionSite_;

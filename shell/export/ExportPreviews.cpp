@@ -68,12 +68,8 @@ ExportPreviews::ExportPreviews(const ExportRecording& recording, const MarletVie
 
 ExportSideState ExportPreviews::side(ExportSide which) {
     const ExportSideControls& c = which == ExportSide::Start ? controls_.start : controls_.end;
-    if (which == ExportSide::Start) {
-        return {c.bar, c.picture, c.image, c.time, c.searchText, c.cover,
-                range_.StartBlock, range_.StartPicture, range_.StartAddress};
-    }
-    return {c.bar, c.picture, c.image, c.time, c.searchText, c.cover,
-            range_.EndBlock, range_.EndPicture, range_.EndAddress};
+    if (which == ExportSide::Start) return {c, range_.StartBlock, range_.StartPicture, range_.StartAddress};
+    return {c, range_.EndBlock, range_.EndPicture, range_.EndAddress};
 }
 
 void ExportPreviews::showPosition(ExportSide which) {

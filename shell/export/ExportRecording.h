@@ -14,8 +14,15 @@
 
 namespace shell {
 
+struct ExportDialogHost;
+
 class ExportRecording {
 public:
+    // The recording of a dialog opened on the request: the family is the
+    // disk's in Disk Mode, the recording file's kind in File Mode, and the
+    // record format the one on show.
+    static ExportRecording openedOn(const ExportDialogHost& host, const exporting::TExportRequest& request);
+
     ExportRecording(const exporting::TExportRequest& request, bool fileMode, const storage::RecorderFamily& family,
                     const ExportDialogFamily& exportFamily, int32_t recordFormat)
         : request_(request), fileMode_(fileMode), family_(&family), exportFamily_(&exportFamily),

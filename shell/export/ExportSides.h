@@ -30,13 +30,7 @@ struct ExportSideControls {
 
 // One end as the previews and searches move it: its controls, and its
 // block, item and sector address in the range.
-struct ExportSideState {
-    QScrollBar* bar;
-    QImage& picture;
-    SkinImage* image;
-    QLabel* time;
-    QLineEdit* searchText;
-    QFrame* cover;
+struct ExportSideState : ExportSideControls {
     int32_t& block;
     int32_t& item;
     uint32_t& address;

@@ -35,24 +35,10 @@ constexpr int kQualityStart = 3;
 // The number of positions a scroll bar has, as the dialog's maximum; Qt keeps a maximum below 0 at 0.
 int clampedMaximum(int64_t maximum) { return int(std::clamp<int64_t>(maximum, 0, INT32_MAX)); }
 
-// The recording as the dialog and its concerns go by it: the family is the
-// disk's in Disk Mode, the recording file's kind in File Mode, and the record
-// format the one on show.
-shell::ExportRecording recordingOf(const shell::ExportDialogHost& host, const exporting::TExportRequest& request) {
-    const storage::RecorderFamily* family = &storage::kRecordingFileFamily;
-    if (!host.fileMode) {
-        family = &host.diskFamily(request.Disk);
-    } else if (request.FileEntry) {
-        family = &host.fileFamily(*request.FileEntry);
-    }
-    return shell::ExportRecording(request, host.fileMode, *family, host.exportFamily(*family),
-                                  host.recording.RecordFormat);
-}
-
 }  // namespace
 
 TExport::TExport(shell::ExportDialogHost Owner, const exporting::TExportRequest& request)
-    : QDialog(Owner.owner), shell::ExportRecording(recordingOf(Owner, request)), form_(std::move(Owner)) {
+    : QDialog(Owner.owner), shell::ExportRecording(openedOn(Owner, request)), form_(std::move(Owner)) {
     createControls();
     createConcerns();
     bindHandlers();

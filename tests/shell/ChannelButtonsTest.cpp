@@ -373,6 +373,19 @@ private slots:
         QVERIFY(m.ChannelButtons[0]->isEnabled() && !m.ChannelButtons[8]->isEnabled());
     }
 
+    // Each channel button's click runs the handler of its name, which
+    // chooses the channel of that button.
+    void eachChannelButtonChoosesItsChannel() {
+        shell::StartForms forms = start();
+        TMarlet& m = *forms.marlet;
+        m.channelButtons().BtnListVisible(true);
+        m.channelButtons().BtnListEnable(true);
+        for (int k = 1; k <= kChannelCount; ++k) {
+            QTest::mouseClick(m.ChannelButtons[size_t(k - 1)], Qt::LeftButton);
+            QCOMPARE(m.View.SelChannel, k);
+        }
+    }
+
     void theListHelpersTouchOnlyTheButtonsInRange_data() {
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("count");

@@ -345,6 +345,42 @@ private slots:
         QVERIFY(QDir(media_.path(QStringLiteral("none"))).isEmpty());
     }
 
+    // The snapshot is of the picture on show as it was read to be shown: a
+    // picture damaged on the disk after it was shown is saved as it was
+    // shown, with its own header and time, never composed from what the
+    // disk holds now.
+    void aPictureDamagedAfterItWasShownIsSavedAsShown() {
+        const QString folder = media_.newFolder(QStringLiteral("damaged-later"));
+        const QString path = folder + QStringLiteral("/a.VOD");
+        const WrittenRecording written =
+            mediawriter::writeVodFile(path.toStdString(), recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 5));
+        const uint32_t sector = written.blocks[0].pictures[0].sector;
+        const std::vector<uint8_t> shown = shell_test::FormOnMedia::sectors(path, sector, 1);
+        shell::StartForms forms = media_.start(QString(), folder);
+        TMarlet& m = *forms.marlet;
+        QVERIFY(m.FileMode->isChecked());
+        shell::selectRow(m.lstvwRec, 0);
+        m.lstvwRecFileClick(m.lstvwRec);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(qint64(sector) * 512));
+            file.write(QByteArray(512, '\0'));
+        }
+        ui::MessageBoxScript boxes;
+        const QString shots = media_.newFolder(QStringLiteral("shown-shots"));
+        SaveAnswer answer(shots + QStringLiteral("/later"));
+        m.btnShotMouseUp(m.btnShot);
+
+        QCOMPARE(int(boxes.shown().size()), 0);
+        QVERIFY(answer.proposed.defaultName.startsWith(QStringLiteral("20060307_090503_")));
+        const std::vector<uint8_t> file = fileBytes(shots + QStringLiteral("/later.jpg"));
+        QVERIFY(file.size() > 64);
+        QVERIFY(std::equal(shown.begin(), shown.begin() + 6, file.begin()));
+        QVERIFY(std::equal(shown.begin() + 8, shown.begin() + 64, file.begin() + 8));
+        QVERIFY(decodeWithDjpeg(file, scratch_).clean);
+    }
+
     // A disk's picture is not the picture of File Mode with no file chosen:
     // the snapshot then says the picture cannot be read and saves nothing.
     void aPictureOfTheDiskIsNotSavedForFileMode() {

@@ -1,9 +1,13 @@
-// The family an export job is given: the one recognition found on the disk
-// (the default disk's where it found none), and in File Mode the file's
-// whatever the disk's; the family then picks the exporter.
+// The family an export job is given, as the dialog chooses it when it opens:
+// the one recognition found on the disk (the default disk's where it found
+// none), and in File Mode the file's whatever the disk's; the family then
+// picks the exporter.
 #include <gtest/gtest.h>
 
 #include "export/ExportDispatch.h"
+#include "shell/export/ExportDialogFamilies.h"
+#include "shell/export/ExportDialogHost.h"
+#include "shell/export/ExportRecording.h"
 #include "storage/MemoryDrives.h"
 #include "storage/TNoxTool.h"
 
@@ -41,17 +45,47 @@ const MarksCase kCases[] = {
 
 class ExportFamilyChoice : public testing::TestWithParam<MarksCase> {};
 
+// The recording a dialog opened on, with the family it chose.
+class OpenedRecording : public shell::ExportRecording {
+public:
+    explicit OpenedRecording(const shell::ExportRecording& recording) : ExportRecording(recording) {}
+    const storage::RecorderFamily* family() const { return family_; }
+};
+
 TEST_P(ExportFamilyChoice, PicksTheExporterOfTheFoundFamily) {
     const MarksCase& c = GetParam();
     constexpr int kDisk = 3;
     MemoryDrives drives;
     TNoxTool tool(drives);
     tool.DriveFamily[kDisk] = c.found;
+    MarletExport exportState;
+    const MarletView view;
+    const MarletSource source;
+    const MarletWindow window;
+    TRecordingFacts recording;
+    recording.RecordFormat = c.recordFormat;
+    const shell::ExportDialogHost host{
+        .exportState = exportState,
+        .view = view,
+        .source = source,
+        .window = window,
+        .recording = recording,
+        .fileMode = c.fileMode,
+        .diskFamily = [&tool](int disk) -> const storage::RecorderFamily& { return tool.familyOf(disk); },
+        .fileFamily = [](const TVodFileRow& file) -> const storage::RecorderFamily& {
+            return storage::familyOfFile(file);
+        },
+        .exportFamily = [](const storage::RecorderFamily&) -> const shell::ExportDialogFamily& {
+            return shell::kDefaultDiskExport;
+        }};
+    exporting::TExportRequest request;
+    request.Disk = kDisk;
+    if (c.fileMode) request.FileEntry = TVodFileRow{};
     exporting::ExportJob job;
     job.kind = c.kind;
     job.RecordFormat = c.recordFormat;
-    job.request.Disk = kDisk;
-    job.family = c.fileMode ? &storage::familyOfFile(TVodFileRow{}) : &tool.familyOf(kDisk);
+    job.request = request;
+    job.family = OpenedRecording(shell::ExportRecording::openedOn(host, request)).family();
     EXPECT_STREQ(exporting::exporterName(exporting::pickExporter(job)), exporting::exporterName(c.expected));
 }
 
