@@ -150,7 +150,7 @@ PreviewPlan planPreview(const PreviewChoice& c) {
     }
     if ((c.pictureModeFlag == 1 || c.recordFormat == 1) && c.recordFormat != 3) {
         if (c.selChannel == 0) return tableB(s);
-        return c.layout == PictureLayout::WideCells ? PreviewPlan{} : tableC(c);
+        return tableC(c);
     }
     if ((c.pictureModeFlag != 0 && c.recordFormat != 0) || c.recordFormat == 2 ||
         (c.muxType != 0 && c.muxChannel != c.selChannel - 1)) {
