@@ -151,10 +151,15 @@ void PictureFetch::keepIfShown(const EntrySource& source, const FetchedPicture& 
 bool PictureFetch::isShownPlace(const Mpeg4GroupPlace& place) const {
     const FetchRoad* road = site_.road();
     if (!road || place.sector != read_.CurPicAddr) return false;
-    if (road->family->recordingFiles) {
-        const TVodFileRow* file = site_.source().selectedFile();
-        return place.file && file && file->FilePath == place.path;
-    }
+    return (this->*road->holdsShownPlace)(place);
+}
+
+bool PictureFetch::inSelectedFile(const Mpeg4GroupPlace& place) const {
+    const TVodFileRow* file = site_.source().selectedFile();
+    return place.file && file && file->FilePath == place.path;
+}
+
+bool PictureFetch::onDiskOnShow(const Mpeg4GroupPlace& place) const {
     return !place.file && place.drive == site_.source().CurDisk;
 }
 
@@ -379,35 +384,40 @@ const FetchRoad PictureFetch::kFileRoad{.family = &storage::kRecordingFileFamily
                                         .showStart = &PictureFetch::drawEntryPicture,
                                         .pictureForStep = &PictureFetch::filePictureForStep,
                                         .showNeighbour = nullptr,
-                                        .takeFileStart = nullptr};
+                                        .takeFileStart = nullptr,
+                                        .holdsShownPlace = &PictureFetch::inSelectedFile};
 const FetchRoad PictureFetch::kNvrFileRoad{.family = &storage::kNvrFileFamily,
                                            .fetch = &PictureFetch::fetchNvrFile,
                                            .repaint = &PictureFetch::repaintNvrFile,
                                            .showStart = &PictureFetch::drawNvrFileStart,
                                            .pictureForStep = &PictureFetch::nvrFilePictureForStep,
                                            .showNeighbour = nullptr,
-                                           .takeFileStart = &PictureFetch::takeNvrFileStart};
+                                           .takeFileStart = &PictureFetch::takeNvrFileStart,
+                                           .holdsShownPlace = &PictureFetch::inSelectedFile};
 const FetchRoad PictureFetch::kDefaultRoad{.family = &storage::kDefaultDiskFamily,
                                            .fetch = &PictureFetch::fetchDefault,
                                            .repaint = &PictureFetch::repaintDefault,
                                            .showStart = &PictureFetch::drawEntryPicture,
                                            .pictureForStep = &PictureFetch::defaultPictureForStep,
                                            .showNeighbour = nullptr,
-                                           .takeFileStart = nullptr};
+                                           .takeFileStart = nullptr,
+                                           .holdsShownPlace = &PictureFetch::onDiskOnShow};
 const FetchRoad PictureFetch::kWideRoad{.family = &storage::kWideDiskFamily,
                                         .fetch = &PictureFetch::fetchWide,
                                         .repaint = &PictureFetch::repaintWide,
                                         .showStart = &PictureFetch::drawWideStart,
                                         .pictureForStep = &PictureFetch::widePictureForStep,
                                         .showNeighbour = nullptr,
-                                        .takeFileStart = nullptr};
+                                        .takeFileStart = nullptr,
+                                        .holdsShownPlace = &PictureFetch::onDiskOnShow};
 const FetchRoad PictureFetch::kStreamRoad{.family = &storage::kDisk5802Family,
                                           .fetch = &PictureFetch::fetch5802,
                                           .repaint = &PictureFetch::repaint5802,
                                           .showStart = &PictureFetch::drawStreamStart,
                                           .pictureForStep = nullptr,
                                           .showNeighbour = &PictureFetch::showNeighbourHeader,
-                                          .takeFileStart = nullptr};
+                                          .takeFileStart = nullptr,
+                                          .holdsShownPlace = &PictureFetch::onDiskOnShow};
 
 void PictureFetch::startEntry() { LastScrollPos = -1; }
 
