@@ -1,5 +1,6 @@
 // The export dialog's row of each family: how far its bars reach, how its
-// previews follow them, how its pictures are composed and what its job covers.
+// previews follow them, how its previews and snapshots are composed and what
+// its job covers.
 #include "shell/export/ExportDialogFamilies.h"
 
 #include "shell/export/ExportPreviews.h"
@@ -36,7 +37,8 @@ const ExportDialogFamily kDefaultDiskExport{.positionMaximum = &blockPositions,
                                             .previewsStartCovered = false,
                                             .searchBoxes = true,
                                             .followBar = &ExportPreviews::followBlockPosition,
-                                            .pictureLayout = PictureLayout::MultiplexedChannels,
+                                            .planPreview = &planMultiplexedPreview,
+                                            .planSnapshot = &planMultiplexedSnapshot,
                                             .reselectsOnClose = false,
                                             .jobRange = &ExportSave::barRange};
 
@@ -44,7 +46,8 @@ const ExportDialogFamily kWideDiskExport{.positionMaximum = &widePositions,
                                          .previewsStartCovered = false,
                                          .searchBoxes = false,
                                          .followBar = &ExportPreviews::followWidePosition,
-                                         .pictureLayout = PictureLayout::WideCells,
+                                         .planPreview = &planWidePreview,
+                                         .planSnapshot = &planWideSnapshot,
                                          .reselectsOnClose = false,
                                          .jobRange = &ExportSave::barRange};
 
@@ -52,7 +55,8 @@ const ExportDialogFamily kDisk5802Export{.positionMaximum = &streamPositions,
                                          .previewsStartCovered = true,
                                          .searchBoxes = false,
                                          .followBar = &ExportPreviews::followStreamPosition,
-                                         .pictureLayout = PictureLayout::StreamCells,
+                                         .planPreview = &planStreamPreview,
+                                         .planSnapshot = &planStreamSnapshot,
                                          .reselectsOnClose = true,
                                          .jobRange = &ExportSave::streamRange};
 
@@ -60,7 +64,8 @@ const ExportDialogFamily kRecordingFileExport{.positionMaximum = &filePositions,
                                               .previewsStartCovered = false,
                                               .searchBoxes = true,
                                               .followBar = &ExportPreviews::followBlockPosition,
-                                              .pictureLayout = PictureLayout::MultiplexedChannels,
+                                              .planPreview = &planMultiplexedPreview,
+                                              .planSnapshot = &planMultiplexedSnapshot,
                                               .reselectsOnClose = true,
                                               .jobRange = &ExportSave::barRange};
 
@@ -69,7 +74,8 @@ const ExportDialogFamily kNvrFileExport{.positionMaximum = &filePositions,
                                         .previewsStartCovered = false,
                                         .searchBoxes = true,
                                         .followBar = nullptr,
-                                        .pictureLayout = PictureLayout::MultiplexedChannels,
+                                        .planPreview = &planMultiplexedPreview,
+                                        .planSnapshot = &planMultiplexedSnapshot,
                                         .reselectsOnClose = true,
                                         .jobRange = &ExportSave::wholeFileBarRange};
 

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "export/ExportJob.h"
 #include "shell/export/ExportSides.h"
-#include "shell/export/PictureLayout.h"
+#include "shell/export/PreviewPlans.h"
+#include "shell/export/SnapshotComposer.h"
 
 namespace shell {
 
@@ -29,7 +31,10 @@ struct ExportDialogFamily {
     // The preview of an end whose bar has moved; null where the previews
     // stay as they opened.
     void (ExportPreviews::*followBar)(ExportSide which);
-    PictureLayout pictureLayout;
+    // How a picture read for a preview is drawn, and how the snapshot of the
+    // picture on show is composed: by how the family's pictures hold its cameras.
+    PreviewPlan (*planPreview)(const PreviewChoice& choice);
+    std::optional<ShotPlan> (*planSnapshot)(const ShotChoice& choice);
     // Closing the dialog makes the row on show current again.
     bool reselectsOnClose;
     // The range Save hands the worker.

@@ -394,9 +394,8 @@ int32_t ExportPreviews::PreviewPicture(QImage& image, int disk, int channel, uin
     muxReader_.setWorkBitmap(decoded);
     muxReader_.DecodeMuxChannel(int(request_.MuxType));
 
-    const shell::PreviewPlan plan = shell::planPreview(
-        {.layout = exportFamily_->pictureLayout,
-         .startPreview = &image == &controls_.start.picture,
+    const shell::PreviewPlan plan = exportFamily_->planPreview(
+        {.startPreview = &image == &controls_.start.picture,
          .sizeCode = sizeCode,
          .recordFormat = previewFacts_.RecordFormat,
          .pictureModeFlag = previewFacts_.PictureModeFlag,
