@@ -26,6 +26,19 @@ int64_t streamPositions(const exporting::TExportRequest& request) {
     return int32_t(request.Entry5802->LastPosition - request.Entry5802->FirstPosition);
 }
 
+std::optional<RowTimes> entryTimes(const exporting::TExportRequest& request) {
+    if (!request.Entry) return std::nullopt;
+    return RowTimes{request.Entry->StartTime, request.Entry->EndTime};
+}
+
+std::optional<RowTimes> fileTimes(const exporting::TExportRequest& request) {
+    if (!request.FileEntry) return std::nullopt;
+    return RowTimes{request.FileEntry->StartTime, request.FileEntry->EndTime};
+}
+
+// A wide or a 5802 row's times serve no search by date and time.
+std::optional<RowTimes> noTimes(const exporting::TExportRequest&) { return std::nullopt; }
+
 int64_t filePositions(const exporting::TExportRequest& request) {
     const uint64_t size = request.FileEntry ? request.FileEntry->FileSize : 0;
     return filePositionMaximum(size).value_or(0);
@@ -36,6 +49,7 @@ int64_t filePositions(const exporting::TExportRequest& request) {
 const ExportDialogFamily kDefaultDiskExport{.positionMaximum = &blockPositions,
                                             .previewsStartCovered = false,
                                             .searchBoxes = true,
+                                            .rowTimes = &entryTimes,
                                             .followBar = &ExportPreviews::followBlockPosition,
                                             .planPreview = &planMultiplexedPreview,
                                             .planSnapshot = &planMultiplexedSnapshot,
@@ -45,6 +59,7 @@ const ExportDialogFamily kDefaultDiskExport{.positionMaximum = &blockPositions,
 const ExportDialogFamily kWideDiskExport{.positionMaximum = &widePositions,
                                          .previewsStartCovered = false,
                                          .searchBoxes = false,
+                                         .rowTimes = &noTimes,
                                          .followBar = &ExportPreviews::followWidePosition,
                                          .planPreview = &planWidePreview,
                                          .planSnapshot = &planWideSnapshot,
@@ -54,6 +69,7 @@ const ExportDialogFamily kWideDiskExport{.positionMaximum = &widePositions,
 const ExportDialogFamily kDisk5802Export{.positionMaximum = &streamPositions,
                                          .previewsStartCovered = true,
                                          .searchBoxes = false,
+                                         .rowTimes = &noTimes,
                                          .followBar = &ExportPreviews::followStreamPosition,
                                          .planPreview = &planStreamPreview,
                                          .planSnapshot = &planStreamSnapshot,
@@ -63,6 +79,7 @@ const ExportDialogFamily kDisk5802Export{.positionMaximum = &streamPositions,
 const ExportDialogFamily kRecordingFileExport{.positionMaximum = &filePositions,
                                               .previewsStartCovered = false,
                                               .searchBoxes = true,
+                                              .rowTimes = &fileTimes,
                                               .followBar = &ExportPreviews::followBlockPosition,
                                               .planPreview = &planMultiplexedPreview,
                                               .planSnapshot = &planMultiplexedSnapshot,
@@ -73,6 +90,7 @@ const ExportDialogFamily kRecordingFileExport{.positionMaximum = &filePositions,
 const ExportDialogFamily kNvrFileExport{.positionMaximum = &filePositions,
                                         .previewsStartCovered = false,
                                         .searchBoxes = true,
+                                        .rowTimes = &fileTimes,
                                         .followBar = nullptr,
                                         .planPreview = &planMultiplexedPreview,
                                         .planSnapshot = &planMultiplexedSnapshot,

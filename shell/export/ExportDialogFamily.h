@@ -13,11 +13,18 @@
 #include "shell/export/ExportSides.h"
 #include "shell/export/PreviewPlans.h"
 #include "shell/export/SnapshotComposer.h"
+#include "storage/records/RecTime.h"
 
 namespace shell {
 
 class ExportPreviews;
 class ExportSave;
+
+// A row's start and end times.
+struct RowTimes {
+    TRecTime start;
+    TRecTime end;
+};
 
 struct ExportDialogFamily {
     // The last position of the dialog's two bars for the request's recording.
@@ -28,6 +35,9 @@ struct ExportDialogFamily {
     // The start and end searches by date and time serve its MPEG-4
     // recordings, and a picture's time is written into their boxes.
     bool searchBoxes;
+    // The times of the request's row that the searches keep within; none
+    // where the row carries none for them.
+    std::optional<RowTimes> (*rowTimes)(const exporting::TExportRequest& request);
     // The preview of an end whose bar has moved; null where the previews
     // stay as they opened.
     void (ExportPreviews::*followBar)(ExportSide which);
