@@ -303,9 +303,9 @@ EntryStart PictureFetch::readWideEntry(int drive, const WideRowClaim& claim) {
     views_.takePictureSizeCode(entryPicture_.sizeCode);
     if (entryPicture_.sizeCode == -1) traceUnreadablePicture(read_.CurPicAddr);
     DriveSectorReader sectors(tool_, drive);
-    const uint64_t present = uint64_t(wideBlocksPresent(sectors, claim)) * records::kBlockSectors;
-    const uint32_t lastSector = uint32_t(std::min<uint64_t>(claim.lastSector - firstSector, present - 1)) + firstSector;
-    return {.firstSector = firstSector, .sizeCode = entryPicture_.sizeCode, .lastSector = lastSector};
+    return {.firstSector = firstSector,
+            .sizeCode = entryPicture_.sizeCode,
+            .lastSector = wideLastSectorPresent(sectors, claim)};
 }
 
 // The first picture's size code names the standard only; the size code of

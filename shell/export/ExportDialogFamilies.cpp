@@ -11,17 +11,18 @@ namespace shell {
 namespace {
 
 // The main form's bar and the dialog's reach the same pictures.
-int64_t blockPositions(const exporting::TExportRequest& request) {
+int64_t blockPositions(const exporting::TExportRequest& request, ExportPreviews&) {
     return request.Entry ? defaultPositionMaximum(request.Entry->FirstSector, request.Entry->LastSector) : 0;
 }
 
-int64_t widePositions(const exporting::TExportRequest& request) {
-    const TEntryRowWide row = request.WideEntry.value_or(TEntryRowWide{});
-    return widePositionMaximum(row.FirstSector, row.LastSector);
+// As far as the recording's blocks reach, as the main form's bar.
+int64_t widePositions(const exporting::TExportRequest& request, ExportPreviews& previews) {
+    if (!request.WideEntry) return widePositionMaximum(0, 0);
+    return widePositionMaximum(request.WideEntry->FirstSector, previews.wideLastSector());
 }
 
 // One position a stream header between the row's first and last.
-int64_t streamPositions(const exporting::TExportRequest& request) {
+int64_t streamPositions(const exporting::TExportRequest& request, ExportPreviews&) {
     if (!request.Entry5802) return 0;
     return int32_t(request.Entry5802->LastPosition - request.Entry5802->FirstPosition);
 }
@@ -39,7 +40,7 @@ std::optional<RowTimes> fileTimes(const exporting::TExportRequest& request) {
 // A wide or a 5802 row's times serve no search by date and time.
 std::optional<RowTimes> noTimes(const exporting::TExportRequest&) { return std::nullopt; }
 
-int64_t filePositions(const exporting::TExportRequest& request) {
+int64_t filePositions(const exporting::TExportRequest& request, ExportPreviews&) {
     const uint64_t size = request.FileEntry ? request.FileEntry->FileSize : 0;
     return filePositionMaximum(size).value_or(0);
 }

@@ -27,8 +27,9 @@ struct RowTimes {
 };
 
 struct ExportDialogFamily {
-    // The last position of the dialog's two bars for the request's recording.
-    int64_t (*positionMaximum)(const exporting::TExportRequest& request);
+    // The last position of the dialog's two bars for the request's recording;
+    // the previews read what the recording's blocks reach.
+    int64_t (*positionMaximum)(const exporting::TExportRequest& request, ExportPreviews& previews);
     // The previews open covered until a picture is found, and the end's
     // first preview that finds none shows the row's end time.
     bool previewsStartCovered;
