@@ -72,7 +72,6 @@ public:
     int32_t Mpeg4LastFrame() const { return Mpeg4LastFrame_; }
     // The address of the held group; 0 when none is held.
     uint32_t Mpeg4Block() const { return held_ ? held_->place.sector : 0; }
-    int32_t Mpeg4Decoder() const { return Mpeg4Decoder_; }
     int PictureSizeCode() const { return PictureSizeCode_; }
     // The bitmap file of the frame decoded last: a 54-byte header and the rows bottom-up.
     std::span<const uint8_t> BmpStream() const { return BmpStream_; }

@@ -63,13 +63,17 @@ ChannelGroup channelGroupOf(uint32_t muxType) {
     }
 }
 
-ChannelGroup channelGroupOf(const ChannelGroupFacts& facts) {
-    if (facts.family == FamilyChannels::EightWide) return ChannelGroup::Wide;
+ChannelGroup channelsByPicture(const ChannelGroupFacts& facts) {
+    if (facts.muxType != 0) return channelGroupOf(facts.muxType);
+    return facts.layoutBlock ? ChannelGroup::LayoutBlocks : ChannelGroup::Plain;
+}
+
+ChannelGroup eightWideChannels(const ChannelGroupFacts&) { return ChannelGroup::Wide; }
+
+ChannelGroup sixteenCameras(const ChannelGroupFacts& facts) {
     const ChannelGroup byType = facts.muxType != 0 ? channelGroupOf(facts.muxType) : ChannelGroup::Plain;
     if (byType != ChannelGroup::OtherMultiplexer && byType != ChannelGroup::Plain) return byType;
-    if (facts.family == FamilyChannels::SixteenCameras) return ChannelGroup::Sixteen;
-    if (byType == ChannelGroup::OtherMultiplexer) return byType;
-    return facts.layoutBlock ? ChannelGroup::LayoutBlocks : ChannelGroup::Plain;
+    return ChannelGroup::Sixteen;
 }
 
 const GroupFaces& facesOf(ChannelGroup group) {

@@ -21,24 +21,23 @@ enum class ChannelGroup {
     Plain,
 };
 
-// How a recorder family's recordings hold their channels.
-enum class FamilyChannels {
-    ByPicture,       // as the picture on show says: its multiplexer type or its block's layout
-    EightWide,       // the eight channels of wide blocks
-    SixteenCameras,  // sixteen cameras, where the multiplexer type names no group
-};
-
-// What the group of the picture on show follows.
+// What the group of the picture on show follows, besides how its family
+// holds its channels.
 struct ChannelGroupFacts {
-    FamilyChannels family = FamilyChannels::ByPicture;  // of the recording on show
     uint32_t muxType = 0;
     bool layoutBlock = false;  // PictureModeFlag 1 and RecordFormat 4
 };
 
-// The groups tested in order: wide, the multiplexer groups by type (a family
-// of sixteen cameras counting as sixteen channels after them), other
-// multiplexer types, layout blocks, plain.
-ChannelGroup channelGroupOf(const ChannelGroupFacts& facts);
+// How a recorder family's recordings hold their channels: the group of the
+// picture on show. Each family's row names one of the three below.
+using FamilyChannels = ChannelGroup (*)(const ChannelGroupFacts& facts);
+// As the picture on show says: the multiplexer groups by type, other
+// multiplexer types, layout blocks, plain, tested in that order.
+ChannelGroup channelsByPicture(const ChannelGroupFacts& facts);
+// The eight channels of wide blocks, whatever the picture.
+ChannelGroup eightWideChannels(const ChannelGroupFacts& facts);
+// Sixteen cameras, where the multiplexer type names no group of its own.
+ChannelGroup sixteenCameras(const ChannelGroupFacts& facts);
 // The group of a multiplexer type alone: Four, Nine, Sixteen, or OtherMultiplexer.
 ChannelGroup channelGroupOf(uint32_t muxType);
 

@@ -151,10 +151,15 @@ void PictureFetch::keepIfShown(const EntrySource& source, const FetchedPicture& 
 bool PictureFetch::isShownPlace(const Mpeg4GroupPlace& place) const {
     const FetchRoad* road = site_.road();
     if (!road || place.sector != read_.CurPicAddr) return false;
-    if (road->family->recordingFiles) {
-        const TVodFileRow* file = site_.source().selectedFile();
-        return place.file && file && file->FilePath == place.path;
-    }
+    return (this->*road->holdsShownPlace)(place);
+}
+
+bool PictureFetch::inSelectedFile(const Mpeg4GroupPlace& place) const {
+    const TVodFileRow* file = site_.source().selectedFile();
+    return place.file && file && file->FilePath == place.path;
+}
+
+bool PictureFetch::onDiskOnShow(const Mpeg4GroupPlace& place) const {
     return !place.file && place.drive == site_.source().CurDisk;
 }
 
@@ -298,9 +303,9 @@ EntryStart PictureFetch::readWideEntry(int drive, const WideRowClaim& claim) {
     views_.takePictureSizeCode(entryPicture_.sizeCode);
     if (entryPicture_.sizeCode == -1) traceUnreadablePicture(read_.CurPicAddr);
     DriveSectorReader sectors(tool_, drive);
-    const uint64_t present = uint64_t(wideBlocksPresent(sectors, claim)) * records::kBlockSectors;
-    const uint32_t lastSector = uint32_t(std::min<uint64_t>(claim.lastSector - firstSector, present - 1)) + firstSector;
-    return {.firstSector = firstSector, .sizeCode = entryPicture_.sizeCode, .lastSector = lastSector};
+    return {.firstSector = firstSector,
+            .sizeCode = entryPicture_.sizeCode,
+            .lastSector = wideLastSectorPresent(sectors, claim)};
 }
 
 // The first picture's size code names the standard only; the size code of
@@ -379,35 +384,40 @@ const FetchRoad PictureFetch::kFileRoad{.family = &storage::kRecordingFileFamily
                                         .showStart = &PictureFetch::drawEntryPicture,
                                         .pictureForStep = &PictureFetch::filePictureForStep,
                                         .showNeighbour = nullptr,
-                                        .takeFileStart = nullptr};
+                                        .takeFileStart = nullptr,
+                                        .holdsShownPlace = &PictureFetch::inSelectedFile};
 const FetchRoad PictureFetch::kNvrFileRoad{.family = &storage::kNvrFileFamily,
                                            .fetch = &PictureFetch::fetchNvrFile,
                                            .repaint = &PictureFetch::repaintNvrFile,
                                            .showStart = &PictureFetch::drawNvrFileStart,
                                            .pictureForStep = &PictureFetch::nvrFilePictureForStep,
                                            .showNeighbour = nullptr,
-                                           .takeFileStart = &PictureFetch::takeNvrFileStart};
+                                           .takeFileStart = &PictureFetch::takeNvrFileStart,
+                                           .holdsShownPlace = &PictureFetch::inSelectedFile};
 const FetchRoad PictureFetch::kDefaultRoad{.family = &storage::kDefaultDiskFamily,
                                            .fetch = &PictureFetch::fetchDefault,
                                            .repaint = &PictureFetch::repaintDefault,
                                            .showStart = &PictureFetch::drawEntryPicture,
                                            .pictureForStep = &PictureFetch::defaultPictureForStep,
                                            .showNeighbour = nullptr,
-                                           .takeFileStart = nullptr};
+                                           .takeFileStart = nullptr,
+                                           .holdsShownPlace = &PictureFetch::onDiskOnShow};
 const FetchRoad PictureFetch::kWideRoad{.family = &storage::kWideDiskFamily,
                                         .fetch = &PictureFetch::fetchWide,
                                         .repaint = &PictureFetch::repaintWide,
                                         .showStart = &PictureFetch::drawWideStart,
                                         .pictureForStep = &PictureFetch::widePictureForStep,
                                         .showNeighbour = nullptr,
-                                        .takeFileStart = nullptr};
+                                        .takeFileStart = nullptr,
+                                        .holdsShownPlace = &PictureFetch::onDiskOnShow};
 const FetchRoad PictureFetch::kStreamRoad{.family = &storage::kDisk5802Family,
                                           .fetch = &PictureFetch::fetch5802,
                                           .repaint = &PictureFetch::repaint5802,
                                           .showStart = &PictureFetch::drawStreamStart,
                                           .pictureForStep = nullptr,
                                           .showNeighbour = &PictureFetch::showNeighbourHeader,
-                                          .takeFileStart = nullptr};
+                                          .takeFileStart = nullptr,
+                                          .holdsShownPlace = &PictureFetch::onDiskOnShow};
 
 void PictureFetch::startEntry() { LastScrollPos = -1; }
 

@@ -146,6 +146,8 @@ private:
     void takePictureFacts(const FetchedPicture& picture);
     void keepIfShown(const EntrySource& source, const FetchedPicture& picture);
     bool isShownPlace(const Mpeg4GroupPlace& place) const;
+    bool inSelectedFile(const Mpeg4GroupPlace& place) const;
+    bool onDiskOnShow(const Mpeg4GroupPlace& place) const;
     EntrySource diskSource() const;
     static EntrySource fileSource(const TVodFileRow& file, const FetchRoad& road);
     bool readDefaultHeader(const EntrySource& source, int32_t block, std::span<uint8_t> header, TRecordingFacts& facts);
@@ -263,6 +265,9 @@ struct FetchRoad {
     // What a recording file's entry read takes beyond block 0's header and
     // its first picture item as plain blocks lay them out; none where that is all.
     void (PictureFetch::*takeFileStart)();
+    // Whether a place a picture was read from is the selected recording
+    // file's, or the disk on show's.
+    bool (PictureFetch::*holdsShownPlace)(const Mpeg4GroupPlace& place) const;
 };
 
 }  // namespace shell

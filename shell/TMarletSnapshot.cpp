@@ -15,7 +15,7 @@ shell::SnapshotSaver::Site TMarlet::snapshotSite() {
             .mpeg4 = Mpeg4,
             .recording = Position.Recording,
             .shownPicture = [this] { return Fetch.shownPicture(); },
-            .pictureLayout = [this] { return recordingFamily().exportDialog->pictureLayout; },
+            .exportFamily = [this]() -> const shell::ExportDialogFamily& { return *recordingFamily().exportDialog; },
             .timeText = [this] { return lblPicTime->text(); },
             .overlay = [this] { return snapshotOverlayState(); }};
 }

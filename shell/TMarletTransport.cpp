@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "platform/audio/AudioOut.h"
+#include "platform/audio/ChosenAudioOut.h"
 #include "shell/MarletPlaySite.h"
 #include "shell/TMarlet.h"
 #include "shell/common/RadioGroup.h"

@@ -27,11 +27,3 @@ struct AudioFormat {
 // The format a block plays in, as its family says; nothing for a 5802
 // header whose channel count is not 1 or 2, which no output plays.
 std::optional<AudioFormat> audioFormatFor(const AudioSource& source);
-
-// The formats the families choose from.
-// By the record format and the codes of the last picture header read.
-std::optional<AudioFormat> codedAudioFormat(const AudioSource& source);
-// Wide blocks sound alike wherever they are read from.
-std::optional<AudioFormat> wideBlockAudioFormat(const AudioSource& source);
-// By the channels the 5802 stream header names.
-std::optional<AudioFormat> streamHeaderAudioFormat(const AudioSource& source);

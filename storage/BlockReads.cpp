@@ -35,12 +35,6 @@ bool hasNvrMarker(std::span<const uint8_t> header) {
 
 }  // namespace
 
-void TNoxTool::dropHeaderCache() {
-    HeaderCacheDrive = -1;
-    HeaderCacheLba = -1;
-    headerCacheBuffer_ = nullptr;
-}
-
 // Reads whole sectors into the buffer; a read that fails or comes back short
 // leaves the buffer all zeros, so nothing stale passes for disk content.
 bool TNoxTool::readWhole(std::span<uint8_t> destination, int drive, uint32_t lba) {

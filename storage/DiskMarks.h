@@ -7,12 +7,14 @@
 #include <array>
 #include <cstdint>
 
-#include "storage/TNoxTool.h"
+#include "storage/SectorReader.h"
 #include "storage/records/AreaLabel.h"
+
+class TNoxTool;
 
 namespace storage {
 
-using Sector = std::array<uint8_t, TNoxTool::kSectorBytes>;
+using Sector = std::array<uint8_t, SectorReader::kSectorBytes>;
 
 // The sectors the marks are read from: sector 0 (also read as an area label)
 // and the tag sector; an unreadable tag sector stays zero and matches nothing.

@@ -17,7 +17,6 @@
 #include "storage/records/ByteReader.h"
 
 class DriveAccess;
-class SectorReader;
 
 inline constexpr int kLastScannedDrive = 18;
 
@@ -64,12 +63,6 @@ std::string driveListText(const ScannedDisk& disk);
 DiskScanResult scanRecorderDisks(TNoxTool& tool, const DiskScanTables& tables,
                                  const std::function<void(int diskNumber)>& noRecords,
                                  const ScanProgress& progress = {});
-
-// Default rows whose end year lies outside 1900..2100 take the end time of the
-// header of the block that holds their last sector (type byte kept), when that
-// header reads valid. Returns the last sector of the last row repaired, 0 when
-// none was.
-uint32_t repairDefaultEndTimes(SectorReader& sectors, std::span<uint8_t> table, uint32_t count);
 
 // Stores each row's size in 4 KB units, in a family whose rows keep it.
 void storeEntrySizes(const storage::RecorderFamily& family, std::span<uint8_t> table, uint32_t count, const TDriveArea& area);

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "storage/SectorReader.h"
-#include "storage/TNoxTool.h"
 #include "storage/records/IndexRecords.h"
 
 namespace entryring {
@@ -16,14 +15,14 @@ constexpr uint32_t kSlots = records::kEntryRingSlots;
 // Copies the contiguous slots [first, first + n) and returns the rows delivered.
 uint32_t readRun(SectorReader& sectors, uint32_t ringStart, uint32_t rowBytes, uint32_t first, uint32_t n,
                  std::span<uint8_t> out) {
-    const uint32_t rowsPerSector = TNoxTool::kSectorBytes / rowBytes;
+    const uint32_t rowsPerSector = SectorReader::kSectorBytes / rowBytes;
     const uint32_t firstSector = first / rowsPerSector;
     const uint32_t lastSector = (first + n - 1) / rowsPerSector;
     const uint64_t lba = uint64_t(ringStart) + firstSector;
     if (lba > UINT32_MAX) return 0;
     // Every byte is written by the read (zeros past what the drive gave), so
     // the buffer needs no clearing first.
-    const size_t runBytes = size_t(lastSector - firstSector + 1) * TNoxTool::kSectorBytes;
+    const size_t runBytes = size_t(lastSector - firstSector + 1) * SectorReader::kSectorBytes;
     const std::unique_ptr<uint8_t[]> buffer(new uint8_t[runBytes]);
     const std::span<uint8_t> run(buffer.get(), runBytes);
     const size_t transferred = sectors.read(static_cast<uint32_t>(lba), run);
@@ -46,7 +45,7 @@ RingRows rowsBetween(uint32_t head, uint32_t tail) {
 
 uint32_t readRows(SectorReader& sectors, uint32_t ringStart, uint32_t rowBytes, RingRows rows,
                   std::span<uint8_t> out) {
-    if (rowBytes == 0 || rowBytes > TNoxTool::kSectorBytes || rows.tail >= kSlots) return 0;
+    if (rowBytes == 0 || rowBytes > SectorReader::kSectorBytes || rows.tail >= kSlots) return 0;
     const uint32_t room = static_cast<uint32_t>(std::min<size_t>(out.size() / rowBytes, kSlots));
     const uint32_t count = std::min({rows.count, kSlots, room});
     if (count == 0) return 0;

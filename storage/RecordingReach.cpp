@@ -59,3 +59,8 @@ uint32_t wideBlocksPresent(SectorReader& sectors, const WideRowClaim& claim) {
     }
     return uint32_t(lastOwn + 1);
 }
+
+uint32_t wideLastSectorPresent(SectorReader& sectors, const WideRowClaim& claim) {
+    const uint64_t present = uint64_t(wideBlocksPresent(sectors, claim)) * kBlockSectors;
+    return uint32_t(std::min<uint64_t>(claim.lastSector - claim.firstSector, present - 1)) + claim.firstSector;
+}

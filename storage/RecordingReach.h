@@ -1,8 +1,9 @@
 // How far a wide recording's own blocks reach into what its row claims. A
 // damaged row can claim far more than the recorder wrote: up to the last
 // sector a 32-bit address names, past the drive's end, over empty blocks or
-// over another recording's. The position bar and the fetch's walks over the
-// recording's blocks keep to what the blocks hold, so a claim costs nothing.
+// over another recording's. The position bars (the main form's and the export
+// dialog's), the fetch's walks and the dialog's searches over the recording's
+// blocks keep to what the blocks hold, so a claim costs nothing.
 #pragma once
 
 #include <cstdint>
@@ -32,3 +33,6 @@ struct WideRowClaim {
 // followed from the first, up to the last own block before a run of
 // kLongestLostBlockRun that are not.
 uint32_t wideBlocksPresent(SectorReader& sectors, const WideRowClaim& claim);
+
+// The row's last sector, cut back to the last sector of the blocks present.
+uint32_t wideLastSectorPresent(SectorReader& sectors, const WideRowClaim& claim);

@@ -9,6 +9,8 @@
 
 class SectorReader {
 public:
+    static constexpr uint32_t kSectorBytes = 512;
+
     virtual ~SectorReader() = default;
     // Reads bytes.size() bytes (whole sectors) from sector lba on. Returns how
     // many of them came from the drive; the bytes past those are zero.

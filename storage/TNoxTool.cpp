@@ -36,6 +36,14 @@ TNoxTool::~TNoxTool() = default;
 
 void TNoxTool::Close() {}
 
+// The cache is the block header reads' (BlockReads.cpp), but every write and
+// every probe of a drive must be able to forget it.
+void TNoxTool::dropHeaderCache() {
+    HeaderCacheDrive = -1;
+    HeaderCacheLba = -1;
+    headerCacheBuffer_ = nullptr;
+}
+
 bool TNoxTool::ReadSectors(void* destination, int drive, uint32_t byteCount, uint32_t lba, uint32_t* transferred) {
     if (transferred) *transferred = 0;
     if (!validDrive(drive)) return false;

@@ -16,6 +16,7 @@
 #include "storage/DriveAccess.h"
 #include "storage/RecorderFamily.h"
 #include "storage/RecordingFacts.h"
+#include "storage/SectorReader.h"
 
 struct TRecTime;
 class MemoryStream;
@@ -29,9 +30,6 @@ using ListFrom5802Function = int (*)(int drive, void* rows, unsigned int* rowByt
                                      void* context);
 // How far a long walk along a disk has come; false stops it.
 using WalkProgress = std::function<bool(uint32_t sector, uint32_t diskSectors)>;
-
-// Which copy of an area's slot table to read.
-enum class SlotCopy { Primary, Mirror };
 
 // Recordings of area 1 begin this many sectors after its base.
 inline constexpr uint32_t kArea1DataOffset = 8192;
@@ -50,7 +48,7 @@ static_assert(sizeof(TDriveArea) == 36);
 
 class TNoxTool {
 public:
-    static constexpr uint32_t kSectorBytes = 512;
+    static constexpr uint32_t kSectorBytes = SectorReader::kSectorBytes;
     static constexpr uint32_t kPictureBufferBytes = 82944;     // 162 sectors: the largest picture record
     static constexpr uint32_t kBlockBufferBytes = 1048576;
     static constexpr uint32_t kRecordBufferBytes = 409600;     // 800 sectors
@@ -79,6 +77,9 @@ public:
     const storage::RecorderFamily* DriveFamily[kDriveCount] = {};
 
     void Close();
+
+    // A drive recognition probes and keeps an area record and a family for (0..19).
+    static bool probedDrive(int drive) { return drive >= 0 && drive < kDriveCount; }
 
     // --- What recognition and the scans found -------------------------------------------
     // The family recognition found on the drive; the default disk family for
@@ -124,39 +125,15 @@ public:
     uint32_t DriveSectors(int drive);
 
     // --- Entry index ----------------------------------------------------------------------
-    // Tables are the caller's row buffers, filled from row 0 in the on-disk layout (128,
-    // 256 or 184 bytes a row) up to the table's room or kEntryTableRows rows, whichever
-    // is less; rows beyond it are dropped with a trace line.
+    // Each disk family loads its index with a loader of its own (storage/families/),
+    // into the caller's row buffer from row 0 in the family's on-disk layout (128,
+    // 256 or 184 bytes a row), up to the table's room or kEntryTableRows rows,
+    // whichever is less; rows beyond it are dropped with a trace line.
     static constexpr uint32_t kEntryTableRows = 4000;
     static constexpr uint32_t kMaxAlarmRecords = 8000;
-    // Areas 1 and 2 of a default-format disk into the table from row 0; may close the
-    // open block of each area's newest recording on the disk. Always true.
-    bool LoadEntryTable(int drive, std::span<uint8_t> table, uint32_t& count);
-    // The wide ring; false when it is empty.
-    bool LoadWideEntryTable(int drive, std::span<uint8_t> table, uint32_t& count);
-    // Rows and alarm records from the 5802 library; true when the library reported success.
-    // progress, when given, hears how far the walk has come and may stop it
-    // (the list then counts no rows).
-    bool Load5802List(int drive, std::span<uint8_t> table, uint32_t& count, const WalkProgress& progress = {});
+    // The 5802 library's list call, which the 5802 family's loader makes.
     ListFrom5802Function listFrom5802;
 
-    // The slot-table form: 0 with the oldest and newest slot and the copy that decided
-    // (its rows are the ones to load), -2 no valid slot, -1 unusable.
-    int LoadEntrySlots(int drive, int area, uint32_t& oldest, uint32_t& newest, SlotCopy& decided);
-    // One copy (751 sectors) into the buffer; false when the read failed or came back short.
-    bool ReadSlotTable(int drive, int area, SlotCopy copy, std::span<uint8_t> buffer);
-    // 1 valid, 0 no valid slot, -1 a slot between oldest and newest is bad.
-    static int ScanSlotTable(std::span<const uint8_t> buffer, uint32_t& oldest, uint32_t& newest);
-
-    // Closes the block that the recorder left open at the end of the recording of a
-    // default-format row (128 bytes, updated in place). Writes only inside the area
-    // [areaStart, areaEnd) and only after every read it relies on succeeded. 1 when the
-    // row's last sector was set, else 0.
-    int RepairOpenBlock(int drive, std::span<uint8_t> row, uint32_t areaStart, uint32_t areaEnd);
-    // The first sector of the last block of the recording whose first pictures carry the
-    // key; its blocks lie a whole number of blocks after its first sector.
-    uint32_t FindLastBlock(int drive, const TRecTime& startTime, uint32_t firstSector, uint32_t lastSector,
-                           uint32_t recordingKey, uint32_t areaEnd);
     // 0 with an ordering count of seconds (every month 31 days), -1 for a time out of range.
     static int TimeToSeconds(const TRecTime& time, int64_t& seconds);
     // Writes a recording file (whole 2 MB blocks) to area 1 from the sector and appends
@@ -221,7 +198,6 @@ public:
 
 private:
     static bool validDrive(int drive) { return drive >= 0 && drive <= kMaxDrive; }
-    static bool probedDrive(int drive) { return drive >= 0 && drive < kDriveCount; }
     bool readWhole(std::span<uint8_t> destination, int drive, uint32_t lba);
     bool readFileWhole(std::span<uint8_t> destination, const std::string& path, uint64_t byteOffset);
     bool readUntilCountFits(std::span<uint8_t> destination, int drive, uint32_t lba, uint32_t maxItems);

@@ -2,43 +2,16 @@
 #include "storage/TypeIndex.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/Trace.h"
-#include "storage/records/ByteReader.h"
-#include "storage/records/IndexRecords.h"
 
 namespace {
 
-constexpr uint32_t typeBit(int type) { return 1u << type; }
 constexpr uint32_t kSectorsPerUnit = 8;
-
-// The start time's type byte holds the type minus one; any other value names
-// no list, and the row is shown under "All" only.
-uint32_t typeOfTypeByte(uint8_t typeByte) { return typeByte <= 3 ? typeBit(typeByte + 1) : 0; }
 
 }  // namespace
 
-uint32_t defaultRowTypes(std::span<const uint8_t> row) {
-    const records::ByteReader entry(row);
-    if (!entry.has(0, TEntryRow::kBytes)) return 0;
-    return typeOfTypeByte(*entry.field<&TRecTime::Type>(records::kFieldOffset<&TEntryRow::StartTime>));
-}
-
-uint32_t wideRowTypes(std::span<const uint8_t> row) {
-    const std::optional<TEntryRowWide> wide = TEntryRowWide::read(row);
-    if (!wide) return 0;
-    uint32_t types = 0;
-    if (wide->ManualFlag != 0) types |= typeBit(1);
-    if (wide->AlarmFlag != 0) types |= typeBit(2);
-    if (wide->TimerFlag != 0) types |= typeBit(4);
-    return types;
-}
-
-uint32_t row5802Types(std::span<const uint8_t> row) {
-    const std::optional<TEntryRow5802> entry = TEntryRow5802::read(row);
-    return entry && entry->TypeFlag == 0 ? typeBit(1) : 0;
-}
+uint32_t typeOfTypeByte(uint8_t typeByte) { return typeByte <= 3 ? typeBit(typeByte + 1) : 0; }
 
 uint32_t vodRowTypes(const TVodFileRow& row) { return typeOfTypeByte(row.StartTime.Type); }
 

@@ -21,11 +21,13 @@ using TIndexCounts = std::array<int32_t, kRecTypeCount>;
 // A set of lists, each with room for kIndexListCapacity rows.
 TIndexListArrays newIndexLists();
 
-// Bit t (1..4) set for each type the row carries; every row is also of type 0.
-// A row shorter than its record carries no type.
-uint32_t defaultRowTypes(std::span<const uint8_t> row);
-uint32_t wideRowTypes(std::span<const uint8_t> row);
-uint32_t row5802Types(std::span<const uint8_t> row);
+// The bit of a type in a row's type mask (RecorderFamily::rowTypes).
+constexpr uint32_t typeBit(int type) { return 1u << type; }
+// The types of a row whose start time's type byte files it: the byte holds
+// the type minus one, and any other value names no list (the row is shown
+// under "All" only).
+uint32_t typeOfTypeByte(uint8_t typeByte);
+// Bit t (1..4) set for each type the File Mode row carries; every row is also of type 0.
 uint32_t vodRowTypes(const TVodFileRow& row);
 
 // The rows filed under a type; none for a type outside the lists.

@@ -1,12 +1,10 @@
 // The sound output of playback: 8-bit mu-law blocks played once each, one
 // block at a time. The program plays through Qt Multimedia (QtAudioOut);
-// QUILLON_AUDIO=null picks NullAudioOut, which plays nothing and keeps a
-// record of what it was asked, for tests and machines without sound.
+// NullAudioOut plays nothing and keeps a record of what it was asked, for
+// tests and machines without sound (ChosenAudioOut.h picks one).
 #pragma once
 
 #include <QByteArray>
-
-#include <memory>
 
 namespace platform {
 
@@ -26,9 +24,5 @@ public:
     // Closes the device; false when the output reports an error.
     virtual bool close() = 0;
 };
-
-// The output the environment asks for: NullAudioOut when QUILLON_AUDIO is
-// "null", QtAudioOut otherwise.
-std::unique_ptr<AudioOut> createAudioOut();
 
 }  // namespace platform

@@ -23,6 +23,7 @@
 #include "shell/common/SkinImage.h"
 #include "shell/export/PreviewPlans.h"
 #include "storage/DriveSectorReader.h"
+#include "storage/RecordingReach.h"
 #include "storage/MemoryStream.h"
 #include "storage/Mpeg4GroupReads.h"
 #include "storage/StreamSeek.h"
@@ -251,11 +252,23 @@ void ExportPreviews::widePath(ExportSide which) {
     if (result != -1) showPictureTime(which, lastRecord_, false);
 }
 
+uint32_t ExportPreviews::wideLastSector() {
+    if (!wideLastSector_) {
+        const TEntryRowWide& entry = *request_.WideEntry;
+        DriveSectorReader sectors(tool_, request_.Disk);
+        wideLastSector_ = wideLastSectorPresent(sectors, {.firstSector = entry.FirstSector,
+                                                          .lastSector = entry.LastSector,
+                                                          .start = entry.StartTime,
+                                                          .end = entry.EndTime});
+    }
+    return *wideLastSector_;
+}
+
 // The next item of the chosen camera that is a picture, from the item on:
-// forward for the start, backward for the end, over the entry's blocks only.
+// forward for the start, backward for the end, over the entry's blocks present only.
 bool ExportPreviews::searchWideItem(ExportSide which, int32_t& block, int32_t& item) {
     const TEntryRowWide& entry = *request_.WideEntry;
-    const int64_t blocks = int64_t((entry.LastSector - entry.FirstSector) >> 12) + 1;
+    const int64_t blocks = int64_t((wideLastSector() - entry.FirstSector) >> 12) + 1;
     const int selChannel = view_.SelChannel;
     const auto wanted = [&](uint32_t k) {
         return !shell::isSkipItem(read_.WideBlockHeader, k) &&
@@ -390,9 +403,8 @@ int32_t ExportPreviews::PreviewPicture(QImage& image, int disk, int channel, uin
     muxReader_.setWorkBitmap(decoded);
     muxReader_.DecodeMuxChannel(int(request_.MuxType));
 
-    const shell::PreviewPlan plan = shell::planPreview(
-        {.layout = exportFamily_->pictureLayout,
-         .startPreview = &image == &controls_.start.picture,
+    const shell::PreviewPlan plan = exportFamily_->planPreview(
+        {.startPreview = &image == &controls_.start.picture,
          .sizeCode = sizeCode,
          .recordFormat = previewFacts_.RecordFormat,
          .pictureModeFlag = previewFacts_.PictureModeFlag,

@@ -52,6 +52,9 @@ public:
     void followBlockPosition(ExportSide which);
     void followStreamPosition(ExportSide which);
     void followWidePosition(ExportSide which);
+    // The last sector of the wide entry's blocks present: its row's claim cut
+    // back to what the recording's blocks reach. Read once.
+    uint32_t wideLastSector();
     // 0 when the picture was read (drawn or not), -1 when it could not be read.
     int32_t PreviewPicture(QImage& image, int disk, int channel, uint32_t sector);
     int32_t PreviewPictureGop(QImage& image, int disk, std::span<const uint8_t> stream, uint32_t sector);
@@ -107,6 +110,7 @@ private:
     exporting::ExportMuxReader muxReader_;
     std::vector<uint8_t> HeaderSearchBuffer;
     std::vector<uint8_t> lastRecord_;  // the picture record previewed last
+    std::optional<uint32_t> wideLastSector_;
 };
 
 }  // namespace shell

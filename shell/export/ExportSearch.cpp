@@ -38,15 +38,9 @@ void ExportSearch::searchBySide(ExportSide which) {
         resetSide(which);
         return;
     }
-    std::optional<MomentSeconds> first;
-    std::optional<MomentSeconds> last;
-    if (fileMode_ && request_.FileEntry) {
-        first = recorderMoment(request_.FileEntry->StartTime);
-        last = recorderMoment(request_.FileEntry->EndTime);
-    } else if (!fileMode_ && request_.Entry) {
-        first = recorderMoment(request_.Entry->StartTime);
-        last = recorderMoment(request_.Entry->EndTime);
-    }
+    const std::optional<RowTimes> times = exportFamily_->rowTimes(request_);
+    const std::optional<MomentSeconds> first = times ? recorderMoment(times->start) : std::nullopt;
+    const std::optional<MomentSeconds> last = times ? recorderMoment(times->end) : std::nullopt;
     if (!first || !last || *target < *first || *target > *last) {
         if (source_.ShowNotFound != 0) {
             ui::showQuillonBox(shell::messageText(shell::MessageText::NoMatchFound), ui::MessageIcon::Information);

@@ -138,19 +138,22 @@ PreviewPlan tableD(const PreviewChoice& c) {
 
 }  // namespace
 
-PreviewPlan planPreview(const PreviewChoice& c) {
+PreviewPlan planWidePreview(const PreviewChoice& c) {
+    if (c.startPreview) return {.rule = PreviewRule::WideStart};
+    return tableA(c.sizeCode, {3, 4, 11, 12, 5, 6, 14, 15});
+}
+
+PreviewPlan planStreamPreview(const PreviewChoice& c) {
     const int s = c.sizeCode;
-    if (c.layout == PictureLayout::WideCells) {
-        if (c.startPreview) return {.rule = PreviewRule::WideStart};
-        return tableA(s, {3, 4, 11, 12, 5, 6, 14, 15});
-    }
-    if (c.layout == PictureLayout::StreamCells) {
-        if (s == 6) return onePicture(k5802Code6.source, k5802Code6.bitmap, k5802Code6.left);
-        return tableA(s, {4, 18, 17, 15});
-    }
+    if (s == 6) return onePicture(k5802Code6.source, k5802Code6.bitmap, k5802Code6.left);
+    return tableA(s, {4, 18, 17, 15});
+}
+
+PreviewPlan planMultiplexedPreview(const PreviewChoice& c) {
+    const int s = c.sizeCode;
     if ((c.pictureModeFlag == 1 || c.recordFormat == 1) && c.recordFormat != 3) {
         if (c.selChannel == 0) return tableB(s);
-        return c.layout == PictureLayout::WideCells ? PreviewPlan{} : tableC(c);
+        return tableC(c);
     }
     if ((c.pictureModeFlag != 0 && c.recordFormat != 0) || c.recordFormat == 2 ||
         (c.muxType != 0 && c.muxChannel != c.selChannel - 1)) {

@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "display/JpegChannelView.h"
-#include "shell/export/PictureLayout.h"
 
 namespace shell {
 
 struct PreviewChoice {
-    PictureLayout layout = PictureLayout::MultiplexedChannels;
     bool startPreview = true;
     int sizeCode = -1;
     int recordFormat = 0;
@@ -42,7 +40,13 @@ struct PreviewPlan {
     int left = 0;  // the intermediate bitmap's left edge over the preview
 };
 
-PreviewPlan planPreview(const PreviewChoice& choice);
+// The plans by how a family's pictures hold its cameras (its export row
+// names its own): a record's picture holds them as the recorder laid them
+// out; each camera is a picture of its own in a wide block's cells; in a
+// 5802 stream's cells.
+PreviewPlan planMultiplexedPreview(const PreviewChoice& choice);
+PreviewPlan planWidePreview(const PreviewChoice& choice);
+PreviewPlan planStreamPreview(const PreviewChoice& choice);
 
 // The part of the MPEG-4 frame of a size code that the preview shows for the
 // chosen channel, and the frame's size; none for a code without a frame size.

@@ -264,9 +264,15 @@ void drawTexts(QImage& picture, const ShotPlan& plan, const ShotTexts& texts) {
 
 }  // namespace
 
-std::optional<ShotPlan> planSnapshot(const ShotChoice& c) {
-    if (c.layout == PictureLayout::WideCells || c.muxType != 0) return fromDisplayBitmaps(c);
-    if (c.layout == PictureLayout::StreamCells) return from5802Bitmaps(c);
+std::optional<ShotPlan> planWideSnapshot(const ShotChoice& c) { return fromDisplayBitmaps(c); }
+
+std::optional<ShotPlan> planStreamSnapshot(const ShotChoice& c) {
+    if (c.muxType != 0) return fromDisplayBitmaps(c);
+    return from5802Bitmaps(c);
+}
+
+std::optional<ShotPlan> planMultiplexedSnapshot(const ShotChoice& c) {
+    if (c.muxType != 0) return fromDisplayBitmaps(c);
     if ((c.pictureModeFlag == 1 || c.recordFormat == 1) && c.recordFormat != kFourPictureFormat) {
         return fromFourWayPicture(c);
     }

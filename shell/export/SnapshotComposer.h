@@ -20,14 +20,13 @@
 #include <vector>
 
 #include "export/SnapshotJpeg.h"
-#include "shell/export/PictureLayout.h"
 #include "telemetry/SnapshotOverlay.h"
 
 namespace shell {
 
-// What decides the composition: the family's layout, the view and the picture read.
+// What decides the composition, besides how the family's pictures hold its
+// cameras: the view and the picture read.
 struct ShotChoice {
-    PictureLayout layout = PictureLayout::MultiplexedChannels;
     uint32_t muxType = 0;
     int selChannel = 0;  // 0 all cameras, 1..16 one
     int recordFormat = 0;
@@ -67,8 +66,12 @@ struct ShotPlan {
     exporting::SnapshotLead lead = exporting::SnapshotLead::Recorded;
 };
 
-// None: the recording's format makes no snapshot at all.
-std::optional<ShotPlan> planSnapshot(const ShotChoice& choice);
+// The plans by how a family's pictures hold its cameras (its export row
+// names its own), as the previews'; none: the recording's format makes no
+// snapshot at all.
+std::optional<ShotPlan> planMultiplexedSnapshot(const ShotChoice& choice);
+std::optional<ShotPlan> planWideSnapshot(const ShotChoice& choice);
+std::optional<ShotPlan> planStreamSnapshot(const ShotChoice& choice);
 
 // The pictures a plan may draw from.
 struct ShotSources {

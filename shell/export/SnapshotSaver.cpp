@@ -89,7 +89,6 @@ void SnapshotSaver::save() {
 std::optional<std::vector<uint8_t>> SnapshotSaver::snapshotFile(std::span<const uint8_t> record, int sizeCode) {
     const records::ByteReader header(record);
     const ShotChoice choice{
-        .layout = site_.pictureLayout(),
         .muxType = site_.view.shownMuxType(),
         .selChannel = site_.view.SelChannel,
         .recordFormat = site_.recording.RecordFormat,
@@ -98,7 +97,7 @@ std::optional<std::vector<uint8_t>> SnapshotSaver::snapshotFile(std::span<const 
         .splitLayout = header.field<&TPictureRecord::SplitLayout>().value_or(0),
         .mpeg4Frame =
             QSize(header.field<&TMpeg4Block::Width>().value_or(0), header.field<&TMpeg4Block::Height>().value_or(0))};
-    const std::optional<ShotPlan> plan = planSnapshot(choice);
+    const std::optional<ShotPlan> plan = site_.exportFamily().planSnapshot(choice);
     if (!plan) return std::nullopt;
 
     const ShotSources sources{

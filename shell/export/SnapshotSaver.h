@@ -14,7 +14,7 @@
 #include "export/ExportJob.h"
 #include "shell/state/MarletExport.h"
 #include "shell/PictureFetchPorts.h"
-#include "shell/export/PictureLayout.h"
+#include "shell/export/ExportDialogFamily.h"
 #include "shell/state/MarletMpeg4.h"
 #include "shell/state/MarletView.h"
 #include "shell/state/MarletWindow.h"
@@ -37,8 +37,9 @@ public:
         const TRecordingFacts& recording;  // the recording on show, with the facts of the picture on show
         // The picture on show as the fetch read it; none when it could not be read.
         std::function<std::optional<ShownPicture>()> shownPicture;
-        // How the pictures of the recording on show hold its cameras.
-        std::function<PictureLayout()> pictureLayout;
+        // What the export side does for the recording on show's family: it
+        // plans the snapshot by how the family's pictures hold its cameras.
+        std::function<const ExportDialogFamily&()> exportFamily;
         std::function<QString()> timeText;  // the time label
         std::function<telemetry::SnapshotOverlayState()> overlay;
     };

@@ -173,7 +173,7 @@ void TExport::setScrollRanges() {
         Shape1->show();
         Shape2->show();
     }
-    const int64_t maximum = exportFamily_->positionMaximum(request_);
+    const int64_t maximum = exportFamily_->positionMaximum(request_, *previews_);
     tbStart->setRange(0, clampedMaximum(maximum));
     tbEnd->setRange(0, clampedMaximum(maximum));
 }

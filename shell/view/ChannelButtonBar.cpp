@@ -89,8 +89,7 @@ void recompose5802Split(std::array<QImage, 3>& layouts) {
 void ChannelButtonBar::showAllChannels() { site_.view.SelChannel = 0; }
 
 ChannelGroup ChannelButtonBar::shownChannelGroup() const {
-    return channelGroupOf(ChannelGroupFacts{
-        .family = site_.familyChannels(),
+    return site_.familyChannels()(ChannelGroupFacts{
         .muxType = site_.view.shownMuxType(),
         .layoutBlock = site_.recording.PictureModeFlag == 1 && site_.recording.RecordFormat == kLayoutFormat,
     });

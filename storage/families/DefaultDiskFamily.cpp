@@ -1,5 +1,10 @@
 // The default disk family: JPEG and MPEG-4 recorders whose disks carry the
-// 2.1 tag or an area label, indexed by rings or slot tables of 128-byte rows.
+// 2.1 tag or an area label, indexed by rings or slot tables of 128-byte rows
+// (DefaultDiskIndex.cpp, DefaultDiskSlotTables.cpp), with the repairs of what
+// the recorder left unwritten (DefaultDiskOpenBlockRepair.cpp,
+// DefaultDiskEndTimes.cpp).
+#include "storage/families/DefaultDiskFamily.h"
+
 #include <array>
 
 #include "storage/AudioFormats.h"
@@ -8,6 +13,7 @@
 #include "storage/DriveSectorReader.h"
 #include "storage/RecorderFamily.h"
 #include "storage/TypeIndex.h"
+#include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
 
 namespace storage {
@@ -34,11 +40,22 @@ constexpr DiskMark kDefaultDiskMarks[] = {
      .takeAreas = nullptr, .takenText = "OK, 6411/6413\n"},
 };
 
+constexpr int kRateHigh = 21150;
+constexpr int kRateLow = 10725;
+constexpr int kRateDefault = 7300;
+
 uint32_t loadEntryTable(TNoxTool& tool, int drive, std::span<uint8_t> table,
                         const std::function<bool(uint32_t, uint32_t)>&) {
     uint32_t count = 0;
-    tool.LoadEntryTable(drive, table, count);
+    LoadEntryTable(tool, drive, table, count);
     return count;
+}
+
+// A row shorter than its record carries no type.
+uint32_t defaultRowTypes(std::span<const uint8_t> row) {
+    const records::ByteReader entry(row);
+    if (!entry.has(0, TEntryRow::kBytes)) return 0;
+    return typeOfTypeByte(*entry.field<&TRecTime::Type>(records::kFieldOffset<&TEntryRow::StartTime>));
 }
 
 // Rows whose end time the recorder never wrote take it from their last block.
@@ -48,6 +65,14 @@ uint32_t repairEndTimes(TNoxTool& tool, int drive, std::span<uint8_t> table, uin
 }
 
 }  // namespace
+
+std::optional<AudioFormat> codedAudioFormat(const AudioSource& source) {
+    if (source.RecordFormat >= 2 && source.RecordFormat <= 4) {
+        return AudioFormat{.channels = source.AudioChannelCode == 2 ? 2 : 1,
+                           .samplesPerSecond = source.AudioRateCode == 2 ? kRateHigh : kRateLow};
+    }
+    return AudioFormat{.channels = 1, .samplesPerSecond = kRateDefault};
+}
 
 const RecorderFamily kDefaultDiskFamily{
     .recordingFiles = false,

@@ -1,7 +1,11 @@
 // The 5802 disk family: recorders whose sector 0 carries the 5802 signature,
 // listed by the 5802 library's walk along a stream of linked headers, which
-// also gives the disk's alarm records. Its pictures carry no fields of their own.
+// also gives the disk's alarm records (Disk5802List.cpp). Its pictures carry no
+// fields of their own.
+#include "storage/families/Disk5802Family.h"
+
 #include <cstring>
+#include <optional>
 
 #include "storage/AudioFormats.h"
 #include "storage/DiskMarks.h"
@@ -25,11 +29,28 @@ constexpr DiskMark kMarks5802[] = {
      .takeAreas = nullptr, .takenText = "OK \n"},
 };
 
+constexpr int kRate5802 = 41100;
+
 uint32_t load5802List(TNoxTool& tool, int drive, std::span<uint8_t> table,
                       const std::function<bool(uint32_t, uint32_t)>& progress) {
     uint32_t count = 0;
-    tool.Load5802List(drive, table, count, progress);
+    Load5802List(tool, drive, table, count, progress);
     return count;
+}
+
+// A 5802 row is a manual recording unless its type flag says otherwise; a
+// row shorter than its record carries no type.
+uint32_t row5802Types(std::span<const uint8_t> row) {
+    const std::optional<TEntryRow5802> entry = TEntryRow5802::read(row);
+    return entry && entry->TypeFlag == 0 ? typeBit(1) : 0;
+}
+
+// By the channels the stream header names; nothing for a header whose
+// channel count is not 1 or 2, which no output plays.
+std::optional<AudioFormat> streamHeaderAudioFormat(const AudioSource& source) {
+    const int channels = source.streamHeaderByte1 >> 4;
+    if (channels != 1 && channels != 2) return std::nullopt;
+    return AudioFormat{.channels = channels, .samplesPerSecond = kRate5802};
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The recording files of File Mode: a plain file holds a default disk's
 // blocks, a file whose first block carries the NVR mark holds wide blocks.
-// Neither has an entry index; the folder scan lists them.
+// Neither has an entry index; the folder scan lists them. Each sounds as the
+// disk family whose blocks it holds.
 #include "storage/AudioFormats.h"
 #include "storage/RecorderFamily.h"
 #include "storage/VodFileRow.h"
+#include "storage/families/DefaultDiskFamily.h"
+#include "storage/families/WideDiskFamily.h"
 
 namespace storage {
 

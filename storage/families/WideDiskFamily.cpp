@@ -1,5 +1,10 @@
 // The wide disk family: recorders whose disks carry the 3.3 tag, indexed by
-// one ring of 256-byte rows, whose blocks are wide blocks walked by their items.
+// one ring of 256-byte rows (WideDiskIndex.cpp), whose blocks are wide blocks
+// walked by their items.
+#include "storage/families/WideDiskFamily.h"
+
+#include <optional>
+
 #include "storage/AudioFormats.h"
 #include "storage/DiskMarks.h"
 #include "storage/DiskScan.h"
@@ -19,14 +24,31 @@ constexpr DiskMark kWideDiskMarks[] = {
      .takeAreas = takeTagAreas, .takenText = "OK, 4706/4708 \n"},
 };
 
+constexpr int kRateWide = 7000;
+
 uint32_t loadWideEntryTable(TNoxTool& tool, int drive, std::span<uint8_t> table,
                             const std::function<bool(uint32_t, uint32_t)>&) {
     uint32_t count = 0;
-    tool.LoadWideEntryTable(drive, table, count);
+    LoadWideEntryTable(tool, drive, table, count);
     return count;
 }
 
+// A wide row files itself by its flags; a row shorter than its record carries no type.
+uint32_t wideRowTypes(std::span<const uint8_t> row) {
+    const std::optional<TEntryRowWide> wide = TEntryRowWide::read(row);
+    if (!wide) return 0;
+    uint32_t types = 0;
+    if (wide->ManualFlag != 0) types |= typeBit(1);
+    if (wide->AlarmFlag != 0) types |= typeBit(2);
+    if (wide->TimerFlag != 0) types |= typeBit(4);
+    return types;
+}
+
 }  // namespace
+
+std::optional<AudioFormat> wideBlockAudioFormat(const AudioSource&) {
+    return AudioFormat{.channels = 1, .samplesPerSecond = kRateWide};
+}
 
 const RecorderFamily kWideDiskFamily{
     .recordingFiles = false,

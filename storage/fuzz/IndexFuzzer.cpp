@@ -12,6 +12,8 @@
 #include "storage/MemoryStream.h"
 #include "storage/StreamSeek.h"
 #include "storage/TNoxTool.h"
+#include "storage/families/DefaultDiskFamily.h"
+#include "storage/families/WideDiskFamily.h"
 #include "storage/fuzz/SectorRecords.h"
 #include "storage/gorsel/StreamWalk.h"
 #include "storage/records/BlockRecords.h"
@@ -49,8 +51,8 @@ void loadIndexes(TNoxTool& tool, const Setup& s) {
     area.Area2IndexOffset = s.area2IndexOffset;
     area.Area2Size = s.area2Size;
     uint32_t count = 0;
-    tool.LoadEntryTable(0, table, count);
-    tool.LoadWideEntryTable(0, table, count);
+    storage::LoadEntryTable(tool, 0, table, count);
+    storage::LoadWideEntryTable(tool, 0, table, count);
 }
 
 void readRecords(TNoxTool& tool, const Setup& s) {

@@ -39,17 +39,9 @@ public:
         if (!has(offset, 4)) return std::nullopt;
         return le32(bytes_.data() + offset);
     }
-    std::optional<int16_t> s16le(size_t offset) const {
-        if (!has(offset, 2)) return std::nullopt;
-        return les16(bytes_.data() + offset);
-    }
     std::optional<int32_t> s32le(size_t offset) const {
         if (!has(offset, 4)) return std::nullopt;
         return les32(bytes_.data() + offset);
-    }
-    std::optional<uint64_t> u64le(size_t offset) const {
-        if (!has(offset, 8)) return std::nullopt;
-        return le64(bytes_.data() + offset);
     }
     std::optional<std::span<const uint8_t>> bytes(size_t offset, size_t n) const {
         if (!has(offset, n)) return std::nullopt;

@@ -14,7 +14,6 @@ inline uint32_t le32(const uint8_t* p) {
 inline uint64_t le64(const uint8_t* p) {
     return static_cast<uint64_t>(le32(p)) | (static_cast<uint64_t>(le32(p + 4)) << 32);
 }
-inline int16_t les16(const uint8_t* p) { return static_cast<int16_t>(le16(p)); }
 inline int32_t les32(const uint8_t* p) { return static_cast<int32_t>(le32(p)); }
 
 inline void putLe16(uint8_t* p, uint16_t v) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 
+#include "storage/families/Disk5802Family.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/Le.h"
 #include "tests/export/ExportJudges.h"
@@ -21,7 +22,7 @@ using namespace exporttest;
 
 std::vector<TEntryRow5802> rowsOf5802Disk() {
     return sampletest::entryRows<TEntryRow5802>(
-        [](TNoxTool& nox, std::span<uint8_t> table, uint32_t& count) { return nox.Load5802List(0, table, count); });
+        [](TNoxTool& nox, std::span<uint8_t> table, uint32_t& count) { return storage::Load5802List(nox, 0, table, count); });
 }
 
 // The whole recording, as the dialog opens on it: the start at position 0

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "storage/TNoxTool.h"
+#include "storage/families/DefaultDiskFamily.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
 #include "tests/export/ExportJudges.h"
@@ -57,7 +58,7 @@ protected:
 
     static std::vector<TEntryRow> diskRows() {
         return sampletest::entryRows<TEntryRow>([](TNoxTool& nox, std::span<uint8_t> table, uint32_t& count) {
-            return nox.LoadEntryTable(0, table, count);
+            return storage::LoadEntryTable(nox, 0, table, count);
         });
     }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "storage/families/WideDiskFamily.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
 #include "tests/export/ExportJudges.h"
@@ -21,7 +22,7 @@ using namespace exporttest;
 
 std::vector<TEntryRowWide> wideRows() {
     return sampletest::entryRows<TEntryRowWide>([](TNoxTool& nox, std::span<uint8_t> table, uint32_t& count) {
-        return nox.LoadWideEntryTable(0, table, count);
+        return storage::LoadWideEntryTable(nox, 0, table, count);
     });
 }
 

@@ -725,15 +725,29 @@ private slots:
 
     // The positions come from the request's row alone; the drive read has no
     // disk behind it, so every preview finds nothing and the ends stay put.
+    // A wide entry's bars reach only the blocks its recording holds: its two
+    // blocks are on the disk.
     void theRangesOfEachKindOfEntry() {
         QFETCH(int, kind);
         QFETCH(uint32_t, span);
         QFETCH(int, maximum);
         QFETCH(int, start);
         QFETCH(int, end);
-        shell::StartForms forms = media_.start(QString());
+        const QString wide = media_.path(QStringLiteral("ranges-wide.img"));
+        TEntryRowWide wideRow{};
+        if (kind == 1) {
+            mediawriter::WideDiskWriter disk(wide.toStdString());
+            Recording r = recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 8, 4);
+            r.channelMask = 0xFF;
+            r.width = 360;
+            r.height = 288;
+            QCOMPARE(int(disk.addRecording(r).blocks.size()), 2);
+            wideRow = disk.rows().back();
+            disk.finish();
+        }
+        shell::StartForms forms = media_.start(kind == 1 ? wide : QString());
         TMarlet& m = *forms.marlet;
-        constexpr int kDrive = 7;
+        const int kDrive = kind == 1 ? 0 : 7;
         if (kind != 3) {
             const QSignalBlocker quiet(m.DiskMode);
             m.DiskMode->setChecked(true);
@@ -745,10 +759,8 @@ private slots:
                                                   : nullptr;
         if (kind == 0) request = entryRequest(kDrive, 10000, 10000 + span);
         if (kind == 1) {
-            TEntryRowWide row{};
-            row.FirstSector = 20000;
-            row.LastSector = 20000 + span;
-            row.ChannelMask = 0xFF;
+            TEntryRowWide row = wideRow;
+            row.LastSector = row.FirstSector + span;
             request.WideEntry = row;
             m.View.SelChannel = 1;
         }
@@ -774,6 +786,41 @@ private slots:
             QCOMPARE(!dialog.Shape1->isHidden(), kind == 2);
         }
         NoxTool.DriveFamily[kDrive] = nullptr;
+        m.View.SelChannel = 0;
+    }
+
+    // A wide row whose index claims the last sector a 32-bit address names,
+    // over a recording of three blocks: the dialog's bars reach the three
+    // blocks, as the main form's bar does, and the end takes the camera's
+    // last picture.
+    void aWideRowsBarsReachTheBlocksItsRecordingHolds() {
+        const QString image = media_.path(QStringLiteral("claim-wide.img"));
+        WrittenRecording written;
+        {
+            mediawriter::WideDiskWriter disk(image.toStdString());
+            Recording r = recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 12, 4);
+            r.channelMask = 0x0F;
+            r.width = 360;
+            r.height = 288;
+            written = disk.addRecording(r);
+            disk.rows().back().LastSector = 0xFFFFFFFF;
+            disk.finish();
+        }
+        QCOMPARE(int(written.blocks.size()), 3);
+        shell::StartForms forms = media_.start(image);
+        TMarlet& m = *forms.marlet;
+        m.NVRlstvwRecClick(m.DisklstvwRec);
+        QCOMPARE(m.tbPicSel->maximum(), 3 * 250 - 1);
+        m.View.SelChannel = 1;
+        const ExportLaunchProbe probe(m);
+        QVERIFY(probe.request && probe.request->WideEntry);
+        QCOMPARE(probe.request->WideEntry->LastSector, 0xFFFFFFFFu);
+        TExport dialog(m.exportDialogHost(), *probe.request);
+        QCOMPARE(dialog.tbStart->maximum(), m.tbPicSel->maximum());
+        QCOMPARE(dialog.tbEnd->maximum(), m.tbPicSel->maximum());
+        QCOMPARE(dialog.tbEnd->value(), m.tbPicSel->maximum());
+        // The cameras take turns, four pictures a block: camera 1 took the last block's first.
+        QCOMPARE(dialog.range().EndAddress, written.blocks[2].pictures[0].sector);
         m.View.SelChannel = 0;
     }
 

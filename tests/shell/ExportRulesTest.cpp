@@ -22,6 +22,7 @@
 #include "export/ClearJpgFolder.h"
 #include "export/Composition.h"
 #include "export/SnapshotJpeg.h"
+#include "shell/export/ExportDialogFamilies.h"
 #include "shell/export/ExportDialogLayout.h"
 #include "shell/export/ExportLaunchRules.h"
 #include "shell/export/ExportNaming.h"
@@ -91,6 +92,8 @@ std::vector<ShownAt> channelWhole(int index) { return {{{0.5, 0.5}, channelColou
 
 struct ShotCase {
     const char* name;
+    // The export row of the recording's family, which plans its snapshots.
+    const shell::ExportDialogFamily* family = &shell::kDefaultDiskExport;
     shell::ShotChoice choice;
     QSize saved;  // empty: the record is saved as read
     bool overlay;
@@ -99,7 +102,8 @@ struct ShotCase {
 
 const ShotCase kShotCases[] = {
     {.name = "a wide disk's camera 3 of a PAL field picture",
-     .choice = {.layout = shell::PictureLayout::WideCells, .selChannel = 3, .sizeCode = 14},
+     .family = &shell::kWideDiskExport,
+     .choice = {.selChannel = 3, .sizeCode = 14},
      .saved = {352, 288},
      .overlay = false,
      .shown = channelCut(2)},
@@ -109,17 +113,20 @@ const ShotCase kShotCases[] = {
      .overlay = false,
      .shown = channelCut(2)},
     {.name = "a wide disk's split view",
-     .choice = {.layout = shell::PictureLayout::WideCells, .sizeCode = 4},
+     .family = &shell::kWideDiskExport,
+     .choice = {.sizeCode = 4},
      .saved = {1080, 720},
      .overlay = false,
      .shown = oneColour(kSplitColour)},
     {.name = "a 5802 disk with all cameras",
-     .choice = {.layout = shell::PictureLayout::StreamCells, .sizeCode = 17},
+     .family = &shell::kDisk5802Export,
+     .choice = {.sizeCode = 17},
      .saved = {1408, 1088},
      .overlay = false,
      .shown = oneColour(kSplitColour)},
     {.name = "a 5802 camera of size 18",
-     .choice = {.layout = shell::PictureLayout::StreamCells, .selChannel = 2, .sizeCode = 18},
+     .family = &shell::kDisk5802Export,
+     .choice = {.selChannel = 2, .sizeCode = 18},
      .saved = {704, 224},
      .overlay = false,
      .shown = channelWhole(1)},
@@ -247,7 +254,7 @@ TEST(Snapshot, EachCaseSavesItsSize) {
     for (size_t i = 12; i < 20; ++i) record[i] = uint8_t(i * 7);
     for (const ShotCase& c : kShotCases) {
         SCOPED_TRACE(c.name);
-        const std::optional<shell::ShotPlan> plan = shell::planSnapshot(c.choice);
+        const std::optional<shell::ShotPlan> plan = c.family->planSnapshot(c.choice);
         ASSERT_TRUE(plan);
         EXPECT_EQ(plan->output, c.saved);
         EXPECT_EQ(plan->overlay, c.overlay);
@@ -281,7 +288,7 @@ TEST(Snapshot, EachCaseSavesItsSize) {
 // black shadow one pixel right of it and one below (the offset at which the
 // light strokes, moved, fall most often on dark ones).
 TEST(Snapshot, The5802TitlesStandWithTheirShadowsBelowRight) {
-    const std::optional<shell::ShotPlan> plan = shell::planSnapshot({.layout = shell::PictureLayout::StreamCells, .sizeCode = 17});
+    const std::optional<shell::ShotPlan> plan = shell::kDisk5802Export.planSnapshot({.sizeCode = 17});
     ASSERT_TRUE(plan);
     const QImage split = filled({1408, 1088}, QColor(128, 128, 128));
     std::array<QString, 16> titles;
@@ -330,8 +337,8 @@ TEST(Snapshot, The5802TitlesStandWithTheirShadowsBelowRight) {
 }
 
 TEST(Snapshot, AnOtherRecordingFormatMakesNoSnapshot) {
-    EXPECT_FALSE(shell::planSnapshot({.recordFormat = 5, .sizeCode = 4}));
-    EXPECT_EQ(shell::planSnapshot({.recordFormat = 8, .mpeg4Frame = {720, 576}})->lead,
+    EXPECT_FALSE(shell::kDefaultDiskExport.planSnapshot({.recordFormat = 5, .sizeCode = 4}));
+    EXPECT_EQ(shell::kDefaultDiskExport.planSnapshot({.recordFormat = 8, .mpeg4Frame = {720, 576}})->lead,
               exporting::SnapshotLead::JpegApp0);
 }
 
@@ -343,7 +350,7 @@ TEST(Snapshot, ADefaultPictureIsCroppedFromItsTwelfthRow) {
     for (int y = 12; y < 20; ++y) {
         for (int x = 2; x < 10; ++x) decoded.setPixelColor(x, y, Qt::white);
     }
-    const shell::ShotPlan plan = *shell::planSnapshot({.sizeCode = 4});
+    const shell::ShotPlan plan = *shell::kDefaultDiskExport.planSnapshot({.sizeCode = 4});
     const QImage picture = shell::composeSnapshot(plan, {.record = [&](int) { return decoded; }}, {});
     EXPECT_GT(qGray(picture.pixel(3, 3)), 200);
     EXPECT_LT(qGray(picture.pixel(40, 40)), 50);
@@ -533,6 +540,7 @@ TEST(ClearJpgFolder, RemovesOnlyRegularNumberedPictures) {
 TEST(PreviewPlans, TheRuleOfEachKindOfRecording) {
     struct Case {
         const char* name;
+        const shell::ExportDialogFamily* family = &shell::kDefaultDiskExport;
         shell::PreviewChoice choice;
         shell::PreviewRule rule;
         QSize bitmap;
@@ -541,13 +549,16 @@ TEST(PreviewPlans, TheRuleOfEachKindOfRecording) {
     const Case cases[] = {
         {.name = "plain size 4", .choice = {.sizeCode = 4}, .rule = shell::PreviewRule::Drawn, .bitmap = {720, 240}, .left = -5},
         {.name = "plain size 9 has no row", .choice = {.sizeCode = 9}, .rule = shell::PreviewRule::Nothing},
-        {.name = "wide start", .choice = {.layout = shell::PictureLayout::WideCells, .sizeCode = 4}, .rule = shell::PreviewRule::WideStart},
+        {.name = "wide start", .family = &shell::kWideDiskExport,
+     .choice = {.sizeCode = 4}, .rule = shell::PreviewRule::WideStart},
         {.name = "wide end size 14",
-         .choice = {.layout = shell::PictureLayout::WideCells, .startPreview = false, .sizeCode = 14},
+         .family = &shell::kWideDiskExport,
+     .choice = {.startPreview = false, .sizeCode = 14},
          .rule = shell::PreviewRule::Drawn,
          .bitmap = {352, 272}},
         {.name = "5802 size 6 from its left edge",
-         .choice = {.layout = shell::PictureLayout::StreamCells, .sizeCode = 6},
+         .family = &shell::kDisk5802Export,
+     .choice = {.sizeCode = 6},
          .rule = shell::PreviewRule::Drawn,
          .bitmap = {720, 288},
          .left = -5},
@@ -568,13 +579,13 @@ TEST(PreviewPlans, TheRuleOfEachKindOfRecording) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const shell::PreviewPlan plan = shell::planPreview(c.choice);
+        const shell::PreviewPlan plan = c.family->planPreview(c.choice);
         EXPECT_EQ(plan.rule, c.rule);
         if (c.rule != shell::PreviewRule::Drawn) continue;
         EXPECT_EQ(plan.bitmap, c.bitmap);
         EXPECT_EQ(plan.left, c.left);
     }
-    const shell::PreviewPlan all = shell::planPreview({.sizeCode = 10, .recordFormat = 3, .pictureModeFlag = 1});
+    const shell::PreviewPlan all = shell::kDefaultDiskExport.planPreview({.sizeCode = 10, .recordFormat = 3, .pictureModeFlag = 1});
     ASSERT_EQ(all.copies.size(), 4u);
     EXPECT_EQ(all.copies[3].picture, 4);
     EXPECT_EQ(all.copies[3].cell, QRect(352, 288, 368, 288));
@@ -600,7 +611,7 @@ TEST(PreviewPlans, EachCameraShowsItsQuarter) {
         for (int camera = 1; camera <= 4; ++camera) {
             SCOPED_TRACE(testing::Message() << "size code " << sizeCode << ", camera " << camera);
             const shell::PreviewPlan plan =
-                shell::planPreview({.sizeCode = sizeCode, .recordFormat = 1, .selChannel = camera});
+                shell::kDefaultDiskExport.planPreview({.sizeCode = sizeCode, .recordFormat = 1, .selChannel = camera});
             ASSERT_EQ(plan.rule, shell::PreviewRule::Drawn);
             const QImage preview = drawnPreview(plan, [&](int) { return picture; });
             for (const QPoint at : {QPoint(preview.width() / 4, preview.height() / 4),
@@ -609,7 +620,7 @@ TEST(PreviewPlans, EachCameraShowsItsQuarter) {
             }
         }
     }
-    const shell::PreviewPlan mosaic = shell::planPreview({.sizeCode = 10, .recordFormat = 3, .pictureModeFlag = 1});
+    const shell::PreviewPlan mosaic = shell::kDefaultDiskExport.planPreview({.sizeCode = 10, .recordFormat = 3, .pictureModeFlag = 1});
     const QImage preview = drawnPreview(mosaic, [](int k) {
         return filled({352, 288}, kQuarterColours[std::clamp(k, 1, 4) - 1]);
     });

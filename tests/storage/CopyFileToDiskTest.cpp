@@ -13,6 +13,7 @@
 
 #include "storage/NewEntryPlacement.h"
 #include "storage/TNoxTool.h"
+#include "storage/families/DefaultDiskFamily.h"
 #include "storage/records/IndexRecords.h"
 #include "tests/common/CaseNames.h"
 #include "tests/storage/ImageFiles.h"
@@ -82,7 +83,7 @@ TEST(CopyFileToDisk, WritesTheBlocksAndAppendsTheirEntry) {
 
     std::vector<uint8_t> table(TNoxTool::kEntryTableRows * sizeof(TEntryRow));
     uint32_t count = 0;
-    tool.LoadEntryTable(0, table, count);
+    storage::LoadEntryTable(tool, 0, table, count);
     ASSERT_EQ(count, 3u);
     const TEntryRow row = TEntryRow::read(std::span(table).subspan(2 * sizeof(TEntryRow))).value();
     EXPECT_EQ(row.FirstSector, kFreeBlock);

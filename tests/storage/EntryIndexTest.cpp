@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "storage/TNoxTool.h"
+#include "storage/families/DefaultDiskFamily.h"
+#include "storage/families/WideDiskFamily.h"
 #include "storage/records/IndexRecords.h"
 #include "tests/common/CaseNames.h"
 #include "tests/storage/ScratchDir.h"
@@ -48,7 +50,7 @@ LoadedTable loadDefault(const std::string& image) {
     TNoxTool tool;
     LoadedTable loaded;
     EXPECT_TRUE(tool.DetectDisk(0));
-    loaded.result = tool.LoadEntryTable(0, loaded.table, loaded.count);
+    loaded.result = storage::LoadEntryTable(tool, 0, loaded.table, loaded.count);
     return loaded;
 }
 
@@ -177,7 +179,7 @@ TEST_P(SlotScan, ChecksTheEndYearsBetweenOldestAndNewest) {
     TraceLines trace;
     uint32_t oldest = 99;
     uint32_t newest = 99;
-    EXPECT_EQ(TNoxTool::ScanSlotTable(table, oldest, newest), c.result);
+    EXPECT_EQ(storage::ScanSlotTable(table, oldest, newest), c.result);
     EXPECT_EQ(oldest, 10u);
     EXPECT_EQ(newest, 14u);
     EXPECT_EQ(trace.text, c.trace);
@@ -217,7 +219,7 @@ TEST(DefaultIndex, Area2RowsFollowArea1AndCarryAbsoluteSectors) {
     const uint32_t base = tool.DriveArea[0].Area2Base;
     ASSERT_NE(base, 0u);
     LoadedTable loaded;
-    tool.LoadEntryTable(0, loaded.table, loaded.count);
+    storage::LoadEntryTable(tool, 0, loaded.table, loaded.count);
     ASSERT_EQ(loaded.count, 5u);
     for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(loaded.row(k).FirstSector, kFirstRowSector + k * 8);
     for (uint32_t k = 3; k < 5; ++k) {
@@ -235,7 +237,7 @@ TEST(DefaultIndex, TheTableKeeps4000RowsAndTracesTheRest) {
     ASSERT_TRUE(tool.DetectDisk(0));
     TraceLines trace;
     LoadedTable loaded;
-    tool.LoadEntryTable(0, loaded.table, loaded.count);
+    storage::LoadEntryTable(tool, 0, loaded.table, loaded.count);
     EXPECT_EQ(loaded.count, 4000u);
     EXPECT_EQ(loaded.row(3999).FirstSector, tool.DriveArea[0].Area2Base + kFirstRowSector + 3999 * 8);
     EXPECT_NE(trace.text.find("Entry table full: 501 rows of area 2 left out"), std::string::npos);
@@ -250,7 +252,7 @@ TEST(DefaultIndex, ASmallerTableIsNeverWrittenPast) {
     ASSERT_TRUE(tool.DetectDisk(0));
     std::vector<uint8_t> table(7 * sizeof(TEntryRow) + 100);  // room for 7 rows
     uint32_t count = 0;
-    tool.LoadEntryTable(0, table, count);
+    storage::LoadEntryTable(tool, 0, table, count);
     EXPECT_EQ(count, 7u);
 }
 
@@ -295,7 +297,7 @@ TEST_P(WideIndex, CopiesTheRingAndDropsRowsThatNameNoRecording) {
     ASSERT_TRUE(tool.DetectDisk(0));
     std::vector<uint8_t> table(TNoxTool::kEntryTableRows * sizeof(TEntryRowWide));
     uint32_t count = 99;
-    EXPECT_EQ(tool.LoadWideEntryTable(0, table, count), c.result);
+    EXPECT_EQ(storage::LoadWideEntryTable(tool, 0, table, count), c.result);
     ASSERT_EQ(count, c.keptFirstSectors.size());
     for (uint32_t k = 0; k < count; ++k)
         EXPECT_EQ(TEntryRowWide::read(std::span(table).subspan(k * sizeof(TEntryRowWide))).value().FirstSector,

@@ -11,6 +11,7 @@
 
 #include "platform/Trace.h"
 #include "storage/TNoxTool.h"
+#include "storage/families/Disk5802Family.h"
 #include "storage/gorsel/Gorsel.h"
 #include "storage/gorsel/StreamWalk.h"
 #include "storage/records/BlockHeader5802.h"
@@ -298,7 +299,7 @@ TEST(Load5802List, ListsTheDiskThroughTheLinkedLibrary) {
     EXPECT_EQ(tool.DiskFamily, &storage::kDisk5802Family);
     std::vector<uint8_t> table(TNoxTool::kEntryTableRows * 184);
     uint32_t count = 0;
-    EXPECT_TRUE(tool.Load5802List(0, table, count));
+    EXPECT_TRUE(storage::Load5802List(tool, 0, table, count));
     EXPECT_EQ(count, 3u);
     EXPECT_EQ(tool.Alarm5802Count, 3);
     EXPECT_EQ(TAlarmRecord5802::read(tool.Alarm5802Records).value().Event, 3);
@@ -332,15 +333,15 @@ TEST(Load5802List, CountsWholeRowsAndRecordsOfWhatTheLibraryReports) {
     std::vector<uint8_t> table(TNoxTool::kEntryTableRows * 184);
     uint32_t count = 0;
     tool.listFrom5802 = &twelveRowsThreeAlarms;
-    EXPECT_TRUE(tool.Load5802List(0, table, count));
+    EXPECT_TRUE(storage::Load5802List(tool, 0, table, count));
     EXPECT_EQ(count, 12u);
     EXPECT_EQ(tool.Alarm5802Count, 3);
     tool.listFrom5802 = &failure;
-    EXPECT_FALSE(tool.Load5802List(0, table, count));
+    EXPECT_FALSE(storage::Load5802List(tool, 0, table, count));
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(tool.Alarm5802Count, 0);
     tool.listFrom5802 = &overclaims;
-    EXPECT_TRUE(tool.Load5802List(0, table, count));
+    EXPECT_TRUE(storage::Load5802List(tool, 0, table, count));
     EXPECT_EQ(count, 4000u);
     EXPECT_EQ(tool.Alarm5802Count, 8000);
 }

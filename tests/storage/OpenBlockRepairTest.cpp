@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "storage/TNoxTool.h"
+#include "storage/families/DefaultDiskFamily.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/PictureRecord.h"
@@ -77,7 +78,7 @@ bool onlyHeaderChanged(const std::vector<uint32_t>& changed, uint32_t block) {
 int repair(RepairDisk& disk, std::vector<uint8_t>& row, uint32_t areaEnd) {
     DriveList drives(disk.image);
     TNoxTool tool;
-    return tool.RepairOpenBlock(0, row, 16384, areaEnd);
+    return storage::RepairOpenBlock(tool, 0, row, 16384, areaEnd);
 }
 
 std::vector<uint8_t> rowBytes(const TEntryRow& row) {
@@ -97,7 +98,7 @@ TEST(OpenBlockRepair, TheOpenBlockAfterTheLastClosedOneGetsItsPictureTable) {
     ASSERT_TRUE(tool.DetectDisk(0));
     std::vector<uint8_t> table(TNoxTool::kEntryTableRows * sizeof(TEntryRow));
     uint32_t count = 0;
-    tool.LoadEntryTable(0, table, count);
+    storage::LoadEntryTable(tool, 0, table, count);
     ASSERT_EQ(count, 2u);
 
     const auto after = readImageFile(disk.image);
@@ -296,7 +297,7 @@ TEST_P(LastBlockSearch, FindsTheRecordingsLastBlock) {
     TNoxTool tool;
     ASSERT_TRUE(tool.DetectDisk(0));
     const uint32_t first = written.firstSector();
-    EXPECT_EQ(tool.FindLastBlock(0, written.start, first, first, kKey, searchEnd), written.blocks[2].sector);
+    EXPECT_EQ(storage::FindLastBlock(tool, 0, written.start, first, first, kKey, searchEnd), written.blocks[2].sector);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -336,7 +337,7 @@ TEST(OpenBlockRepair, TheNewestRecordingOfArea2IsClosedInsideArea2) {
     ASSERT_NE(tool.DriveArea[0].Area2Base, 0u);
     std::vector<uint8_t> table(TNoxTool::kEntryTableRows * sizeof(TEntryRow));
     uint32_t count = 0;
-    tool.LoadEntryTable(0, table, count);
+    storage::LoadEntryTable(tool, 0, table, count);
     ASSERT_EQ(count, 2u);
 
     const auto after = readImageFile(image);

@@ -13,10 +13,12 @@
 #include "platform/Trace.h"
 #include "storage/DriveSectorReader.h"
 #include "storage/TNoxTool.h"
+#include "storage/families/DefaultDiskFamily.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/PictureRecord.h"
 
+namespace storage {
 namespace {
 
 using records::kBlockSectors;
@@ -102,21 +104,21 @@ bool rebuildPictureTable(SectorReader& sectors, uint64_t lba, uint32_t recording
 
 }  // namespace
 
-uint32_t TNoxTool::FindLastBlock(int drive, const TRecTime& startTime, uint32_t firstSector, uint32_t lastSector,
-                                 uint32_t recordingKey, uint32_t areaEnd) {
+uint32_t FindLastBlock(TNoxTool& tool, int drive, const TRecTime& startTime, uint32_t firstSector,
+                       uint32_t lastSector, uint32_t recordingKey, uint32_t areaEnd) {
     int64_t t0 = 0;
-    if (TimeToSeconds(startTime, t0) != 0) return lastSector;
+    if (TNoxTool::TimeToSeconds(startTime, t0) != 0) return lastSector;
     uint64_t lo = records::blockHolding(lastSector, firstSector);
     if (areaEnd == 0) return static_cast<uint32_t>(lo);
     uint64_t hi = records::blockHolding(uint64_t(areaEnd) - 1, firstSector);
-    DriveSectorReader sectors(*this, drive);
+    DriveSectorReader sectors(tool, drive);
     int64_t lastMatchSeconds = t0;
     for (uint32_t probe = 0; probe < kMaxSearchProbes && lo + kBlockSectors < hi; ++probe) {
         const uint64_t mid = lo + (hi - lo) / 2 / kBlockSectors * kBlockSectors;
         // An unreadable header lists no picture: it counts as no match.
-        const std::optional<TBlockHeader> h = readHeader(sectors, mid, kSectorBytes);
+        const std::optional<TBlockHeader> h = readHeader(sectors, mid, TNoxTool::kSectorBytes);
         int64_t blockSeconds = 0;
-        const bool match = h && TimeToSeconds(h->StartTime, blockSeconds) == 0 &&
+        const bool match = h && TNoxTool::TimeToSeconds(h->StartTime, blockSeconds) == 0 &&
                            firstPictureKey(sectors, mid, *h) == recordingKey && t0 <= blockSeconds;
         if (!match) {
             hi = mid;
@@ -131,19 +133,19 @@ uint32_t TNoxTool::FindLastBlock(int drive, const TRecTime& startTime, uint32_t 
     return static_cast<uint32_t>(lo);
 }
 
-int TNoxTool::RepairOpenBlock(int drive, std::span<uint8_t> row, uint32_t areaStart, uint32_t areaEnd) {
+int RepairOpenBlock(TNoxTool& tool, int drive, std::span<uint8_t> row, uint32_t areaStart, uint32_t areaEnd) {
     std::optional<TEntryRow> read = TEntryRow::read(row);
     if (!read) return 0;
     TEntryRow& entry = *read;
     if (uint64_t(entry.LastSector) >= uint64_t(entry.FirstSector) + kBlockSectors) return 0;
 
-    DriveSectorReader sectors(*this, drive);
+    DriveSectorReader sectors(tool, drive);
     const std::optional<TBlockHeader> first = readHeader(sectors, entry.FirstSector, records::kBlockHeaderBytes);
     if (!first) return 0;
     const std::optional<uint32_t> key = firstPictureKey(sectors, entry.FirstSector, *first);
     if (!key) return 0;
 
-    const uint32_t e = FindLastBlock(drive, first->StartTime, entry.FirstSector, entry.LastSector, *key, areaEnd);
+    const uint32_t e = FindLastBlock(tool, drive, first->StartTime, entry.FirstSector, entry.LastSector, *key, areaEnd);
     entry.LastSector = e;
     entry.write(row.data());
 
@@ -158,7 +160,7 @@ int TNoxTool::RepairOpenBlock(int drive, std::span<uint8_t> row, uint32_t areaSt
     work->setBlockState(records::kBlockClosed);
     std::array<uint8_t, records::kBlockHeaderBytes> raw{};
     work->write(raw.data());
-    if (!WriteSectors(raw.data(), drive, records::kBlockHeaderBytes, static_cast<uint32_t>(cur))) {
+    if (!tool.WriteSectors(raw.data(), drive, records::kBlockHeaderBytes, static_cast<uint32_t>(cur))) {
         platform::trace("Error: open block at 0x%X not closed\n", static_cast<uint32_t>(cur));
         return 1;
     }
@@ -167,3 +169,5 @@ int TNoxTool::RepairOpenBlock(int drive, std::span<uint8_t> row, uint32_t areaSt
     entry.write(row.data());
     return 1;
 }
+
+}  // namespace storage

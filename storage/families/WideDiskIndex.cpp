@@ -8,8 +8,10 @@
 #include "storage/DriveSectorReader.h"
 #include "storage/EntryRing.h"
 #include "storage/TNoxTool.h"
+#include "storage/families/WideDiskFamily.h"
 #include "storage/records/IndexRecords.h"
 
+namespace storage {
 namespace {
 
 constexpr uint32_t kRowBytes = sizeof(TEntryRowWide);
@@ -35,24 +37,28 @@ uint32_t keepRecordings(std::span<uint8_t> rows, uint32_t count) {
 
 }  // namespace
 
-bool TNoxTool::LoadWideEntryTable(int drive, std::span<uint8_t> table, uint32_t& count) {
+bool LoadWideEntryTable(TNoxTool& tool, int drive, std::span<uint8_t> table, uint32_t& count) {
     count = 0;
-    if (!probedDrive(drive)) return false;
-    const uint32_t indexSector = DriveArea[drive].IndexSector;
-    std::array<uint8_t, kSectorBytes> sector{};
+    if (!TNoxTool::probedDrive(drive)) return false;
+    const uint32_t indexSector = tool.DriveArea[drive].IndexSector;
+    std::array<uint8_t, TNoxTool::kSectorBytes> sector{};
     uint32_t got = 0;
-    if (!ReadSectors(sector.data(), drive, kSectorBytes, indexSector, &got) || got != kSectorBytes) return false;
+    if (!tool.ReadSectors(sector.data(), drive, TNoxTool::kSectorBytes, indexSector, &got) ||
+        got != TNoxTool::kSectorBytes)
+        return false;
     const TIndexHeader header = *TIndexHeader::read(sector);
     const entryring::RingRows rows = entryring::rowsBetween(header.RingHead, header.RingTail);
     if (rows.count == 0) return false;
 
-    const uint32_t capacity = static_cast<uint32_t>(std::min<size_t>(table.size() / kRowBytes, kEntryTableRows));
+    const uint32_t capacity = static_cast<uint32_t>(std::min<size_t>(table.size() / kRowBytes, TNoxTool::kEntryTableRows));
     if (rows.count > capacity) platform::trace("Entry table full: %u wide rows left out\n", rows.count - capacity);
     const uint32_t wanted = std::min(rows.count, capacity);
-    DriveSectorReader sectors(*this, drive);
+    DriveSectorReader sectors(tool, drive);
     const uint32_t delivered = entryring::readRows(sectors, indexSector + 1, kRowBytes, {rows.tail, wanted}, table);
     // The filter applies to a wrapped ring as well: a row that names no
     // recording there is as useless as in an unwrapped one.
     count = keepRecordings(table, delivered);
     return true;
 }
+
+}  // namespace storage

@@ -1,12 +1,14 @@
 // The index of a 5802-family disk comes from the maker's library, which fills
-// the entry table and the alarm records; the disk access object only sizes the
-// two buffers and counts what came back.
+// the entry table and the alarm records; the loader only sizes the two
+// buffers and counts what came back.
 #include <algorithm>
 
 #include "platform/Trace.h"
 #include "storage/TNoxTool.h"
+#include "storage/families/Disk5802Family.h"
 #include "storage/records/IndexRecords.h"
 
+namespace storage {
 namespace {
 
 constexpr uint32_t kRowBytes = sizeof(TEntryRow5802);
@@ -21,22 +23,26 @@ int reportProgress(void* context, unsigned int sector, unsigned int diskSectors)
 
 }  // namespace
 
-bool TNoxTool::Load5802List(int drive, std::span<uint8_t> table, uint32_t& count, const WalkProgress& progress) {
+bool Load5802List(TNoxTool& tool, int drive, std::span<uint8_t> table, uint32_t& count,
+                  const WalkProgress& progress) {
     count = 0;
-    Alarm5802Count = 0;
-    if (!listFrom5802) return false;
+    tool.Alarm5802Count = 0;
+    if (!tool.listFrom5802) return false;
     // The library writes no more than it is told there is room for.
     unsigned int rowBytes = std::min<unsigned int>(kRowRoom, static_cast<unsigned int>(table.size()));
-    unsigned int alarmBytes = std::min<unsigned int>(kAlarmRoom, static_cast<unsigned int>(Alarm5802Records.size()));
+    unsigned int alarmBytes = std::min<unsigned int>(kAlarmRoom, static_cast<unsigned int>(tool.Alarm5802Records.size()));
     const unsigned int rowRoom = rowBytes;
     const unsigned int alarmRoom = alarmBytes;
-    const int result = listFrom5802(drive, table.data(), &rowBytes, Alarm5802Records.data(), &alarmBytes, kLayout, 0,
-                                    progress ? &reportProgress : nullptr, const_cast<WalkProgress*>(&progress));
+    const int result =
+        tool.listFrom5802(drive, table.data(), &rowBytes, tool.Alarm5802Records.data(), &alarmBytes, kLayout, 0,
+                          progress ? &reportProgress : nullptr, const_cast<WalkProgress*>(&progress));
     if (result <= 0) {
         platform::trace("5802 list of drive %d: library result %d\n", drive, result);
         return false;
     }
     count = std::min(rowBytes, rowRoom) / kRowBytes;
-    Alarm5802Count = static_cast<int32_t>(std::min(alarmBytes, alarmRoom) / kAlarmBytes);
+    tool.Alarm5802Count = static_cast<int32_t>(std::min(alarmBytes, alarmRoom) / kAlarmBytes);
     return true;
 }
+
+}  // namespace storage

@@ -10,10 +10,12 @@
 #include "storage/DriveSectorReader.h"
 #include "storage/EntryRing.h"
 #include "storage/TNoxTool.h"
+#include "storage/families/DefaultDiskFamily.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
 
+namespace storage {
 namespace {
 
 constexpr uint32_t kRowBytes = sizeof(TEntryRow);
@@ -49,7 +51,7 @@ AreaRows areaRows(TNoxTool& tool, int drive, const AreaPlace& area) {
         uint32_t oldest = 0;
         uint32_t newest = 0;
         SlotCopy decided = SlotCopy::Primary;
-        if (tool.LoadEntrySlots(drive, area.number, oldest, newest, decided) != 0) return {};
+        if (LoadEntrySlots(tool, drive, area.number, oldest, newest, decided) != 0) return {};
         const uint64_t start =
             decided == SlotCopy::Mirror ? uint64_t(area.indexSector) + records::kSlotTableMirrorOffset : primaryStart;
         // Counted from oldest to newest inclusive, so a table whose every slot is
@@ -81,11 +83,12 @@ void closeEmptySpans(std::span<uint8_t> rows) {
 
 }  // namespace
 
-bool TNoxTool::LoadEntryTable(int drive, std::span<uint8_t> table, uint32_t& count) {
+bool LoadEntryTable(TNoxTool& tool, int drive, std::span<uint8_t> table, uint32_t& count) {
     count = 0;
-    if (!probedDrive(drive)) return true;
-    const uint32_t capacity = static_cast<uint32_t>(std::min<size_t>(table.size() / kRowBytes, kEntryTableRows));
-    const TDriveArea& place = DriveArea[drive];
+    if (!TNoxTool::probedDrive(drive)) return true;
+    const uint32_t capacity =
+        static_cast<uint32_t>(std::min<size_t>(table.size() / kRowBytes, TNoxTool::kEntryTableRows));
+    const TDriveArea& place = tool.DriveArea[drive];
 
     std::vector<AreaPlace> areas = {{1, place.IndexSector, place.Area1Base, place.Area1Size, 0}};
     const uint64_t area2Index = uint64_t(place.Area2Base) + place.Area2IndexOffset;
@@ -96,7 +99,7 @@ bool TNoxTool::LoadEntryTable(int drive, std::span<uint8_t> table, uint32_t& cou
     }
 
     for (const AreaPlace& area : areas) {
-        const AreaRows found = areaRows(*this, drive, area);
+        const AreaRows found = areaRows(tool, drive, area);
         const entryring::RingRows& rows = found.rows;
         if (rows.count == 0 || found.ringStart > UINT32_MAX) continue;
         const uint32_t room = capacity - count;
@@ -104,7 +107,7 @@ bool TNoxTool::LoadEntryTable(int drive, std::span<uint8_t> table, uint32_t& cou
         if (rows.count > room)
             platform::trace("Entry table full: %u rows of area %d left out\n", rows.count - room, area.number);
         const std::span<uint8_t> out = table.subspan(size_t(count) * kRowBytes, size_t(wanted) * kRowBytes);
-        DriveSectorReader sectors(*this, drive);
+        DriveSectorReader sectors(tool, drive);
         const uint32_t got = entryring::readRows(sectors, static_cast<uint32_t>(found.ringStart), kRowBytes,
                                                  {rows.tail, wanted}, out);
         for (uint32_t i = 0; i < got; ++i) {
@@ -114,8 +117,10 @@ bool TNoxTool::LoadEntryTable(int drive, std::span<uint8_t> table, uint32_t& cou
         // Only the area's newest recording can have a block the recorder left open;
         // when that row did not make it into the table there is nothing to repair.
         if (got > 0 && got == rows.count)
-            RepairOpenBlock(drive, out.subspan(size_t(got - 1) * kRowBytes, kRowBytes), area.start, area.end);
+            RepairOpenBlock(tool, drive, out.subspan(size_t(got - 1) * kRowBytes, kRowBytes), area.start, area.end);
     }
     closeEmptySpans(table.first(size_t(count) * kRowBytes));
     return true;
 }
+
+}  // namespace storage

@@ -1,4 +1,4 @@
-#include "platform/audio/AudioOut.h"
+#include "platform/audio/ChosenAudioOut.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -10,9 +10,11 @@
 
 #include "platform/Trace.h"
 #include "storage/TNoxTool.h"
+#include "storage/families/DefaultDiskFamily.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
 
+namespace storage {
 namespace {
 
 constexpr uint32_t kSlots = records::kEntryRingSlots;
@@ -50,7 +52,7 @@ std::optional<uint32_t> areaIndexSector(const TDriveArea& area, int number) {
 
 }  // namespace
 
-int TNoxTool::ScanSlotTable(std::span<const uint8_t> buffer, uint32_t& oldest, uint32_t& newest) {
+int ScanSlotTable(std::span<const uint8_t> buffer, uint32_t& oldest, uint32_t& newest) {
     const records::ByteReader table(buffer);
     oldest = newest = 0;
     bool found = false;
@@ -85,18 +87,18 @@ int TNoxTool::ScanSlotTable(std::span<const uint8_t> buffer, uint32_t& oldest, u
     return 1;
 }
 
-bool TNoxTool::ReadSlotTable(int drive, int area, SlotCopy copy, std::span<uint8_t> buffer) {
-    if (!probedDrive(drive) || buffer.size() < kTableBytes) return false;
-    const std::optional<uint32_t> index = areaIndexSector(DriveArea[drive], area);
+bool ReadSlotTable(TNoxTool& tool, int drive, int area, SlotCopy copy, std::span<uint8_t> buffer) {
+    if (!TNoxTool::probedDrive(drive) || buffer.size() < kTableBytes) return false;
+    const std::optional<uint32_t> index = areaIndexSector(tool.DriveArea[drive], area);
     if (!index) return false;
     const uint64_t lba = uint64_t(*index) + (copy == SlotCopy::Primary ? 1 : records::kSlotTableMirrorOffset);
     if (lba > UINT32_MAX) return false;
     uint32_t transferred = 0;
-    return ReadSectors(buffer.data(), drive, kTableBytes, static_cast<uint32_t>(lba), &transferred) &&
+    return tool.ReadSectors(buffer.data(), drive, kTableBytes, static_cast<uint32_t>(lba), &transferred) &&
            transferred == kTableBytes;
 }
 
-int TNoxTool::LoadEntrySlots(int drive, int area, uint32_t& oldest, uint32_t& newest, SlotCopy& decided) {
+int LoadEntrySlots(TNoxTool& tool, int drive, int area, uint32_t& oldest, uint32_t& newest, SlotCopy& decided) {
     oldest = newest = 0;
     decided = SlotCopy::Primary;
     std::vector<uint8_t> primary;
@@ -110,10 +112,10 @@ int TNoxTool::LoadEntrySlots(int drive, int area, uint32_t& oldest, uint32_t& ne
     }
     // A copy that cannot be read whole counts as unusable.
     uint32_t primaryOldest = 0, primaryNewest = 0, mirrorOldest = 0, mirrorNewest = 0;
-    const int primaryResult = ReadSlotTable(drive, area, SlotCopy::Primary, primary)
+    const int primaryResult = ReadSlotTable(tool, drive, area, SlotCopy::Primary, primary)
                                   ? ScanSlotTable(primary, primaryOldest, primaryNewest)
                                   : -1;
-    const int mirrorResult = ReadSlotTable(drive, area, SlotCopy::Mirror, mirror)
+    const int mirrorResult = ReadSlotTable(tool, drive, area, SlotCopy::Mirror, mirror)
                                  ? ScanSlotTable(mirror, mirrorOldest, mirrorNewest)
                                  : -1;
     const bool primaryDecides = primaryResult != -1;
@@ -125,3 +127,5 @@ int TNoxTool::LoadEntrySlots(int drive, int area, uint32_t& oldest, uint32_t& ne
     decided = primaryDecides ? SlotCopy::Primary : SlotCopy::Mirror;
     return 0;
 }
+
+}  // namespace storage
