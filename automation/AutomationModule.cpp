@@ -25,6 +25,10 @@ int AutomationModule::unlock() {
     return lockCount_;
 }
 
+AutomationModule::Call::Call(AutomationModule& module) : module_(module) { module_.callBegins(); }
+
+AutomationModule::Call::~Call() { module_.callEnds(); }
+
 void AutomationModule::callBegins() {
     idleEnd_.stop();
     ++callsRunning_;
@@ -34,6 +38,8 @@ void AutomationModule::callEnds() {
     --callsRunning_;
     if (idle()) idleEnd_.start();
 }
+
+bool AutomationModule::idle() const { return switches_.automation && lockCount_ <= 0 && callsRunning_ == 0; }
 
 void AutomationModule::serveClients() {
     if (idle()) idleEnd_.start();

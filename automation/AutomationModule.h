@@ -38,8 +38,8 @@ public:
     // the grace passes without another call.
     class Call {
     public:
-        explicit Call(AutomationModule& module) : module_(module) { module_.callBegins(); }
-        ~Call() { module_.callEnds(); }
+        explicit Call(AutomationModule& module);
+        ~Call();
         Call(const Call&) = delete;
         Call& operator=(const Call&) = delete;
 
@@ -63,7 +63,7 @@ public:
 private:
     void callBegins();
     void callEnds();
-    bool idle() const { return switches_.automation && lockCount_ <= 0 && callsRunning_ == 0; }
+    bool idle() const;
     void endWhenIdle();
     void end();
 
