@@ -108,6 +108,7 @@ void GopsJpgExport::saveFrame(const GroupFrame& decoded, uint32_t sector) {
         drawPictureTime(output, pictureTimeText(decoded.group, jpgTimeOrder(decoded.sizeCode)));
     const std::optional<TMpeg4Block> group = TMpeg4Block::read(decoded.group);
     const int framesPerSecond = group ? int(group->FrameRate) : 0;
+    frame_.placeRangeStart(places_, framesOfGroup(decoded.group));
     places_.place(decoded.group, mpeg4FrameStep(decoded.sizeCode, framesPerSecond), mpeg4StreamRate(decoded.sizeCode));
     output_.writeAs(places_.number(),
                     assembleSnapshotJpeg({}, display::JpegPicture::encode(output), SnapshotLead::JpegApp0));

@@ -122,6 +122,7 @@ void JpgExport::place(int sizeCode) {
     }
     const int step = frameStep(sizeCode, takesFrameRows(recording), recording.PictureRateTable,
                                recording.PictureRateIndex);
+    frame_.placeRangeStart(places_);
     places_.place(frame_.reader().record(), step, streamRate_);
 }
 

@@ -49,8 +49,12 @@ private:
         return items_.isPictureOf(item.item, frame_.job().SelChannel);
     }
     void unitLost(int64_t) override { numbers_.lost(); }
-    // The item names the lost picture's camera: it is one of the files.
-    void pictureLost(const WalkItem&) override { numbers_.lost(1); }
+    // The item names the lost picture's camera: it is one of the files, and
+    // when it is the first, the frames of those after it count from its time.
+    void pictureLost(const WalkItem& item) override {
+        numbers_.lost(1);
+        if (!firstTime_) firstTime_ = items_.item(item.item).TimeMs;
+    }
     int64_t numberOf(int32_t timeMs, int sizeCode);
     uint32_t unitDone(int64_t unit, uint32_t) override;
     std::vector<uint8_t> composedJpeg(int sizeCode);
@@ -58,7 +62,8 @@ private:
     ExporterFrame& frame_;
     WideBlockItems items_;
     JpgSequenceOutput output_;
-    std::optional<WideTimeline> timeline_;  // from the first written picture, at the AVI's rate
+    std::optional<WideTimeline> timeline_;  // from the first picture's time, at the AVI's rate
+    std::optional<int32_t> firstTime_;      // of the camera's first picture, written or lost
     PictureNumbers numbers_;
 };
 
@@ -97,7 +102,8 @@ void WideJpgExport::picture(const WalkItem& item) {
 // The number of the file of the picture of the time, which the wide AVI
 // export places at the frame its time gives.
 int64_t WideJpgExport::numberOf(int32_t timeMs, int sizeCode) {
-    if (!timeline_) timeline_.emplace(timeMs, wideAviRate(sizeCode), 1);
+    if (!firstTime_) firstTime_ = timeMs;
+    if (!timeline_) timeline_.emplace(*firstTime_, wideAviRate(sizeCode), 1);
     return numbers_.numberAt(timeline_->framePosition(timeMs), kFramesUnknown);
 }
 
