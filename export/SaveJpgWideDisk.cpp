@@ -11,9 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "display/JpegPicture.h"
 #include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
 #include "export/JpgSequenceOutput.h"
@@ -57,7 +55,7 @@ private:
     }
     int64_t numberOf(int32_t timeMs, int sizeCode);
     uint32_t unitDone(int64_t unit, uint32_t) override;
-    std::vector<uint8_t> composedJpeg(int sizeCode);
+    QImage composedPicture(int sizeCode);
 
     ExporterFrame& frame_;
     WideBlockItems items_;
@@ -92,9 +90,9 @@ void WideJpgExport::picture(const WalkItem& item) {
     }
     if (!chosen) return;
     const bool decoded = frame_.decodes(item.sector, [&] {
-        const std::vector<uint8_t> composed = composedJpeg(sizeCode);
-        output_.writeAs(numberOf(items_.item(item.item).TimeMs, sizeCode),
-                        assembleSnapshotJpeg(frame_.reader().record(), composed, SnapshotLead::Recorded));
+        const QImage composed = composedPicture(sizeCode);
+        output_.writePicture(numberOf(items_.item(item.item).TimeMs, sizeCode), frame_.reader().record(), composed,
+                             SnapshotLead::Recorded);
     });
     if (decoded) frame_.showProgressAt(item.sector);
 }
@@ -115,7 +113,7 @@ uint32_t WideJpgExport::unitDone(int64_t unit, uint32_t) {
 
 // The size code's part scaled to its size, or the picture as decoded for a
 // code the table does not name; the time month first when the overlay is on.
-std::vector<uint8_t> WideJpgExport::composedJpeg(int sizeCode) {
+QImage WideJpgExport::composedPicture(int sizeCode) {
     const std::span<const uint8_t> record = frame_.reader().record();
     RecordPictures pictures(record);
     const std::optional<Composition> composition = wideJpgComposition(sizeCode);
@@ -128,7 +126,7 @@ std::vector<uint8_t> WideJpgExport::composedJpeg(int sizeCode) {
         output = pictures.picture(1).convertToFormat(QImage::Format_RGB32);
     }
     if (frame_.job().OsdOn == 1) drawPictureTime(output, pictureTimeText(record, kMonthFirst));
-    return display::JpegPicture::encode(output);
+    return output;
 }
 
 }  // namespace
