@@ -1,6 +1,7 @@
 #include "export/ExporterFrame.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 
 #include "export/ExportReporter.h"
@@ -10,6 +11,7 @@
 #include "platform/Trace.h"
 #include "storage/DriveAccess.h"
 #include "storage/records/BlockRecords.h"
+#include "storage/records/ByteReader.h"
 #include "telemetry/SnapshotOverlay.h"
 
 namespace exporting {
@@ -205,6 +207,23 @@ void ExporterFrame::noteLostUnit(int64_t unit) {
     if (!lostUnits_.insert(unit).second) return;
     platform::trace("export: the block at sector %u cannot be read or lists no pictures; its pictures are lost\n",
                     reader_.unitSector(unit));
+}
+
+std::optional<MomentSeconds> ExporterFrame::firstUnitStart() {
+    std::array<uint8_t, records::kBlockHeaderBytes> header{};
+    if (!reader_.readSectors(header, reader_.unitSector(int64_t(job_.range.StartBlock) * kUnitSectors))) return std::nullopt;
+    const std::optional<TRecTime> start = records::ByteReader(header).field<&TBlockHeader::StartTime>();
+    return start ? recorderMoment(*start) : std::nullopt;
+}
+
+void ExporterFrame::placeRangeStart(PicturePlaces& places, int64_t picturesAnItem) {
+    if (places.placedAny()) return;
+    std::optional<MomentSeconds> moment = firstUnitStart();
+    if (!moment && !reader_.fileMode() && job_.range.StartBlock == 0 && job_.request.Entry)
+        moment = recorderMoment(job_.request.Entry->StartTime);
+    if (!moment) return;
+    const int64_t itemsBefore = int64_t(job_.range.StartPicture) - (reader_.audioPartFirst() ? 1 : 0);
+    places.rangeStartsAt(*moment, itemsBefore * picturesAnItem);
 }
 
 bool ExporterFrame::decodes(uint32_t sector, const std::function<void()>& work) {

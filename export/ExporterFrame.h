@@ -21,6 +21,7 @@
 #include "export/ExportReader.h"
 #include "export/ExportServices.h"
 #include "export/ExportWorker.h"
+#include "export/PicturePlaces.h"
 #include "export/RecordingExtent.h"
 #include "telemetry/PictureGps.h"
 
@@ -150,6 +151,13 @@ public:
     // with text 5 however much else it wrote. Traced once a unit, however
     // often a walk passes it; a unit outside the range is no loss.
     void noteLostUnit(int64_t unit);
+    // Before the first picture is placed: where the range begins, by the
+    // time its first block began (its header's, which still reads where it
+    // lists no pictures; for a disk recording's first block, its entry
+    // row's) and the range's pictures before its start item (item 0 is none
+    // where the block just read begins with its audio part).
+    // `picturesAnItem`: the pictures, or frames, each item holds.
+    void placeRangeStart(PicturePlaces& places, int64_t picturesAnItem = 1);
     // Runs the work over the record just read; when a picture of the record
     // does not decode, the work stops there, the record is left out and the
     // result is false.
@@ -183,6 +191,9 @@ public:
     void drawOverlay(QImage& picture, int timeOrder);
 
 private:
+    // The time the range's first block began, as its header gives it.
+    std::optional<MomentSeconds> firstUnitStart();
+
     const ExportJob& job_;
     ExportHost& host_;
     ExportReporter& reporter_;

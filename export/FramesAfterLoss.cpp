@@ -20,6 +20,10 @@ std::optional<MomentSeconds> recordMoment(std::span<const uint8_t> record) {
 
 void FramesAfterLoss::blockLost(int64_t mostFrames) { lostFrames_ += std::max<int64_t>(mostFrames, 0); }
 
+void FramesAfterLoss::anchor(MomentSeconds second, int64_t position) {
+    if (!secondStart_) secondStart_ = SecondStart{second, position};
+}
+
 int64_t FramesAfterLoss::place(int64_t counted, std::span<const uint8_t> record, int framesPerSecond) {
     const std::optional<MomentSeconds> moment = recordMoment(record);
     int64_t position = counted;

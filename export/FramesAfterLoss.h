@@ -20,6 +20,9 @@ class FramesAfterLoss {
 public:
     // A block lost that could have held at most this many frames.
     void blockLost(int64_t mostFrames);
+    // Before anything is placed: the second that started at the position,
+    // which a picture after a loss at the range's start is placed against.
+    void anchor(MomentSeconds second, int64_t position);
     // The next picture placed follows a loss.
     bool nextFollowsLoss() const { return lostFrames_ > 0; }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "display/JpegPicture.h"
 #include "export/ClearJpgFolder.h"
 #include "export/ExportReporter.h"
 #include "export/ExportStop.h"
@@ -71,6 +72,12 @@ void JpgSequenceOutput::skipNumbers(int64_t count) {
 void JpgSequenceOutput::writeAs(int64_t ordinal, const std::vector<uint8_t>& bytes) {
     skipNumbers(int64_t(firstNumber_) + ordinal - nextNumber_);
     writeNext(bytes);
+}
+
+void JpgSequenceOutput::writePicture(int64_t ordinal, std::span<const uint8_t> record, const QImage& picture,
+                                     SnapshotLead lead) {
+    const std::vector<uint8_t> jpeg = picture.isNull() ? std::vector<uint8_t>{} : display::JpegPicture::encode(picture);
+    writeAs(ordinal, assembleSnapshotJpeg(record, jpeg, lead));
 }
 
 void JpgSequenceOutput::removeWritten() const {

@@ -1,15 +1,22 @@
-// The folder a JPEG-sequence export writes its numbered pictures into, as
-// every such exporter keeps it: the question before an existing folder is
+// The JPEG-files sink of an export: the folder a JPEG-sequence export
+// writes its numbered pictures into, each picture it is handed encoded as
+// JPEG behind the recorder's own picture header, as every such exporter
+// keeps it: the question before an existing folder is
 // reused, its old numbered pictures cleared (the folder and whatever else
 // the operator keeps in it stay), the files numbered on from the exporter's
 // first number, on a cancel the pictures this run wrote removed again, and
 // a folder this run made removed again when it ends without a picture.
 #pragma once
 
+#include <QImage>
+
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "export/SnapshotJpeg.h"
 
 namespace exporting {
 
@@ -39,6 +46,10 @@ public:
     // export: its number is the first number plus the ordinal, the numbers
     // before it left free; never one already taken.
     void writeAs(int64_t ordinal, const std::vector<uint8_t>& bytes);
+    // The picture composed for the record, encoded and kept behind the
+    // record's lead, as the file of the ordinal; a null picture (no
+    // composition for its size) leaves the record as read.
+    void writePicture(int64_t ordinal, std::span<const uint8_t> record, const QImage& picture, SnapshotLead lead);
 
 private:
     void removeWritten() const;

@@ -24,6 +24,11 @@ int mpeg4FrameStep(int sizeCode, int framesPerSecond) {
     return std::max(1, mpeg4StreamRate(sizeCode) / framesPerSecond);
 }
 
+int64_t framesOfGroup(std::span<const uint8_t> group) {
+    const std::optional<TMpeg4Block> header = TMpeg4Block::read(group);
+    return header ? std::max<int64_t>(header->FrameCount, 1) : 1;
+}
+
 Mpeg4GroupFrames::Mpeg4GroupFrames(ExportReader& reader, std::optional<std::string> file)
     : reader_(reader), file_(std::move(file)) {}
 

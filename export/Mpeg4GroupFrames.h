@@ -30,6 +30,9 @@ int mpeg4StreamRate(int sizeCode);
 // the stream's does, so two frames never share an index.
 int mpeg4FrameStep(int sizeCode, int framesPerSecond);
 
+// The frames a group record holds, as its header counts them; at least one.
+int64_t framesOfGroup(std::span<const uint8_t> group);
+
 struct GroupFrame {
     int sizeCode;                    // 4, 6, 9 or 10
     bool first;                      // the group's first frame

@@ -53,8 +53,15 @@ void PicturePlaces::pictureLost() {
 void PicturePlaces::pictureSkipped() { advance(1); }
 
 void PicturePlaces::blockLost(int64_t mostPictures) {
-    afterLoss_.blockLost(mostPictures * lastFrames_);
+    if (lastFrames_ == 0)
+        pendingLostPictures_ += mostPictures;
+    else
+        afterLoss_.blockLost(mostPictures * lastFrames_);
     numbers_.lost();
+}
+
+void PicturePlaces::rangeStartsAt(MomentSeconds recordingStart, int64_t picturesBefore) {
+    rangeStart_ = RangeStart{recordingStart, std::max<int64_t>(picturesBefore, 0)};
 }
 
 void PicturePlaces::advance(int64_t pictures) {
@@ -68,6 +75,15 @@ void PicturePlaces::advance(int64_t pictures) {
 int64_t PicturePlaces::place(std::span<const uint8_t> record, int frames, int streamRate) {
     if (pendingSlots_ > 0) next_ = bounded(next_ + pendingSlots_ * frames);
     pendingSlots_ = 0;
+    if (pendingLostPictures_ > 0) {
+        // Only a loss before the first picture read needs the range's start:
+        // otherwise the first picture read is the range's first.
+        if (!placedAny_ && rangeStart_)
+            afterLoss_.anchor(rangeStart_->recordingStart, -bounded(rangeStart_->picturesBefore * frames));
+        afterLoss_.blockLost(pendingLostPictures_ * frames);
+        pendingLostPictures_ = 0;
+    }
+    placedAny_ = true;
     placed_ = bounded(afterLoss_.place(next_, record, streamRate));
     lastFrames_ = frames;
     next_ = bounded(placed_ + frames);

@@ -65,9 +65,16 @@ public:
     void pictureSkipped();
     // A block lost that held at most this many pictures.
     void blockLost(int64_t mostPictures);
+    // Where the range begins in its recording: the recording's first picture
+    // was recorded in the second, and `picturesBefore` of its pictures lie
+    // before the range's first. When the range's first pictures are lost
+    // with their block, the first picture read goes where its time puts it
+    // against that start, as the clean export placed it.
+    void rangeStartsAt(MomentSeconds recordingStart, int64_t picturesBefore);
 
     // The next picture placed follows a loss, and goes where its time says.
-    bool nextFollowsLoss() const { return afterLoss_.nextFollowsLoss(); }
+    bool nextFollowsLoss() const { return afterLoss_.nextFollowsLoss() || pendingLostPictures_ > 0; }
+    bool placedAny() const { return placedAny_; }
     // The place the count of pictures gives the next picture.
     int64_t next() const { return next_; }
 
@@ -89,6 +96,15 @@ private:
     int64_t placed_ = 0;
     int lastFrames_ = 0;
     int64_t pendingSlots_ = 0;
+    // Pictures of blocks lost before any picture read told how many frames
+    // a picture stands for.
+    int64_t pendingLostPictures_ = 0;
+    struct RangeStart {
+        MomentSeconds recordingStart;
+        int64_t picturesBefore;
+    };
+    std::optional<RangeStart> rangeStart_;
+    bool placedAny_ = false;
 };
 
 }  // namespace exporting

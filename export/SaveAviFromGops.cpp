@@ -190,6 +190,7 @@ void GopsAviExport::pictureLost(const WalkItem&) { places_.blockLost(records::kM
 // before, or from the frame's place when the group follows a loss.
 void GopsAviExport::writeFrame(const GroupFrame& decoded, uint32_t sector) {
     if (!fileMode_) platform::trace("GOP = %X\n", unsigned(sector));
+    frame_.placeRangeStart(places_, framesOfGroup(decoded.group));
     soundAfterLoss_ = soundAfterLoss_ || places_.nextFollowsLoss();
     framePosition_ = places_.place(decoded.group, mpeg4FrameStep(decoded.sizeCode, framesPerSecond_), streamRate_);
     if (decoded.first) {

@@ -174,6 +174,7 @@ StartPicture AviExport::findStartPicture() {
         if (at.unit > lastUnit) frame_.stopWithoutPicture();
         if (reader.itemCount() == 0) {
             frame_.noteLostUnit(at.unit);
+            unitLost(at.unit);
             at = nextStartUnit(at.unit);
             continue;
         }
@@ -260,6 +261,7 @@ void AviExport::picture(const WalkItem& item) {
     }
     const TRecordingFacts& recording = reader.facts();
     const int step = frameStep(sizeCode, takesFrameRows(recording), rateTable_, rateIndex_);
+    frame_.placeRangeStart(places_);
     const int64_t counted = places_.next();
     soundAfterLoss_ = soundAfterLoss_ || places_.nextFollowsLoss();
     framePosition_ = places_.place(reader.record(), step, streamRate_);

@@ -63,7 +63,9 @@ struct StartPicture {
     int sizeCode;
 };
 
-// The first picture the export writes: its time value and its stamp.
+// The first picture the export writes: the time value its frames count
+// from, which is that of a picture of the camera lost before it (its slot
+// stays empty), and its stamp.
 struct FirstPicture {
     int32_t time;
     uint32_t stamp;
@@ -116,6 +118,7 @@ private:
     int sampleRate_;
     std::optional<int32_t> soundEnd_;
     std::optional<FirstPicture> first_;
+    std::optional<int32_t> firstLostTime_;  // of the camera's first picture, when it was lost
     std::vector<MetAudio> unjudged_;  // met before the first picture, whose stamp and time judge them
     AudioStampTest stamps_;
     bool found_ = false;
@@ -132,8 +135,10 @@ void WideSoundProbe::picture(const WalkItem& item) {
     }
     if (first_ || beforeRange(frame_.range(), item)) return;
     const int sizeCode = frame_.reader().readPicture(item.sector);
+    if (sizeCode == -1 && listed.SkipFlag != kWideAudioItem && frame_.reader().pictureLost() && !firstLostTime_)
+        firstLostTime_ = listed.TimeMs;
     if (sizeCode == -1 || !wideAviComposition(sizeCode, frame_.job().size720)) return;
-    first_ = FirstPicture{listed.TimeMs,
+    first_ = FirstPicture{firstLostTime_.value_or(listed.TimeMs),
                           records::ByteReader(frame_.reader().record()).field<&TPictureRecord::Stamp>().value_or(0)};
     stamps_.firstStamp = first_->stamp;
     judgeSound();

@@ -11,9 +11,7 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "display/JpegPicture.h"
 #include "export/CameraPictures5802.h"
 #include "export/Composition.h"
 #include "export/ExportStop.h"
@@ -84,7 +82,7 @@ public:
 private:
     void work(const TEntryRow5802& entry);
     bool picture(const PicturePlace5802& place, int sizeCode, uint32_t sector) override;
-    std::vector<uint8_t> composedJpeg(RecordPictures& pictures, int sizeCode);
+    QImage composedPicture(RecordPictures& pictures, int sizeCode);
 
     ExporterFrame& frame_;
     JpgSequenceOutput output_;
@@ -113,14 +111,14 @@ bool Jpg5802Export::picture(const PicturePlace5802& place, int sizeCode, uint32_
     return frame_.decodes(sector, [&] {
         RecordPictures pictures(reader.record());
         pictures.picture(1);
-        output_.writeAs(place.number, assembleSnapshotJpeg(reader.record(), composedJpeg(pictures, sizeCode),
-                                                           SnapshotLead::Recorded));
+        output_.writePicture(place.number, reader.record(), composedPicture(pictures, sizeCode),
+                             SnapshotLead::Recorded);
     });
 }
 
 // The new picture with the recording time when the overlay is on; nothing
 // for a size without a composition.
-std::vector<uint8_t> Jpg5802Export::composedJpeg(RecordPictures& pictures, int sizeCode) {
+QImage Jpg5802Export::composedPicture(RecordPictures& pictures, int sizeCode) {
     const Composition5802* c = compositionOf(sizeCode);
     if (c == nullptr) return {};
     QImage output(c->output, QImage::Format_RGB32);
@@ -129,7 +127,7 @@ std::vector<uint8_t> Jpg5802Export::composedJpeg(RecordPictures& pictures, int s
         [&](int k) -> const QImage& { return pictures.picture(k); }, output);
     if (frame_.job().OsdOn == 1)
         drawPictureTime(output, pictureTimeText(frame_.reader().record(), jpgTimeOrder(sizeCode)));
-    return display::JpegPicture::encode(output);
+    return output;
 }
 
 }  // namespace

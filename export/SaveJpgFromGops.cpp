@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "display/JpegPicture.h"
 #include "export/ExporterFrame.h"
 #include "export/PicturePlaces.h"
 #include "export/JpgComposition.h"
@@ -108,9 +107,9 @@ void GopsJpgExport::saveFrame(const GroupFrame& decoded, uint32_t sector) {
         drawPictureTime(output, pictureTimeText(decoded.group, jpgTimeOrder(decoded.sizeCode)));
     const std::optional<TMpeg4Block> group = TMpeg4Block::read(decoded.group);
     const int framesPerSecond = group ? int(group->FrameRate) : 0;
+    frame_.placeRangeStart(places_, framesOfGroup(decoded.group));
     places_.place(decoded.group, mpeg4FrameStep(decoded.sizeCode, framesPerSecond), mpeg4StreamRate(decoded.sizeCode));
-    output_.writeAs(places_.number(),
-                    assembleSnapshotJpeg({}, display::JpegPicture::encode(output), SnapshotLead::JpegApp0));
+    output_.writePicture(places_.number(), {}, output, SnapshotLead::JpegApp0);
     frame_.showProgressAt(sector);
 }
 

@@ -9,9 +9,7 @@
 #include <QImage>
 
 #include <string>
-#include <vector>
 
-#include "display/JpegPicture.h"
 #include "export/ExporterFrame.h"
 #include "export/Exporters.h"
 #include "export/FrameStepTables.h"
@@ -54,7 +52,7 @@ private:
     void pictureLost(const WalkItem&) override;
     uint32_t unitDone(int64_t unit, uint32_t) override { return frame_.readNextUnitHeader(unit); }
     void place(int sizeCode);
-    std::vector<uint8_t> composedJpeg(RecordPictures& pictures, int sizeCode);
+    QImage composedPicture(RecordPictures& pictures, int sizeCode);
 
     ExporterFrame& frame_;
     const JpgTwinRules& rules_;
@@ -99,9 +97,8 @@ void JpgExport::picture(const WalkItem& item) {
     const bool decoded = frame_.decodes(item.sector, [&] {
         RecordPictures pictures(reader.record());
         if (!frame_.isChosenCamera(pictures.picture(1))) return;
-        const std::vector<uint8_t> composed = composedJpeg(pictures, sizeCode);
-        output_.writeAs(places_.number(),
-                        assembleSnapshotJpeg(reader.record(), composed, SnapshotLead::Recorded));
+        output_.writePicture(places_.number(), reader.record(), composedPicture(pictures, sizeCode),
+                             SnapshotLead::Recorded);
     });
     if (decoded) frame_.showProgressAt(item.sector);
 }
@@ -122,11 +119,12 @@ void JpgExport::place(int sizeCode) {
     }
     const int step = frameStep(sizeCode, takesFrameRows(recording), recording.PictureRateTable,
                                recording.PictureRateIndex);
+    frame_.placeRangeStart(places_);
     places_.place(frame_.reader().record(), step, streamRate_);
 }
 
 // The new picture, or nothing where no composition names the size.
-std::vector<uint8_t> JpgExport::composedJpeg(RecordPictures& pictures, int sizeCode) {
+QImage JpgExport::composedPicture(RecordPictures& pictures, int sizeCode) {
     const TRecordingFacts& recording = frame_.reader().facts();
     const JpgPictureFacts facts{
         .sizeCode = sizeCode,
@@ -142,7 +140,7 @@ std::vector<uint8_t> JpgExport::composedJpeg(RecordPictures& pictures, int sizeC
     renderComposition(
         *composition, [&](int k) -> const QImage& { return pictures.picture(k); }, output);
     if (frame_.job().OsdOn == 1) frame_.drawOverlay(output, jpgTimeOrder(sizeCode));
-    return display::JpegPicture::encode(output);
+    return output;
 }
 
 }  // namespace

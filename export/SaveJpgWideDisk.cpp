@@ -11,9 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "display/JpegPicture.h"
 #include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
 #include "export/JpgSequenceOutput.h"
@@ -49,16 +47,21 @@ private:
         return items_.isPictureOf(item.item, frame_.job().SelChannel);
     }
     void unitLost(int64_t) override { numbers_.lost(); }
-    // The item names the lost picture's camera: it is one of the files.
-    void pictureLost(const WalkItem&) override { numbers_.lost(1); }
+    // The item names the lost picture's camera: it is one of the files, and
+    // when it is the first, the frames of those after it count from its time.
+    void pictureLost(const WalkItem& item) override {
+        numbers_.lost(1);
+        if (!firstTime_) firstTime_ = items_.item(item.item).TimeMs;
+    }
     int64_t numberOf(int32_t timeMs, int sizeCode);
     uint32_t unitDone(int64_t unit, uint32_t) override;
-    std::vector<uint8_t> composedJpeg(int sizeCode);
+    QImage composedPicture(int sizeCode);
 
     ExporterFrame& frame_;
     WideBlockItems items_;
     JpgSequenceOutput output_;
-    std::optional<WideTimeline> timeline_;  // from the first written picture, at the AVI's rate
+    std::optional<WideTimeline> timeline_;  // from the first picture's time, at the AVI's rate
+    std::optional<int32_t> firstTime_;      // of the camera's first picture, written or lost
     PictureNumbers numbers_;
 };
 
@@ -87,9 +90,9 @@ void WideJpgExport::picture(const WalkItem& item) {
     }
     if (!chosen) return;
     const bool decoded = frame_.decodes(item.sector, [&] {
-        const std::vector<uint8_t> composed = composedJpeg(sizeCode);
-        output_.writeAs(numberOf(items_.item(item.item).TimeMs, sizeCode),
-                        assembleSnapshotJpeg(frame_.reader().record(), composed, SnapshotLead::Recorded));
+        const QImage composed = composedPicture(sizeCode);
+        output_.writePicture(numberOf(items_.item(item.item).TimeMs, sizeCode), frame_.reader().record(), composed,
+                             SnapshotLead::Recorded);
     });
     if (decoded) frame_.showProgressAt(item.sector);
 }
@@ -97,7 +100,8 @@ void WideJpgExport::picture(const WalkItem& item) {
 // The number of the file of the picture of the time, which the wide AVI
 // export places at the frame its time gives.
 int64_t WideJpgExport::numberOf(int32_t timeMs, int sizeCode) {
-    if (!timeline_) timeline_.emplace(timeMs, wideAviRate(sizeCode), 1);
+    if (!firstTime_) firstTime_ = timeMs;
+    if (!timeline_) timeline_.emplace(*firstTime_, wideAviRate(sizeCode), 1);
     return numbers_.numberAt(timeline_->framePosition(timeMs), kFramesUnknown);
 }
 
@@ -109,7 +113,7 @@ uint32_t WideJpgExport::unitDone(int64_t unit, uint32_t) {
 
 // The size code's part scaled to its size, or the picture as decoded for a
 // code the table does not name; the time month first when the overlay is on.
-std::vector<uint8_t> WideJpgExport::composedJpeg(int sizeCode) {
+QImage WideJpgExport::composedPicture(int sizeCode) {
     const std::span<const uint8_t> record = frame_.reader().record();
     RecordPictures pictures(record);
     const std::optional<Composition> composition = wideJpgComposition(sizeCode);
@@ -122,7 +126,7 @@ std::vector<uint8_t> WideJpgExport::composedJpeg(int sizeCode) {
         output = pictures.picture(1).convertToFormat(QImage::Format_RGB32);
     }
     if (frame_.job().OsdOn == 1) drawPictureTime(output, pictureTimeText(record, kMonthFirst));
-    return display::JpegPicture::encode(output);
+    return output;
 }
 
 }  // namespace

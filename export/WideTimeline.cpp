@@ -23,16 +23,14 @@ WideTimeline::WideTimeline(int32_t baseTime, int frameRate, int sampleRate)
 int64_t WideTimeline::longestGapFrames() const { return kLongestGapSeconds * frameRate_; }
 
 int32_t WideTimeline::framePosition(int32_t time) {
-    if (!started_) {
-        started_ = true;
-        return 0;
-    }
     int64_t position = (int64_t(time) - baseTime_) * frameRate_ / kMillisecondsPerSecond - shrunkFrames_;
     if (position - lastPosition_ > longestGapFrames()) {
         shrunkFrames_ += position - lastPosition_ - longestGapFrames();
         position = lastPosition_ + longestGapFrames();
     }
-    lastPosition_ = std::min<int64_t>(std::max(position, lastPosition_ + 1), INT32_MAX);
+    const int64_t earliest = started_ ? lastPosition_ + 1 : 0;
+    started_ = true;
+    lastPosition_ = std::min<int64_t>(std::max(position, earliest), INT32_MAX);
     return int32_t(lastPosition_);
 }
 

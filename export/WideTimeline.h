@@ -16,8 +16,9 @@ class WideTimeline {
 public:
     WideTimeline(int32_t baseTime, int frameRate, int sampleRate);
 
-    // The frame of the next written picture. The first lies at 0; a time
-    // not after the last written picture's frame takes the next frame.
+    // The frame of the next written picture, from the base time on (never
+    // before 0); a time not after the last written picture's frame takes
+    // the next frame.
     int32_t framePosition(int32_t time);
 
     // The sample at which sound recorded at the time plays: before the

@@ -525,9 +525,10 @@ TEST(ExportLoss, AZeroFilledMpeg4GroupKeepsItsTimeInPicturesAndSound) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// A range whose first block is lost starts with the first block of it that
-// reads: its first picture is the video's start and the first file, and the
-// pictures after it keep their places against it.
+// A range whose first block is lost keeps the places of its later pictures:
+// the first picture read goes where its time puts it against the
+// recording's start, as in the clean export, with silence and free file
+// numbers standing for the lost block.
 
 struct LostFirstBlockCase {
     const char* name;
@@ -564,10 +565,10 @@ const LostFirstBlockCase kLostFirstBlockCases[] = {
 class LostFirstBlock : public testing::TestWithParam<LostFirstBlockCase> {};
 
 // The AVI holds the pictures of the second and third block at the places a
-// clean export gives them, less the place of the first of them, and their
-// sound from it on; the JPEG files hold the same pictures. Both end with
-// text 5, the trace naming the block.
-TEST_P(LostFirstBlock, TheRangeStartsWithItsFirstBlockThatReads) {
+// clean export gives them, and their sound from the first of them on after
+// silence; the JPEG files hold the same pictures under the clean export's
+// numbers. Both end with text 5, the trace naming the block.
+TEST_P(LostFirstBlock, TheLaterPicturesKeepTheirCleanPlaces) {
     const LostFirstBlockCase& c = GetParam();
     ScratchDir scratch;
     const SoundingRecording r(scratch, c.recorded, c.perBlock);
@@ -579,7 +580,8 @@ TEST_P(LostFirstBlock, TheRangeStartsWithItsFirstBlockThatReads) {
         if (c.firstPicture > 0) setRange(job, r.written(), c.firstPicture, r.written().pictureCount() - 1);
         return job;
     };
-    ASSERT_EQ(runJob(jobOf(ExportKind::Avi, scratch.file("clean")))->result, exporting::kExportComplete);
+    for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
+        ASSERT_EQ(runJob(jobOf(kind, scratch.file("clean")))->result, exporting::kExportComplete) << int(kind);
     const std::vector<int64_t> clean = framePositions(scratch.file("clean/clip.avi"));
 
     const uint32_t lostSector = r.written().blocks[0].sector;
@@ -596,9 +598,7 @@ TEST_P(LostFirstBlock, TheRangeStartsWithItsFirstBlockThatReads) {
     // The clean export's frames of the first block, those of the range.
     const size_t lostFrames = r.framesOfBlock(0) - c.firstPicture;
     ASSERT_GT(clean.size(), lostFrames);
-    const int64_t shift = clean[lostFrames];
-    std::vector<int64_t> kept;
-    for (size_t k = lostFrames; k < clean.size(); ++k) kept.push_back(clean[k] - shift);
+    const std::vector<int64_t> kept(clean.begin() + std::ptrdiff_t(lostFrames), clean.end());
     const std::string avi = scratch.file("damaged/clip.avi");
     EXPECT_EQ(framePositions(avi), kept);
     EXPECT_TRUE(decodesCleanly(avi));
@@ -607,8 +607,15 @@ TEST_P(LostFirstBlock, TheRangeStartsWithItsFirstBlockThatReads) {
     EXPECT_TRUE(aviSound(avi) == expected) << "the sound does not start with the first picture written";
     expectSoundLastsAsVideo(avi, r);
 
+    // The files are the clean export's from the first picture after the loss
+    // on, under the same numbers.
     const std::string folder = scratch.file("damaged/clip");
-    EXPECT_EQ(filesIn(folder).size(), kept.size());
+    const std::vector<std::string> cleanNames = filesIn(scratch.file("clean/clip"));
+    ASSERT_EQ(cleanNames.size(), clean.size());
+    const std::vector<std::string> keptNames(cleanNames.begin() + std::ptrdiff_t(lostFrames), cleanNames.end());
+    ASSERT_EQ(filesIn(folder), keptNames);
+    for (const std::string& name : keptNames)
+        EXPECT_TRUE(readWholeFile(folder + "/" + name) == readWholeFile(scratch.file("clean/clip/" + name))) << name;
     expectJpegFiles(folder, "the pictures after the lost first block");
 }
 

@@ -53,6 +53,9 @@ struct LostPictureCase {
     size_t picture;       // the record harmed, counted over the recording
     size_t framesLost;    // the AVI frames and JPEG files it costs the export
     int32_t result;
+    // Where the picture's frames lie among the clean export's, when the case
+    // tells: the frames before them and after them keep their places.
+    std::optional<size_t> firstLostFrame = std::nullopt;
     friend void PrintTo(const LostPictureCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -175,6 +178,29 @@ const LostPictureCase kLostPictureCases[] = {
      .picture = 24,
      .framesLost = 1,
      .result = exporting::kBlocksLost},
+    // The range's first picture: the pictures after it keep their places
+    // and numbers, the lost one's slot staying empty.
+    {.name = "a_zero_filled_first_wide_picture_of_the_chosen_camera",
+     .recorded = Recorded::WideDisk,
+     .harm = Harm::ZeroFilled,
+     .picture = 0,
+     .framesLost = 1,
+     .result = exporting::kBlocksLost,
+     .firstLostFrame = 0},
+    {.name = "a_zero_filled_first_picture",
+     .recorded = Recorded::JpegDisk,
+     .harm = Harm::ZeroFilled,
+     .picture = 0,
+     .framesLost = 1,
+     .result = exporting::kBlocksLost,
+     .firstLostFrame = 0},
+    {.name = "a_zero_filled_first_mpeg4_group",
+     .recorded = Recorded::Mpeg4Disk,
+     .harm = Harm::ZeroFilled,
+     .picture = 0,
+     .framesLost = 3,
+     .result = exporting::kBlocksLost,
+     .firstLostFrame = 0},
     {.name = "a_zero_filled_wide_picture_of_another_camera",
      .recorded = Recorded::WideDisk,
      .harm = Harm::ZeroFilled,
@@ -375,6 +401,11 @@ TEST_P(LostPicture, IsLeftOutAndAReadErrorEndsTheExportWithText5) {
     std::vector<int64_t> lost;
     std::set_difference(clean.begin(), clean.end(), positions.begin(), positions.end(), std::back_inserter(lost));
     EXPECT_EQ(lost.size(), c.framesLost);
+    if (c.firstLostFrame) {
+        ASSERT_LE(*c.firstLostFrame + c.framesLost, clean.size());
+        const auto from = clean.begin() + std::ptrdiff_t(*c.firstLostFrame);
+        EXPECT_EQ(lost, std::vector<int64_t>(from, from + std::ptrdiff_t(c.framesLost)));
+    }
     EXPECT_TRUE(decodesCleanly(avi));
     // A lost picture's numbers stay free: every other file holds what the
     // clean export's file of its name holds. A record that is no picture is

@@ -1,0 +1,328 @@
+// The sample media damaged as a disk imager leaves a failing drive, exported
+// as an operator would: the sectors it could not read are zeros, and an
+// acquisition that stopped early leaves an image or file that ends inside a
+// block. Each export ends with text 5, never "complete" (the JPEG files only
+// where a picture is lost: they hold no sound), and every picture it keeps
+// is where the clean export has it: the AVI's frames at the clean frames'
+// places (ffprobe), each JPEG file the clean export's file of its name,
+// byte for byte, and the AVI decodes with ffmpeg -xerror.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
+#include "storage/records/IndexRecords.h"
+#include "storage/records/Le.h"
+#include "tests/export/ExportJudges.h"
+#include "tests/export/ExportTestSupport.h"
+#include "tests/export/SampleExportSupport.h"
+#include "tests/export/WorkerTestSupport.h"
+#include "tools/mkdisk/SampleMedia.h"
+
+namespace {
+
+using exporting::ExportKind;
+using namespace workertest;
+using namespace exporttest;
+using records::kBlockSectors;
+
+constexpr uint64_t kSectorBytes = 512;
+constexpr uint64_t kItemCountOffset = 20;
+constexpr uint64_t kItemTableOffset = 34;  // 6-byte items, the sector offset their bytes 0 and 1
+constexpr uint64_t kItemBytes = 6;
+constexpr uint64_t kWideItemTableOffset = 48;  // 8-byte items, the sector offset their bytes 2 and 3
+constexpr uint64_t kWideItemBytes = 8;
+constexpr size_t kMultiplexedRow = 9;
+constexpr size_t kMpeg4Row = 10;
+
+uint32_t headerCount(const std::string& image, uint64_t blockSector) {
+    return records::le32(readImage(image, blockSector * kSectorBytes + kItemCountOffset, 4).data());
+}
+
+uint64_t itemSector(const std::string& image, uint64_t blockSector, uint32_t item) {
+    return blockSector +
+           records::le16(readImage(image, blockSector * kSectorBytes + kItemTableOffset + item * kItemBytes, 2).data());
+}
+
+void zeroSectors(const std::string& image, uint64_t first, uint64_t count) {
+    patchImage(image, first * kSectorBytes, std::vector<uint8_t>(count * kSectorBytes, 0));
+}
+
+// What a damaged export is judged by: whether it lost pictures (or only
+// sound), and whether its files are judged by their bytes.
+struct Judged {
+    bool picturesLost = true;
+    bool filesByBytes = true;
+};
+
+class ImagerDamage : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        media_ = new ScratchDir;
+        mkdisk::writeSampleDisk(media_->file("disk0.img"));
+        mkdisk::writeSampleWideDisk(media_->file("diskwide.img"));
+        std::filesystem::create_directories(media_->file("vod"));
+        mkdisk::writeSampleRecordingFiles(media_->file("vod"));
+    }
+    static void TearDownTestSuite() {
+        delete media_;
+        media_ = nullptr;
+    }
+
+    static std::string sample(const std::string& name) { return media_->file(name); }
+
+    static std::vector<TEntryRow> diskRows(const std::string& image) {
+        const DriveList drives(image);
+        return sampletest::entryRows<TEntryRow>([](TNoxTool& nox, std::span<uint8_t> table, uint32_t& count) {
+            return nox.LoadEntryTable(0, table, count);
+        });
+    }
+    static std::vector<TEntryRowWide> wideRows(const std::string& image) {
+        const DriveList drives(image);
+        return sampletest::entryRows<TEntryRowWide>([](TNoxTool& nox, std::span<uint8_t> table, uint32_t& count) {
+            return nox.LoadWideEntryTable(0, table, count);
+        });
+    }
+
+    // The small-size job over a disk row's blocks from its first to its last
+    // sector, each block's items up to `maxItems`, as the dialog's range
+    // covers the whole recording.
+    static exporting::ExportJob wholeRowJob(uint32_t firstSector, uint32_t lastSector, uint32_t maxItems,
+                                            ExportKind kind, const std::string& folder) {
+        exporting::ExportJob job = sampletest::operatorJob(kind, folder);
+        job.size720 = false;
+        job.range.EndBlock = int32_t((lastSector - firstSector) / kBlockSectors);
+        job.range.EndPicture = int32_t(maxItems) - 1;
+        job.range.StartAddress = firstSector;
+        job.range.EndAddress = lastSector;
+        return job;
+    }
+    static exporting::ExportJob rowJob(const TEntryRow& row, int32_t recordFormat, ExportKind kind,
+                                       const std::string& folder) {
+        exporting::ExportJob job = wholeRowJob(row.FirstSector, row.LastSector, records::kMaxBlockItems, kind, folder);
+        job.request.Entry = row;
+        job.RecordFormat = recordFormat;
+        return job;
+    }
+    static exporting::ExportJob wideJob(const TEntryRowWide& row, ExportKind kind, const std::string& folder) {
+        exporting::ExportJob job =
+            wholeRowJob(row.FirstSector, row.LastSector, records::kMaxWideBlockItems, kind, folder);
+        job.request.WideEntry = row;
+        job.family = &storage::kWideDiskFamily;
+        job.SelChannel = 1;
+        return job;
+    }
+    static exporting::ExportJob fileJob(const std::string& file, int32_t recordFormat, bool nvr, ExportKind kind,
+                                        const std::string& folder) {
+        exporting::ExportJob job = sampletest::operatorJob(kind, folder);
+        TVodFileRow row;
+        row.FilePath = file;
+        row.FileName = std::filesystem::path(file).filename().string();
+        row.NvrFlag = nvr ? 1 : 0;
+        job.request.FileEntry = row;
+        job.family = nvr ? &storage::kNvrFileFamily : &storage::kRecordingFileFamily;
+        job.SelChannel = 1;
+        job.RecordFormat = recordFormat;
+        job.size720 = false;
+        const uint64_t blocks = (std::filesystem::file_size(file) + kBlockSectors * kSectorBytes - 1) /
+                                (kBlockSectors * kSectorBytes);
+        job.range.EndBlock = int32_t(blocks) - 1;
+        job.range.EndPicture = int32_t(nvr ? records::kMaxWideBlockItems : records::kMaxBlockItems) - 1;
+        job.range.EndAddress = UINT32_MAX;
+        return job;
+    }
+
+    // Both kinds of the job over the clean copy, then over the harmed one.
+    // The harmed export ends with text 5, each AVI frame at a clean frame's
+    // place, each file the clean file of its name, fewer of them than clean.
+    static void expectLossesKeepPlaces(const std::function<exporting::ExportJob(ExportKind, const std::string&)>& jobOf,
+                                       const std::function<void()>& harm, const std::string& what,
+                                       Judged judged = {}) {
+        const ScratchDir out;
+        for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
+            ASSERT_EQ(runJob(jobOf(kind, out.file("clean")))->result, exporting::kExportComplete) << what;
+        harm();
+        EXPECT_EQ(runJob(jobOf(ExportKind::Avi, out.file("harmed")))->result, exporting::kBlocksLost) << what;
+        // The files have no sound to lose.
+        EXPECT_EQ(runJob(jobOf(ExportKind::Jpg, out.file("harmed")))->result,
+                  judged.picturesLost ? exporting::kBlocksLost : exporting::kExportComplete)
+            << what;
+        const std::vector<int64_t> clean = framePositions(out.file("clean/out.avi"));
+        const std::vector<int64_t> harmed = framePositions(out.file("harmed/out.avi"));
+        if (judged.picturesLost)
+            EXPECT_LT(harmed.size(), clean.size()) << what;
+        else
+            EXPECT_EQ(harmed, clean) << what;
+        EXPECT_TRUE(std::includes(clean.begin(), clean.end(), harmed.begin(), harmed.end()))
+            << what << ": a frame is not at a clean frame's place";
+        EXPECT_TRUE(decodesCleanly(out.file("harmed/out.avi"))) << what;
+        const std::vector<std::string> cleanNames = filesIn(out.file("clean/out"));
+        const std::vector<std::string> names = filesIn(out.file("harmed/out"));
+        EXPECT_EQ(names.size(), harmed.size()) << what;
+        if (!judged.filesByBytes) return;
+        for (const std::string& name : names)
+            EXPECT_TRUE(readWholeFile(out.file("harmed/out/" + name)) == readWholeFile(out.file("clean/out/" + name)))
+                << what << ": " << name << " is not the clean export's " << name;
+    }
+
+    static ScratchDir* media_;
+};
+
+ScratchDir* ImagerDamage::media_ = nullptr;
+
+// A copy of a sample medium in the test's own scratch folder, as sparse as
+// the medium (a disk image is mostly holes).
+std::string copyOf(const std::string& sample, const ScratchDir& scratch, const std::string& name) {
+    const std::string copy = scratch.file(name);
+    EXPECT_EQ(runTool("cp --sparse=always " + quoted(sample) + " " + quoted(copy)).exitCode, 0) << sample;
+    return copy;
+}
+
+int32_t recordFormatOf(const std::string& image, const TEntryRow& row) {
+    const DriveList drives(image);
+    TNoxTool nox;
+    std::vector<uint8_t> header(records::kBlockHeaderBytes);
+    TRecordingFacts facts;
+    if (!nox.DetectDisk(0) || !nox.ReadBlockHeader(header, 0, row.FirstSector, facts)) return -1;
+    return facts.RecordFormat;
+}
+
+struct DiskRowCase {
+    const char* name;
+    size_t row;
+    // Harms the copy of the image, given the row.
+    std::function<void(const std::string& image, const TEntryRow& row)> harm;
+    bool picturesLost = true;
+    // The pictures after a lost block header go where their recorded times
+    // put them, which are whole seconds: exactly where the lost block ended
+    // on a second, otherwise within a second before.
+    bool placedByTime = false;
+    friend void PrintTo(const DiskRowCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class DamagedDiskRow : public ImagerDamage, public testing::WithParamInterface<DiskRowCase> {};
+
+TEST_P(DamagedDiskRow, EndsWithTheReadErrorAndKeepsEveryPictureInPlace) {
+    const DiskRowCase& c = GetParam();
+    const ScratchDir scratch;
+    const std::string image = copyOf(sample("disk0.img"), scratch, "disk0.img");
+    const TEntryRow row = diskRows(image).at(c.row);
+    const int32_t format = recordFormatOf(image, row);
+    const DriveList drives(image);
+    expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        return rowJob(row, format, kind, folder);
+    }, [&] { c.harm(image, row); }, c.name, {.picturesLost = c.picturesLost, .filesByBytes = !c.placedByTime});
+}
+
+const DiskRowCase kDiskRowCases[] = {
+    {.name = "the_first_block_header_zero_filled",
+     .row = 0,
+     .harm = [](const std::string& image, const TEntryRow& row) {
+         zeroSectors(image, row.FirstSector, records::kBlockHeaderSectors);
+     },
+     .placedByTime = true},
+    {.name = "128_sectors_zero_filled_over_pictures",
+     .row = 1,
+     .harm = [](const std::string& image, const TEntryRow& row) {
+         zeroSectors(image, itemSector(image, row.FirstSector, 5), 128);
+     }},
+    {.name = "an_mpeg4_group_zero_filled",
+     .row = kMpeg4Row,
+     .harm = [](const std::string& image, const TEntryRow& row) {
+         const uint64_t first = itemSector(image, row.FirstSector, 4);
+         zeroSectors(image, first, itemSector(image, row.FirstSector, 5) - first);
+     }},
+    {.name = "25_multiplexed_pictures_zero_filled",
+     .row = kMultiplexedRow,
+     .harm = [](const std::string& image, const TEntryRow& row) {
+         const uint64_t first = itemSector(image, row.FirstSector, 20);
+         zeroSectors(image, first, itemSector(image, row.FirstSector, 45) - first);
+     }},
+    {.name = "an_audio_item_past_its_block",
+     .row = 7,
+     .harm = [](const std::string& image, const TEntryRow& row) {
+         patchImage(image, (uint64_t(row.FirstSector) + kBlockSectors) * kSectorBytes + kItemTableOffset, {0x88, 0x13});
+     },
+     .picturesLost = false},
+    {.name = "an_image_that_ends_inside_the_row",
+     .row = 7,
+     .harm = [](const std::string& image, const TEntryRow&) { std::filesystem::resize_file(image, 28286976); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(ImagerDamage, DamagedDiskRow, testing::ValuesIn(kDiskRowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The MPEG-4 row's blocks as a recording file, a group of it zero-filled.
+TEST_F(ImagerDamage, AZeroFilledGroupOfARecordingFileKeepsItsSlot) {
+    const ScratchDir scratch;
+    const TEntryRow row = diskRows(sample("disk0.img")).at(kMpeg4Row);
+    const uint64_t blocks = (row.LastSector - row.FirstSector) / kBlockSectors + 1;
+    const std::string file = scratch.file("20060309_161500.VOD");
+    const std::vector<uint8_t> bytes = readImage(sample("disk0.img"), uint64_t(row.FirstSector) * kSectorBytes,
+                                                 size_t(blocks * kBlockSectors * kSectorBytes));
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        return fileJob(file, records::kMpeg4RecordFormat, false, kind, folder);
+    }, [&] {
+        const uint64_t first = itemSector(file, 0, 4);
+        zeroSectors(file, first, itemSector(file, 0, 5) - first);
+    }, "a zero-filled group of a file");
+}
+
+// Recording files cut short by an acquisition that stopped early.
+TEST_F(ImagerDamage, ARecordingFileCutShortEndsWithTheReadError) {
+    struct Cut {
+        const char* name;
+        uint64_t bytes;
+        bool nvr;
+    };
+    for (const Cut& cut : {Cut{"20060308_090000.VOD", 4454400, false}, Cut{"20060308_170000.VOD", 512000, true}}) {
+        const ScratchDir scratch;
+        const std::string file = copyOf(sample("vod/" + std::string(cut.name)), scratch, cut.name);
+        expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
+            std::filesystem::create_directories(folder);
+            return fileJob(file, 0, cut.nvr, kind, folder);
+        }, [&] { std::filesystem::resize_file(file, cut.bytes); }, cut.name);
+    }
+}
+
+// The wide row with everything an imager's failing drive leaves at once: the
+// row's last sector read as 0xFFFFFFFF, the first block claiming 0xFFFFFFFF
+// items, the second block's item offsets all 0xFFFF, and the image cut
+// inside its last block. Nothing tells the chosen camera's time before its
+// first item that lists, so the pictures are judged by their count alone.
+TEST_F(ImagerDamage, ADamagedWideRowEndsWithTheReadError) {
+    const ScratchDir scratch;
+    const std::string image = copyOf(sample("diskwide.img"), scratch, "diskwide.img");
+    const TEntryRowWide row = wideRows(image).at(0);
+    const DriveList drives(image);
+    const ScratchDir out;
+    std::filesystem::create_directories(out.file("clean"));
+    for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
+        ASSERT_EQ(runJob(wideJob(row, kind, out.file("clean")))->result, exporting::kExportComplete);
+    const uint64_t second = uint64_t(row.FirstSector) + kBlockSectors;
+    patchLe32(image, uint64_t(row.FirstSector) * kSectorBytes + kItemCountOffset, 0xFFFFFFFFu);
+    for (uint32_t k = 0; k < headerCount(image, second) && k < records::kMaxWideBlockItems; ++k)
+        patchImage(image, second * kSectorBytes + kWideItemTableOffset + k * kWideItemBytes + 2, {0xFF, 0xFF});
+    std::filesystem::resize_file(image, (uint64_t(row.LastSector) - kBlockSectors / 2) * kSectorBytes);
+    TEntryRowWide damaged = row;
+    damaged.LastSector = 0xFFFFFFFFu;
+    for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg}) {
+        std::filesystem::create_directories(out.file("harmed"));
+        EXPECT_EQ(runJob(wideJob(damaged, kind, out.file("harmed")))->result, exporting::kBlocksLost) << int(kind);
+    }
+    const std::vector<int64_t> clean = framePositions(out.file("clean/out.avi"));
+    const std::vector<int64_t> harmed = framePositions(out.file("harmed/out.avi"));
+    EXPECT_LT(harmed.size(), clean.size());
+    EXPECT_TRUE(decodesCleanly(out.file("harmed/out.avi")));
+    EXPECT_EQ(filesIn(out.file("harmed/out")).size(), harmed.size());
+}
+
+}  // namespace
