@@ -108,7 +108,10 @@ public:
             ++result.Probes;
             const int64_t mid = (lo + hi) / 2;
             probe = readProbe(mid);
-            if (probe.items == 0) return result;
+            if (probe.items == 0) {
+                result.ReadError = true;
+                return result;
+            }
             const std::optional<TRecTime> time = readPictureTime(probe);
             if (!time || !usable(*time)) {
                 lo = mid + 1;

@@ -22,6 +22,9 @@ inline constexpr int kWideSearchProbeCap = 64;
 struct WideSearchResult {
     // Where the last probe stood; none when a probed block lists no items.
     std::optional<uint32_t> Position;
+    // A probed block lists no items: its header's sectors are blank or
+    // cannot be read, and the caller reports the read error the view shows.
+    bool ReadError = false;
     // A picture time passed the range checks but is no date: the caller
     // raises the conversion error.
     bool DateError = false;

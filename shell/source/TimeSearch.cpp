@@ -341,6 +341,7 @@ void TimeSearch::placeInFile(const FoundRow& row, TDateTime t) {
 void TimeSearch::placeInNvrFile(const FoundRow& row, TDateTime t) {
     const WideSearchResult found =
         SearchWideFileTime(site_.tool, site_.recording, read_.WideBlockHeader, row.path, row.fileBytes, t);
+    if (found.ReadError) raiseReadError();
     if (found.DateError) raiseDateError();
     if (found.Position) moveTo(*found.Position);
 }
@@ -373,6 +374,7 @@ void TimeSearch::placeIn5802Entry(const FoundRow& row, TDateTime t) {
 void TimeSearch::placeInWideEntry(const FoundRow& row, TDateTime t) {
     const WideSearchResult found = SearchWideEntryTime(site_.tool, site_.recording, read_.WideBlockHeader,
                                                        site_.source.CurDisk, row.firstSector, row.lastSector, t);
+    if (found.ReadError) raiseReadError();
     if (found.DateError) raiseDateError();
     if (found.Position) moveTo(*found.Position);
 }

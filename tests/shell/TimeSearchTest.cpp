@@ -491,6 +491,24 @@ private slots:
             QVERIFY(vod.seek(qint64(blanked.blocks[1].sector) * 512));
             vod.write(QByteArray(qsizetype(records::kBlockSectors) * 512, '\0'));
         }
+        const QString wideImage = media_.path(QStringLiteral("wide-blank-block.img"));
+        WrittenRecording wide;
+        {
+            mediawriter::WideDiskWriter disk(wideImage.toStdString());
+            wide = disk.addRecording(wideRecording(9));
+            disk.finish();
+        }
+        const QString nvrFiles = newFolder(QStringLiteral("nvr-blank-block"));
+        const QString nvrFile = nvrFiles + QStringLiteral("/15.VOD");
+        const WrittenRecording nvr =
+            mediawriter::writeVodFile(nvrFile.toStdString(), wideRecording(15), {.nvr = true});
+        for (const auto& [path, sector] : {std::pair{wideImage, wide.blocks[1].sector},
+                                           std::pair{nvrFile, nvr.blocks[1].sector}}) {
+            QFile blanked(path);
+            QVERIFY(blanked.open(QIODevice::ReadWrite));
+            QVERIFY(blanked.seek(qint64(sector) * 512));
+            blanked.write(QByteArray(qsizetype(records::kBlockSectors) * 512, '\0'));
+        }
         const QString unreadable = QStringLiteral("Data reads error !");
         struct Case {
             const char* name;
@@ -509,6 +527,16 @@ private slots:
              .drives = {},
              .fileDir = files,
              .moment = momentOf(blanked.blocks[1].pictures[1].time),
+             .rowShowsTheError = false},
+            {.name = "a wide disk with a blank block",
+             .drives = wideImage,
+             .fileDir = {},
+             .moment = momentOf(wide.blocks[1].pictures[1].time),
+             .rowShowsTheError = false},
+            {.name = "an NVR recording file with a blank block",
+             .drives = {},
+             .fileDir = nvrFiles,
+             .moment = momentOf(nvr.blocks[1].pictures[1].time),
              .rowShowsTheError = false},
         };
         for (const Case& c : cases) {

@@ -85,6 +85,7 @@ TEST(WideEntryTimeSearch, DamageEndsTheSearchWithinItsCap) {
         void (*damage)(WideImage&);
         bool position;
         bool dateError = false;
+        bool readError = false;
     };
     const Case cases[] = {
         {.name = "every picture unreadable",
@@ -104,7 +105,15 @@ TEST(WideEntryTimeSearch, DamageEndsTheSearchWithinItsCap) {
              [](WideImage& w) {
                  w.write(uint64_t(w.written.blocks[1].sector) * 512 + 20, {0, 0, 0, 0});
              },
-         .position = false},
+         .position = false,
+         .readError = true},
+        {.name = "a block header zero-filled",
+         .damage =
+             [](WideImage& w) {
+                 w.write(uint64_t(w.written.blocks[1].sector) * 512, std::vector<uint8_t>(4 * 512, 0));
+             },
+         .position = false,
+         .readError = true},
         {.name = "a picture time in range that is no date",
          .damage =
              [](WideImage& w) {
@@ -123,6 +132,7 @@ TEST(WideEntryTimeSearch, DamageEndsTheSearchWithinItsCap) {
         const WideSearchResult r = searcher.run(wide, t);
         EXPECT_EQ(r.Position.has_value(), c.position);
         EXPECT_EQ(r.DateError, c.dateError);
+        EXPECT_EQ(r.ReadError, c.readError);
         EXPECT_LT(r.Probes, kWideSearchProbeCap);
     }
 }
