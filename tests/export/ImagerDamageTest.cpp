@@ -15,6 +15,8 @@
 #include <optional>
 
 #include "storage/TNoxTool.h"
+#include "storage/families/DefaultDiskFamily.h"
+#include "storage/families/WideDiskFamily.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/Le.h"
@@ -79,13 +81,13 @@ protected:
     static std::vector<TEntryRow> diskRows(const std::string& image) {
         const DriveList drives(image);
         return sampletest::entryRows<TEntryRow>([](TNoxTool& nox, std::span<uint8_t> table, uint32_t& count) {
-            return nox.LoadEntryTable(0, table, count);
+            return storage::LoadEntryTable(nox, 0, table, count);
         });
     }
     static std::vector<TEntryRowWide> wideRows(const std::string& image) {
         const DriveList drives(image);
         return sampletest::entryRows<TEntryRowWide>([](TNoxTool& nox, std::span<uint8_t> table, uint32_t& count) {
-            return nox.LoadWideEntryTable(0, table, count);
+            return storage::LoadWideEntryTable(nox, 0, table, count);
         });
     }
 
