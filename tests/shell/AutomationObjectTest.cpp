@@ -12,6 +12,7 @@
 #include "automation/AutomationModule.h"
 #include "automation/AutomationViewer.h"
 #include "automation/TQRT_AIImpl.h"
+#include "tests/shell/TestCoreApplication.h"
 #include "ui/ClassLibraryError.h"
 #include "ui/MessageBoxes.h"
 
@@ -157,10 +158,7 @@ TEST(AutomationObject, PlayTimeFromDirOpensTheFolderInFileModeSearchesAndPlays) 
 // recording files and a moment that is no date leave the folder, the mode,
 // the picture and playback as they were.
 TEST(AutomationObject, APlayTimeFromDirThatFindsNothingChangesNothingOnScreen) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
+    const TestCoreApplication application;
     using Outcome = automation::AutomationViewer::SearchOutcome;
     struct Case {
         const char* name;
@@ -213,10 +211,7 @@ TEST(AutomationObject, APlayTimeFromDirThatFindsNothingChangesNothingOnScreen) {
 // A miss is the caller's error at once; the operator hears of it from the
 // event loop afterwards, and only of a search that had rows to look at.
 TEST(AutomationObject, ASearchThatFindsNothingFailsAndTellsTheOperatorAfterwards) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
+    const TestCoreApplication application;
     struct Case {
         const char* name;
         automation::AutomationViewer::SearchOutcome outcome;

@@ -12,6 +12,7 @@
 #include "automation/AutomationModule.h"
 #include "automation/AutomationSwitches.h"
 #include "automation/ServiceRegistration.h"
+#include "tests/shell/TestCoreApplication.h"
 #include "ui/MessageBoxScript.h"
 
 using automation::AutomationSwitches;
@@ -78,10 +79,7 @@ TEST(ServiceRegistration, FailuresAreReported) {
 }
 
 TEST(AutomationModule, OnlyAnAutomationStartEndsWithItsLastObject) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
+    const TestCoreApplication application;
     struct Case {
         QStringList arguments;
         bool ends = false;
@@ -139,10 +137,7 @@ automation::AutomationModule countingEnds(int& ends, std::chrono::milliseconds g
 // A copy the bus started for a client that never takes the object, or whose
 // client let go, or whose bus went away, has no one left to serve.
 TEST(AutomationModule, AnAutomationStartEndsOnceNoClientHoldsItOrItsBusIsGone) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
+    const TestCoreApplication application;
     using automation::AutomationModule;
     struct Case {
         const char* name;
@@ -180,10 +175,7 @@ TEST(AutomationModule, AnAutomationStartEndsOnceNoClientHoldsItOrItsBusIsGone) {
 // not end a copy that another client holds, and nothing ends while a call
 // still runs, however long its grace has passed.
 TEST(AutomationModule, NoEndWhileAClientHoldsItOrACallRuns) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
+    const TestCoreApplication application;
     using automation::AutomationModule;
     int ends = 0;
     AutomationModule module = countingEnds(ends, std::chrono::milliseconds(0));
