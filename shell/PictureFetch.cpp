@@ -131,12 +131,12 @@ FetchedPicture PictureFetch::readPicture(const EntrySource& source, uint32_t sec
     return picture;
 }
 
-// What a second read of a picture would leave: its fields in the facts,
-// where the entry's family's pictures carry them.
+// What a second read of a picture would leave in the facts, by the entry's
+// family (before any entry, by a default disk's, whose pictures carry their fields).
 void PictureFetch::takePictureFacts(const FetchedPicture& picture) {
-    if (entryRoad_ && !entryRoad_->family->picturesCarryFacts) return;
+    const storage::RecorderFamily& family = entryRoad_ ? *entryRoad_->family : *kDefaultRoad.family;
     if (const std::optional<TPictureRecord> fields = TPictureRecord::read(picture.record.bytes())) {
-        facts_.takePicture(*fields);
+        TNoxTool::takePictureFacts(*fields, family, facts_);
     }
 }
 
@@ -267,7 +267,7 @@ EntryStart PictureFetch::readFileEntry(const TVodFileRow& file) {
     read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, 0, 0, read_.CurPicture);
     enterEntry(road);
     if (road.takeFileStart) (this->*road.takeFileStart)();
-    return {.firstSector = 0, .sizeCode = readFirstPicture()};
+    return {.firstSector = 0, .sizeCode = readFirstPicture(), .standardCase = road.fileStandardCase};
 }
 
 // An NVR file's blocks are wide blocks: its first picture is their first
@@ -385,6 +385,7 @@ const FetchRoad PictureFetch::kFileRoad{.family = &storage::kRecordingFileFamily
                                         .pictureForStep = &PictureFetch::filePictureForStep,
                                         .showNeighbour = nullptr,
                                         .takeFileStart = nullptr,
+                                        .fileStandardCase = std::nullopt,
                                         .holdsShownPlace = &PictureFetch::inSelectedFile};
 const FetchRoad PictureFetch::kNvrFileRoad{.family = &storage::kNvrFileFamily,
                                            .fetch = &PictureFetch::fetchNvrFile,
@@ -393,6 +394,7 @@ const FetchRoad PictureFetch::kNvrFileRoad{.family = &storage::kNvrFileFamily,
                                            .pictureForStep = &PictureFetch::nvrFilePictureForStep,
                                            .showNeighbour = nullptr,
                                            .takeFileStart = &PictureFetch::takeNvrFileStart,
+                                           .fileStandardCase = StandardCase::Wide,
                                            .holdsShownPlace = &PictureFetch::inSelectedFile};
 const FetchRoad PictureFetch::kDefaultRoad{.family = &storage::kDefaultDiskFamily,
                                            .fetch = &PictureFetch::fetchDefault,
@@ -401,6 +403,7 @@ const FetchRoad PictureFetch::kDefaultRoad{.family = &storage::kDefaultDiskFamil
                                            .pictureForStep = &PictureFetch::defaultPictureForStep,
                                            .showNeighbour = nullptr,
                                            .takeFileStart = nullptr,
+                                           .fileStandardCase = std::nullopt,
                                            .holdsShownPlace = &PictureFetch::onDiskOnShow};
 const FetchRoad PictureFetch::kWideRoad{.family = &storage::kWideDiskFamily,
                                         .fetch = &PictureFetch::fetchWide,
@@ -409,6 +412,7 @@ const FetchRoad PictureFetch::kWideRoad{.family = &storage::kWideDiskFamily,
                                         .pictureForStep = &PictureFetch::widePictureForStep,
                                         .showNeighbour = nullptr,
                                         .takeFileStart = nullptr,
+                                        .fileStandardCase = std::nullopt,
                                         .holdsShownPlace = &PictureFetch::onDiskOnShow};
 const FetchRoad PictureFetch::kStreamRoad{.family = &storage::kDisk5802Family,
                                           .fetch = &PictureFetch::fetch5802,
@@ -417,6 +421,7 @@ const FetchRoad PictureFetch::kStreamRoad{.family = &storage::kDisk5802Family,
                                           .pictureForStep = nullptr,
                                           .showNeighbour = &PictureFetch::showNeighbourHeader,
                                           .takeFileStart = nullptr,
+                                          .fileStandardCase = std::nullopt,
                                           .holdsShownPlace = &PictureFetch::onDiskOnShow};
 
 void PictureFetch::startEntry() { LastScrollPos = -1; }
