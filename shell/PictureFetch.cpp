@@ -122,11 +122,13 @@ FetchedPicture PictureFetch::readPicture(const EntrySource& source, uint32_t sec
         keepIfShown(source, picture);
         return picture;
     }
-    FetchedPicture picture{.sector = sector, .channel = channel, .sizeCode = -1, .record = {}};
-    picture.sizeCode =
-        source.file ? tool_.ReadFilePicture(picture.record, source.path, uint64_t(sector) * TNoxTool::kSectorBytes,
-                                            facts_, *source.family)
-                    : tool_.ReadPicture(source.drive, sector, picture.record, facts_);
+    MemoryStream record;
+    const int sizeCode =
+        source.file ? tool_.ReadFilePicture(record, source.path, uint64_t(sector) * TNoxTool::kSectorBytes, facts_,
+                                            *source.family)
+                    : tool_.ReadPicture(source.drive, sector, record, facts_);
+    FetchedPicture picture{
+        .sector = sector, .channel = channel, .sizeCode = sizeCode, .record = SharedRecord(std::move(record))};
     keepIfShown(source, picture);
     return picture;
 }
@@ -187,9 +189,10 @@ Mpeg4GroupPlace PictureFetch::groupPlace(const EntrySource& source, uint32_t sec
 // The group the live view's decoding holds is not read again: the decoding
 // goes on over the record it took when it entered the group.
 FetchedGroup PictureFetch::readGroup(const EntrySource& source, uint32_t sector) {
-    FetchedGroup group{.place = groupPlace(source, sector), .record = {}};
-    if (site_.heldMpeg4Record(group.place).empty()) readMpeg4Group(tool_, group.place, group.record);
-    return group;
+    const Mpeg4GroupPlace place = groupPlace(source, sector);
+    MemoryStream record;
+    if (site_.heldMpeg4Record(place).empty()) readMpeg4Group(tool_, place, record);
+    return FetchedGroup{.place = place, .record = SharedRecord(std::move(record))};
 }
 
 bool PictureFetch::readDefaultHeader(const EntrySource& source, int32_t block, std::span<uint8_t> header,
