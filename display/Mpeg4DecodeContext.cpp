@@ -28,7 +28,13 @@ std::span<const uint8_t> Mpeg4DecodeContext::heldRecord(const Mpeg4GroupPlace& p
     return record_.bytes();
 }
 
+// The record is copied: the decoder goes on over the group's bytes on later
+// decodes, whatever the reader reads into its own record meanwhile.
 int Mpeg4DecodeContext::decodeGroup(const Mpeg4GroupPlace& place, std::span<const uint8_t> record, int mode) {
+    return decodeSharedGroup(place, holds(place) ? SharedRecord() : SharedRecord::copyOf(record), mode);
+}
+
+int Mpeg4DecodeContext::decodeSharedGroup(const Mpeg4GroupPlace& place, const SharedRecord& record, int mode) {
     if (Mpeg4Decoder_ == -1) Mpeg4Decoder_ = codec_->create();
     const bool held = holds(place);
     if (!held && !enter(place, record, mode)) return refuse();
@@ -54,17 +60,10 @@ int Mpeg4DecodeContext::decodeGroup(const Mpeg4GroupPlace& place, std::span<cons
 }
 
 // Only a group that passes its checks is held; taking another one replaces
-// the record of the group held before, so that one is forgotten. The record
-// is copied: the decoder goes on over the group's bytes on later decodes,
-// whatever the reader reads into its own record meanwhile.
-bool Mpeg4DecodeContext::enter(const Mpeg4GroupPlace& place, std::span<const uint8_t> record, int mode) {
+// the record of the group held before, so that one is forgotten.
+bool Mpeg4DecodeContext::enter(const Mpeg4GroupPlace& place, const SharedRecord& record, int mode) {
     held_.reset();
-    if (record.empty()) {
-        // Nothing of a record that could not be read passes for its bytes.
-        record_.clear();
-        return false;
-    }
-    record_.replaceContent(record.data(), record.size());
+    record_ = record;
     const std::optional<Mpeg4Group> group = Mpeg4Group::check(record_.bytes());
     if (!group) return false;
     held_ = HeldGroup{.place = place, .group = *group, .decodableEntries = decodableEntries(place, *group)};

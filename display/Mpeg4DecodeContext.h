@@ -1,8 +1,9 @@
 // The MPEG-4 decoding of one reader of recordings (the live view, the
 // export dialog, the export worker, or the time search through the live
-// view's): its own decoder, the group it holds with a copy of the bytes of
-// its record, the frame it wants and the frame decoded last, and the bitmap
-// file the frames are decoded into. It reads nothing itself: its reader
+// view's): its own decoder, the group it holds with the bytes of its record
+// (a copy, or shared with its reader when handed over shared), the frame it
+// wants and the frame decoded last, and the bitmap file the frames are
+// decoded into. It reads nothing itself: its reader
 // reads a group's record through the reader's own tool and hands the bytes
 // over, which a held group no longer needs, so a held group is decoded only
 // from the bytes read for it; nothing of it is shared with another reader,
@@ -27,8 +28,8 @@
 
 #include "display/Mpeg4Codec.h"
 #include "display/Mpeg4Group.h"
-#include "storage/MemoryStream.h"
 #include "storage/Mpeg4FrameDecoder.h"
+#include "storage/SharedRecord.h"
 #include "storage/records/RecTime.h"
 
 namespace display {
@@ -65,6 +66,9 @@ public:
     // The size code of the group (-1: the group could not be read, fails its
     // checks, or its frames cannot be shown).
     int decodeGroup(const Mpeg4GroupPlace& place, std::span<const uint8_t> record, int mode) override;
+    // The same, over a record its reader shares: a group entered holds it
+    // without a copy of its own.
+    int decodeSharedGroup(const Mpeg4GroupPlace& place, const SharedRecord& record, int mode);
 
     // The frame of the held group the next decode shows; 0 starts the group over.
     void setMpeg4WantedFrame(int32_t frame) { Mpeg4WantedFrame_ = frame; }
@@ -96,7 +100,7 @@ private:
         bool sizeRefused = false;  // the stream's own picture size is not the group's
     };
 
-    bool enter(const Mpeg4GroupPlace& place, std::span<const uint8_t> record, int mode);
+    bool enter(const Mpeg4GroupPlace& place, const SharedRecord& record, int mode);
     void handOverAudio(std::span<const uint8_t> audio, int mode);
     void decodeEntries(int first, int last);
     int decodableEntries(const Mpeg4GroupPlace& place, const Mpeg4Group& group) const;
@@ -105,7 +109,7 @@ private:
     std::unique_ptr<Mpeg4Codec> codec_;
     Mpeg4DisplayHandOver handOver_;
     std::optional<HeldGroup> held_;
-    MemoryStream record_;
+    SharedRecord record_;
     std::vector<uint8_t> exportAudio_;
     std::vector<uint8_t> BmpStream_;
     int32_t Mpeg4Decoder_ = -1;

@@ -122,21 +122,23 @@ FetchedPicture PictureFetch::readPicture(const EntrySource& source, uint32_t sec
         keepIfShown(source, picture);
         return picture;
     }
-    FetchedPicture picture{.sector = sector, .channel = channel, .sizeCode = -1, .record = {}};
-    picture.sizeCode =
-        source.file ? tool_.ReadFilePicture(picture.record, source.path, uint64_t(sector) * TNoxTool::kSectorBytes,
-                                            facts_, *source.family)
-                    : tool_.ReadPicture(source.drive, sector, picture.record, facts_);
+    MemoryStream record;
+    const int sizeCode =
+        source.file ? tool_.ReadFilePicture(record, source.path, uint64_t(sector) * TNoxTool::kSectorBytes, facts_,
+                                            *source.family)
+                    : tool_.ReadPicture(source.drive, sector, record, facts_);
+    FetchedPicture picture{
+        .sector = sector, .channel = channel, .sizeCode = sizeCode, .record = SharedRecord(std::move(record))};
     keepIfShown(source, picture);
     return picture;
 }
 
-// What a second read of a picture would leave: its fields in the facts,
-// where the entry's family's pictures carry them.
+// What a second read of a picture would leave in the facts, by the entry's
+// family (before any entry, by a default disk's, whose pictures carry their fields).
 void PictureFetch::takePictureFacts(const FetchedPicture& picture) {
-    if (entryRoad_ && !entryRoad_->family->picturesCarryFacts) return;
+    const storage::RecorderFamily& family = entryRoad_ ? *entryRoad_->family : *kDefaultRoad.family;
     if (const std::optional<TPictureRecord> fields = TPictureRecord::read(picture.record.bytes())) {
-        facts_.takePicture(*fields);
+        TNoxTool::takePictureFacts(*fields, family, facts_);
     }
 }
 
@@ -187,9 +189,10 @@ Mpeg4GroupPlace PictureFetch::groupPlace(const EntrySource& source, uint32_t sec
 // The group the live view's decoding holds is not read again: the decoding
 // goes on over the record it took when it entered the group.
 FetchedGroup PictureFetch::readGroup(const EntrySource& source, uint32_t sector) {
-    FetchedGroup group{.place = groupPlace(source, sector), .record = {}};
-    if (site_.heldMpeg4Record(group.place).empty()) readMpeg4Group(tool_, group.place, group.record);
-    return group;
+    const Mpeg4GroupPlace place = groupPlace(source, sector);
+    MemoryStream record;
+    if (site_.heldMpeg4Record(place).empty()) readMpeg4Group(tool_, place, record);
+    return FetchedGroup{.place = place, .record = SharedRecord(std::move(record))};
 }
 
 bool PictureFetch::readDefaultHeader(const EntrySource& source, int32_t block, std::span<uint8_t> header,
@@ -267,7 +270,7 @@ EntryStart PictureFetch::readFileEntry(const TVodFileRow& file) {
     read_.CurPicAddr = itemAddress(kDefaultBlocks, read_.BlockHeader, 0, 0, read_.CurPicture);
     enterEntry(road);
     if (road.takeFileStart) (this->*road.takeFileStart)();
-    return {.firstSector = 0, .sizeCode = readFirstPicture()};
+    return {.firstSector = 0, .sizeCode = readFirstPicture(), .standardCase = road.fileStandardCase};
 }
 
 // An NVR file's blocks are wide blocks: its first picture is their first
@@ -385,6 +388,7 @@ const FetchRoad PictureFetch::kFileRoad{.family = &storage::kRecordingFileFamily
                                         .pictureForStep = &PictureFetch::filePictureForStep,
                                         .showNeighbour = nullptr,
                                         .takeFileStart = nullptr,
+                                        .fileStandardCase = std::nullopt,
                                         .holdsShownPlace = &PictureFetch::inSelectedFile};
 const FetchRoad PictureFetch::kNvrFileRoad{.family = &storage::kNvrFileFamily,
                                            .fetch = &PictureFetch::fetchNvrFile,
@@ -393,6 +397,7 @@ const FetchRoad PictureFetch::kNvrFileRoad{.family = &storage::kNvrFileFamily,
                                            .pictureForStep = &PictureFetch::nvrFilePictureForStep,
                                            .showNeighbour = nullptr,
                                            .takeFileStart = &PictureFetch::takeNvrFileStart,
+                                           .fileStandardCase = StandardCase::Wide,
                                            .holdsShownPlace = &PictureFetch::inSelectedFile};
 const FetchRoad PictureFetch::kDefaultRoad{.family = &storage::kDefaultDiskFamily,
                                            .fetch = &PictureFetch::fetchDefault,
@@ -401,6 +406,7 @@ const FetchRoad PictureFetch::kDefaultRoad{.family = &storage::kDefaultDiskFamil
                                            .pictureForStep = &PictureFetch::defaultPictureForStep,
                                            .showNeighbour = nullptr,
                                            .takeFileStart = nullptr,
+                                           .fileStandardCase = std::nullopt,
                                            .holdsShownPlace = &PictureFetch::onDiskOnShow};
 const FetchRoad PictureFetch::kWideRoad{.family = &storage::kWideDiskFamily,
                                         .fetch = &PictureFetch::fetchWide,
@@ -409,6 +415,7 @@ const FetchRoad PictureFetch::kWideRoad{.family = &storage::kWideDiskFamily,
                                         .pictureForStep = &PictureFetch::widePictureForStep,
                                         .showNeighbour = nullptr,
                                         .takeFileStart = nullptr,
+                                        .fileStandardCase = std::nullopt,
                                         .holdsShownPlace = &PictureFetch::onDiskOnShow};
 const FetchRoad PictureFetch::kStreamRoad{.family = &storage::kDisk5802Family,
                                           .fetch = &PictureFetch::fetch5802,
@@ -417,6 +424,7 @@ const FetchRoad PictureFetch::kStreamRoad{.family = &storage::kDisk5802Family,
                                           .pictureForStep = nullptr,
                                           .showNeighbour = &PictureFetch::showNeighbourHeader,
                                           .takeFileStart = nullptr,
+                                          .fileStandardCase = std::nullopt,
                                           .holdsShownPlace = &PictureFetch::onDiskOnShow};
 
 void PictureFetch::startEntry() { LastScrollPos = -1; }

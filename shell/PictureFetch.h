@@ -21,6 +21,7 @@
 #include "shell/PictureFetchPorts.h"
 #include "shell/PicturePosition.h"
 #include "shell/playback/StepMath.h"
+#include "shell/source/SelectionRules.h"
 #include "storage/MemoryStream.h"
 #include "storage/PictureReadState.h"
 #include "storage/RecordingReach.h"
@@ -40,6 +41,10 @@ struct EntryStart {
     int sizeCode = -1;  // of the first picture, -1 when it cannot be read or decoded
     // Wide disks: the entry's last sector as far as its blocks hold it.
     uint32_t lastSector = 0;
+    // Recording files whose road sizes pictures as wide blocks do: the size
+    // codes that tell the standard from the first picture's, in place of the
+    // view's; none where the view's stand.
+    std::optional<StandardCase> standardCase = std::nullopt;
 };
 
 class PictureFetch {
@@ -265,6 +270,9 @@ struct FetchRoad {
     // What a recording file's entry read takes beyond block 0's header and
     // its first picture item as plain blocks lay them out; none where that is all.
     void (PictureFetch::*takeFileStart)();
+    // The size codes a recording file's first picture tells the standard
+    // by, where they are its road's own (EntryStart::standardCase).
+    std::optional<StandardCase> fileStandardCase;
     // Whether a place a picture was read from is the selected recording
     // file's, or the disk on show's.
     bool (PictureFetch::*holdsShownPlace)(const Mpeg4GroupPlace& place) const;

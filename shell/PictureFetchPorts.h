@@ -13,8 +13,8 @@
 #include "shell/state/MarletPlayback.h"
 #include "shell/state/MarletPosition.h"
 #include "shell/state/MarletSource.h"
-#include "storage/MemoryStream.h"
 #include "storage/Mpeg4FrameDecoder.h"
+#include "storage/SharedRecord.h"
 
 namespace shell {
 
@@ -22,21 +22,21 @@ namespace shell {
 // the cell it goes to (1 to 8 of a split view, 1 to 16 of a 5802 stream
 // header's; 0 for none), its bytes and its size code (-1: it could not be
 // read or sized). The views draw it and never read the disk themselves, so a
-// fetch reads each record once.
+// fetch reads each record once; the values it hands the record on to share it.
 struct FetchedPicture {
     uint32_t sector = 0;
     int channel = 0;
     int sizeCode = -1;
-    MemoryStream record;
+    SharedRecord record;
 };
 
 // An MPEG-4 group the fetch hands the live view's decoding: where it lies and
 // its record as the fetch read it. A group the decoding holds already is not
 // read again, and its record stays empty; so does the record of a group
-// that could not be read.
+// that could not be read. A decoding that enters the group shares its record.
 struct FetchedGroup {
     Mpeg4GroupPlace place;
-    MemoryStream record;
+    SharedRecord record;
 };
 
 // The picture on show as the fetch read it: its record and size code (-1

@@ -28,6 +28,7 @@
 #include "shell/SettingsPath.h"
 #include "shell/TelemetryPanel.h"
 #include "shell/common/StandardLabel.h"
+#include "shell/common/WindowDrag.h"
 #include "shell/export/ExportLauncher.h"
 #include "shell/export/ListCopyRows.h"
 #include "shell/export/SnapshotSaver.h"
@@ -593,9 +594,8 @@ private:
     // A size below the minimum that the window system gave and the form
     // answered with the minimum; given again, it stands.
     std::optional<QSize> sizeAnswered_;
-    QPoint dragOffset_;
+    shell::WindowDrag formDrag_;  // the drag on the skin's background that moves the window
     QPoint sizeOrigin_;
-    bool draggingByHand_ = false;
     bool sizingByHand_ = false;
     bool placedOnScreen_ = false;  // the first show centres the window
     std::optional<QRect> normalPlace_;  // where the normal window was when it was last maximized

@@ -74,7 +74,6 @@ void TMarlet::createRowSelection() {
         .refillDiskRows = [this] { return refillDiskRows(); },
         .refillFileRows = [this] { return refillFileRows(); },
         .ChangeWindowSize = [this] { ChangeWindowSize(); },
-        .recordingWideBlocks = [this] { return recordingFamily().storage->wideBlocks; },
         .offerMultiplexer = [this](bool offered, bool setUpMenu) { offerMultiplexer(offered, setUpMenu); }});
     selection_ = std::make_unique<shell::RowSelection>(
         shell::RowSelection::State{

@@ -36,9 +36,9 @@ void TMarlet::bindWindowHandlers() {
             guardHandler([&] { FormMouseDown(background, button, at.x(), at.y()); });
         });
         connect(background, &SkinImage::mouseMove, this, [this, background](Qt::MouseButtons buttons, QPoint at) {
-            if (draggingByHand_ && (buttons & Qt::LeftButton)) move(background->mapToGlobal(at) - dragOffset_);
+            formDrag_.follow(this, buttons, background->mapToGlobal(at));
         });
-        connect(background, &SkinImage::mouseUp, this, [this] { draggingByHand_ = false; });
+        connect(background, &SkinImage::mouseUp, this, [this] { formDrag_.release(); });
     }
     connect(Image1, &SkinImage::mouseDown, this, [this](Qt::MouseButton button, QPoint at) {
         guardHandler([&] { Image1MouseDown(Image1, button, at.x(), at.y()); });
@@ -116,14 +116,9 @@ QSize TMarlet::fittedSize(int width) const {
 
 void TMarlet::tellMinimumSize() { setMinimumSize(shell::minimumFormSize(Window.ListPanelShrunk == 1)); }
 
-// The window moves by the system's move loop where there is one; where the
-// window system has none, the drag is followed by hand.
+// The skin's background moves the window as the dialogs' title rows do.
 void TMarlet::FormMouseDown(QObject* Sender, Qt::MouseButton Button, int X, int Y) {
-    if (Button != Qt::LeftButton) return;
-    QWindow* window = windowHandle();
-    if (window && window->startSystemMove()) return;
-    draggingByHand_ = true;
-    dragOffset_ = static_cast<QWidget*>(Sender)->mapToGlobal(QPoint(X, Y)) - pos();
+    formDrag_.press(this, Button, static_cast<QWidget*>(Sender)->mapToGlobal(QPoint(X, Y)));
 }
 
 void TMarlet::Image1MouseDown(QObject*, Qt::MouseButton Button, int X, int Y) {

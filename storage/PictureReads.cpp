@@ -20,6 +20,11 @@ uint32_t recordBytes(const uint8_t* firstSector) {
 
 }  // namespace
 
+void TNoxTool::takePictureFacts(const TPictureRecord& picture, const storage::RecorderFamily& family,
+                                TRecordingFacts& facts) {
+    if (family.picturesCarryFacts) facts.takePicture(picture);
+}
+
 int TNoxTool::ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecordingFacts& facts) {
     return ReadPicture(drive, lba, stream, facts, familyOf(drive));
 }
@@ -38,7 +43,7 @@ int TNoxTool::ReadPicture(int drive, uint32_t lba, MemoryStream& stream, TRecord
     stream.replaceContent(buffer.data(), bytes);
     const std::optional<TPictureRecord> picture = TPictureRecord::read(buffer.first(bytes));
     if (!picture) return -1;
-    if (family.picturesCarryFacts) facts.takePicture(*picture);
+    takePictureFacts(*picture, family, facts);
     return PictureSizeCode(picture->Width, picture->Height, family.pictureSizes, facts);
 }
 
@@ -54,6 +59,6 @@ int TNoxTool::ReadFilePicture(MemoryStream& stream, const std::string& path, uin
     stream.replaceContent(buffer.data(), bytes);
     const std::optional<TPictureRecord> picture = TPictureRecord::read(buffer.first(bytes));
     if (!picture) return -1;
-    if (family.picturesCarryFacts) facts.takePicture(*picture);
+    takePictureFacts(*picture, family, facts);
     return PictureSizeCode(picture->Width, picture->Height, family.pictureSizes, facts);
 }

@@ -62,5 +62,8 @@ uint32_t wideBlocksPresent(SectorReader& sectors, const WideRowClaim& claim) {
 
 uint32_t wideLastSectorPresent(SectorReader& sectors, const WideRowClaim& claim) {
     const uint64_t present = uint64_t(wideBlocksPresent(sectors, claim)) * kBlockSectors;
-    return uint32_t(std::min<uint64_t>(claim.lastSector - claim.firstSector, present - 1)) + claim.firstSector;
+    // A row whose last sector lies before its first claims up to the last
+    // sector an address names; no answer lies past it or before the first.
+    const uint64_t claimed = claim.lastSector >= claim.firstSector ? claim.lastSector : UINT32_MAX;
+    return uint32_t(std::min<uint64_t>(claimed, uint64_t(claim.firstSector) + present - 1));
 }

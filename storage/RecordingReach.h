@@ -34,5 +34,7 @@ struct WideRowClaim {
 // kLongestLostBlockRun that are not.
 uint32_t wideBlocksPresent(SectorReader& sectors, const WideRowClaim& claim);
 
-// The row's last sector, cut back to the last sector of the blocks present.
+// The row's last sector, cut back to the last sector of the blocks present;
+// a row whose last sector lies before its first claims up to the last sector
+// a 32-bit address names, and the answer never lies past it.
 uint32_t wideLastSectorPresent(SectorReader& sectors, const WideRowClaim& claim);

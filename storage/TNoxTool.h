@@ -20,6 +20,7 @@
 
 struct TRecTime;
 class MemoryStream;
+struct TPictureRecord;
 
 // The outside 5802 library's call with its progress report (see
 // storage/gorsel/Gorsel.h); Load5802List calls it through this pointer so that
@@ -177,6 +178,10 @@ public:
                     const storage::RecorderFamily& family);
     int ReadFilePicture(MemoryStream& stream, const std::string& path, uint64_t byteOffset, TRecordingFacts& facts,
                         const storage::RecorderFamily& family);
+    // What a picture read leaves in the facts: the picture's fields, where
+    // the family's pictures carry them.
+    static void takePictureFacts(const TPictureRecord& picture, const storage::RecorderFamily& family,
+                                 TRecordingFacts& facts);
     // The size code of a w x h picture by the family's rules and the formats.
     static int PictureSizeCode(uint32_t width, uint32_t height, const storage::PictureSizeRules& rules,
                                const TRecordingFacts& facts);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <strings.h>
 
 #include "platform/FileIo.h"
@@ -16,7 +17,8 @@ namespace {
 
 constexpr uint64_t kBlockBytes = uint64_t(records::kBlockSectors) * 512;
 constexpr size_t kHeaderBytes = records::kBlockHeaderBytes;
-// No search reads more headers than this, whatever size a file claims.
+// No search reads more headers than this, nor passes more holes on its way
+// to one, whatever size a file claims and however it is cut up.
 constexpr int64_t kMaxHeaderReads = 65536;
 
 struct Header {
@@ -54,10 +56,13 @@ public:
     }
 
     // The first block from `block` up to `last` whose header holds data;
-    // last + 1 when the headers between read as zeros.
-    int64_t firstHeldFrom(int64_t block, int64_t last) const {
+    // last + 1 when the headers between read as zeros; none once the file
+    // has been asked for its data as often as a search may read headers.
+    std::optional<int64_t> firstHeldFrom(int64_t block, int64_t last) {
         // Each turn passes a hole: the turns follow the data, not the blocks.
         while (block <= last) {
+            if (seeks_ >= kMaxHeaderReads) return std::nullopt;
+            ++seeks_;
             const uint64_t data = file_.dataFrom(uint64_t(block) * kBlockBytes);
             if (data >= sizeBytes_) return last + 1;
             const int64_t at = static_cast<int64_t>(data / kBlockBytes);
@@ -94,6 +99,7 @@ private:
     const VodFileBytes& file_;
     uint64_t sizeBytes_;
     int64_t reads_ = 0;
+    int64_t seeks_ = 0;  // the holes passed on the way to a header that holds data
 };
 
 // Undated leading blocks are skipped, but never beyond the first half of the
@@ -102,7 +108,9 @@ void searchStart(BlockHeaders& headers, Header& header) {
     const int64_t last = headers.wholeBlocks() / 2;
     for (int64_t block = 1; header.startYear() == 0 && block <= last; ++block) {
         if (headers.reads() >= kMaxHeaderReads) return;
-        block = headers.firstHeldFrom(block, last);
+        const std::optional<int64_t> held = headers.firstHeldFrom(block, last);
+        if (!held) return;
+        block = *held;
         if (block > last) {
             header = Header{};  // the headers up to block B / 2 read as zeros
             return;

@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QWidget>
-#include <QWindow>
 
 namespace shell {
 
@@ -10,25 +9,17 @@ TitleRowDrag::TitleRowDrag(QWidget* row) : QObject(row), row_(row) { row->instal
 
 bool TitleRowDrag::eventFilter(QObject* watched, QEvent* event) {
     if (watched != row_) return false;
-    QWidget* window = row_->window();
     switch (event->type()) {
         case QEvent::MouseButtonPress: {
             const auto* press = static_cast<QMouseEvent*>(event);
-            if (press->button() != Qt::LeftButton) return false;
-            QWindow* handle = window->windowHandle();
-            if (handle && handle->startSystemMove()) return true;
-            byHand_ = true;
-            grabbedAt_ = press->globalPosition().toPoint() - window->pos();
-            return true;
+            return drag_.press(row_->window(), press->button(), press->globalPosition().toPoint());
         }
         case QEvent::MouseMove: {
             const auto* move = static_cast<QMouseEvent*>(event);
-            if (!byHand_ || !(move->buttons() & Qt::LeftButton)) return false;
-            window->move(move->globalPosition().toPoint() - grabbedAt_);
-            return true;
+            return drag_.follow(row_->window(), move->buttons(), move->globalPosition().toPoint());
         }
         case QEvent::MouseButtonRelease:
-            byHand_ = false;
+            drag_.release();
             return false;
         default:
             return false;

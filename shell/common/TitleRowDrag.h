@@ -1,10 +1,10 @@
 // A skinned window's own title row: a left-button drag on it moves the
-// window, by the window system's move loop where there is one and by hand
-// where there is none, as a frame's title bar would.
+// window, as a frame's title bar would (WindowDrag).
 #pragma once
 
 #include <QObject>
-#include <QPoint>
+
+#include "shell/common/WindowDrag.h"
 
 class QWidget;
 
@@ -19,8 +19,7 @@ public:
 
 private:
     QWidget* row_;
-    bool byHand_ = false;
-    QPoint grabbedAt_;  // the pointer's place in the window when the drag began by hand
+    WindowDrag drag_;
 };
 
 }  // namespace shell

@@ -19,6 +19,7 @@ namespace shell {
 
 class ExportPreviews;
 class ExportSave;
+struct PreviewReads;
 
 // A row's start and end times.
 struct RowTimes {
@@ -42,6 +43,8 @@ struct ExportDialogFamily {
     // The preview of an end whose bar has moved; null where the previews
     // stay as they opened.
     void (ExportPreviews::*followBar)(ExportSide which);
+    // Where the previews read the recording: the disk's entry or the recording file.
+    const PreviewReads* previewReads;
     // How a picture read for a preview is drawn, and how the snapshot of the
     // picture on show is composed: by how the family's pictures hold its cameras.
     PreviewPlan (*planPreview)(const PreviewChoice& choice);

@@ -94,19 +94,34 @@ void ExportPreviews::drawPreview(ExportSide which) {
     s.image->setPicture(QPixmap::fromImage(s.picture));
 }
 
-uint32_t ExportPreviews::entryBase() const {
-    if (fileMode_) return 0;
-    return request_.Entry ? request_.Entry->FirstSector : 0;
-}
+const PreviewReads ExportPreviews::kDiskReads{.entryBase = &ExportPreviews::diskEntryBase,
+                                              .blockHeader = &ExportPreviews::readDiskBlockHeader,
+                                              .picture = &ExportPreviews::readDiskPicture,
+                                              .groupPlace = &ExportPreviews::diskGroupPlace};
+const PreviewReads ExportPreviews::kFileReads{.entryBase = &ExportPreviews::fileEntryBase,
+                                              .blockHeader = &ExportPreviews::readFileBlockHeader,
+                                              .picture = &ExportPreviews::readFilePicture,
+                                              .groupPlace = &ExportPreviews::fileGroupPlace};
+
+uint32_t ExportPreviews::entryBase() const { return (this->*exportFamily_->previewReads->entryBase)(); }
+
+uint32_t ExportPreviews::diskEntryBase() const { return request_.Entry ? request_.Entry->FirstSector : 0; }
+
+uint32_t ExportPreviews::fileEntryBase() const { return 0; }
 
 bool ExportPreviews::readBlockHeader(int32_t block) {
-    if (fileMode_) {
-        if (!request_.FileEntry) return false;
-        return tool_.ReadFileBlockHeader(read_.BlockHeader, request_.FileEntry->FilePath, kFileHeaderBytes,
-                                         uint64_t(block) * kBlockBytes, previewFacts_);
-    }
+    return (this->*exportFamily_->previewReads->blockHeader)(block);
+}
+
+bool ExportPreviews::readDiskBlockHeader(int32_t block) {
     return tool_.ReadBlockHeader(read_.BlockHeader, request_.Disk, entryBase() + uint32_t(block) * kBlockSectors,
                                  previewFacts_);
+}
+
+bool ExportPreviews::readFileBlockHeader(int32_t block) {
+    if (!request_.FileEntry) return false;
+    return tool_.ReadFileBlockHeader(read_.BlockHeader, request_.FileEntry->FilePath, kFileHeaderBytes,
+                                     uint64_t(block) * kBlockBytes, previewFacts_);
 }
 
 uint32_t ExportPreviews::itemAddressOf(int32_t block, uint32_t item) const {
@@ -115,10 +130,18 @@ uint32_t ExportPreviews::itemAddressOf(int32_t block, uint32_t item) const {
 
 int ExportPreviews::decodeMpeg4At(uint32_t address) {
     mpeg4Decoding_.setMpeg4WantedFrame(0);
-    if (fileMode_ && !request_.FileEntry) return -1;
-    const Mpeg4GroupPlace place = fileMode_ ? Mpeg4GroupPlace::inFile(request_.FileEntry->FilePath, address)
-                                            : Mpeg4GroupPlace::onDisk(request_.Disk, address);
-    return decodeMpeg4GroupAt(tool_, mpeg4Decoding_, place, display::kMpeg4Preview, mpeg4Group_);
+    const std::optional<Mpeg4GroupPlace> place = (this->*exportFamily_->previewReads->groupPlace)(address);
+    if (!place) return -1;
+    return decodeMpeg4GroupAt(tool_, mpeg4Decoding_, *place, display::kMpeg4Preview, mpeg4Group_);
+}
+
+std::optional<Mpeg4GroupPlace> ExportPreviews::diskGroupPlace(uint32_t address) const {
+    return Mpeg4GroupPlace::onDisk(request_.Disk, address);
+}
+
+std::optional<Mpeg4GroupPlace> ExportPreviews::fileGroupPlace(uint32_t address) const {
+    if (!request_.FileEntry) return std::nullopt;
+    return Mpeg4GroupPlace::inFile(request_.FileEntry->FilePath, address);
 }
 
 // The side's block, item and address for its bar's position, the block's
@@ -382,15 +405,18 @@ void ExportPreviews::showPictureTime(ExportSide which, std::span<const uint8_t> 
 
 // --- Drawing -------------------------------------------------------------------------------------
 bool ExportPreviews::readPreviewRecord(int disk, uint32_t sector, MemoryStream& stream, int& sizeCode) {
-    if (fileMode_) {
-        sizeCode = request_.FileEntry
-                       ? tool_.ReadFilePicture(stream, request_.FileEntry->FilePath, uint64_t(sector) * 512,
-                                                previewFacts_, *family_)
-                       : -1;
-    } else {
-        sizeCode = tool_.ReadPicture(disk, sector, stream, previewFacts_, *family_);
-    }
+    sizeCode = (this->*exportFamily_->previewReads->picture)(disk, sector, stream);
     return sizeCode != -1 && !stream.bytes().empty();
+}
+
+int ExportPreviews::readDiskPicture(int disk, uint32_t sector, MemoryStream& stream) {
+    return tool_.ReadPicture(disk, sector, stream, previewFacts_, *family_);
+}
+
+int ExportPreviews::readFilePicture(int, uint32_t sector, MemoryStream& stream) {
+    if (!request_.FileEntry) return -1;
+    return tool_.ReadFilePicture(stream, request_.FileEntry->FilePath, uint64_t(sector) * 512, previewFacts_,
+                                 *family_);
 }
 
 int32_t ExportPreviews::PreviewPicture(QImage& image, int disk, int channel, uint32_t sector) {

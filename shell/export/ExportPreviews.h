@@ -21,6 +21,7 @@
 #include "shell/export/ExportSides.h"
 #include "shell/state/MarletView.h"
 #include "storage/MemoryStream.h"
+#include "storage/Mpeg4FrameDecoder.h"
 #include "storage/PictureReadState.h"
 #include "storage/RecordingFacts.h"
 #include "storage/TNoxTool.h"
@@ -30,8 +31,25 @@ class QWidget;
 
 namespace shell {
 
+class ExportPreviews;
+
+// Where the previews read a family's recordings, as member operations of the
+// previews: a disk's entry, or a recording file.
+struct PreviewReads {
+    // The entry's first sector, which block addresses count from.
+    uint32_t (ExportPreviews::*entryBase)() const;
+    bool (ExportPreviews::*blockHeader)(int32_t block);
+    // The picture record at the sector into the stream; its size code, -1 when it cannot be read.
+    int (ExportPreviews::*picture)(int disk, uint32_t sector, MemoryStream& stream);
+    // Where the MPEG-4 group at the address lies; none without a recording to read.
+    std::optional<Mpeg4GroupPlace> (ExportPreviews::*groupPlace)(uint32_t address) const;
+};
+
 class ExportPreviews final : private ExportRecording, public ExportSearch::Reader {
 public:
+    static const PreviewReads kDiskReads;
+    static const PreviewReads kFileReads;
+
     struct Controls {
         ExportSideControls start;
         ExportSideControls end;
@@ -82,6 +100,14 @@ public:
 private:
     void placeAtBar(ExportSideState& s);
     uint32_t entryBase() const;
+    uint32_t diskEntryBase() const;
+    uint32_t fileEntryBase() const;
+    bool readDiskBlockHeader(int32_t block);
+    bool readFileBlockHeader(int32_t block);
+    int readDiskPicture(int disk, uint32_t sector, MemoryStream& stream);
+    int readFilePicture(int disk, uint32_t sector, MemoryStream& stream);
+    std::optional<Mpeg4GroupPlace> diskGroupPlace(uint32_t address) const;
+    std::optional<Mpeg4GroupPlace> fileGroupPlace(uint32_t address) const;
     void plainPath(ExportSide which);
     void muxPath(ExportSide which);
     void path5802(ExportSide which);

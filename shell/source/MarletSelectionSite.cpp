@@ -25,7 +25,6 @@ void MarletSelectionSite::showStopped() {
 bool MarletSelectionSite::refillDiskRows() { return form_.refillDiskRows(); }
 bool MarletSelectionSite::refillFileRows() { return form_.refillFileRows(); }
 void MarletSelectionSite::fitWindowToStandard() { form_.ChangeWindowSize(); }
-bool MarletSelectionSite::recordingWideBlocks() const { return form_.recordingWideBlocks(); }
 
 void MarletSelectionSite::offerMultiplexer(bool offered, bool setUpMenu) {
     form_.offerMultiplexer(offered, setUpMenu);

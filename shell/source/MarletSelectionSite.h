@@ -28,7 +28,6 @@ public:
         std::function<bool()> refillDiskRows;
         std::function<bool()> refillFileRows;
         std::function<void()> ChangeWindowSize;
-        std::function<bool()> recordingWideBlocks;  // the recording's blocks are wide blocks
         std::function<void(bool offered, bool setUpMenu)> offerMultiplexer;
     };
     explicit MarletSelectionSite(Form form) : form_(std::move(form)) {}
@@ -39,7 +38,6 @@ public:
     bool refillDiskRows() override;
     bool refillFileRows() override;
     void fitWindowToStandard() override;
-    bool recordingWideBlocks() const override;
     void offerMultiplexer(bool offered, bool setUpMenu) override;
 
 private:

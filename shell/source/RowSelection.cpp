@@ -394,7 +394,7 @@ void RowSelection::selectFileRow(Draw draw) {
             }
         }
     }
-    if (standardCase && site_.recordingWideBlocks()) standardCase = StandardCase::Wide;
+    if (standardCase && first.standardCase) standardCase = first.standardCase;
     const TRecTime& start = file->StartTime;
     const bool datable = start.Year > kEarliestPickerYear && start.Year < kLatestPickerYear;
     takeVideoStandard(standardCase ? standardForSizeCode(*standardCase, first.sizeCode) : std::nullopt,

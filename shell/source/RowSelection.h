@@ -62,8 +62,6 @@ public:
     virtual bool refillFileRows() = 0;
     // The window's height follows the standard.
     virtual void fitWindowToStandard() = 0;
-    // The recording on show holds wide blocks.
-    virtual bool recordingWideBlocks() const = 0;
     // Whether the recording may be multiplexed; setUpMenu: the submenu shown or hidden for it as well.
     virtual void offerMultiplexer(bool offered, bool setUpMenu) = 0;
 };

@@ -204,7 +204,7 @@ int PictureViews::ShowMuxPicture(const FetchedPicture& picture) {
 }
 
 int PictureViews::DecodeMpeg4Group(const FetchedGroup& group) {
-    site_.position.PictureSizeCode = site_.mpeg4.decodeGroup(group.place, group.record.bytes(), display::kMpeg4Display);
+    site_.position.PictureSizeCode = site_.mpeg4.decodeSharedGroup(group.place, group.record, display::kMpeg4Display);
     return site_.position.PictureSizeCode;
 }
 

@@ -173,6 +173,43 @@ TEST(VodTimes, HeadersReadFollowTheDataNotTheSize) {
     }
 }
 
+// A file of 4 TB whose every block holds data, but none at its header: each
+// header lies in a hole of its own. Only the last block is dated.
+class HeadersInHoles final : public VodFileBytes {
+public:
+    uint64_t sizeBytes() const override { return kFourTerabytes; }
+    int64_t readAt(uint64_t byteOffset, void* destination, size_t n) const override {
+        ++calls;
+        std::memset(destination, 0, n);
+        if (byteOffset == kFourTerabytes - kBlock) {
+            uint8_t* header = static_cast<uint8_t*>(destination);
+            TRecTime{2012, 1, 5, 0, 10, 0, 0}.write(header + 4);
+            TRecTime{2012, 2, 5, 0, 11, 0, 0}.write(header + 12);
+        }
+        return int64_t(n);
+    }
+    uint64_t dataFrom(uint64_t byteOffset) const override {
+        ++calls;
+        const uint64_t inBlock = byteOffset % kBlock;
+        return inBlock < kDataInBlock ? byteOffset - inBlock + kDataInBlock : byteOffset;
+    }
+    static constexpr uint64_t kDataInBlock = 4096;
+    mutable int64_t calls = 0;
+};
+
+// The start search passes the million holes of the file's first half no
+// more often than it may read headers, and the end search still finds the
+// last block's time.
+TEST(VodTimes, HolesPassedAreBoundedLikeTheHeadersRead) {
+    constexpr int64_t kMostHeadersASearchReads = 65536;
+    const HeadersInHoles file;
+    TVodFileRow row;
+    findVodTimes(file, row);
+    EXPECT_EQ(row.StartTime.Year, 0);
+    EXPECT_EQ(row.EndTime.Year, 2012);
+    EXPECT_LE(file.calls, kMostHeadersASearchReads + 16);
+}
+
 TEST(VodFolder, ListsRegularVodFilesSortedWithoutRegardToCase) {
     ScratchDir dir;
     writeVod(dir.file("b.vod"), 4096, {});

@@ -6,6 +6,7 @@
 // the recording does not end it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -119,6 +120,43 @@ TEST(WideBlocksPresent, FollowTheRecordingsOwnBlocksWhateverTheRowClaims) {
                                  .end = disk.first.end};
         EXPECT_EQ(wideBlocksPresent(sectors, claim), c.blocks);
         EXPECT_LE(drives.transfers().size(), c.mostReads);
+    }
+}
+
+// A drive above 2 TB whose sectors all read as zeros: no block is a
+// recording's own, so one block counts from the row's first sector.
+class BlankDriveAbove2Tb final : public SectorReader {
+public:
+    size_t read(uint32_t, std::span<uint8_t> bytes) override {
+        std::fill(bytes.begin(), bytes.end(), uint8_t(0));
+        return bytes.size();
+    }
+    uint64_t sectorCount() override { return (uint64_t(1) << 32) + 100000; }
+};
+
+TEST(WideLastSectorPresent, StaysBetweenTheRowsFirstSectorAndTheLastAnAddressNames) {
+    struct Case {
+        const char* name;
+        uint32_t firstSector;
+        uint32_t lastSector;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {.name = "a row cut back to its first block",
+         .firstSector = 8192, .lastSector = 100000, .expected = 8192 + 4095},
+        {.name = "a row shorter than a block", .firstSector = 8192, .lastSector = 9000, .expected = 9000},
+        {.name = "a last sector before the first, the first block reaching past 32 bits",
+         .firstSector = 0xFFFFF800u, .lastSector = 5, .expected = 0xFFFFFFFFu},
+        {.name = "a last sector before the first, low on the drive",
+         .firstSector = 8192, .lastSector = 5, .expected = 8192 + 4095},
+        {.name = "the first block reaching past 32 bits",
+         .firstSector = 0xFFFFF800u, .lastSector = 0xFFFFFFFFu, .expected = 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlankDriveAbove2Tb drive;
+        EXPECT_EQ(wideLastSectorPresent(drive, {.firstSector = c.firstSector, .lastSector = c.lastSector}),
+                  c.expected);
     }
 }
 
