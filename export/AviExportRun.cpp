@@ -59,16 +59,18 @@ bool removesFiles(UnfinishedAvi unfinished, int32_t result) {
 
 }  // namespace
 
+void settleAviRun(ExporterFrame& frame, std::optional<AviPartWriter>& writer, UnfinishedAvi unfinished) {
+    // A file without a frame is no video of the range, whatever else is
+    // kept of an unfinished run.
+    if (writer && (removesFiles(unfinished, frame.result()) || frame.endedWithoutPicture())) writer->removeFiles();
+    writer.reset();
+    frame.report().enableControls(true);
+}
+
 void runAviExport(ExporterFrame& frame, const std::function<bool()>& claimOutput,
                   const std::function<void()>& work, std::optional<AviPartWriter>& writer,
                   UnfinishedAvi unfinished) {
-    frame.run(claimOutput, work, [&] {
-        // A file without a frame is no video of the range, whatever else
-        // is kept of an unfinished run.
-        if (writer && (removesFiles(unfinished, frame.result()) || frame.endedWithoutPicture())) writer->removeFiles();
-        writer.reset();
-        frame.report().enableControls(true);
-    });
+    frame.run(claimOutput, work, [&] { settleAviRun(frame, writer, unfinished); });
 }
 
 }  // namespace exporting

@@ -50,5 +50,8 @@ enum class UnfinishedAvi {
 void runAviExport(ExporterFrame& frame, const std::function<bool()>& claimOutput,
                   const std::function<void()>& work, std::optional<AviPartWriter>& writer,
                   UnfinishedAvi unfinished);
+// The end of that run, with the result known: the files treated as
+// `unfinished` says, the writer closed and the controls given back.
+void settleAviRun(ExporterFrame& frame, std::optional<AviPartWriter>& writer, UnfinishedAvi unfinished);
 
 }  // namespace exporting

@@ -2,18 +2,36 @@
 
 #include <array>
 
+#include "export/AviSink.h"
 #include "export/ExportReporter.h"
 #include "export/ExporterFrame.h"
 #include "export/Exporters.h"
+#include "export/JpegRecordingWalk.h"
+#include "export/JpgFilesSink.h"
+#include "export/Mpeg4GroupWalk.h"
 #include "export/Exporters5802.h"
 #include "export/WideDiskExporters.h"
-#include "export/SaveAviFromGops.h"
-#include "export/SaveJpgFromGops.h"
 #include "platform/Trace.h"
 #include "storage/records/BlockRecords.h"
 
 namespace exporting {
 namespace {
+
+// What the sinks make of the job's naming and of a run that did not finish.
+constexpr AviSinkRules kBatchAvi{.batchNaming = true, .unfinished = UnfinishedAvi::Kept};
+constexpr AviSinkRules kSingleAvi{.batchNaming = false, .unfinished = UnfinishedAvi::Kept};
+// A JPEG recording's files are numbered from 000001, an MPEG-4 one's from
+// 000000; on a disk, Save stays disabled while the folder question is open.
+constexpr int32_t kFirstRecordingFile = 1;
+constexpr int32_t kFirstGroupFile = 0;
+constexpr bool kSaveDisabledWhileAsking = true;
+
+// An exporter as a walk over its family's recording into a sink.
+template <auto walk, typename Sink, auto... sinkArgs>
+void stages(ExporterFrame& frame) {
+    Sink sink(frame, sinkArgs...);
+    walk(frame, sink);
+}
 
 struct ExporterRow {
     Exporter exporter;
@@ -23,16 +41,19 @@ struct ExporterRow {
 
 constexpr std::array<ExporterRow, 13> kExporters = {{
     {Exporter::None, "none", nullptr},
-    {Exporter::SaveAviFromGops, "SaveAviFromGops",
-     [](ExporterFrame& frame) { SaveAviFromGops(frame, frame.job().family->recordingFiles ? 1 : 0); }},
-    {Exporter::SaveAviFromFile, "SaveAviFromFile", SaveAviFromFile},
-    {Exporter::SaveAviFromDisk, "SaveAviFromDisk", SaveAviFromDisk},
+    {Exporter::SaveAviFromGops, "SaveAviFromGops", stages<walkMpeg4Groups, AviSink, kSingleAvi>},
+    {Exporter::SaveAviFromFile, "SaveAviFromFile", stages<walkRecordingFile, AviSink, kSingleAvi>},
+    {Exporter::SaveAviFromDisk, "SaveAviFromDisk", stages<walkDiskRecording, AviSink, kBatchAvi>},
     {Exporter::SaveAviWideDisk, "SaveAviWideDisk", SaveAviWideDisk},
     {Exporter::SaveAvi5802Disk, "SaveAvi5802Disk", SaveAvi5802Disk},
-    {Exporter::SaveJpgFromFileGops, "SaveJpgFromFileGops", SaveJpgFromFileGops},
-    {Exporter::SaveJpgFromFile, "SaveJpgFromFile", SaveJpgFromFile},
-    {Exporter::SaveJpgFromDiskGops, "SaveJpgFromDiskGops", SaveJpgFromDiskGops},
-    {Exporter::SaveJpgFromDisk, "SaveJpgFromDisk", SaveJpgFromDisk},
+    {Exporter::SaveJpgFromFileGops, "SaveJpgFromFileGops",
+     stages<walkMpeg4Groups, JpgFilesSink, !kSaveDisabledWhileAsking, kFirstGroupFile>},
+    {Exporter::SaveJpgFromFile, "SaveJpgFromFile",
+     stages<walkRecordingFile, JpgFilesSink, !kSaveDisabledWhileAsking, kFirstRecordingFile>},
+    {Exporter::SaveJpgFromDiskGops, "SaveJpgFromDiskGops",
+     stages<walkMpeg4Groups, JpgFilesSink, kSaveDisabledWhileAsking, kFirstGroupFile>},
+    {Exporter::SaveJpgFromDisk, "SaveJpgFromDisk",
+     stages<walkDiskRecording, JpgFilesSink, kSaveDisabledWhileAsking, kFirstRecordingFile>},
     {Exporter::SaveJpgWideDisk, "SaveJpgWideDisk", SaveJpgWideDisk},
     {Exporter::SaveJpg5802Disk, "SaveJpg5802Disk", SaveJpg5802Disk},
     {Exporter::SaveRawVod, "SaveRawVod", SaveRawVod},

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -51,6 +52,10 @@ public:
     // What the headers and pictures the worker read last say about the recording.
     const TRecordingFacts& facts() const { return facts_; }
     bool fileMode() const { return fileMode_; }
+    // The recording file read in File Mode; none on a disk.
+    std::optional<std::string> recordingFile() const {
+        return fileMode_ ? std::optional<std::string>(path_) : std::nullopt;
+    }
     // The recording is one of wide blocks (a wide disk's, or a file of the NVR kind).
     bool wideBlocks() const { return family_.wideBlocks; }
     int disk() const { return disk_; }

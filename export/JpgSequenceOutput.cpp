@@ -37,19 +37,22 @@ JpgSequenceOutput::JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber)
       nextNumber_(firstNumber) {}
 
 void JpgSequenceOutput::run(bool disableSaveWhileAsking, const std::function<void()>& work) {
-    const auto claimFolder = [&] {
-        if (!isFolder(folder_)) return true;
-        if (!frame_.askOverwrite(kFolderExistsText, disableSaveWhileAsking)) return false;
-        ClearJpgFolder(folder_, kJpgPicturePattern);
-        return true;
-    };
-    frame_.run(claimFolder, work, [this] {
-        if (frame_.result() == kExportCancelled) removeWritten();
-        // A folder this run made holds no picture then, and goes; one the
-        // operator had and was asked about stays with what it holds.
-        std::error_code error;
-        if (frame_.endedWithoutPicture() && madeFolder_) std::filesystem::remove(folder_, error);
-    });
+    frame_.run([&] { return claimFolder(disableSaveWhileAsking); }, work, [this] { settle(); });
+}
+
+bool JpgSequenceOutput::claimFolder(bool disableSaveWhileAsking) {
+    if (!isFolder(folder_)) return true;
+    if (!frame_.askOverwrite(kFolderExistsText, disableSaveWhileAsking)) return false;
+    ClearJpgFolder(folder_, kJpgPicturePattern);
+    return true;
+}
+
+void JpgSequenceOutput::settle() {
+    if (frame_.result() == kExportCancelled) removeWritten();
+    // A folder this run made holds no picture then, and goes; one the
+    // operator had and was asked about stays with what it holds.
+    std::error_code error;
+    if (frame_.endedWithoutPicture() && madeFolder_) std::filesystem::remove(folder_, error);
 }
 
 void JpgSequenceOutput::createFolder() { madeFolder_ = std::filesystem::create_directories(folder_); }

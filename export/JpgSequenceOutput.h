@@ -32,6 +32,10 @@ public:
     // clean-up. disableSaveWhileAsking: Save stays disabled while the
     // question is shown.
     void run(bool disableSaveWhileAsking, const std::function<void()>& work);
+    // The two ends of that run: the folder question (false: the operator
+    // keeps the folder), and the clean-up with the result known.
+    bool claimFolder(bool disableSaveWhileAsking);
+    void settle();
 
     // Makes the folder; the work calls it once the range's start is read.
     void createFolder();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <utility>
 
 #include "display/Mpeg4FrameView.h"
 #include "export/ExportReader.h"
@@ -29,8 +28,7 @@ int64_t framesOfGroup(std::span<const uint8_t> group) {
     return header ? std::max<int64_t>(header->FrameCount, 1) : 1;
 }
 
-Mpeg4GroupFrames::Mpeg4GroupFrames(ExportReader& reader, std::optional<std::string> file)
-    : reader_(reader), file_(std::move(file)) {}
+Mpeg4GroupFrames::Mpeg4GroupFrames(ExportReader& reader) : reader_(reader), file_(reader.recordingFile()) {}
 
 int Mpeg4GroupFrames::decode(uint32_t sector, int mode) {
     const Mpeg4GroupPlace place =

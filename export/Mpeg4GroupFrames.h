@@ -42,9 +42,9 @@ struct GroupFrame {
 
 class Mpeg4GroupFrames {
 public:
-    // file: the recording file the groups lie in (File Mode); none: the
-    // reader's disk.
-    Mpeg4GroupFrames(ExportReader& reader, std::optional<std::string> file);
+    // The groups lie where the reader reads: in its recording file (File
+    // Mode), or on its disk.
+    explicit Mpeg4GroupFrames(ExportReader& reader);
 
     // Decodes frames 1 to N of the group at the sector in the mode
     // (display::kMpeg4Preview or display::kMpeg4Export) and hands each on.

@@ -190,6 +190,38 @@ TEST_P(LostBlock, CostsOnlyItsOwnPictures) {
 INSTANTIATE_TEST_SUITE_P(ExportLoss, LostBlock, testing::ValuesIn(kLostBlockCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One picture of the first block carries another rate byte (step 1, not 3),
+// as a damaged or re-set recorder may write it. The video keeps the pace of
+// its first picture, so every frame stays where the clean recording puts
+// it; the JPEG files are numbered by those same places, so after the lost
+// block their names still show where each picture lies in the video.
+TEST(ExportLoss, APictureOfAnotherRateMovesNeitherFramesNorFileNumbers) {
+    ScratchDir scratch;
+    constexpr uint32_t kPerBlock = 20;
+    const mediawriter::Recording r = fieldPictures(3 * kPerBlock, kPerBlock);
+    const DiskRecording disk = writeDiskRecording(scratch, r);
+    ASSERT_EQ(disk.written.blocks.size(), 3u);
+    constexpr uint64_t kRateIndexByte = 31;
+    constexpr uint8_t kStepOneRate = 0;
+    patchImage(disk.image, disk.written.blocks[0].pictures[10].sector * kSectorBytes + kRateIndexByte,
+               {kStepOneRate});
+    const JobMaker jobOf = [&](ExportKind kind, const std::string& folder) {
+        return diskJob(disk, kind, folder, "clip");
+    };
+    const uint32_t lostSector = disk.written.blocks[1].sector;
+    WatchedDrives drives(refusingSectors(lostSector, kBlockSectors));
+    const std::vector<int64_t> clean = exportCleanThenDamaged(scratch, jobOf, drives, lostSector);
+    ASSERT_EQ(clean.size(), r.pictures);
+    constexpr int64_t kFramesAPicture = 3;
+    for (size_t k = 0; k < clean.size(); ++k) EXPECT_EQ(clean[k], int64_t(k) * kFramesAPicture) << "picture " << k;
+
+    const std::vector<int64_t> kept = keptPositions(clean, kPerBlock, kPerBlock, 0);
+    EXPECT_EQ(framePositions(scratch.file("damaged/clip.avi")), kept);
+    std::vector<std::string> names;
+    for (const int64_t position : kept) names.push_back(numberedName(size_t(position / kFramesAPicture) + 1));
+    EXPECT_EQ(filesIn(scratch.file("damaged/clip")), names);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The other recordings whose exporters walk blocks: a wide disk's chosen
 // camera and an MPEG-4 recording's groups, their middle block unreadable.

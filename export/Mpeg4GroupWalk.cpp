@@ -1,0 +1,261 @@
+#include "export/Mpeg4GroupWalk.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "display/Mpeg4Group.h"
+#include "export/AviComposition.h"
+#include "export/ExportSink.h"
+#include "export/ExportStop.h"
+#include "export/ExporterFrame.h"
+#include "export/JpgComposition.h"
+#include "export/Mpeg4Composition.h"
+#include "export/Mpeg4GroupFrames.h"
+#include "export/PicturePlaces.h"
+#include "export/PictureTimeStamp.h"
+#include "platform/Trace.h"
+#include "storage/records/BlockRecords.h"
+#include "storage/records/Mpeg4Block.h"
+
+namespace exporting {
+namespace {
+
+constexpr int64_t kUnitSectors = records::kBlockSectors;
+
+// What an output sized by the range is made of, settled before it is: the
+// size and picture rate of the first group of the range that reads, and
+// whether any group of the range has sound.
+struct RangeFacts {
+    int sizeCode = -1;
+    int framesPerSecond = 0;
+    bool sound = false;
+    bool unitsLost = false;  // a block of the range could not be read
+};
+
+// The video's pace: the recorded frames a second and the stream's rate of
+// the range's first group, by which every frame after it is placed.
+struct GroupPace {
+    int framesPerSecond;
+    int streamRate;
+};
+
+// A decoded frame of a group, composed for each shape of output and
+// stamped with the group's time.
+class GroupFrameStage final : public PictureStage {
+public:
+    GroupFrameStage(ExporterFrame& frame, const GroupFrame& decoded, int frameTimeOrder)
+        : frame_(frame), decoded_(decoded), frameTimeOrder_(frameTimeOrder) {}
+
+    void composeFrame(QImage& frame) override;
+    QImage composePicture() override;
+
+private:
+    Mpeg4FrameFacts facts() {
+        return {
+            .sizeCode = decoded_.sizeCode,
+            .recordFormat = frame_.reader().facts().RecordFormat,
+            .selChannel = frame_.job().SelChannel,
+            .muxType = frame_.job().request.MuxType,
+        };
+    }
+    void stamp(QImage& picture, int timeOrder) const {
+        if (frame_.job().OsdOn == 1) drawPictureTime(picture, pictureTimeText(decoded_.group, timeOrder));
+    }
+
+    ExporterFrame& frame_;
+    const GroupFrame& decoded_;
+    int frameTimeOrder_;
+};
+
+void GroupFrameStage::composeFrame(QImage& frame) {
+    renderComposition(mpeg4AviComposition(facts()), [&](int) -> const QImage& { return decoded_.picture; }, frame);
+    stamp(frame, frameTimeOrder_);
+}
+
+QImage GroupFrameStage::composePicture() {
+    const Composition composition = mpeg4JpgComposition(facts());
+    QImage output(composition.canvas, QImage::Format_RGB32);
+    renderComposition(composition, [&](int) -> const QImage& { return decoded_.picture; }, output);
+    stamp(output, jpgTimeOrder(decoded_.sizeCode));
+    return output;
+}
+
+class Mpeg4GroupWalk final : public UnitVisitor {
+public:
+    Mpeg4GroupWalk(ExporterFrame& frame, ExportSink& sink) : frame_(frame), sink_(sink), groups_(frame.reader()) {}
+
+    void work();
+
+private:
+    RangeFacts scanRange();
+    StreamStart streamStart(const RangeFacts& facts);
+    void picture(const WalkItem& item) override;
+    // A lost block held at most a block's worth of the largest groups, a
+    // lost group the most frames a group holds; the group after goes where
+    // its time puts it.
+    void unitLost(int64_t) override {
+        places_.blockLost(int64_t(records::kMaxBlockItems) * records::kMaxMpeg4Frames);
+    }
+    void pictureLost(const WalkItem&) override { places_.blockLost(records::kMaxMpeg4Frames); }
+    uint32_t unitDone(int64_t unit, uint32_t) override;
+    void handOn(const GroupFrame& decoded, uint32_t sector);
+    void giveSound(int64_t position);
+
+    ExporterFrame& frame_;
+    ExportSink& sink_;
+    Mpeg4GroupFrames groups_;
+    PicturePlaces places_{true};
+    std::optional<GroupPace> pace_;
+    bool sound_ = false;           // the sink's output has sound
+    bool soundAfterLoss_ = false;  // the next sound given starts at its group's time
+    int frameTimeOrder_ = 0;
+};
+
+// A first block that cannot be read is lost like any other: the export
+// starts with the first group of the range that reads.
+void Mpeg4GroupWalk::work() {
+    ExportReader& reader = frame_.reader();
+    const int64_t firstUnit = int64_t(frame_.range().StartBlock) * kUnitSectors;
+    StreamStart stream;
+    if (sink_.sizedByFirstPicture()) {
+        RangeFacts facts = scanRange();
+        if (frame_.stopWhenTerminated()) return;
+        // The range's first block is lost when it cannot be read, also in a
+        // range that ends before it.
+        if (!reader.readBlockHeader(firstUnit)) facts.unitsLost = true;
+        stream = streamStart(facts);
+    } else {
+        reader.readBlockHeader(firstUnit);
+    }
+    sink_.begin(stream);
+    if (!frame_.walk(firstUnit, uint32_t(std::max(frame_.range().StartPicture, 0)), *this)) return;
+    sink_.rangeDone();
+    frame_.finishRange();
+}
+
+// The groups of the range as the walk meets them, by their first sector
+// alone, until the size and rate are known and a group with sound is found:
+// a recording with sound in its first group costs one read. The reading
+// state is left on the last header read.
+RangeFacts Mpeg4GroupWalk::scanRange() {
+    ExportReader& reader = frame_.reader();
+    const ExportRange& range = frame_.range();
+    const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
+    RangeFacts facts;
+    for (int64_t unit = firstUnit; frame_.lastUnit() >= unit; unit += kUnitSectors) {
+        if (frame_.terminated()) break;
+        if (!reader.readBlockHeader(unit)) {
+            frame_.noteLostUnit(unit);
+            facts.unitsLost = true;
+        }
+        const uint32_t first = unit == firstUnit         ? uint32_t(std::max(range.StartPicture, 0))
+                               : reader.audioPartFirst() ? 1
+                                                         : 0;
+        for (uint32_t item = first; item < frame_.walkEnd(unit, reader.itemCount()); ++item) {
+            const uint32_t sector = reader.sectorOf(unit, item);
+            const std::optional<TMpeg4Block> group = groups_.readGroupHeader(sector);
+            if (!group) continue;
+            if (facts.sizeCode == -1 && display::mpeg4SizeCode(group->Width, group->Height) != -1) {
+                facts.sizeCode = display::mpeg4SizeCode(group->Width, group->Height);
+                facts.framesPerSecond = group->FrameRate;
+            }
+            facts.sound = facts.sound || (group->AudioOffset != 0 && group->AudioLength != 0);
+            if (facts.sizeCode != -1 && facts.sound) return facts;
+        }
+    }
+    return facts;
+}
+
+// The stream's size and rate follow the first group, its pace too; a range
+// without a group of a known size gives no stream, and where blocks of it
+// could not be read, no picture of it could be. The groups' sound goes in
+// the format the player plays it in.
+StreamStart Mpeg4GroupWalk::streamStart(const RangeFacts& facts) {
+    if (facts.sizeCode == -1 && facts.unitsLost) frame_.stopWithoutPicture();
+    StreamStart stream;
+    if (facts.sizeCode == -1) return stream;
+    const bool size720 = frame_.job().size720;
+    const int rate = mpeg4StreamRate(facts.sizeCode);
+    stream.video = AviStreamShape{
+        .width = size720 ? 720 : 352,
+        .height = (isPalMpeg4Size(facts.sizeCode) ? 576 : 480) / (size720 ? 1 : 2),
+        .rate = rate,
+    };
+    if (facts.sound) stream.soundFormat = muLawWaveFormatFor(frame_.reader().soundSource());
+    stream.sound = stream.soundFormat.has_value();
+    sound_ = stream.sound;
+    pace_ = GroupPace{facts.framesPerSecond, rate};
+    return stream;
+}
+
+// A group that reads but cannot be decoded leaves nothing: the next group
+// takes its place. One that cannot be read whole is lost. A sink that takes
+// sound has each group decoded with it.
+void Mpeg4GroupWalk::picture(const WalkItem& item) {
+    const bool disk = !frame_.reader().fileMode();
+    if (disk) platform::trace("GOP read = %X\n", unsigned(item.sector));
+    const int mode = sink_.takesSound() ? display::kMpeg4Export : display::kMpeg4Preview;
+    const bool shown =
+        groups_.decodeGroup(item.sector, mode, [&](const GroupFrame& decoded) { handOn(decoded, item.sector); });
+    if (shown) return;
+    platform::trace("GOP error = %X\n", unsigned(item.sector));
+    if (!groups_.lost()) return;
+    frame_.noteLostPicture(item.sector, groups_.loss());
+    pictureLost(item);
+}
+
+// The frame takes its place by the range's pace (where no output was sized
+// by the range, the first group's); the group's sound goes with its first
+// frame.
+void Mpeg4GroupWalk::handOn(const GroupFrame& decoded, uint32_t sector) {
+    if (!frame_.reader().fileMode()) platform::trace("GOP = %X\n", unsigned(sector));
+    if (!pace_) {
+        const std::optional<TMpeg4Block> group = TMpeg4Block::read(decoded.group);
+        pace_ = GroupPace{group ? int(group->FrameRate) : 0, mpeg4StreamRate(decoded.sizeCode)};
+    }
+    frame_.placeRangeStart(places_, framesOfGroup(decoded.group));
+    soundAfterLoss_ = soundAfterLoss_ || places_.nextFollowsLoss();
+    const int64_t position = places_.place(decoded.group, mpeg4FrameStep(decoded.sizeCode, pace_->framesPerSecond),
+                                           pace_->streamRate);
+    if (decoded.first && sink_.takesSound()) giveSound(position);
+    frameTimeOrder_ = aviTimeOrderAfter(decoded.sizeCode, frameTimeOrder_);
+    GroupFrameStage stage(frame_, decoded, frameTimeOrder_);
+    sink_.take(PlacedPicture{
+        .place = position,
+        .number = [this] { return places_.number(); },
+        .record = {},
+        .lead = SnapshotLead::JpegApp0,
+        .chosen = true,
+        .stage = stage,
+    });
+    frame_.showProgressAt(sector);
+}
+
+// The group's sound after the sound given before, or from the frame's place
+// when the group follows a loss.
+void Mpeg4GroupWalk::giveSound(int64_t position) {
+    const std::span<const uint8_t> audio = groups_.groupAudio();
+    if (audio.empty()) return;
+    platform::trace("%d\n", int(audio.size()));
+    if (!sound_) return;
+    sink_.takeSound(audio, soundAfterLoss_ ? std::optional<int32_t>(int32_t(position)) : std::nullopt);
+    soundAfterLoss_ = false;
+}
+
+uint32_t Mpeg4GroupWalk::unitDone(int64_t unit, uint32_t) {
+    sink_.unitDone();
+    return frame_.readNextUnitHeader(unit);
+}
+
+}  // namespace
+
+void walkMpeg4Groups(ExporterFrame& frame, ExportSink& sink) {
+    Mpeg4GroupWalk walk(frame, sink);
+    runThroughSink(frame, sink, [&] { walk.work(); });
+}
+
+}  // namespace exporting
