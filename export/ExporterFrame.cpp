@@ -6,6 +6,7 @@
 
 #include "export/ExportReporter.h"
 #include "export/ExportStop.h"
+#include "export/LostBlockPictures.h"
 #include "export/PictureTimeStamp.h"
 #include "export/RecordPictures.h"
 #include "platform/Trace.h"
@@ -224,6 +225,21 @@ void ExporterFrame::placeRangeStart(PicturePlaces& places, int64_t picturesAnIte
     if (!moment) return;
     const int64_t itemsBefore = int64_t(job_.range.StartPicture) - (reader_.audioPartFirst() ? 1 : 0);
     places.rangeStartsAt(*moment, itemsBefore * picturesAnItem);
+}
+
+void ExporterFrame::placeLostUnit(PicturePlaces& places, int64_t unit) {
+    const std::optional<LostBlockPictures> found = picturesOfLostBlock(reader_, unit);
+    if (!found) {
+        places.blockLost(records::kMaxBlockItems);
+        return;
+    }
+    // In the range's first block, the pictures before its start item are
+    // not the range's; item 0 is the audio part where one lies before the
+    // first picture.
+    int64_t before = 0;
+    if (unit == int64_t(job_.range.StartBlock) * kUnitSectors)
+        before = std::max<int64_t>(int64_t(job_.range.StartPicture) - (found->firstBehindHeader ? 0 : 1), 0);
+    places.blockLostHolding(std::max<int64_t>(found->count - before, 0));
 }
 
 bool ExporterFrame::decodes(uint32_t sector, const std::function<void()>& work) {

@@ -158,6 +158,12 @@ public:
     // where the block just read begins with its audio part).
     // `picturesAnItem`: the pictures, or frames, each item holds.
     void placeRangeStart(PicturePlaces& places, int64_t picturesAnItem = 1);
+    // A unit of the range lost with its header, for an export whose
+    // pictures each take a slot: the picture records still found behind the
+    // header tell how many of the range's pictures it held, and they keep
+    // their slots; where none is found, at most a block's worth were lost,
+    // and the next picture goes where its time puts it.
+    void placeLostUnit(PicturePlaces& places, int64_t unit);
     // Runs the work over the record just read; when a picture of the record
     // does not decode, the work stops there, the record is left out and the
     // result is false.

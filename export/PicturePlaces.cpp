@@ -60,6 +60,12 @@ void PicturePlaces::blockLost(int64_t mostPictures) {
     numbers_.lost();
 }
 
+void PicturePlaces::blockLostHolding(int64_t pictures) {
+    advance(std::max<int64_t>(pictures, 0));
+    numbers_.lost(everyPictureNumbered_ ? std::max<int64_t>(pictures, 0) : 0);
+    blockLostSincePlaced_ = true;
+}
+
 void PicturePlaces::rangeStartsAt(MomentSeconds recordingStart, int64_t picturesBefore) {
     rangeStart_ = RangeStart{recordingStart, std::max<int64_t>(picturesBefore, 0)};
 }
@@ -84,6 +90,7 @@ int64_t PicturePlaces::place(std::span<const uint8_t> record, int frames, int st
         pendingLostPictures_ = 0;
     }
     placedAny_ = true;
+    blockLostSincePlaced_ = false;
     placed_ = bounded(afterLoss_.place(next_, record, streamRate));
     lastFrames_ = frames;
     next_ = bounded(placed_ + frames);

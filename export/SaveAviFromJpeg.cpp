@@ -294,9 +294,9 @@ void AviExport::writePicture(int sizeCode) {
     writeExportFrame(frame_, *writer_, int32_t(framePosition_), frameImage_);
 }
 
-// The block's pictures are gone: at most a block's worth of pictures, each
-// standing for as many frames as the last one read.
-void AviExport::unitLost(int64_t) { places_.blockLost(records::kMaxBlockItems); }
+// The block's pictures are gone, and keep their slots, as many as it still
+// holds.
+void AviExport::unitLost(int64_t unit) { frame_.placeLostUnit(places_, unit); }
 
 // After a block's pictures: the low-space stop, the block's sound where no
 // picture of it read, then the next block's header, whose own audio part

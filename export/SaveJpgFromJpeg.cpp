@@ -103,8 +103,8 @@ void JpgExport::picture(const WalkItem& item) {
     if (decoded) frame_.showProgressAt(item.sector);
 }
 
-// A lost block held at most a block's worth of pictures.
-void JpgExport::unitLost(int64_t) { places_.blockLost(records::kMaxBlockItems); }
+// A lost block's pictures keep their slots, as many as it still holds.
+void JpgExport::unitLost(int64_t unit) { frame_.placeLostUnit(places_, unit); }
 
 // A lost picture keeps its slot, and its number when it was one of the files.
 void JpgExport::pictureLost(const WalkItem&) { places_.pictureLost(); }

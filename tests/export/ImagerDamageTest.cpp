@@ -56,10 +56,9 @@ void zeroSectors(const std::string& image, uint64_t first, uint64_t count) {
 }
 
 // What a damaged export is judged by: whether it lost pictures (or only
-// sound), and whether its files are judged by their bytes.
+// sound).
 struct Judged {
     bool picturesLost = true;
-    bool filesByBytes = true;
 };
 
 class ImagerDamage : public testing::Test {
@@ -166,10 +165,18 @@ protected:
         const std::vector<std::string> cleanNames = filesIn(out.file("clean/out"));
         const std::vector<std::string> names = filesIn(out.file("harmed/out"));
         EXPECT_EQ(names.size(), harmed.size()) << what;
-        if (!judged.filesByBytes) return;
         for (const std::string& name : names)
             EXPECT_TRUE(readWholeFile(out.file("harmed/out/" + name)) == readWholeFile(out.file("clean/out/" + name)))
                 << what << ": " << name << " is not the clean export's " << name;
+        // The clean export's n-th file and n-th frame are one picture: the
+        // frames kept are those of the files kept.
+        ASSERT_EQ(cleanNames.size(), clean.size()) << what;
+        std::vector<int64_t> framesOfFiles;
+        for (const std::string& name : names) {
+            const auto cleanFile = std::find(cleanNames.begin(), cleanNames.end(), name);
+            if (cleanFile != cleanNames.end()) framesOfFiles.push_back(clean[size_t(cleanFile - cleanNames.begin())]);
+        }
+        EXPECT_EQ(harmed, framesOfFiles) << what << ": the frames are not those of the pictures kept";
     }
 
     static ScratchDir* media_;
@@ -200,10 +207,6 @@ struct DiskRowCase {
     // Harms the copy of the image, given the row.
     std::function<void(const std::string& image, const TEntryRow& row)> harm;
     bool picturesLost = true;
-    // The pictures after a lost block header go where their recorded times
-    // put them, which are whole seconds: exactly where the lost block ended
-    // on a second, otherwise within a second before.
-    bool placedByTime = false;
     friend void PrintTo(const DiskRowCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -219,7 +222,7 @@ TEST_P(DamagedDiskRow, EndsWithTheReadErrorAndKeepsEveryPictureInPlace) {
     expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
         std::filesystem::create_directories(folder);
         return rowJob(row, format, kind, folder);
-    }, [&] { c.harm(image, row); }, c.name, {.picturesLost = c.picturesLost, .filesByBytes = !c.placedByTime});
+    }, [&] { c.harm(image, row); }, c.name, {.picturesLost = c.picturesLost});
 }
 
 const DiskRowCase kDiskRowCases[] = {
@@ -227,8 +230,7 @@ const DiskRowCase kDiskRowCases[] = {
      .row = 0,
      .harm = [](const std::string& image, const TEntryRow& row) {
          zeroSectors(image, row.FirstSector, records::kBlockHeaderSectors);
-     },
-     .placedByTime = true},
+     }},
     {.name = "128_sectors_zero_filled_over_pictures",
      .row = 1,
      .harm = [](const std::string& image, const TEntryRow& row) {
