@@ -210,21 +210,39 @@ void ExporterFrame::noteLostUnit(int64_t unit) {
                     reader_.unitSector(unit));
 }
 
-std::optional<MomentSeconds> ExporterFrame::firstUnitStart() {
+std::optional<ExporterFrame::UnitStart> ExporterFrame::unitStart(int64_t unit) {
     std::array<uint8_t, records::kBlockHeaderBytes> header{};
-    if (!reader_.readSectors(header, reader_.unitSector(int64_t(job_.range.StartBlock) * kUnitSectors))) return std::nullopt;
-    const std::optional<TRecTime> start = records::ByteReader(header).field<&TBlockHeader::StartTime>();
-    return start ? recorderMoment(*start) : std::nullopt;
+    if (!reader_.readSectors(header, reader_.unitSector(unit))) return std::nullopt;
+    const records::ByteReader fields(header);
+    const std::optional<TRecTime> start = fields.field<&TBlockHeader::StartTime>();
+    const std::optional<MomentSeconds> moment = start ? recorderMoment(*start) : std::nullopt;
+    if (!moment) return std::nullopt;
+    const uint32_t count = fields.field<&TBlockHeader::ItemCount>().value_or(0);
+    std::optional<int64_t> pictures;
+    if (count >= 1 && count <= records::kMaxBlockItems)
+        pictures = int64_t(count) - (fields.field<&TBlockHeader::AudioPartFlag>() == 1 ? 1 : 0);
+    return UnitStart{*moment, pictures};
 }
 
 void ExporterFrame::placeRangeStart(PicturePlaces& places, int64_t picturesAnItem) {
     if (places.placedAny()) return;
-    std::optional<MomentSeconds> moment = firstUnitStart();
-    if (!moment && !reader_.fileMode() && job_.range.StartBlock == 0 && job_.request.Entry)
-        moment = recorderMoment(job_.request.Entry->StartTime);
-    if (!moment) return;
+    const int64_t firstUnit = int64_t(job_.range.StartBlock) * kUnitSectors;
     const int64_t itemsBefore = int64_t(job_.range.StartPicture) - (reader_.audioPartFirst() ? 1 : 0);
-    places.rangeStartsAt(*moment, itemsBefore * picturesAnItem);
+    if (const std::optional<UnitStart> first = unitStart(firstUnit)) {
+        places.rangeStartsAt(first->moment, itemsBefore * picturesAnItem);
+        return;
+    }
+    if (!reader_.fileMode() && job_.range.StartBlock == 0 && job_.request.Entry) {
+        if (const std::optional<MomentSeconds> entry = recorderMoment(job_.request.Entry->StartTime))
+            places.rangeStartsAt(*entry, itemsBefore * picturesAnItem);
+        return;
+    }
+    // The range begins after its recording's first block: the block before
+    // gives the time line, its pictures lying before the range's first.
+    if (job_.range.StartBlock <= 0) return;
+    const std::optional<UnitStart> previous = unitStart(firstUnit - kUnitSectors);
+    if (!previous || !previous->pictures) return;
+    places.rangeStartsAt(previous->moment, (*previous->pictures + std::max<int64_t>(itemsBefore, 0)) * picturesAnItem);
 }
 
 void ExporterFrame::placeLostUnit(PicturePlaces& places, int64_t unit) {

@@ -154,8 +154,10 @@ public:
     // Before the first picture is placed: where the range begins, by the
     // time its first block began (its header's, which still reads where it
     // lists no pictures; for a disk recording's first block, its entry
-    // row's) and the range's pictures before its start item (item 0 is none
-    // where the block just read begins with its audio part).
+    // row's; for a later block whose header is gone, the block before it,
+    // whose pictures then lie before the range's) and the range's pictures
+    // before its start item (item 0 is none where the block just read
+    // begins with its audio part).
     // `picturesAnItem`: the pictures, or frames, each item holds.
     void placeRangeStart(PicturePlaces& places, int64_t picturesAnItem = 1);
     // A unit of the range lost with its header, for an export whose
@@ -197,8 +199,13 @@ public:
     void drawOverlay(QImage& picture, int timeOrder);
 
 private:
-    // The time the range's first block began, as its header gives it.
-    std::optional<MomentSeconds> firstUnitStart();
+    // The time a unit began, as its header gives it, and the pictures it
+    // lists (none where its count of items is not valid).
+    struct UnitStart {
+        MomentSeconds moment;
+        std::optional<int64_t> pictures;
+    };
+    std::optional<UnitStart> unitStart(int64_t unit);
 
     const ExportJob& job_;
     ExportHost& host_;

@@ -280,6 +280,52 @@ TEST_F(ImagerDamage, AZeroFilledGroupOfARecordingFileKeepsItsSlot) {
     }, "a zero-filled group of a file");
 }
 
+// A range that begins at a later block of its recording (the four-picture
+// file's second of three), whose header an imager left zero-filled: the
+// pictures still behind it give the range's pictures their places.
+TEST_F(ImagerDamage, ARangeFromALaterBlockWhoseHeaderIsZeroFilledKeepsItsPlaces) {
+    const ScratchDir scratch;
+    const std::string file = copyOf(sample("vod/20060308_090000.VOD"), scratch, "20060308_090000.VOD");
+    expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        exporting::ExportJob job = fileJob(file, 0, false, kind, folder);
+        job.range.StartBlock = 1;
+        job.range.StartAddress = kBlockSectors;
+        return job;
+    }, [&] { zeroSectors(file, kBlockSectors, records::kBlockHeaderSectors); }, "the range's first header zero-filled");
+}
+
+// The same range with its whole first block zero-filled: nothing is left of
+// its pictures, and those after it go where their whole-second times put
+// them on the recording's time line, which the block before the range
+// gives: never after their clean places, and less than a second before.
+TEST_F(ImagerDamage, ARangeFromALaterBlockAllZeroFilledPlacesThePicturesAfterItByTheirTimes) {
+    const ScratchDir scratch;
+    const std::string file = copyOf(sample("vod/20060308_090000.VOD"), scratch, "20060308_090000.VOD");
+    const auto jobOf = [&](ExportKind kind, const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        exporting::ExportJob job = fileJob(file, 0, false, kind, folder);
+        job.range.StartBlock = 1;
+        job.range.StartAddress = kBlockSectors;
+        return job;
+    };
+    const ScratchDir out;
+    ASSERT_EQ(runJob(jobOf(ExportKind::Avi, out.file("clean")))->result, exporting::kExportComplete);
+    zeroSectors(file, kBlockSectors, kBlockSectors);
+    EXPECT_EQ(runJob(jobOf(ExportKind::Avi, out.file("harmed")))->result, exporting::kBlocksLost);
+    const std::vector<int64_t> clean = framePositions(out.file("clean/out.avi"));
+    const std::vector<int64_t> harmed = framePositions(out.file("harmed/out.avi"));
+    ASSERT_FALSE(harmed.empty());
+    ASSERT_LT(harmed.size(), clean.size());
+    // The pictures kept are the clean export's last ones, one frame step apart.
+    const std::vector<int64_t> kept(clean.end() - std::ptrdiff_t(harmed.size()), clean.end());
+    constexpr int64_t kFramesASecond = 30;  // the stream of its 720 x 480 pictures
+    for (size_t k = 0; k < harmed.size(); ++k) {
+        EXPECT_LE(harmed[k], kept[k]) << k;
+        EXPECT_GT(harmed[k], kept[k] - kFramesASecond) << k;
+    }
+}
+
 // Recording files cut short by an acquisition that stopped early.
 TEST_F(ImagerDamage, ARecordingFileCutShortEndsWithTheReadError) {
     struct Cut {
