@@ -9,10 +9,12 @@
 #include "export/LostBlockPictures.h"
 #include "export/PictureTimeStamp.h"
 #include "export/RecordPictures.h"
+#include "export/WideTimeline.h"
 #include "platform/Trace.h"
 #include "storage/DriveAccess.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
+#include "storage/records/PictureRecord.h"
 #include "telemetry/SnapshotOverlay.h"
 
 namespace exporting {
@@ -206,6 +208,7 @@ void ExporterFrame::noteLostUnit(int64_t unit) {
     if (unit < int64_t(job_.range.StartBlock) * kUnitSectors || unit > int64_t(job_.range.EndBlock) * kUnitSectors)
         return;
     if (!lostUnits_.insert(unit).second) return;
+    if (lostPictures_ == 0 && picturesWritten_ == 0) unitLostFirst_ = true;
     platform::trace("export: the block at sector %u cannot be read or lists no pictures; its pictures are lost\n",
                     reader_.unitSector(unit));
 }
@@ -224,17 +227,21 @@ std::optional<ExporterFrame::UnitStart> ExporterFrame::unitStart(int64_t unit) {
     return UnitStart{*moment, pictures};
 }
 
+std::optional<MomentSeconds> ExporterFrame::rangeStartTime() {
+    if (const std::optional<UnitStart> first = unitStart(int64_t(job_.range.StartBlock) * kUnitSectors))
+        return first->moment;
+    if (reader_.fileMode() || job_.range.StartBlock != 0) return std::nullopt;
+    if (job_.request.Entry) return recorderMoment(job_.request.Entry->StartTime);
+    if (job_.request.WideEntry) return recorderMoment(job_.request.WideEntry->StartTime);
+    return std::nullopt;
+}
+
 void ExporterFrame::placeRangeStart(PicturePlaces& places, int64_t picturesAnItem) {
     if (places.placedAny()) return;
     const int64_t firstUnit = int64_t(job_.range.StartBlock) * kUnitSectors;
     const int64_t itemsBefore = int64_t(job_.range.StartPicture) - (reader_.audioPartFirst() ? 1 : 0);
-    if (const std::optional<UnitStart> first = unitStart(firstUnit)) {
-        places.rangeStartsAt(first->moment, itemsBefore * picturesAnItem);
-        return;
-    }
-    if (!reader_.fileMode() && job_.range.StartBlock == 0 && job_.request.Entry) {
-        if (const std::optional<MomentSeconds> entry = recorderMoment(job_.request.Entry->StartTime))
-            places.rangeStartsAt(*entry, itemsBefore * picturesAnItem);
+    if (const std::optional<MomentSeconds> start = rangeStartTime()) {
+        places.rangeStartsAt(*start, itemsBefore * picturesAnItem);
         return;
     }
     // The range begins after its recording's first block: the block before
@@ -258,6 +265,15 @@ void ExporterFrame::placeLostUnit(PicturePlaces& places, int64_t unit) {
     if (unit == int64_t(job_.range.StartBlock) * kUnitSectors)
         before = std::max<int64_t>(int64_t(job_.range.StartPicture) - (found->firstBehindHeader ? 0 : 1), 0);
     places.blockLostHolding(std::max<int64_t>(found->count - before, 0));
+}
+
+int32_t ExporterFrame::wideFirstTime(std::optional<int32_t> firstLostMs, int32_t timeMs) {
+    if (!unitLostFirst_) return firstLostMs.value_or(timeMs);
+    const std::optional<TRecTime> time = records::ByteReader(reader_.record()).field<&TPictureRecord::Time>();
+    const std::optional<MomentSeconds> picture = time ? recorderMoment(*time) : std::nullopt;
+    const std::optional<MomentSeconds> start = rangeStartTime();
+    if (!picture || !start) return timeMs;
+    return timeAtRangeStart(timeMs, *picture, *start);
 }
 
 bool ExporterFrame::decodes(uint32_t sector, const std::function<void()>& work) {

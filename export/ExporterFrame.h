@@ -166,6 +166,12 @@ public:
     // their slots; where none is found, at most a block's worth were lost,
     // and the next picture goes where its time puts it.
     void placeLostUnit(PicturePlaces& places, int64_t unit);
+    // The time value a wide camera's frames count from, given that of its
+    // first picture lost (if one was) and that of its first picture read,
+    // just read: the first of them, or where a block of the range was lost
+    // before any picture, the value the camera's first picture of the range
+    // had by the time the range began (timeAtRangeStart).
+    int32_t wideFirstTime(std::optional<int32_t> firstLostMs, int32_t timeMs);
     // Runs the work over the record just read; when a picture of the record
     // does not decode, the work stops there, the record is left out and the
     // result is false.
@@ -206,6 +212,9 @@ private:
         std::optional<int64_t> pictures;
     };
     std::optional<UnitStart> unitStart(int64_t unit);
+    // The time the range began: its first block's header's, or for a disk
+    // recording's first block, its entry row's.
+    std::optional<MomentSeconds> rangeStartTime();
 
     const ExportJob& job_;
     ExportHost& host_;
@@ -220,6 +229,7 @@ private:
     uint64_t picturesWritten_ = 0;
     std::optional<RecordingExtent> extent_;
     std::set<int64_t> lostUnits_;
+    bool unitLostFirst_ = false;  // a unit was lost before any picture was lost or written
     uint64_t lostPictures_ = 0;
 };
 

@@ -34,10 +34,10 @@ public:
     // `frames`: the frames a picture stands for (0: not known), which counts
     // the places of a loss until files written one after the other tell
     // how many frames lie between two.
-    int64_t numberAt(int64_t place, int frames);
+    int64_t numberAt(int64_t place, double frames);
 
 private:
-    std::optional<double> framesAFile(int frames) const;
+    std::optional<double> framesAFile(double frames) const;
 
     struct Written {
         int64_t number;

@@ -153,6 +153,13 @@ protected:
         EXPECT_EQ(runJob(jobOf(ExportKind::Jpg, out.file("harmed")))->result,
                   judged.picturesLost ? exporting::kBlocksLost : exporting::kExportComplete)
             << what;
+        expectKeptInPlace(out, what, judged);
+    }
+
+    // The harmed exports in `out` against the clean ones: each AVI frame at
+    // a clean frame's place, each file the clean file of its name, and the
+    // frames those of the files kept.
+    static void expectKeptInPlace(const ScratchDir& out, const std::string& what, Judged judged = {}) {
         const std::vector<int64_t> clean = framePositions(out.file("clean/out.avi"));
         const std::vector<int64_t> harmed = framePositions(out.file("harmed/out.avi"));
         if (judged.picturesLost)
@@ -343,11 +350,25 @@ TEST_F(ImagerDamage, ARecordingFileCutShortEndsWithTheReadError) {
     }
 }
 
+// The wide row with its first block's header zero-filled: the camera's
+// pictures in later blocks keep the frames and numbers they have in the
+// clean export, which count from the camera's first picture in that block.
+TEST_F(ImagerDamage, AWideRowWhoseFirstHeaderIsZeroFilledKeepsItsPlaces) {
+    const ScratchDir scratch;
+    const std::string image = copyOf(sample("diskwide.img"), scratch, "diskwide.img");
+    const TEntryRowWide row = wideRows(image).at(0);
+    const DriveList drives(image);
+    expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        return wideJob(row, kind, folder);
+    }, [&] { zeroSectors(image, row.FirstSector, records::kBlockHeaderSectors); }, "the first wide header zero-filled");
+}
+
 // The wide row with everything an imager's failing drive leaves at once: the
 // row's last sector read as 0xFFFFFFFF, the first block claiming 0xFFFFFFFF
 // items, the second block's item offsets all 0xFFFF, and the image cut
-// inside its last block. Nothing tells the chosen camera's time before its
-// first item that lists, so the pictures are judged by their count alone.
+// inside its last block. The pictures kept keep the clean places, which
+// count from the time of the camera's first picture in the lost block.
 TEST_F(ImagerDamage, ADamagedWideRowEndsWithTheReadError) {
     const ScratchDir scratch;
     const std::string image = copyOf(sample("diskwide.img"), scratch, "diskwide.img");
@@ -368,11 +389,7 @@ TEST_F(ImagerDamage, ADamagedWideRowEndsWithTheReadError) {
         std::filesystem::create_directories(out.file("harmed"));
         EXPECT_EQ(runJob(wideJob(damaged, kind, out.file("harmed")))->result, exporting::kBlocksLost) << int(kind);
     }
-    const std::vector<int64_t> clean = framePositions(out.file("clean/out.avi"));
-    const std::vector<int64_t> harmed = framePositions(out.file("harmed/out.avi"));
-    EXPECT_LT(harmed.size(), clean.size());
-    EXPECT_TRUE(decodesCleanly(out.file("harmed/out.avi")));
-    EXPECT_EQ(filesIn(out.file("harmed/out")).size(), harmed.size());
+    expectKeptInPlace(out, "the damaged wide row");
 }
 
 }  // namespace
