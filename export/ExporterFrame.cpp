@@ -6,12 +6,15 @@
 
 #include "export/ExportReporter.h"
 #include "export/ExportStop.h"
+#include "export/LostBlockPictures.h"
 #include "export/PictureTimeStamp.h"
 #include "export/RecordPictures.h"
+#include "export/WideTimeline.h"
 #include "platform/Trace.h"
 #include "storage/DriveAccess.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
+#include "storage/records/PictureRecord.h"
 #include "telemetry/SnapshotOverlay.h"
 
 namespace exporting {
@@ -205,25 +208,72 @@ void ExporterFrame::noteLostUnit(int64_t unit) {
     if (unit < int64_t(job_.range.StartBlock) * kUnitSectors || unit > int64_t(job_.range.EndBlock) * kUnitSectors)
         return;
     if (!lostUnits_.insert(unit).second) return;
+    if (lostPictures_ == 0 && picturesWritten_ == 0) unitLostFirst_ = true;
     platform::trace("export: the block at sector %u cannot be read or lists no pictures; its pictures are lost\n",
                     reader_.unitSector(unit));
 }
 
-std::optional<MomentSeconds> ExporterFrame::firstUnitStart() {
+std::optional<ExporterFrame::UnitStart> ExporterFrame::unitStart(int64_t unit) {
     std::array<uint8_t, records::kBlockHeaderBytes> header{};
-    if (!reader_.readSectors(header, reader_.unitSector(int64_t(job_.range.StartBlock) * kUnitSectors))) return std::nullopt;
-    const std::optional<TRecTime> start = records::ByteReader(header).field<&TBlockHeader::StartTime>();
-    return start ? recorderMoment(*start) : std::nullopt;
+    if (!reader_.readSectors(header, reader_.unitSector(unit))) return std::nullopt;
+    const records::ByteReader fields(header);
+    const std::optional<TRecTime> start = fields.field<&TBlockHeader::StartTime>();
+    const std::optional<MomentSeconds> moment = start ? recorderMoment(*start) : std::nullopt;
+    if (!moment) return std::nullopt;
+    const uint32_t count = fields.field<&TBlockHeader::ItemCount>().value_or(0);
+    std::optional<int64_t> pictures;
+    if (count >= 1 && count <= records::kMaxBlockItems)
+        pictures = int64_t(count) - (fields.field<&TBlockHeader::AudioPartFlag>() == 1 ? 1 : 0);
+    return UnitStart{*moment, pictures};
+}
+
+std::optional<MomentSeconds> ExporterFrame::rangeStartTime() {
+    if (const std::optional<UnitStart> first = unitStart(int64_t(job_.range.StartBlock) * kUnitSectors))
+        return first->moment;
+    if (reader_.fileMode() || job_.range.StartBlock != 0) return std::nullopt;
+    if (job_.request.Entry) return recorderMoment(job_.request.Entry->StartTime);
+    if (job_.request.WideEntry) return recorderMoment(job_.request.WideEntry->StartTime);
+    return std::nullopt;
 }
 
 void ExporterFrame::placeRangeStart(PicturePlaces& places, int64_t picturesAnItem) {
     if (places.placedAny()) return;
-    std::optional<MomentSeconds> moment = firstUnitStart();
-    if (!moment && !reader_.fileMode() && job_.range.StartBlock == 0 && job_.request.Entry)
-        moment = recorderMoment(job_.request.Entry->StartTime);
-    if (!moment) return;
+    const int64_t firstUnit = int64_t(job_.range.StartBlock) * kUnitSectors;
     const int64_t itemsBefore = int64_t(job_.range.StartPicture) - (reader_.audioPartFirst() ? 1 : 0);
-    places.rangeStartsAt(*moment, itemsBefore * picturesAnItem);
+    if (const std::optional<MomentSeconds> start = rangeStartTime()) {
+        places.rangeStartsAt(*start, itemsBefore * picturesAnItem);
+        return;
+    }
+    // The range begins after its recording's first block: the block before
+    // gives the time line, its pictures lying before the range's first.
+    if (job_.range.StartBlock <= 0) return;
+    const std::optional<UnitStart> previous = unitStart(firstUnit - kUnitSectors);
+    if (!previous || !previous->pictures) return;
+    places.rangeStartsAt(previous->moment, (*previous->pictures + std::max<int64_t>(itemsBefore, 0)) * picturesAnItem);
+}
+
+void ExporterFrame::placeLostUnit(PicturePlaces& places, int64_t unit) {
+    const std::optional<LostBlockPictures> found = picturesOfLostBlock(reader_, unit);
+    if (!found) {
+        places.blockLost(records::kMaxBlockItems);
+        return;
+    }
+    // In the range's first block, the pictures before its start item are
+    // not the range's; item 0 is the audio part where one lies before the
+    // first picture.
+    int64_t before = 0;
+    if (unit == int64_t(job_.range.StartBlock) * kUnitSectors)
+        before = std::max<int64_t>(int64_t(job_.range.StartPicture) - (found->firstBehindHeader ? 0 : 1), 0);
+    places.blockLostHolding(std::max<int64_t>(found->count - before, 0));
+}
+
+int32_t ExporterFrame::wideFirstTime(std::optional<int32_t> firstLostMs, int32_t timeMs) {
+    if (!unitLostFirst_) return firstLostMs.value_or(timeMs);
+    const std::optional<TRecTime> time = records::ByteReader(reader_.record()).field<&TPictureRecord::Time>();
+    const std::optional<MomentSeconds> picture = time ? recorderMoment(*time) : std::nullopt;
+    const std::optional<MomentSeconds> start = rangeStartTime();
+    if (!picture || !start) return timeMs;
+    return timeAtRangeStart(timeMs, *picture, *start);
 }
 
 bool ExporterFrame::decodes(uint32_t sector, const std::function<void()>& work) {

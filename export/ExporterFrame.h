@@ -154,10 +154,24 @@ public:
     // Before the first picture is placed: where the range begins, by the
     // time its first block began (its header's, which still reads where it
     // lists no pictures; for a disk recording's first block, its entry
-    // row's) and the range's pictures before its start item (item 0 is none
-    // where the block just read begins with its audio part).
+    // row's; for a later block whose header is gone, the block before it,
+    // whose pictures then lie before the range's) and the range's pictures
+    // before its start item (item 0 is none where the block just read
+    // begins with its audio part).
     // `picturesAnItem`: the pictures, or frames, each item holds.
     void placeRangeStart(PicturePlaces& places, int64_t picturesAnItem = 1);
+    // A unit of the range lost with its header, for an export whose
+    // pictures each take a slot: the picture records still found behind the
+    // header tell how many of the range's pictures it held, and they keep
+    // their slots; where none is found, at most a block's worth were lost,
+    // and the next picture goes where its time puts it.
+    void placeLostUnit(PicturePlaces& places, int64_t unit);
+    // The time value a wide camera's frames count from, given that of its
+    // first picture lost (if one was) and that of its first picture read,
+    // just read: the first of them, or where a block of the range was lost
+    // before any picture, the value the camera's first picture of the range
+    // had by the time the range began (timeAtRangeStart).
+    int32_t wideFirstTime(std::optional<int32_t> firstLostMs, int32_t timeMs);
     // Runs the work over the record just read; when a picture of the record
     // does not decode, the work stops there, the record is left out and the
     // result is false.
@@ -191,8 +205,16 @@ public:
     void drawOverlay(QImage& picture, int timeOrder);
 
 private:
-    // The time the range's first block began, as its header gives it.
-    std::optional<MomentSeconds> firstUnitStart();
+    // The time a unit began, as its header gives it, and the pictures it
+    // lists (none where its count of items is not valid).
+    struct UnitStart {
+        MomentSeconds moment;
+        std::optional<int64_t> pictures;
+    };
+    std::optional<UnitStart> unitStart(int64_t unit);
+    // The time the range began: its first block's header's, or for a disk
+    // recording's first block, its entry row's.
+    std::optional<MomentSeconds> rangeStartTime();
 
     const ExportJob& job_;
     ExportHost& host_;
@@ -207,6 +229,7 @@ private:
     uint64_t picturesWritten_ = 0;
     std::optional<RecordingExtent> extent_;
     std::set<int64_t> lostUnits_;
+    bool unitLostFirst_ = false;  // a unit was lost before any picture was lost or written
     uint64_t lostPictures_ = 0;
 };
 

@@ -301,9 +301,9 @@ void JpegRecordingWalk::handOn(int sizeCode, int64_t position) {
     });
 }
 
-// The block's pictures are gone: at most a block's worth of pictures, each
-// standing for as many frames as the last one read.
-void JpegRecordingWalk::unitLost(int64_t) { places_.blockLost(records::kMaxBlockItems); }
+// The block's pictures are gone, and keep their slots, as many as it still
+// holds.
+void JpegRecordingWalk::unitLost(int64_t unit) { frame_.placeLostUnit(places_, unit); }
 
 // After a block's pictures: the sink's turn, the block's sound where no
 // picture of it read, then the next block's header, whose own audio part

@@ -19,7 +19,7 @@ void PictureNumbers::lost(int64_t ownPictures) {
 // Without a loss the files close up, as a picture skipped without one
 // leaves no number free; after one, the frames since the last file give how
 // many files the loss took, never fewer than the pictures known lost.
-int64_t PictureNumbers::numberAt(int64_t place, int frames) {
+int64_t PictureNumbers::numberAt(int64_t place, double frames) {
     const int64_t since = last_ ? place - last_->place : place;
     const std::optional<double> framesEach = framesAFile(frames);
     const int64_t byPlace = framesEach ? std::llround(double(since) / *framesEach) : 0;
@@ -39,9 +39,9 @@ int64_t PictureNumbers::numberAt(int64_t place, int frames) {
     return number;
 }
 
-std::optional<double> PictureNumbers::framesAFile(int frames) const {
+std::optional<double> PictureNumbers::framesAFile(double frames) const {
     if (measuredGaps_ > 0 && measuredFrames_ > 0) return double(measuredFrames_) / double(measuredGaps_);
-    if (frames > 0) return double(frames);
+    if (frames > 0) return frames;
     return std::nullopt;
 }
 
@@ -58,6 +58,12 @@ void PicturePlaces::blockLost(int64_t mostPictures) {
     else
         afterLoss_.blockLost(mostPictures * lastFrames_);
     numbers_.lost();
+}
+
+void PicturePlaces::blockLostHolding(int64_t pictures) {
+    advance(std::max<int64_t>(pictures, 0));
+    numbers_.lost(everyPictureNumbered_ ? std::max<int64_t>(pictures, 0) : 0);
+    blockLostSincePlaced_ = true;
 }
 
 void PicturePlaces::rangeStartsAt(MomentSeconds recordingStart, int64_t picturesBefore) {
@@ -84,6 +90,7 @@ int64_t PicturePlaces::place(std::span<const uint8_t> record, int frames, int st
         pendingLostPictures_ = 0;
     }
     placedAny_ = true;
+    blockLostSincePlaced_ = false;
     placed_ = bounded(afterLoss_.place(next_, record, streamRate));
     lastFrames_ = frames;
     next_ = bounded(placed_ + frames);

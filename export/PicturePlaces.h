@@ -34,10 +34,10 @@ public:
     // `frames`: the frames a picture stands for (0: not known), which counts
     // the places of a loss until files written one after the other tell
     // how many frames lie between two.
-    int64_t numberAt(int64_t place, int frames);
+    int64_t numberAt(int64_t place, double frames);
 
 private:
-    std::optional<double> framesAFile(int frames) const;
+    std::optional<double> framesAFile(double frames) const;
 
     struct Written {
         int64_t number;
@@ -65,6 +65,10 @@ public:
     void pictureSkipped();
     // A block lost that held at most this many pictures.
     void blockLost(int64_t mostPictures);
+    // A block lost that held this many of the range's pictures: their slots
+    // stay free, as their numbers do where each picture is one of the
+    // files. The block's sound is lost with it.
+    void blockLostHolding(int64_t pictures);
     // Where the range begins in its recording: the recording's first picture
     // was recorded in the second, and `picturesBefore` of its pictures lie
     // before the range's first. When the range's first pictures are lost
@@ -73,7 +77,9 @@ public:
     void rangeStartsAt(MomentSeconds recordingStart, int64_t picturesBefore);
 
     // The next picture placed follows a loss, and goes where its time says.
-    bool nextFollowsLoss() const { return afterLoss_.nextFollowsLoss() || pendingLostPictures_ > 0; }
+    bool nextFollowsLoss() const {
+        return afterLoss_.nextFollowsLoss() || pendingLostPictures_ > 0 || blockLostSincePlaced_;
+    }
     bool placedAny() const { return placedAny_; }
     // The place the count of pictures gives the next picture.
     int64_t next() const { return next_; }
@@ -99,6 +105,7 @@ private:
     // Pictures of blocks lost before any picture read told how many frames
     // a picture stands for.
     int64_t pendingLostPictures_ = 0;
+    bool blockLostSincePlaced_ = false;
     struct RangeStart {
         MomentSeconds recordingStart;
         int64_t picturesBefore;

@@ -138,7 +138,7 @@ void WideSoundProbe::picture(const WalkItem& item) {
     if (sizeCode == -1 && listed.SkipFlag != kWideAudioItem && frame_.reader().pictureLost() && !firstLostTime_)
         firstLostTime_ = listed.TimeMs;
     if (sizeCode == -1 || !wideAviComposition(sizeCode, frame_.job().size720)) return;
-    first_ = FirstPicture{firstLostTime_.value_or(listed.TimeMs),
+    first_ = FirstPicture{frame_.wideFirstTime(firstLostTime_, listed.TimeMs),
                           records::ByteReader(frame_.reader().record()).field<&TPictureRecord::Stamp>().value_or(0)};
     stamps_.firstStamp = first_->stamp;
     judgeSound();

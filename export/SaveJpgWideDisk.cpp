@@ -30,9 +30,6 @@ namespace {
 
 constexpr int64_t kUnitSectors = records::kBlockSectors;
 constexpr int kMonthFirst = 1;
-// A camera's pictures come at no rate the items tell: only the frames
-// between its files give how many a loss took.
-constexpr int kFramesUnknown = 0;
 
 class WideJpgExport final : public UnitVisitor {
 public:
@@ -53,7 +50,7 @@ private:
         numbers_.lost(1);
         if (!firstTime_) firstTime_ = items_.item(item.item).TimeMs;
     }
-    int64_t numberOf(int32_t timeMs, int sizeCode);
+    int64_t numberOf(uint32_t k, int sizeCode);
     uint32_t unitDone(int64_t unit, uint32_t) override;
     QImage composedPicture(int sizeCode);
 
@@ -61,7 +58,7 @@ private:
     WideBlockItems items_;
     JpgSequenceOutput output_;
     std::optional<WideTimeline> timeline_;  // from the first picture's time, at the AVI's rate
-    std::optional<int32_t> firstTime_;      // of the camera's first picture, written or lost
+    std::optional<int32_t> firstTime_;      // of the camera's first picture lost
     PictureNumbers numbers_;
 };
 
@@ -91,18 +88,23 @@ void WideJpgExport::picture(const WalkItem& item) {
     if (!chosen) return;
     const bool decoded = frame_.decodes(item.sector, [&] {
         const QImage composed = composedPicture(sizeCode);
-        output_.writePicture(numberOf(items_.item(item.item).TimeMs, sizeCode), frame_.reader().record(), composed,
+        output_.writePicture(numberOf(item.item, sizeCode), frame_.reader().record(), composed,
                              SnapshotLead::Recorded);
     });
     if (decoded) frame_.showProgressAt(item.sector);
 }
 
-// The number of the file of the picture of the time, which the wide AVI
-// export places at the frame its time gives.
-int64_t WideJpgExport::numberOf(int32_t timeMs, int sizeCode) {
-    if (!firstTime_) firstTime_ = timeMs;
-    if (!timeline_) timeline_.emplace(*firstTime_, wideAviRate(sizeCode), 1);
-    return numbers_.numberAt(timeline_->framePosition(timeMs), kFramesUnknown);
+// The number of the file of item k's picture, which the wide AVI export
+// places at the frame its time gives. Until files written one after the
+// other tell how many frames lie between two, the interval to the camera's
+// next picture the header lists does.
+int64_t WideJpgExport::numberOf(uint32_t k, int sizeCode) {
+    const int32_t timeMs = items_.item(k).TimeMs;
+    const int rate = wideAviRate(sizeCode);
+    if (!timeline_) timeline_.emplace(frame_.wideFirstTime(firstTime_, timeMs), rate, 1);
+    const std::optional<int32_t> next = items_.nextTimeOfCamera(k);
+    const double frames = next && *next > timeMs ? double(int64_t(*next) - timeMs) * rate / 1000.0 : 0.0;
+    return numbers_.numberAt(timeline_->framePosition(timeMs), frames);
 }
 
 // Every later unit is walked from its first item.

@@ -22,6 +22,13 @@ uint32_t WideBlockItems::itemCount() const { return countOf(header_); }
 
 TWidePictureItem WideBlockItems::item(uint32_t k) const { return itemOf(header_, k); }
 
+std::optional<int32_t> WideBlockItems::nextTimeOfCamera(uint32_t k) const {
+    const TWidePictureItem listed = item(k);
+    for (uint32_t next = k + 1; next < itemCount(); ++next)
+        if (isPictureOf(next, int(listed.Channel) + 1)) return item(next).TimeMs;
+    return std::nullopt;
+}
+
 uint32_t WideBlockItems::sectorOf(int64_t unit, uint32_t item) const {
     return reader_.unitSector(unit) + static_cast<uint32_t>(int32_t(itemOf(header_, item).SectorOffset));
 }

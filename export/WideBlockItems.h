@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "export/ExporterFrame.h"
@@ -45,6 +46,10 @@ public:
         const TWidePictureItem listed = item(k);
         return listed.SkipFlag != kWideAudioItem && int(listed.Channel) + 1 == selChannel;
     }
+
+    // The time value of the next picture after item k of item k's camera
+    // in the header read last; none when the header lists no more.
+    std::optional<int32_t> nextTimeOfCamera(uint32_t k) const;
 
     // The audio record at the sector: its byte count, -1 when it cannot be
     // read, and its stamp. The bytes lie at audioBytes.

@@ -43,6 +43,16 @@ int64_t WideTimeline::soundStart(int32_t time) const {
     return std::min(soundAt(time), (lastPosition_ + longestGapFrames()) * sampleRate_ / frameRate_);
 }
 
+int32_t timeAtRangeStart(int32_t timeMs, MomentSeconds pictureSecond, MomentSeconds rangeStart) {
+    // A range start after the picture, or one further back than any time
+    // value reaches, says nothing.
+    const int64_t seconds = pictureSecond.value - rangeStart.value;
+    if (seconds < 0 || seconds > int64_t(INT32_MAX) / kMillisecondsPerSecond) return timeMs;
+    const int64_t start = (floorDivided(timeMs, kMillisecondsPerSecond) - seconds) * kMillisecondsPerSecond;
+    if (start < INT32_MIN) return timeMs;
+    return int32_t(start);
+}
+
 SoundPlacement placeSound(int64_t written, int64_t start, size_t bytes, std::optional<int64_t> end) {
     const int64_t from = std::max(start, written);
     const int64_t to = std::min(start + int64_t(bytes), end.value_or(INT64_MAX));

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "storage/RecorderMoments.h"
+
 namespace exporting {
 
 class WideTimeline {
@@ -38,6 +40,14 @@ private:
     int64_t shrunkFrames_ = 0;  // left out of the gaps longer than ten minutes
     int64_t lastPosition_ = 0;
 };
+
+// The time value a camera's first picture of a range had, when the blocks
+// of the range before its first picture read were lost: time values count
+// milliseconds from a whole second of the recorder's clock, and the first
+// picture read lies as many seconds after the range's start as its record's
+// time says, so the range's first picture is taken to open the second the
+// range began in. Never after the picture read's own value.
+int32_t timeAtRangeStart(int32_t timeMs, MomentSeconds pictureSecond, MomentSeconds rangeStart);
 
 // What a sound track takes of an audio record of `bytes` samples whose first
 // sample lies at `start`, when the track holds `written` samples and ends at

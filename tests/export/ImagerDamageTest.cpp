@@ -56,10 +56,9 @@ void zeroSectors(const std::string& image, uint64_t first, uint64_t count) {
 }
 
 // What a damaged export is judged by: whether it lost pictures (or only
-// sound), and whether its files are judged by their bytes.
+// sound).
 struct Judged {
     bool picturesLost = true;
-    bool filesByBytes = true;
 };
 
 class ImagerDamage : public testing::Test {
@@ -154,6 +153,13 @@ protected:
         EXPECT_EQ(runJob(jobOf(ExportKind::Jpg, out.file("harmed")))->result,
                   judged.picturesLost ? exporting::kBlocksLost : exporting::kExportComplete)
             << what;
+        expectKeptInPlace(out, what, judged);
+    }
+
+    // The harmed exports in `out` against the clean ones: each AVI frame at
+    // a clean frame's place, each file the clean file of its name, and the
+    // frames those of the files kept.
+    static void expectKeptInPlace(const ScratchDir& out, const std::string& what, Judged judged = {}) {
         const std::vector<int64_t> clean = framePositions(out.file("clean/out.avi"));
         const std::vector<int64_t> harmed = framePositions(out.file("harmed/out.avi"));
         if (judged.picturesLost)
@@ -166,10 +172,18 @@ protected:
         const std::vector<std::string> cleanNames = filesIn(out.file("clean/out"));
         const std::vector<std::string> names = filesIn(out.file("harmed/out"));
         EXPECT_EQ(names.size(), harmed.size()) << what;
-        if (!judged.filesByBytes) return;
         for (const std::string& name : names)
             EXPECT_TRUE(readWholeFile(out.file("harmed/out/" + name)) == readWholeFile(out.file("clean/out/" + name)))
                 << what << ": " << name << " is not the clean export's " << name;
+        // The clean export's n-th file and n-th frame are one picture: the
+        // frames kept are those of the files kept.
+        ASSERT_EQ(cleanNames.size(), clean.size()) << what;
+        std::vector<int64_t> framesOfFiles;
+        for (const std::string& name : names) {
+            const auto cleanFile = std::find(cleanNames.begin(), cleanNames.end(), name);
+            if (cleanFile != cleanNames.end()) framesOfFiles.push_back(clean[size_t(cleanFile - cleanNames.begin())]);
+        }
+        EXPECT_EQ(harmed, framesOfFiles) << what << ": the frames are not those of the pictures kept";
     }
 
     static ScratchDir* media_;
@@ -200,10 +214,6 @@ struct DiskRowCase {
     // Harms the copy of the image, given the row.
     std::function<void(const std::string& image, const TEntryRow& row)> harm;
     bool picturesLost = true;
-    // The pictures after a lost block header go where their recorded times
-    // put them, which are whole seconds: exactly where the lost block ended
-    // on a second, otherwise within a second before.
-    bool placedByTime = false;
     friend void PrintTo(const DiskRowCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -219,7 +229,7 @@ TEST_P(DamagedDiskRow, EndsWithTheReadErrorAndKeepsEveryPictureInPlace) {
     expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
         std::filesystem::create_directories(folder);
         return rowJob(row, format, kind, folder);
-    }, [&] { c.harm(image, row); }, c.name, {.picturesLost = c.picturesLost, .filesByBytes = !c.placedByTime});
+    }, [&] { c.harm(image, row); }, c.name, {.picturesLost = c.picturesLost});
 }
 
 const DiskRowCase kDiskRowCases[] = {
@@ -227,8 +237,7 @@ const DiskRowCase kDiskRowCases[] = {
      .row = 0,
      .harm = [](const std::string& image, const TEntryRow& row) {
          zeroSectors(image, row.FirstSector, records::kBlockHeaderSectors);
-     },
-     .placedByTime = true},
+     }},
     {.name = "128_sectors_zero_filled_over_pictures",
      .row = 1,
      .harm = [](const std::string& image, const TEntryRow& row) {
@@ -278,6 +287,52 @@ TEST_F(ImagerDamage, AZeroFilledGroupOfARecordingFileKeepsItsSlot) {
     }, "a zero-filled group of a file");
 }
 
+// A range that begins at a later block of its recording (the four-picture
+// file's second of three), whose header an imager left zero-filled: the
+// pictures still behind it give the range's pictures their places.
+TEST_F(ImagerDamage, ARangeFromALaterBlockWhoseHeaderIsZeroFilledKeepsItsPlaces) {
+    const ScratchDir scratch;
+    const std::string file = copyOf(sample("vod/20060308_090000.VOD"), scratch, "20060308_090000.VOD");
+    expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        exporting::ExportJob job = fileJob(file, 0, false, kind, folder);
+        job.range.StartBlock = 1;
+        job.range.StartAddress = kBlockSectors;
+        return job;
+    }, [&] { zeroSectors(file, kBlockSectors, records::kBlockHeaderSectors); }, "the range's first header zero-filled");
+}
+
+// The same range with its whole first block zero-filled: nothing is left of
+// its pictures, and those after it go where their whole-second times put
+// them on the recording's time line, which the block before the range
+// gives: never after their clean places, and less than a second before.
+TEST_F(ImagerDamage, ARangeFromALaterBlockAllZeroFilledPlacesThePicturesAfterItByTheirTimes) {
+    const ScratchDir scratch;
+    const std::string file = copyOf(sample("vod/20060308_090000.VOD"), scratch, "20060308_090000.VOD");
+    const auto jobOf = [&](ExportKind kind, const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        exporting::ExportJob job = fileJob(file, 0, false, kind, folder);
+        job.range.StartBlock = 1;
+        job.range.StartAddress = kBlockSectors;
+        return job;
+    };
+    const ScratchDir out;
+    ASSERT_EQ(runJob(jobOf(ExportKind::Avi, out.file("clean")))->result, exporting::kExportComplete);
+    zeroSectors(file, kBlockSectors, kBlockSectors);
+    EXPECT_EQ(runJob(jobOf(ExportKind::Avi, out.file("harmed")))->result, exporting::kBlocksLost);
+    const std::vector<int64_t> clean = framePositions(out.file("clean/out.avi"));
+    const std::vector<int64_t> harmed = framePositions(out.file("harmed/out.avi"));
+    ASSERT_FALSE(harmed.empty());
+    ASSERT_LT(harmed.size(), clean.size());
+    // The pictures kept are the clean export's last ones, one frame step apart.
+    const std::vector<int64_t> kept(clean.end() - std::ptrdiff_t(harmed.size()), clean.end());
+    constexpr int64_t kFramesASecond = 30;  // the stream of its 720 x 480 pictures
+    for (size_t k = 0; k < harmed.size(); ++k) {
+        EXPECT_LE(harmed[k], kept[k]) << k;
+        EXPECT_GT(harmed[k], kept[k] - kFramesASecond) << k;
+    }
+}
+
 // Recording files cut short by an acquisition that stopped early.
 TEST_F(ImagerDamage, ARecordingFileCutShortEndsWithTheReadError) {
     struct Cut {
@@ -295,11 +350,25 @@ TEST_F(ImagerDamage, ARecordingFileCutShortEndsWithTheReadError) {
     }
 }
 
+// The wide row with its first block's header zero-filled: the camera's
+// pictures in later blocks keep the frames and numbers they have in the
+// clean export, which count from the camera's first picture in that block.
+TEST_F(ImagerDamage, AWideRowWhoseFirstHeaderIsZeroFilledKeepsItsPlaces) {
+    const ScratchDir scratch;
+    const std::string image = copyOf(sample("diskwide.img"), scratch, "diskwide.img");
+    const TEntryRowWide row = wideRows(image).at(0);
+    const DriveList drives(image);
+    expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        return wideJob(row, kind, folder);
+    }, [&] { zeroSectors(image, row.FirstSector, records::kBlockHeaderSectors); }, "the first wide header zero-filled");
+}
+
 // The wide row with everything an imager's failing drive leaves at once: the
 // row's last sector read as 0xFFFFFFFF, the first block claiming 0xFFFFFFFF
 // items, the second block's item offsets all 0xFFFF, and the image cut
-// inside its last block. Nothing tells the chosen camera's time before its
-// first item that lists, so the pictures are judged by their count alone.
+// inside its last block. The pictures kept keep the clean places, which
+// count from the time of the camera's first picture in the lost block.
 TEST_F(ImagerDamage, ADamagedWideRowEndsWithTheReadError) {
     const ScratchDir scratch;
     const std::string image = copyOf(sample("diskwide.img"), scratch, "diskwide.img");
@@ -320,11 +389,7 @@ TEST_F(ImagerDamage, ADamagedWideRowEndsWithTheReadError) {
         std::filesystem::create_directories(out.file("harmed"));
         EXPECT_EQ(runJob(wideJob(damaged, kind, out.file("harmed")))->result, exporting::kBlocksLost) << int(kind);
     }
-    const std::vector<int64_t> clean = framePositions(out.file("clean/out.avi"));
-    const std::vector<int64_t> harmed = framePositions(out.file("harmed/out.avi"));
-    EXPECT_LT(harmed.size(), clean.size());
-    EXPECT_TRUE(decodesCleanly(out.file("harmed/out.avi")));
-    EXPECT_EQ(filesIn(out.file("harmed/out")).size(), harmed.size());
+    expectKeptInPlace(out, "the damaged wide row");
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// The count of the pictures a block whose header is lost still holds, which
+// places the pictures after it: the records behind the header as the
+// recorder wrote them, and a block whose sectors say anything at all,
+// counted only as far as a block's items reach and never past what reads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "export/ExportReader.h"
+#include "export/LostBlockPictures.h"
+#include "storage/DriveAccess.h"
+#include "storage/records/BlockRecords.h"
+#include "tests/export/WorkerTestSupport.h"
+
+namespace {
+
+using exporting::LostBlockPictures;
+using namespace workertest;
+
+constexpr uint64_t kSectorBytes = 512;
+constexpr uint64_t kLengthOffset = 8;  // of a picture record
+constexpr uint64_t kYearOffset = 12;
+constexpr uint32_t kPicturesABlock = 10;
+
+// Twenty field pictures of 352 x 240, ten a block.
+mediawriter::Recording twoBlocks() {
+    mediawriter::Recording r;
+    r.width = 352;
+    r.height = 240;
+    r.fps = 20;
+    r.pictures = 20;
+    r.picturesPerBlock = kPicturesABlock;
+    return r;
+}
+
+uint64_t byteOf(uint64_t sector) { return sector * kSectorBytes; }
+
+void zeroBlock(const DiskRecording& recording, uint32_t block) {
+    patchImage(recording.image, byteOf(recording.written.blocks.at(block).sector),
+               std::vector<uint8_t>(records::kBlockSectors * kSectorBytes, 0));
+}
+
+// The first sector of the recording's first picture, its length made `sectors`.
+std::vector<uint8_t> pictureHead(const DiskRecording& recording, uint32_t sectors) {
+    std::vector<uint8_t> head = readImage(recording.image, byteOf(recording.written.blocks[0].pictures[0].sector),
+                                          kSectorBytes);
+    const uint32_t length = sectors * uint32_t(kSectorBytes);
+    for (int k = 0; k < 4; ++k) head[kLengthOffset + k] = uint8_t(length >> (8 * k));
+    return head;
+}
+
+struct LostBlockCase {
+    const char* name;
+    mediawriter::Recording recording;
+    // Harms the recording's first block beyond its header.
+    std::function<void(const DiskRecording&)> harm{};
+    // The reads the disk refuses (none: every read is served).
+    std::function<std::optional<WatchedDrives::ReadCheck>(const DiskRecording&)> refused{};
+    std::optional<LostBlockPictures> expected{};
+    friend void PrintTo(const LostBlockCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LostBlockPicturesCount : public testing::TestWithParam<LostBlockCase> {};
+
+TEST_P(LostBlockPicturesCount, CountsOnlyWhatTheBlockReallyHolds) {
+    const LostBlockCase& c = GetParam();
+    const ScratchDir scratch;
+    const DiskRecording recording = writeDiskRecording(scratch, c.recording);
+    patchImage(recording.image, byteOf(recording.written.blocks[0].sector),
+               std::vector<uint8_t>(records::kBlockHeaderSectors * kSectorBytes, 0));
+    if (c.harm) c.harm(recording);
+    const exporting::ExportJob job = diskJob(recording, exporting::ExportKind::Avi, scratch.file("out"), "out");
+    const std::optional<WatchedDrives::ReadCheck> check = c.refused ? c.refused(recording) : std::nullopt;
+    std::optional<WatchedDrives> watched;
+    if (check) watched.emplace(*check);
+    exporting::ExportReader reader(job, watched ? static_cast<DriveAccess&>(*watched) : rawDriveAccess());
+    const std::optional<LostBlockPictures> found = exporting::picturesOfLostBlock(reader, 0);
+    ASSERT_EQ(found.has_value(), c.expected.has_value()) << c.name;
+    if (!found) return;
+    EXPECT_EQ(found->count, c.expected->count) << c.name;
+    EXPECT_EQ(found->firstBehindHeader, c.expected->firstBehindHeader) << c.name;
+}
+
+const LostBlockCase kLostBlockCases[] = {
+    {.name = "the_pictures_behind_a_zero_filled_header",
+     .recording = twoBlocks(),
+     .expected = LostBlockPictures{.count = kPicturesABlock, .firstBehindHeader = true}},
+    {.name = "the_pictures_behind_the_audio_part",
+     .recording = withSound(twoBlocks(), kPicturesABlock),
+     .expected = LostBlockPictures{.count = kPicturesABlock, .firstBehindHeader = false}},
+    {.name = "a_block_all_zeros",
+     .recording = twoBlocks(),
+     .harm = [](const DiskRecording& r) { zeroBlock(r, 0); }},
+    {.name = "a_picture_start_in_every_sector_counts_no_more_than_a_block_lists",
+     .recording = twoBlocks(),
+     .harm =
+         [](const DiskRecording& r) {
+             const std::vector<uint8_t> head = pictureHead(r, 1);
+             std::vector<uint8_t> sectors;
+             for (uint32_t k = records::kBlockHeaderSectors; k < records::kBlockSectors; ++k)
+                 sectors.insert(sectors.end(), head.begin(), head.end());
+             patchImage(r.image, byteOf(r.written.blocks[0].sector + records::kBlockHeaderSectors), sectors);
+         },
+     .expected = LostBlockPictures{.count = records::kMaxBlockItems, .firstBehindHeader = true}},
+    {.name = "a_record_running_past_the_block_is_none",
+     .recording = twoBlocks(),
+     .harm =
+         [](const DiskRecording& r) {
+             const std::vector<uint8_t> head = pictureHead(r, 3);
+             zeroBlock(r, 0);
+             patchImage(r.image, byteOf(r.written.blocks[0].sector + records::kBlockSectors - 2), head);
+         }},
+    {.name = "a_record_earlier_than_the_one_before_is_none",
+     .recording = twoBlocks(),
+     .harm =
+         [](const DiskRecording& r) {
+             const uint32_t block = r.written.blocks[0].sector;
+             const std::vector<uint8_t> head = pictureHead(r, 1);
+             std::vector<uint8_t> earlier = head;
+             --earlier[kYearOffset];
+             zeroBlock(r, 0);
+             patchImage(r.image, byteOf(block + 8), head);
+             patchImage(r.image, byteOf(block + 20), earlier);
+         },
+     .expected = LostBlockPictures{.count = 1, .firstBehindHeader = false}},
+    {.name = "an_image_cut_inside_the_block_counts_nothing",
+     .recording = twoBlocks(),
+     .harm =
+         [](const DiskRecording& r) {
+             std::filesystem::resize_file(r.image, byteOf(r.written.blocks[0].sector + records::kBlockSectors / 2));
+         }},
+    {.name = "a_refused_sector_inside_the_block_counts_nothing",
+     .recording = twoBlocks(),
+     .refused = [](const DiskRecording& r) -> std::optional<WatchedDrives::ReadCheck> {
+         return refusingSectors(r.written.blocks[0].sector + records::kBlockSectors - 1, 1);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(ExportLoss, LostBlockPicturesCount, testing::ValuesIn(kLostBlockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
