@@ -272,7 +272,7 @@ int32_t ExporterFrame::wideFirstTime(std::optional<int32_t> firstLostMs, int32_t
     const std::optional<TRecTime> time = records::ByteReader(reader_.record()).field<&TPictureRecord::Time>();
     const std::optional<MomentSeconds> picture = time ? recorderMoment(*time) : std::nullopt;
     const std::optional<MomentSeconds> start = rangeStartTime();
-    if (!picture || !start) return timeMs;
+    if (!picture || !start) return firstLostMs.value_or(timeMs);
     return timeAtRangeStart(timeMs, *picture, *start);
 }
 
