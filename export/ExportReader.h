@@ -91,8 +91,11 @@ public:
     // The audio part at the sector, from picture `first` of `count` up to
     // picture `end` (count: to its end), each picture's share in whole
     // sectors as the player takes them. The bytes read, which lie at the
-    // start of the reader's own audio stream (audioBytes), or -1.
-    int readAudioShare(uint32_t sector, uint32_t count, uint32_t first, uint32_t end);
+    // start of the reader's own audio stream (audioBytes), or -1. `room`:
+    // the sectors the block gives the part before its first picture (0: not
+    // known); a part that claims no sound where its block left it room is
+    // not the part recorded (an imager's zeros read so) and gives -1.
+    int readAudioShare(uint32_t sector, uint32_t room, uint32_t count, uint32_t first, uint32_t end);
     // The first n bytes of the audio read last.
     std::span<const uint8_t> audioBytes(size_t n) const;
 

@@ -327,8 +327,9 @@ uint32_t JpegRecordingWalk::unitDone(int64_t unit, uint32_t firstItem) {
 // audio part. It follows the sound given before, or, atPosition, plays from
 // the place, silence filling the time before it. An audio part that cannot
 // be read (its item points outside the block, its sectors are refused or
-// past the end, it claims more than a part holds) is lost: silence stands
-// for it, and the next sound plays from its pictures' time.
+// past the end, it claims more than a part holds, or none where its block
+// left it room) is lost: silence stands for it, and the next sound plays
+// from its pictures' time.
 void JpegRecordingWalk::giveSound(int64_t unit, uint32_t firstItem, int64_t position, bool atPosition) {
     unitSoundGiven_ = true;
     ExportReader& reader = frame_.reader();
@@ -340,7 +341,10 @@ void JpegRecordingWalk::giveSound(int64_t unit, uint32_t firstItem, int64_t posi
     const uint32_t end = frame_.walkEnd(unit, count);
     const uint32_t through = end >= count ? parts : std::min(end > 0 ? end - 1 : 0, pictures);
     const uint32_t sector = reader.sectorOf(unit, 0);
-    const int bytes = reader.insideUnit(unit, sector) ? reader.readAudioShare(sector, parts, before, through) : -1;
+    const uint32_t firstPicture = count > 1 ? reader.sectorOf(unit, 1) : sector;
+    const uint32_t room = firstPicture > sector ? firstPicture - sector : 0;
+    const int bytes =
+        reader.insideUnit(unit, sector) ? reader.readAudioShare(sector, room, parts, before, through) : -1;
     if (bytes < 0) {
         frame_.noteLostSound(sector);
         soundAfterLoss_ = true;

@@ -261,6 +261,15 @@ const DiskRowCase kDiskRowCases[] = {
          patchImage(image, (uint64_t(row.FirstSector) + kBlockSectors) * kSectorBytes + kItemTableOffset, {0x88, 0x13});
      },
      .picturesLost = false},
+    // Zeros read as an audio part that holds no sound.
+    {.name = "an_audio_part_zero_filled",
+     .row = 7,
+     .harm = [](const std::string& image, const TEntryRow& row) {
+         const uint64_t block = uint64_t(row.FirstSector) + kBlockSectors;
+         const uint64_t part = itemSector(image, block, 0);
+         zeroSectors(image, part, itemSector(image, block, 1) - part);
+     },
+     .picturesLost = false},
     {.name = "an_image_that_ends_inside_the_row",
      .row = 7,
      .harm = [](const std::string& image, const TEntryRow&) { std::filesystem::resize_file(image, 28286976); }},
