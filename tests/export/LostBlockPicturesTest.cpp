@@ -24,16 +24,6 @@ constexpr uint64_t kLengthOffset = 8;  // of a picture record
 constexpr uint64_t kYearOffset = 12;
 constexpr uint32_t kPicturesABlock = 10;
 
-// Twenty field pictures of 352 x 240, ten a block.
-mediawriter::Recording twoBlocks() {
-    mediawriter::Recording r;
-    r.width = 352;
-    r.height = 240;
-    r.fps = 20;
-    r.pictures = 20;
-    r.picturesPerBlock = kPicturesABlock;
-    return r;
-}
 
 uint64_t byteOf(uint64_t sector) { return sector * kSectorBytes; }
 
@@ -85,16 +75,16 @@ TEST_P(LostBlockPicturesCount, CountsOnlyWhatTheBlockReallyHolds) {
 
 const LostBlockCase kLostBlockCases[] = {
     {.name = "the_pictures_behind_a_zero_filled_header",
-     .recording = twoBlocks(),
+     .recording = twoFieldBlocks(),
      .expected = LostBlockPictures{.count = kPicturesABlock, .firstBehindHeader = true}},
     {.name = "the_pictures_behind_the_audio_part",
-     .recording = withSound(twoBlocks(), kPicturesABlock),
+     .recording = withSound(twoFieldBlocks(), kPicturesABlock),
      .expected = LostBlockPictures{.count = kPicturesABlock, .firstBehindHeader = false}},
     {.name = "a_block_all_zeros",
-     .recording = twoBlocks(),
+     .recording = twoFieldBlocks(),
      .harm = [](const DiskRecording& r) { zeroBlock(r, 0); }},
     {.name = "a_picture_start_in_every_sector_counts_no_more_than_a_block_lists",
-     .recording = twoBlocks(),
+     .recording = twoFieldBlocks(),
      .harm =
          [](const DiskRecording& r) {
              const std::vector<uint8_t> head = pictureHead(r, 1);
@@ -105,7 +95,7 @@ const LostBlockCase kLostBlockCases[] = {
          },
      .expected = LostBlockPictures{.count = records::kMaxBlockItems, .firstBehindHeader = true}},
     {.name = "a_record_running_past_the_block_is_none",
-     .recording = twoBlocks(),
+     .recording = twoFieldBlocks(),
      .harm =
          [](const DiskRecording& r) {
              const std::vector<uint8_t> head = pictureHead(r, 3);
@@ -113,7 +103,7 @@ const LostBlockCase kLostBlockCases[] = {
              patchImage(r.image, byteOf(r.written.blocks[0].sector + records::kBlockSectors - 2), head);
          }},
     {.name = "a_record_earlier_than_the_one_before_is_none",
-     .recording = twoBlocks(),
+     .recording = twoFieldBlocks(),
      .harm =
          [](const DiskRecording& r) {
              const uint32_t block = r.written.blocks[0].sector;
@@ -126,13 +116,13 @@ const LostBlockCase kLostBlockCases[] = {
          },
      .expected = LostBlockPictures{.count = 1, .firstBehindHeader = false}},
     {.name = "an_image_cut_inside_the_block_counts_nothing",
-     .recording = twoBlocks(),
+     .recording = twoFieldBlocks(),
      .harm =
          [](const DiskRecording& r) {
              std::filesystem::resize_file(r.image, byteOf(r.written.blocks[0].sector + records::kBlockSectors / 2));
          }},
     {.name = "a_refused_sector_inside_the_block_counts_nothing",
-     .recording = twoBlocks(),
+     .recording = twoFieldBlocks(),
      .refused = [](const DiskRecording& r) -> std::optional<WatchedDrives::ReadCheck> {
          return refusingSectors(r.written.blocks[0].sector + records::kBlockSectors - 1, 1);
      }},

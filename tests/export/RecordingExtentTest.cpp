@@ -28,16 +28,6 @@ constexpr uint64_t kBlockBytes = kBlockSectors * kSectorBytes;
 constexpr uint64_t kRecordingKeyOffset = 24;  // of a picture record
 constexpr int32_t kTwoTerabyteBlocks = int32_t((2ull << 40) / kBlockBytes);
 
-// Twenty field pictures of 352 x 240 in two blocks.
-mediawriter::Recording twoBlocks() {
-    mediawriter::Recording r;
-    r.width = 352;
-    r.height = 240;
-    r.fps = 20;
-    r.pictures = 20;
-    r.picturesPerBlock = 10;
-    return r;
-}
 
 // The range of the job runs on to the claimed block, past its recording.
 exporting::ExportJob claimingJob(exporting::ExportJob job, int32_t lastBlock) {
@@ -90,7 +80,7 @@ void expectOnlyTheRecording(const ScratchDir& scratch, const std::function<expor
 
 TEST(RecordingExtent, ADiskRowClaimingTwoTerabytesGivesOnlyItsRecording) {
     ScratchDir scratch;
-    const DiskRecording recording = writeDiskRecording(scratch, twoBlocks());
+    const DiskRecording recording = writeDiskRecording(scratch, twoFieldBlocks());
     writeAnotherRecordingBehind(recording);
     expectOnlyTheRecording(
         scratch, [&](ExportKind kind, const std::string& folder) { return diskJob(recording, kind, folder, "clip"); },
@@ -111,7 +101,7 @@ TEST(RecordingExtent, ADiskRowClaimingTwoTerabytesGivesOnlyItsRecording) {
 // all zeros: the blocks that hold nothing end the walk after a few reads.
 TEST(RecordingExtent, AFileOfFourTerabytesEndsWithItsBlocks) {
     ScratchDir scratch;
-    const FileRecording recording = writeFileRecording(scratch, twoBlocks());
+    const FileRecording recording = writeFileRecording(scratch, twoFieldBlocks());
     constexpr uint64_t kFileBytes = 4ull << 40;
     const int32_t lastBlock = int32_t(kFileBytes / kBlockBytes) - 1;
     const auto jobOf = [&](ExportKind kind, const std::string& folder) {

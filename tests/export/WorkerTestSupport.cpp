@@ -63,6 +63,16 @@ FileRecording writeFileRecording(const ScratchDir& scratch, const mediawriter::R
     return out;
 }
 
+mediawriter::Recording twoFieldBlocks() {
+    mediawriter::Recording r;
+    r.width = 352;
+    r.height = 240;
+    r.fps = 20;
+    r.pictures = 20;
+    r.picturesPerBlock = 10;
+    return r;
+}
+
 mediawriter::Recording withSound(mediawriter::Recording recording, uint32_t perBlock) {
     recording.audio = true;
     recording.picturesPerBlock = perBlock;

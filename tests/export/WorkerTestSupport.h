@@ -42,6 +42,9 @@ struct FileRecording {
 };
 FileRecording writeFileRecording(const ScratchDir& scratch, const mediawriter::Recording& recording);
 
+// Twenty field pictures of 352 x 240, ten a block: two blocks.
+mediawriter::Recording twoFieldBlocks();
+
 // The recording with an audio record in every block of `perBlock` pictures.
 mediawriter::Recording withSound(mediawriter::Recording recording, uint32_t perBlock);
 
