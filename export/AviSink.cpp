@@ -48,7 +48,7 @@ void AviSink::begin(const StreamStart& start) {
     settings.video.height = start.video->height;
     settings.video.rate = start.video->rate;
     settings.video.quality = aviQualityFromPosition(std::clamp(frame_.job().quality, 1, 10));
-    settings.video.keyFrameEvery = kKeyFrameEvery;
+    settings.video.keyFrameEvery = rules_.keyFrameEvery;
     settings.partCapBytes = frame_.services().aviPartCapBytes;
     settings.audio = start.soundFormat;
     sound_ = start.sound;

@@ -21,6 +21,7 @@ struct AviSinkRules {
     bool saveDisabledWhileAsking;  // Save stays disabled while a replace question is open
     bool stopsOnLowSpace;          // the low-space stop between units
     bool refusedSoundStops;        // a sound chunk the file refuses ends the export, else costs only itself
+    int keyFrameEvery;
 };
 
 class AviSink final : public ExportSink {

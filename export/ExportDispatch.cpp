@@ -3,13 +3,14 @@
 #include <array>
 
 #include "export/AviSink.h"
+#include "export/Disk5802Walk.h"
 #include "export/ExportReporter.h"
 #include "export/ExporterFrame.h"
 #include "export/Exporters.h"
 #include "export/JpegRecordingWalk.h"
 #include "export/JpgFilesSink.h"
 #include "export/Mpeg4GroupWalk.h"
-#include "export/Exporters5802.h"
+#include "export/TAviFileHandle.h"
 #include "export/WideDiskWalk.h"
 #include "platform/Trace.h"
 #include "storage/records/BlockRecords.h"
@@ -22,24 +23,35 @@ constexpr AviSinkRules kBatchAvi{.batchNaming = true,
                                  .unfinished = UnfinishedAvi::Kept,
                                  .saveDisabledWhileAsking = true,
                                  .stopsOnLowSpace = true,
-                                 .refusedSoundStops = true};
+                                 .refusedSoundStops = true,
+                                 .keyFrameEvery = kKeyFrameEvery};
 constexpr AviSinkRules kSingleAvi{.batchNaming = false,
                                   .unfinished = UnfinishedAvi::Kept,
                                   .saveDisabledWhileAsking = true,
                                   .stopsOnLowSpace = true,
-                                  .refusedSoundStops = true};
-// A wide camera's video: a failed run leaves no file, and a sound chunk the
-// file refuses costs only that sound.
+                                  .refusedSoundStops = true,
+                                  .keyFrameEvery = kKeyFrameEvery};
+// A wide or 5802 camera's video: a failed run leaves no file, and a sound
+// chunk the file refuses costs only that sound; the 5802 one makes every
+// frame a key frame.
 constexpr AviSinkRules kWideAvi{.batchNaming = false,
                                 .unfinished = UnfinishedAvi::RemovedWhenFailed,
                                 .saveDisabledWhileAsking = false,
                                 .stopsOnLowSpace = false,
-                                .refusedSoundStops = false};
+                                .refusedSoundStops = false,
+                                .keyFrameEvery = kKeyFrameEvery};
+constexpr AviSinkRules k5802Avi{.batchNaming = false,
+                                .unfinished = UnfinishedAvi::RemovedWhenFailed,
+                                .saveDisabledWhileAsking = true,
+                                .stopsOnLowSpace = false,
+                                .refusedSoundStops = false,
+                                .keyFrameEvery = 1};
 // A JPEG recording's files are numbered from 000001, an MPEG-4 one's and a
-// wide camera's from 000000; on a disk, Save stays disabled while the folder question is open.
+// wide or 5802 camera's from 000000; on a disk, Save stays disabled while
+// the folder question is open.
 constexpr int32_t kFirstRecordingFile = 1;
 constexpr int32_t kFirstGroupFile = 0;
-constexpr int32_t kFirstWideFile = 0;
+constexpr int32_t kFirstCameraFile = 0;
 constexpr bool kSaveDisabledWhileAsking = true;
 
 // An exporter as a walk over its family's recording into a sink.
@@ -61,7 +73,7 @@ constexpr std::array<ExporterRow, 13> kExporters = {{
     {Exporter::SaveAviFromFile, "SaveAviFromFile", stages<walkRecordingFile, AviSink, kSingleAvi>},
     {Exporter::SaveAviFromDisk, "SaveAviFromDisk", stages<walkDiskRecording, AviSink, kBatchAvi>},
     {Exporter::SaveAviWideDisk, "SaveAviWideDisk", stages<walkWideRecording, AviSink, kWideAvi>},
-    {Exporter::SaveAvi5802Disk, "SaveAvi5802Disk", SaveAvi5802Disk},
+    {Exporter::SaveAvi5802Disk, "SaveAvi5802Disk", stages<walk5802Recording, AviSink, k5802Avi>},
     {Exporter::SaveJpgFromFileGops, "SaveJpgFromFileGops",
      stages<walkMpeg4Groups, JpgFilesSink, !kSaveDisabledWhileAsking, kFirstGroupFile>},
     {Exporter::SaveJpgFromFile, "SaveJpgFromFile",
@@ -71,8 +83,9 @@ constexpr std::array<ExporterRow, 13> kExporters = {{
     {Exporter::SaveJpgFromDisk, "SaveJpgFromDisk",
      stages<walkDiskRecording, JpgFilesSink, kSaveDisabledWhileAsking, kFirstRecordingFile>},
     {Exporter::SaveJpgWideDisk, "SaveJpgWideDisk",
-     stages<walkWideRecording, JpgFilesSink, !kSaveDisabledWhileAsking, kFirstWideFile>},
-    {Exporter::SaveJpg5802Disk, "SaveJpg5802Disk", SaveJpg5802Disk},
+     stages<walkWideRecording, JpgFilesSink, !kSaveDisabledWhileAsking, kFirstCameraFile>},
+    {Exporter::SaveJpg5802Disk, "SaveJpg5802Disk",
+     stages<walk5802Recording, JpgFilesSink, !kSaveDisabledWhileAsking, kFirstCameraFile>},
     {Exporter::SaveRawVod, "SaveRawVod", SaveRawVod},
 }};
 
