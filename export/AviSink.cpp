@@ -37,7 +37,7 @@ bool AviSink::claimOutput() {
         std::filesystem::remove(base_ + ".avi", error);
         return true;
     }
-    return claimAviOutput(frame_, base_, true);
+    return claimAviOutput(frame_, base_, rules_.saveDisabledWhileAsking);
 }
 
 // A first picture of a size no stream has gives no stream to write.
@@ -48,13 +48,13 @@ void AviSink::begin(const StreamStart& start) {
     settings.video.height = start.video->height;
     settings.video.rate = start.video->rate;
     settings.video.quality = aviQualityFromPosition(std::clamp(frame_.job().quality, 1, 10));
-    settings.video.keyFrameEvery = kKeyFrameEvery;
+    settings.video.keyFrameEvery = rules_.keyFrameEvery;
     settings.partCapBytes = frame_.services().aviPartCapBytes;
     settings.audio = start.soundFormat;
     sound_ = start.sound;
     frameImage_ = QImage(start.video->width, start.video->height, QImage::Format_RGB32);
     const OverwriteQuestion replace = [](const std::string&) { return true; };
-    writer_.emplace(base_, settings, batch_ ? replace : askBeforeAviPart(frame_, true));
+    writer_.emplace(base_, settings, batch_ ? replace : askBeforeAviPart(frame_, rules_.saveDisabledWhileAsking));
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
 }
 
@@ -66,12 +66,21 @@ void AviSink::take(const PlacedPicture& picture) {
 
 void AviSink::takeSound(std::span<const uint8_t> sound, std::optional<int32_t> from) {
     if (!sound_) return;
-    stopOnAviWrite(from ? writer_->writeAudioFrom(*from, sound) : writer_->writeAudio(sound));
+    soundWritten(from ? writer_->writeAudioFrom(*from, sound) : writer_->writeAudio(sound));
+}
+
+void AviSink::takeSilence(int64_t samples) {
+    if (sound_) soundWritten(writer_->writeSilence(samples));
+}
+
+void AviSink::soundWritten(AviWriteResult written) const {
+    if (written == AviWriteResult::refused && !rules_.refusedSoundStops) return;
+    stopOnAviWrite(written);
 }
 
 // The low-space stop, between units.
 void AviSink::unitDone() {
-    if (!spaceExhausted(frame_.services().freeSpace, folder_)) return;
+    if (!rules_.stopsOnLowSpace || !spaceExhausted(frame_.services().freeSpace, folder_)) return;
     frame_.host().informFreeSpaceExhausted();
     if (batch_) frame_.report().endBatch();
     throw ExportStop{kFreeSpaceExhausted};

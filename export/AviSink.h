@@ -18,6 +18,10 @@ namespace exporting {
 struct AviSinkRules {
     bool batchNaming;  // Export All names the output and never asks before replacing
     UnfinishedAvi unfinished;
+    bool saveDisabledWhileAsking;  // Save stays disabled while a replace question is open
+    bool stopsOnLowSpace;          // the low-space stop between units
+    bool refusedSoundStops;        // a sound chunk the file refuses ends the export, else costs only itself
+    int keyFrameEvery;
 };
 
 class AviSink final : public ExportSink {
@@ -30,12 +34,15 @@ public:
     void take(const PlacedPicture& picture) override;
     bool takesSound() const override { return true; }
     void takeSound(std::span<const uint8_t> sound, std::optional<int32_t> from) override;
+    void takeSilence(int64_t samples) override;
     bool progressPastUndecodable() const override { return true; }
     void unitDone() override;
     void rangeDone() override;
     void settle() override;
 
 private:
+    void soundWritten(AviWriteResult written) const;
+
     ExporterFrame& frame_;
     const AviSinkRules& rules_;
     bool batch_ = false;

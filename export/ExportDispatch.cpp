@@ -3,14 +3,15 @@
 #include <array>
 
 #include "export/AviSink.h"
+#include "export/Disk5802Walk.h"
 #include "export/ExportReporter.h"
 #include "export/ExporterFrame.h"
 #include "export/Exporters.h"
 #include "export/JpegRecordingWalk.h"
 #include "export/JpgFilesSink.h"
 #include "export/Mpeg4GroupWalk.h"
-#include "export/Exporters5802.h"
-#include "export/WideDiskExporters.h"
+#include "export/TAviFileHandle.h"
+#include "export/WideDiskWalk.h"
 #include "platform/Trace.h"
 #include "storage/records/BlockRecords.h"
 
@@ -18,12 +19,39 @@ namespace exporting {
 namespace {
 
 // What the sinks make of the job's naming and of a run that did not finish.
-constexpr AviSinkRules kBatchAvi{.batchNaming = true, .unfinished = UnfinishedAvi::Kept};
-constexpr AviSinkRules kSingleAvi{.batchNaming = false, .unfinished = UnfinishedAvi::Kept};
-// A JPEG recording's files are numbered from 000001, an MPEG-4 one's from
-// 000000; on a disk, Save stays disabled while the folder question is open.
+constexpr AviSinkRules kBatchAvi{.batchNaming = true,
+                                 .unfinished = UnfinishedAvi::Kept,
+                                 .saveDisabledWhileAsking = true,
+                                 .stopsOnLowSpace = true,
+                                 .refusedSoundStops = true,
+                                 .keyFrameEvery = kKeyFrameEvery};
+constexpr AviSinkRules kSingleAvi{.batchNaming = false,
+                                  .unfinished = UnfinishedAvi::Kept,
+                                  .saveDisabledWhileAsking = true,
+                                  .stopsOnLowSpace = true,
+                                  .refusedSoundStops = true,
+                                  .keyFrameEvery = kKeyFrameEvery};
+// A wide or 5802 camera's video: a failed run leaves no file, and a sound
+// chunk the file refuses costs only that sound; the 5802 one makes every
+// frame a key frame.
+constexpr AviSinkRules kWideAvi{.batchNaming = false,
+                                .unfinished = UnfinishedAvi::RemovedWhenFailed,
+                                .saveDisabledWhileAsking = false,
+                                .stopsOnLowSpace = false,
+                                .refusedSoundStops = false,
+                                .keyFrameEvery = kKeyFrameEvery};
+constexpr AviSinkRules k5802Avi{.batchNaming = false,
+                                .unfinished = UnfinishedAvi::RemovedWhenFailed,
+                                .saveDisabledWhileAsking = true,
+                                .stopsOnLowSpace = false,
+                                .refusedSoundStops = false,
+                                .keyFrameEvery = 1};
+// A JPEG recording's files are numbered from 000001, an MPEG-4 one's and a
+// wide or 5802 camera's from 000000; on a disk, Save stays disabled while
+// the folder question is open.
 constexpr int32_t kFirstRecordingFile = 1;
 constexpr int32_t kFirstGroupFile = 0;
+constexpr int32_t kFirstCameraFile = 0;
 constexpr bool kSaveDisabledWhileAsking = true;
 
 // An exporter as a walk over its family's recording into a sink.
@@ -44,8 +72,8 @@ constexpr std::array<ExporterRow, 13> kExporters = {{
     {Exporter::SaveAviFromGops, "SaveAviFromGops", stages<walkMpeg4Groups, AviSink, kSingleAvi>},
     {Exporter::SaveAviFromFile, "SaveAviFromFile", stages<walkRecordingFile, AviSink, kSingleAvi>},
     {Exporter::SaveAviFromDisk, "SaveAviFromDisk", stages<walkDiskRecording, AviSink, kBatchAvi>},
-    {Exporter::SaveAviWideDisk, "SaveAviWideDisk", SaveAviWideDisk},
-    {Exporter::SaveAvi5802Disk, "SaveAvi5802Disk", SaveAvi5802Disk},
+    {Exporter::SaveAviWideDisk, "SaveAviWideDisk", stages<walkWideRecording, AviSink, kWideAvi>},
+    {Exporter::SaveAvi5802Disk, "SaveAvi5802Disk", stages<walk5802Recording, AviSink, k5802Avi>},
     {Exporter::SaveJpgFromFileGops, "SaveJpgFromFileGops",
      stages<walkMpeg4Groups, JpgFilesSink, !kSaveDisabledWhileAsking, kFirstGroupFile>},
     {Exporter::SaveJpgFromFile, "SaveJpgFromFile",
@@ -54,8 +82,10 @@ constexpr std::array<ExporterRow, 13> kExporters = {{
      stages<walkMpeg4Groups, JpgFilesSink, kSaveDisabledWhileAsking, kFirstGroupFile>},
     {Exporter::SaveJpgFromDisk, "SaveJpgFromDisk",
      stages<walkDiskRecording, JpgFilesSink, kSaveDisabledWhileAsking, kFirstRecordingFile>},
-    {Exporter::SaveJpgWideDisk, "SaveJpgWideDisk", SaveJpgWideDisk},
-    {Exporter::SaveJpg5802Disk, "SaveJpg5802Disk", SaveJpg5802Disk},
+    {Exporter::SaveJpgWideDisk, "SaveJpgWideDisk",
+     stages<walkWideRecording, JpgFilesSink, !kSaveDisabledWhileAsking, kFirstCameraFile>},
+    {Exporter::SaveJpg5802Disk, "SaveJpg5802Disk",
+     stages<walk5802Recording, JpgFilesSink, !kSaveDisabledWhileAsking, kFirstCameraFile>},
     {Exporter::SaveRawVod, "SaveRawVod", SaveRawVod},
 }};
 

@@ -43,7 +43,7 @@ public:
 };
 
 struct PlacedPicture {
-    int64_t place;  // its frame in the video
+    int64_t place;  // its frame in the video (0 from a walk that places none for its sink)
     // Its number, from 0, among the files of the chosen camera's pictures;
     // asked only for a picture that becomes a file, as asking takes it.
     std::function<int64_t()> number;
@@ -70,6 +70,8 @@ public:
     virtual bool takesSound() const { return false; }
     // Sound after the sound given before, or from the frame index `from`.
     virtual void takeSound(std::span<const uint8_t> /*sound*/, std::optional<int32_t> /*from*/) {}
+    // Silence of as many samples after the sound given before.
+    virtual void takeSilence(int64_t /*samples*/) {}
     // A picture read that did not decode still moves the progress.
     virtual bool progressPastUndecodable() const { return false; }
     // After each unit of the range.
