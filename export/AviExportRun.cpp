@@ -51,8 +51,6 @@ bool removesFiles(UnfinishedAvi unfinished, int32_t result) {
     switch (unfinished) {
         case UnfinishedAvi::Kept: return false;
         case UnfinishedAvi::RemovedWhenFailed: return result == kAviSetupFailed || result == kExportFailed;
-        case UnfinishedAvi::RemovedUnlessEnded:
-            return result != kExportComplete && result != kExportCancelled && result != kExportDeclined;
     }
     return false;
 }
@@ -65,12 +63,6 @@ void settleAviRun(ExporterFrame& frame, std::optional<AviPartWriter>& writer, Un
     if (writer && (removesFiles(unfinished, frame.result()) || frame.endedWithoutPicture())) writer->removeFiles();
     writer.reset();
     frame.report().enableControls(true);
-}
-
-void runAviExport(ExporterFrame& frame, const std::function<bool()>& claimOutput,
-                  const std::function<void()>& work, std::optional<AviPartWriter>& writer,
-                  UnfinishedAvi unfinished) {
-    frame.run(claimOutput, work, [&] { settleAviRun(frame, writer, unfinished); });
 }
 
 }  // namespace exporting

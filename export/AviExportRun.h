@@ -1,11 +1,10 @@
 // The steps every AVI exporter takes around its AVI writer: claiming the
 // output name, turning a write the writer could not make into the export's
-// result, and the run itself from the claim to its end.
+// result, and the end of the run.
 #pragma once
 
 #include <QImage>
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,22 +35,14 @@ void writeExportFrame(ExporterFrame& frame, AviPartWriter& writer, int32_t posit
 
 // What a run that did not complete leaves of the files it wrote.
 enum class UnfinishedAvi {
-    Kept,                // every part stays, as far as it was written
-    RemovedWhenFailed,   // a failed export leaves no file; a cancelled one keeps what it wrote
-    RemovedUnlessEnded,  // only a completed, cancelled or declined export leaves its files
+    Kept,               // every part stays, as far as it was written
+    RemovedWhenFailed,  // a failed export leaves no file; a cancelled one keeps what it wrote
 };
 
-// The run of one AVI export: the output claimed (false: the operator keeps
-// the existing file, and the export is declined), the progress shown, the
-// work run with its stops taken as the result, the writer's files treated as
-// `unfinished` says (and removed when the export ended with text 5 without
-// a frame), the writer closed, and the progress, processing and controls
-// given back to the dialog.
-void runAviExport(ExporterFrame& frame, const std::function<bool()>& claimOutput,
-                  const std::function<void()>& work, std::optional<AviPartWriter>& writer,
-                  UnfinishedAvi unfinished);
-// The end of that run, with the result known: the files treated as
-// `unfinished` says, the writer closed and the controls given back.
+// The end of an AVI export's run (ExporterFrame::run), with the result
+// known: the writer's files treated as `unfinished` says (and removed when
+// the export ended with text 5 without a frame), the writer closed and the
+// controls given back to the dialog.
 void settleAviRun(ExporterFrame& frame, std::optional<AviPartWriter>& writer, UnfinishedAvi unfinished);
 
 }  // namespace exporting

@@ -88,17 +88,19 @@ PictureLoss ExportReader::lossOfHead(std::span<const uint8_t> firstSector) {
 }
 
 int ExportReader::readAudioShare(uint32_t sector, uint32_t room, uint32_t count, uint32_t first, uint32_t end) {
-    std::array<uint8_t, kSectorBytes> head{};
-    if (!readSectors(head, sector)) return -1;
-    const uint64_t sectors = *records::ByteReader(head).field<&TAudioPartHead::DataSectors>();
-    // The recorder writes a block's sound up to its first picture.
-    if (sectors == 0 && room > 1) return -1;
     const int bytes =
         fileMode_ ? nox_.ReadFileRecordPartToStream(path_, audio_, uint64_t(sector) * kSectorBytes, count, first)
                   : nox_.ReadRecordPartToStream(disk_, sector, audio_, count, first);
-    if (bytes <= 0 || end >= count) return bytes;
-    // The part's length in sectors, from its first sector, gives where the
-    // share of picture `end` begins.
+    if (bytes < 0 || (bytes > 0 && end >= count)) return bytes;
+    // The part's length in sectors, from its first sector: a part of none
+    // where the recorder, which writes a block's sound up to its first
+    // picture, left room is no part it wrote; otherwise the length gives
+    // where the share of picture `end` begins.
+    std::array<uint8_t, kSectorBytes> head{};
+    if (!readSectors(head, sector)) return -1;
+    const uint64_t sectors = *records::ByteReader(head).field<&TAudioPartHead::DataSectors>();
+    if (sectors == 0 && room > 1) return -1;
+    if (bytes == 0) return 0;
     const uint64_t skipped = sectors * first / count;
     const uint64_t through = sectors * std::max(end, first) / count;
     return int(std::min<uint64_t>((through - skipped) * kSectorBytes, uint64_t(bytes)));

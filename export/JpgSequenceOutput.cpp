@@ -36,10 +36,6 @@ JpgSequenceOutput::JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber)
       firstNumber_(firstNumber),
       nextNumber_(firstNumber) {}
 
-void JpgSequenceOutput::run(bool disableSaveWhileAsking, const std::function<void()>& work) {
-    frame_.run([&] { return claimFolder(disableSaveWhileAsking); }, work, [this] { settle(); });
-}
-
 bool JpgSequenceOutput::claimFolder(bool disableSaveWhileAsking) {
     if (!isFolder(folder_)) return true;
     if (!frame_.askOverwrite(kFolderExistsText, disableSaveWhileAsking)) return false;

@@ -27,13 +27,10 @@ public:
     // firstNumber: the number of the first file.
     explicit JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber = 0);
 
-    // The export's run around its work: the folder question (declined:
-    // nothing runs), the progress controls, the frame's guard, and the
-    // clean-up. disableSaveWhileAsking: Save stays disabled while the
-    // question is shown.
-    void run(bool disableSaveWhileAsking, const std::function<void()>& work);
-    // The two ends of that run: the folder question (false: the operator
-    // keeps the folder), and the clean-up with the result known.
+    // The two ends of the export's run (ExporterFrame::run): the folder
+    // question (false: the operator keeps the folder; disableSaveWhileAsking:
+    // Save stays disabled while it is shown), and the clean-up with the
+    // result known.
     bool claimFolder(bool disableSaveWhileAsking);
     void settle();
 
