@@ -84,13 +84,8 @@ shell::ExportDialogHost TMarlet::exportDialogHost() {
             .handOnTelemetry = [this](const telemetry::PictureGpsOutcome& outcome) {
                 handOnPictureTelemetry(outcome, true);
             },
-            .reselect = [this](bool fileList) {
-                if (fileList) {
-                    selectFileRow(shell::Draw::No);
-                } else {
-                    selectDiskRow(shell::Draw::No);
-                }
-            }};
+            .reselectDiskRow = [this] { selectDiskRow(shell::Draw::No); },
+            .reselectFileRow = [this] { selectFileRow(shell::Draw::No); }};
 }
 
 void TMarlet::ExportAll1Click(QObject*) { exportLauncher_.exportAll(); }

@@ -3,6 +3,7 @@
 // its job covers.
 #include "shell/export/ExportDialogFamilies.h"
 
+#include "shell/export/ExportDialogHost.h"
 #include "shell/export/ExportPreviews.h"
 #include "shell/export/ExportSave.h"
 #include "shell/source/SelectionRules.h"
@@ -55,7 +56,7 @@ const ExportDialogFamily kDefaultDiskExport{.positionMaximum = &blockPositions,
                                             .previewReads = &ExportPreviews::kDiskReads,
                                             .planPreview = &planMultiplexedPreview,
                                             .planSnapshot = &planMultiplexedSnapshot,
-                                            .reselectsOnClose = false,
+                                            .reselectOnClose = nullptr,
                                             .jobRange = &ExportSave::barRange};
 
 const ExportDialogFamily kWideDiskExport{.positionMaximum = &widePositions,
@@ -66,7 +67,7 @@ const ExportDialogFamily kWideDiskExport{.positionMaximum = &widePositions,
                                          .previewReads = &ExportPreviews::kDiskReads,
                                          .planPreview = &planWidePreview,
                                          .planSnapshot = &planWideSnapshot,
-                                         .reselectsOnClose = false,
+                                         .reselectOnClose = nullptr,
                                          .jobRange = &ExportSave::barRange};
 
 const ExportDialogFamily kDisk5802Export{.positionMaximum = &streamPositions,
@@ -77,7 +78,7 @@ const ExportDialogFamily kDisk5802Export{.positionMaximum = &streamPositions,
                                          .previewReads = &ExportPreviews::kDiskReads,
                                          .planPreview = &planStreamPreview,
                                          .planSnapshot = &planStreamSnapshot,
-                                         .reselectsOnClose = true,
+                                         .reselectOnClose = &ExportDialogHost::reselectDiskRow,
                                          .jobRange = &ExportSave::streamRange};
 
 const ExportDialogFamily kRecordingFileExport{.positionMaximum = &filePositions,
@@ -88,7 +89,7 @@ const ExportDialogFamily kRecordingFileExport{.positionMaximum = &filePositions,
                                               .previewReads = &ExportPreviews::kFileReads,
                                               .planPreview = &planMultiplexedPreview,
                                               .planSnapshot = &planMultiplexedSnapshot,
-                                              .reselectsOnClose = true,
+                                              .reselectOnClose = &ExportDialogHost::reselectFileRow,
                                               .jobRange = &ExportSave::barRange};
 
 // An NVR file has no previews to set a range: it is exported whole.
@@ -100,7 +101,7 @@ const ExportDialogFamily kNvrFileExport{.positionMaximum = &filePositions,
                                         .previewReads = &ExportPreviews::kFileReads,
                                         .planPreview = &planMultiplexedPreview,
                                         .planSnapshot = &planMultiplexedSnapshot,
-                                        .reselectsOnClose = true,
+                                        .reselectOnClose = &ExportDialogHost::reselectFileRow,
                                         .jobRange = &ExportSave::wholeFileBarRange};
 
 }  // namespace shell

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "export/ExportJob.h"
@@ -17,6 +18,7 @@
 
 namespace shell {
 
+struct ExportDialogHost;
 class ExportPreviews;
 class ExportSave;
 struct PreviewReads;
@@ -49,8 +51,9 @@ struct ExportDialogFamily {
     // picture on show is composed: by how the family's pictures hold its cameras.
     PreviewPlan (*planPreview)(const PreviewChoice& choice);
     std::optional<ShotPlan> (*planSnapshot)(const ShotChoice& choice);
-    // Closing the dialog makes the row on show current again.
-    bool reselectsOnClose;
+    // What closing the dialog makes current again: the row on show, in the
+    // list it is in; null where the selection stays as it is.
+    std::function<void()> ExportDialogHost::*reselectOnClose;
     // The range Save hands the worker.
     exporting::ExportRange (ExportSave::*jobRange)() const;
 };

@@ -38,8 +38,10 @@ struct ExportDialogHost {
     std::function<telemetry::SnapshotOverlayState()> overlayState;  // what a saved picture's overlay draws
     std::function<void()> forgetFix;
     std::function<void(const telemetry::PictureGpsOutcome& outcome)> handOnTelemetry;
-    // The row on show made current again without drawing, in the File Mode list or the disk's.
-    std::function<void(bool fileList)> reselect;
+    // The row on show made current again without drawing, in the disk's
+    // list or in the File Mode list.
+    std::function<void()> reselectDiskRow;
+    std::function<void()> reselectFileRow;
 };
 
 }  // namespace shell

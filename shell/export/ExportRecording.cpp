@@ -12,7 +12,7 @@ ExportRecording ExportRecording::openedOn(const ExportDialogHost& host, const ex
     } else if (request.FileEntry) {
         family = &host.fileFamily(*request.FileEntry);
     }
-    return ExportRecording(request, host.fileMode, *family, host.exportFamily(*family), host.recording.RecordFormat);
+    return ExportRecording(request, *family, host.exportFamily(*family), host.recording.RecordFormat);
 }
 
 }  // namespace shell

@@ -23,14 +23,12 @@ public:
     // record format the one on show.
     static ExportRecording openedOn(const ExportDialogHost& host, const exporting::TExportRequest& request);
 
-    ExportRecording(const exporting::TExportRequest& request, bool fileMode, const storage::RecorderFamily& family,
+    ExportRecording(const exporting::TExportRequest& request, const storage::RecorderFamily& family,
                     const ExportDialogFamily& exportFamily, int32_t recordFormat)
-        : request_(request), fileMode_(fileMode), family_(&family), exportFamily_(&exportFamily),
-          RecordFormat(recordFormat) {}
+        : request_(request), family_(&family), exportFamily_(&exportFamily), RecordFormat(recordFormat) {}
 
 protected:
     exporting::TExportRequest request_;
-    bool fileMode_ = false;
     // The export family of the recording, as the job is given it: the disk's
     // in Disk Mode, the recording file's kind in File Mode.
     const storage::RecorderFamily* family_;

@@ -335,7 +335,7 @@ void TExport::btnExitClick(QObject*) {
     if (exporting()) return;
     closed_ = true;
     done(QDialog::Rejected);
-    if (exportFamily_->reselectsOnClose) form_.reselect(fileMode_);
+    if (const auto reselect = exportFamily_->reselectOnClose) (form_.*reselect)();
 }
 
 void TExport::reject() {
