@@ -1,8 +1,10 @@
 #include "export/ExportDispatch.h"
 
 #include <array>
+#include <optional>
 
 #include "export/AviSink.h"
+#include "export/BlockKinds.h"
 #include "export/Disk5802Walk.h"
 #include "export/ExportReporter.h"
 #include "export/ExporterFrame.h"
@@ -18,19 +20,34 @@
 namespace exporting {
 namespace {
 
-// What the sinks make of the job's naming and of a run that did not finish.
-constexpr AviSinkRules kBatchAvi{.batchNaming = true,
-                                 .unfinished = UnfinishedAvi::Kept,
-                                 .saveDisabledWhileAsking = true,
-                                 .stopsOnLowSpace = true,
-                                 .refusedSoundStops = true,
-                                 .keyFrameEvery = kKeyFrameEvery};
+// What a walk's family asks of each shape of output made of it.
+struct SinkRules {
+    AviSinkRules video;
+    PictureFileRules files;
+};
+
+// A walk over a family's recordings of one format, and what its family asks
+// of the outputs.
+struct RecordingWalk {
+    const char* name;
+    void (*walk)(ExporterFrame&, ExportSink&);
+    SinkRules rules;
+};
+
+// A video named for one export, kept when a run fails; Export All of a
+// default disk names its videos from the batch and never asks.
 constexpr AviSinkRules kSingleAvi{.batchNaming = false,
                                   .unfinished = UnfinishedAvi::Kept,
                                   .saveDisabledWhileAsking = true,
                                   .stopsOnLowSpace = true,
                                   .refusedSoundStops = true,
                                   .keyFrameEvery = kKeyFrameEvery};
+constexpr AviSinkRules kBatchAvi{.batchNaming = true,
+                                 .unfinished = UnfinishedAvi::Kept,
+                                 .saveDisabledWhileAsking = true,
+                                 .stopsOnLowSpace = true,
+                                 .refusedSoundStops = true,
+                                 .keyFrameEvery = kKeyFrameEvery};
 // A wide or 5802 camera's video: a failed run leaves no file, and a sound
 // chunk the file refuses costs only that sound; the 5802 one makes every
 // frame a key frame.
@@ -49,110 +66,104 @@ constexpr AviSinkRules k5802Avi{.batchNaming = false,
 // A JPEG recording's files are numbered from 000001, an MPEG-4 one's and a
 // wide or 5802 camera's from 000000; on a disk, Save stays disabled while
 // the folder question is open.
-constexpr int32_t kFirstRecordingFile = 1;
-constexpr int32_t kFirstGroupFile = 0;
-constexpr int32_t kFirstCameraFile = 0;
-constexpr bool kSaveDisabledWhileAsking = true;
+constexpr PictureFileRules kDiskRecordingFiles{.saveDisabledWhileAsking = true, .firstNumber = 1};
+constexpr PictureFileRules kFileRecordingFiles{.saveDisabledWhileAsking = false, .firstNumber = 1};
+constexpr PictureFileRules kDiskGroupFiles{.saveDisabledWhileAsking = true, .firstNumber = 0};
+constexpr PictureFileRules kFileGroupFiles{.saveDisabledWhileAsking = false, .firstNumber = 0};
+constexpr PictureFileRules kCameraFiles{.saveDisabledWhileAsking = false, .firstNumber = 0};
 
-// An exporter as a walk over its family's recording into a sink.
-template <auto walk, typename Sink, auto... sinkArgs>
-void stages(ExporterFrame& frame) {
-    Sink sink(frame, sinkArgs...);
-    walk(frame, sink);
-}
+constexpr RecordingWalk kDiskRecording{"FromDisk", walkDiskRecording, {kBatchAvi, kDiskRecordingFiles}};
+constexpr RecordingWalk kDiskGroups{"FromDiskGops", walkMpeg4Groups, {kSingleAvi, kDiskGroupFiles}};
+constexpr RecordingWalk kFileRecording{"FromFile", walkRecordingFile, {kSingleAvi, kFileRecordingFiles}};
+constexpr RecordingWalk kFileGroups{"FromFileGops", walkMpeg4Groups, {kSingleAvi, kFileGroupFiles}};
+constexpr RecordingWalk kWideRecording{"WideDisk", walkWideRecording, {kWideAvi, kCameraFiles}};
+constexpr RecordingWalk k5802Recording{"5802Disk", walk5802Recording, {k5802Avi, kCameraFiles}};
 
-struct ExporterRow {
-    Exporter exporter;
-    const char* name;
-    void (*run)(ExporterFrame&);  // nullptr only for None, which runs nothing
-};
-
-constexpr std::array<ExporterRow, 13> kExporters = {{
-    {Exporter::None, "none", nullptr},
-    {Exporter::SaveAviFromGops, "SaveAviFromGops", stages<walkMpeg4Groups, AviSink, kSingleAvi>},
-    {Exporter::SaveAviFromFile, "SaveAviFromFile", stages<walkRecordingFile, AviSink, kSingleAvi>},
-    {Exporter::SaveAviFromDisk, "SaveAviFromDisk", stages<walkDiskRecording, AviSink, kBatchAvi>},
-    {Exporter::SaveAviWideDisk, "SaveAviWideDisk", stages<walkWideRecording, AviSink, kWideAvi>},
-    {Exporter::SaveAvi5802Disk, "SaveAvi5802Disk", stages<walk5802Recording, AviSink, k5802Avi>},
-    {Exporter::SaveJpgFromFileGops, "SaveJpgFromFileGops",
-     stages<walkMpeg4Groups, JpgFilesSink, !kSaveDisabledWhileAsking, kFirstGroupFile>},
-    {Exporter::SaveJpgFromFile, "SaveJpgFromFile",
-     stages<walkRecordingFile, JpgFilesSink, !kSaveDisabledWhileAsking, kFirstRecordingFile>},
-    {Exporter::SaveJpgFromDiskGops, "SaveJpgFromDiskGops",
-     stages<walkMpeg4Groups, JpgFilesSink, kSaveDisabledWhileAsking, kFirstGroupFile>},
-    {Exporter::SaveJpgFromDisk, "SaveJpgFromDisk",
-     stages<walkDiskRecording, JpgFilesSink, kSaveDisabledWhileAsking, kFirstRecordingFile>},
-    {Exporter::SaveJpgWideDisk, "SaveJpgWideDisk",
-     stages<walkWideRecording, JpgFilesSink, !kSaveDisabledWhileAsking, kFirstCameraFile>},
-    {Exporter::SaveJpg5802Disk, "SaveJpg5802Disk",
-     stages<walk5802Recording, JpgFilesSink, !kSaveDisabledWhileAsking, kFirstCameraFile>},
-    {Exporter::SaveRawVod, "SaveRawVod", SaveRawVod},
-}};
-
-constexpr bool rowsInEnumOrder() {
-    for (size_t i = 0; i < kExporters.size(); ++i)
-        if (size_t(kExporters[i].exporter) != i) return false;
-    return true;
-}
-static_assert(rowsInEnumOrder(), "the rows are looked up by their exporter's value");
-
-const ExporterRow& rowOf(Exporter exporter) { return kExporters[size_t(exporter)]; }
-
-// The export's row of a family: its exporters of AVI and JPEG for JPEG and
-// MPEG-4 recordings, and of RAW. The RAW kind reads a disk recording's blocks
-// through its entry row, which a 5802 disk's stream and a recording file have
-// not: there it runs nothing. A recording file of the NVR kind holds wide
-// blocks, read by their items as a wide-format disk's are.
-struct FamilyExporters {
+// The export's row of a family: the kind of block its recordings are made
+// of, its walks over JPEG and MPEG-4 recordings, and whether RAW copies its
+// recordings' blocks whole. RAW reads a disk recording's blocks through its
+// entry row, which a 5802 disk's stream and a recording file have not. A
+// recording file of the NVR kind holds wide blocks, walked by their items as
+// a wide-format disk's are.
+struct FamilyExport {
     const storage::RecorderFamily* family;
-    Exporter avi, aviMpeg4, jpg, jpgMpeg4, raw;
+    const BlockKind* blocks;
+    const RecordingWalk* jpeg;
+    const RecordingWalk* mpeg4;
+    bool copiesBlocks;
 };
-constexpr std::array<FamilyExporters, 5> kFamilyExporters = {{
-    {&storage::kDefaultDiskFamily, Exporter::SaveAviFromDisk, Exporter::SaveAviFromGops, Exporter::SaveJpgFromDisk,
-     Exporter::SaveJpgFromDiskGops, Exporter::SaveRawVod},
-    {&storage::kWideDiskFamily, Exporter::SaveAviWideDisk, Exporter::SaveAviWideDisk, Exporter::SaveJpgWideDisk,
-     Exporter::SaveJpgWideDisk, Exporter::SaveRawVod},
-    {&storage::kDisk5802Family, Exporter::SaveAvi5802Disk, Exporter::SaveAvi5802Disk, Exporter::SaveJpg5802Disk,
-     Exporter::SaveJpg5802Disk, Exporter::None},
-    {&storage::kRecordingFileFamily, Exporter::SaveAviFromFile, Exporter::SaveAviFromGops, Exporter::SaveJpgFromFile,
-     Exporter::SaveJpgFromFileGops, Exporter::None},
-    {&storage::kNvrFileFamily, Exporter::SaveAviWideDisk, Exporter::SaveAviWideDisk, Exporter::SaveJpgWideDisk,
-     Exporter::SaveJpgWideDisk, Exporter::None},
+constexpr std::array<FamilyExport, 5> kFamilyExports = {{
+    {&storage::kDefaultDiskFamily, &kDefaultBlocks, &kDiskRecording, &kDiskGroups, true},
+    {&storage::kWideDiskFamily, &kWideBlocks, &kWideRecording, &kWideRecording, true},
+    {&storage::kDisk5802Family, &kDefaultBlocks, &k5802Recording, &k5802Recording, false},
+    {&storage::kRecordingFileFamily, &kDefaultBlocks, &kFileRecording, &kFileGroups, false},
+    {&storage::kNvrFileFamily, &kWideBlocks, &kWideRecording, &kWideRecording, false},
 }};
 
 // A family without a row, which no chooser makes, exports as the default disk.
-const FamilyExporters& exportersOf(const storage::RecorderFamily* family) {
-    for (const FamilyExporters& row : kFamilyExporters)
+const FamilyExport& exportOf(const storage::RecorderFamily* family) {
+    for (const FamilyExport& row : kFamilyExports)
         if (row.family == family) return row;
-    return kFamilyExporters[0];
+    return kFamilyExports[0];
+}
+
+// An output of pictures: the walk hands each placed picture to the sink.
+template <typename Sink, auto rulesOf>
+void pictures(ExporterFrame& frame, const RecordingWalk& walk) {
+    Sink sink(frame, walk.rules.*rulesOf);
+    walk.walk(frame, sink);
+}
+
+void wholeBlocks(ExporterFrame& frame, const RecordingWalk&) { SaveRawVod(frame); }
+
+// What each kind of export writes. An output that copies blocks whole runs
+// only for a family whose recordings it can copy so.
+struct ExportOutput {
+    ExportKind kind;
+    const char* name;
+    bool copiesBlocks;
+    void (*run)(ExporterFrame&, const RecordingWalk&);
+};
+constexpr std::array<ExportOutput, 3> kOutputs = {{
+    {ExportKind::Avi, "SaveAvi", false, pictures<AviSink, &SinkRules::video>},
+    {ExportKind::Jpg, "SaveJpg", false, pictures<JpgFilesSink, &SinkRules::files>},
+    {ExportKind::Raw, "SaveRawVod", true, wholeBlocks},
+}};
+
+struct Exporter {
+    const FamilyExport& family;
+    const RecordingWalk& walk;
+    const ExportOutput& output;
+};
+
+std::optional<Exporter> pickExporter(const ExportJob& job) {
+    const FamilyExport& family = exportOf(job.family);
+    const RecordingWalk& walk = *(job.RecordFormat == records::kMpeg4RecordFormat ? family.mpeg4 : family.jpeg);
+    for (const ExportOutput& output : kOutputs) {
+        if (output.kind != job.kind) continue;
+        if (output.copiesBlocks && !family.copiesBlocks) return std::nullopt;
+        return Exporter{family, walk, output};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-Exporter pickExporter(const ExportJob& job) {
-    const bool mpeg4 = job.RecordFormat == records::kMpeg4RecordFormat;
-    const FamilyExporters& family = exportersOf(job.family);
-    switch (job.kind) {
-        case ExportKind::Avi:
-            return mpeg4 ? family.aviMpeg4 : family.avi;
-        case ExportKind::Jpg:
-            return mpeg4 ? family.jpgMpeg4 : family.jpg;
-        case ExportKind::Raw:
-            return family.raw;
-    }
-    return Exporter::None;
+std::string exporterName(const ExportJob& job) {
+    const std::optional<Exporter> exporter = pickExporter(job);
+    if (!exporter) return "none";
+    if (exporter->output.copiesBlocks) return exporter->output.name;
+    return std::string(exporter->output.name) + exporter->walk.name;
 }
-
-const char* exporterName(Exporter exporter) { return rowOf(exporter).name; }
 
 int32_t runExport(const ExportJob& job, ExportHost& host, ExportReporter& reporter, const std::atomic<bool>& terminated,
                   const ExportServices& services) {
-    const ExporterRow& row = rowOf(pickExporter(job));
-    if (row.exporter == Exporter::None) return kExportDeclined;
+    const std::optional<Exporter> exporter = pickExporter(job);
+    if (!exporter) return kExportDeclined;
     int32_t result = kExportFailed;
     try {
-        ExporterFrame frame(job, host, reporter, terminated, services);
-        row.run(frame);
+        ExporterFrame frame(job, host, reporter, terminated, services, *exporter->family.blocks);
+        exporter->output.run(frame, exporter->walk);
         result = frame.result();
         reporter.showProgressControls(false);
     } catch (...) {

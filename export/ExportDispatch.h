@@ -1,10 +1,11 @@
-// Which exporter serves a job: by export kind, the family's row and the
-// recording format. The
-// thread body runs the exporter picked and reports its result.
+// Which exporter serves a job: the walk over the recording, by its family
+// and format, paired with the output of the job's kind. The thread body
+// runs the exporter and reports its result.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "export/ExportJob.h"
 #include "export/ExportServices.h"
@@ -14,24 +15,10 @@ namespace exporting {
 class ExportHost;
 class ExportReporter;
 
-enum class Exporter {
-    None,  // RAW on a 5802-family disk, or in File Mode: nothing runs
-    SaveAviFromGops,
-    SaveAviFromFile,
-    SaveAviFromDisk,
-    SaveAviWideDisk,
-    SaveAvi5802Disk,
-    SaveJpgFromFileGops,
-    SaveJpgFromFile,
-    SaveJpgFromDiskGops,
-    SaveJpgFromDisk,
-    SaveJpgWideDisk,
-    SaveJpg5802Disk,
-    SaveRawVod,
-};
-
-Exporter pickExporter(const ExportJob& job);
-const char* exporterName(Exporter exporter);
+// The exporter the job runs, by the names of its output and its walk
+// ("SaveAvi" and "FromDisk"); "none" where nothing runs (RAW on a 5802-family
+// disk or of a recording file).
+std::string exporterName(const ExportJob& job);
 
 // The thread body: runs the exporter the job asks for, hides the progress
 // controls after it, and returns the export's result (kExportDeclined when

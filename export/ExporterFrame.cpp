@@ -42,8 +42,10 @@ private:
 }  // namespace
 
 ExporterFrame::ExporterFrame(const ExportJob& job, ExportHost& host, ExportReporter& reporter,
-                             const std::atomic<bool>& terminated, const ExportServices& services)
+                             const std::atomic<bool>& terminated, const ExportServices& services,
+                             const BlockKind& blocks)
     : job_(job),
+      blocks_(blocks),
       host_(host),
       reporter_(reporter),
       terminated_(terminated),
@@ -122,7 +124,7 @@ bool ExporterFrame::walk(int64_t firstUnit, uint32_t firstItem, UnitVisitor& vis
 
 int64_t ExporterFrame::lastUnit() {
     if (!extent_) {
-        extent_ = findRecordingExtent(reader_, reader_.wideBlocks(), int64_t(job_.range.StartBlock) * kUnitSectors,
+        extent_ = findRecordingExtent(reader_, blocks_, int64_t(job_.range.StartBlock) * kUnitSectors,
                                       int64_t(job_.range.EndBlock) * kUnitSectors);
         if (extent_->endsEarly)
             platform::trace("export: the recording's own blocks end at the block at sector %u, before the range does\n",

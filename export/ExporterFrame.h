@@ -28,6 +28,7 @@
 namespace exporting {
 
 class ExportReporter;
+struct BlockKind;
 
 // One picture item of a unit whose sector lies inside the range.
 struct WalkItem {
@@ -66,14 +67,16 @@ public:
 
 class ExporterFrame {
 public:
+    // blocks: the kind of block the job's recording is made of.
     ExporterFrame(const ExportJob& job, ExportHost& host, ExportReporter& reporter, const std::atomic<bool>& terminated,
-                  const ExportServices& services);
+                  const ExportServices& services, const BlockKind& blocks);
 
     const ExportJob& job() const { return job_; }
     const ExportRange& range() const { return job_.range; }
     ExportReporter& report() { return reporter_; }
     ExportHost& host() { return host_; }
     ExportReader& reader() { return reader_; }
+    const BlockKind& blocks() const { return blocks_; }
     const ExportServices& services() const { return services_; }
 
     int32_t result() const { return result_; }
@@ -217,6 +220,7 @@ private:
     std::optional<MomentSeconds> rangeStartTime();
 
     const ExportJob& job_;
+    const BlockKind& blocks_;
     ExportHost& host_;
     ExportReporter& reporter_;
     const std::atomic<bool>& terminated_;

@@ -10,13 +10,18 @@
 
 namespace exporting {
 
+// What a family asks of an output of numbered picture files.
+struct PictureFileRules {
+    bool saveDisabledWhileAsking;  // Save stays disabled while the folder question is open
+    int32_t firstNumber;           // the number of the file of the picture numbered 0
+};
+
 class JpgFilesSink final : public ExportSink {
 public:
-    // firstNumber: the number of the file of the picture numbered 0.
-    JpgFilesSink(ExporterFrame& frame, bool disableSaveWhileAsking, int32_t firstNumber)
-        : output_(frame, firstNumber), disableSaveWhileAsking_(disableSaveWhileAsking) {}
+    JpgFilesSink(ExporterFrame& frame, const PictureFileRules& rules)
+        : output_(frame, rules.firstNumber), saveDisabledWhileAsking_(rules.saveDisabledWhileAsking) {}
 
-    bool claimOutput() override { return output_.claimFolder(disableSaveWhileAsking_); }
+    bool claimOutput() override { return output_.claimFolder(saveDisabledWhileAsking_); }
     bool sizedByFirstPicture() const override { return false; }
     void begin(const StreamStart&) override { output_.createFolder(); }
     void take(const PlacedPicture& picture) override;
@@ -24,7 +29,7 @@ public:
 
 private:
     JpgSequenceOutput output_;
-    bool disableSaveWhileAsking_;
+    bool saveDisabledWhileAsking_;
 };
 
 }  // namespace exporting

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "export/BlockKinds.h"
 #include "export/ExportReader.h"
 #include "storage/RecorderMoments.h"
 #include "storage/records/BlockRecords.h"
@@ -26,39 +27,20 @@ struct UnitMark {
 
 class UnitJudge {
 public:
-    UnitJudge(ExportReader& reader, bool wideBlocks) : reader_(reader), wideBlocks_(wideBlocks) {}
+    UnitJudge(ExportReader& reader, const BlockKind& blocks) : reader_(reader), blocks_(blocks) {}
 
     // The unit's mark; none when its header cannot be read or lists no items.
     std::optional<UnitMark> markOf(int64_t unit) {
         const uint32_t base = reader_.unitSector(unit);
         if (!reader_.readSectors(header_, base)) return std::nullopt;
-        return wideBlocks_ ? wideMark(base) : defaultMark(base);
+        const std::optional<BlockMark> block = blocks_.mark(header_);
+        if (!block) return std::nullopt;
+        UnitMark mark{.key = std::nullopt, .start = block->start, .format = block->format};
+        if (block->firstPicture) mark.key = keyAt(base + static_cast<uint32_t>(*block->firstPicture));
+        return mark;
     }
 
 private:
-    std::optional<UnitMark> defaultMark(uint32_t base) {
-        const std::optional<TBlockHeader> header = TBlockHeader::read(header_);
-        if (!header || header->ItemCount == 0 || header->ItemCount > records::kMaxBlockItems) return std::nullopt;
-        UnitMark mark{.key = std::nullopt, .start = recorderMoment(header->StartTime), .format = header->RecordFormat};
-        // After the audio part, when the block has one.
-        const uint32_t firstPicture = header->AudioPartFlag == 1 ? 1 : 0;
-        if (firstPicture < header->ItemCount) mark.key = keyAt(base + header->itemOffset(firstPicture));
-        return mark;
-    }
-
-    std::optional<UnitMark> wideMark(uint32_t base) {
-        const std::optional<TWideBlockHeader> header = TWideBlockHeader::read(header_);
-        if (!header || header->ItemCount == 0 || header->ItemCount > records::kMaxWideBlockItems) return std::nullopt;
-        UnitMark mark{.key = std::nullopt, .start = recorderMoment(header->StartTime), .format = 0};
-        for (uint32_t k = 0; k < header->ItemCount; ++k) {
-            const TWidePictureItem& item = header->Items[k];
-            if (item.SkipFlag != 0) continue;
-            mark.key = keyAt(base + static_cast<uint32_t>(int32_t(item.SectorOffset)));
-            break;
-        }
-        return mark;
-    }
-
     std::optional<uint32_t> keyAt(uint32_t sector) {
         std::array<uint8_t, 512> first{};
         if (!reader_.readSectors(first, sector)) return std::nullopt;
@@ -68,7 +50,7 @@ private:
     }
 
     ExportReader& reader_;
-    bool wideBlocks_;
+    const BlockKind& blocks_;
     std::array<uint8_t, records::kBlockHeaderBytes> header_{};
 };
 
@@ -83,9 +65,9 @@ bool ofAnotherRecording(const UnitMark& first, const UnitMark& unit) {
 
 }  // namespace
 
-RecordingExtent findRecordingExtent(ExportReader& reader, bool wideBlocks, int64_t firstUnit,
+RecordingExtent findRecordingExtent(ExportReader& reader, const BlockKind& blocks, int64_t firstUnit,
                                     int64_t claimedLastUnit) {
-    UnitJudge judge(reader, wideBlocks);
+    UnitJudge judge(reader, blocks);
     std::optional<UnitMark> first;
     int64_t lastOwn = firstUnit - kUnitSectors;
     int lostRun = 0;

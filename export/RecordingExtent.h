@@ -11,6 +11,7 @@
 namespace exporting {
 
 class ExportReader;
+struct BlockKind;
 
 struct RecordingExtent {
     int64_t lastUnit;  // the last unit the export walks
@@ -28,9 +29,9 @@ struct RecordingExtent {
 // the recording's first own unit did. A unit that lists no items is a lost
 // unit of the recording, which the walk passes; the recording ends before
 // the first unit of another recording, and before a run of lost units too
-// long for a damaged stretch of one recording. wideBlocks: the headers are
-// those of wide blocks.
-RecordingExtent findRecordingExtent(ExportReader& reader, bool wideBlocks, int64_t firstUnit,
+// long for a damaged stretch of one recording. blocks: the kind of block
+// the recording is made of.
+RecordingExtent findRecordingExtent(ExportReader& reader, const BlockKind& blocks, int64_t firstUnit,
                                     int64_t claimedLastUnit);
 
 }  // namespace exporting

@@ -12,13 +12,13 @@
 #include <system_error>
 #include <vector>
 
+#include "export/BlockKinds.h"
 #include "export/ExportReporter.h"
 #include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
 #include "export/Exporters.h"
 #include "platform/Trace.h"
 #include "storage/records/BlockRecords.h"
-#include "storage/records/ByteReader.h"
 
 namespace exporting {
 namespace {
@@ -96,14 +96,12 @@ void RawExport::beginPart(const std::string& path) {
 void RawExport::copyBlock(uint32_t sector) {
     TNoxTool& nox = frame_.reader().nox();
     const int disk = frame_.reader().disk();
-    const bool wide = frame_.job().family->wideBlocks;
-    const bool read =
-        nox.ReadBlockAsStored(block_, disk, sector, wide ? records::kMaxWideBlockItems : records::kMaxBlockItems);
+    const bool read = nox.ReadBlockAsStored(block_, disk, sector, frame_.blocks().maxItems);
     if (!read) {
         platform::trace("raw export: block at sector %u unreadable, read again sector by sector\n", sector);
         if (!readSectorBySector(sector)) ++unreadableBlocks_;
     }
-    if (wide) records::writeField<&TBlockHeader::NvrMarker>(block_, records::kNvrMarker);
+    frame_.blocks().markCopy(block_);
     if (!nox.WriteFileAt(block_.data(), part_, kBlockBytes, uint64_t(blocksInPart_) * kBlockBytes))
         throw ExportStop{kExportFailed};
     ++blocksInPart_;
@@ -141,9 +139,8 @@ bool RawExport::readSectorBySector(uint32_t sector) {
 void RawExport::work() {
     const ExportJob& job = frame_.job();
     const ExportRange& range = frame_.range();
-    const bool wide = job.family->wideBlocks;
-    if (wide ? !job.request.WideEntry : !job.request.Entry) throw ExportStop{kExportFailed};
-    const uint32_t firstSector = wide ? job.request.WideEntry->FirstSector : job.request.Entry->FirstSector;
+    const std::optional<uint32_t> firstSector = frame_.blocks().firstSector(job.request);
+    if (!firstSector) throw ExportStop{kExportFailed};
     frame_.report().showProcessing(true);
     block_.assign(kBlockBytes, 0);
     const int64_t blocks = int64_t(range.EndBlock) - range.StartBlock + 1;
@@ -151,7 +148,7 @@ void RawExport::work() {
     for (int64_t unit = int64_t(range.StartBlock) * kUnitSectors; frame_.lastUnit() >= unit; unit += kUnitSectors) {
         if (frame_.stopWhenTerminated()) return;
         if (unit != 0 && unit % kPartSectors == 0) beginPart(base_ + "_" + std::to_string(nextPartNumber_++) + ".VOD");
-        copyBlock(firstSector + static_cast<uint32_t>(unit));
+        copyBlock(*firstSector + static_cast<uint32_t>(unit));
         frame_.setProgress(int(copied * 100 / blocks));
         ++copied;
     }

@@ -8,7 +8,6 @@
 
 namespace {
 
-using exporting::Exporter;
 using exporting::ExportKind;
 
 struct DispatchCase {
@@ -16,55 +15,55 @@ struct DispatchCase {
     ExportKind kind;
     const storage::RecorderFamily* family = &storage::kDefaultDiskFamily;
     int32_t recordFormat = 0;
-    Exporter expected;
+    const char* expected;  // the exporter's name
     friend void PrintTo(const DispatchCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const DispatchCase kCases[] = {
-    {.name = "AviFileJpeg", .kind = ExportKind::Avi, .family = &storage::kRecordingFileFamily, .expected = Exporter::SaveAviFromFile},
+    {.name = "AviFileJpeg", .kind = ExportKind::Avi, .family = &storage::kRecordingFileFamily, .expected = "SaveAviFromFile"},
     {.name = "AviFileMpeg4",
      .kind = ExportKind::Avi,
      .family = &storage::kRecordingFileFamily,
      .recordFormat = 8,
-     .expected = Exporter::SaveAviFromGops},
-    {.name = "AviDefaultDisk", .kind = ExportKind::Avi, .recordFormat = 1, .expected = Exporter::SaveAviFromDisk},
-    {.name = "AviDiskMpeg4", .kind = ExportKind::Avi, .recordFormat = 8, .expected = Exporter::SaveAviFromGops},
+     .expected = "SaveAviFromFileGops"},
+    {.name = "AviDefaultDisk", .kind = ExportKind::Avi, .recordFormat = 1, .expected = "SaveAviFromDisk"},
+    {.name = "AviDiskMpeg4", .kind = ExportKind::Avi, .recordFormat = 8, .expected = "SaveAviFromDiskGops"},
     {.name = "AviWideBeforeMpeg4",
      .kind = ExportKind::Avi,
      .family = &storage::kWideDiskFamily,
      .recordFormat = 8,
-     .expected = Exporter::SaveAviWideDisk},
+     .expected = "SaveAviWideDisk"},
     {.name = "Avi5802",
      .kind = ExportKind::Avi,
      .family = &storage::kDisk5802Family,
-     .expected = Exporter::SaveAvi5802Disk},
-    {.name = "JpgFileJpeg", .kind = ExportKind::Jpg, .family = &storage::kRecordingFileFamily, .expected = Exporter::SaveJpgFromFile},
+     .expected = "SaveAvi5802Disk"},
+    {.name = "JpgFileJpeg", .kind = ExportKind::Jpg, .family = &storage::kRecordingFileFamily, .expected = "SaveJpgFromFile"},
     {.name = "JpgFileMpeg4",
      .kind = ExportKind::Jpg,
      .family = &storage::kRecordingFileFamily,
      .recordFormat = 8,
-     .expected = Exporter::SaveJpgFromFileGops},
-    {.name = "JpgDefaultDisk", .kind = ExportKind::Jpg, .recordFormat = 3, .expected = Exporter::SaveJpgFromDisk},
-    {.name = "JpgDiskMpeg4", .kind = ExportKind::Jpg, .recordFormat = 8, .expected = Exporter::SaveJpgFromDiskGops},
+     .expected = "SaveJpgFromFileGops"},
+    {.name = "JpgDefaultDisk", .kind = ExportKind::Jpg, .recordFormat = 3, .expected = "SaveJpgFromDisk"},
+    {.name = "JpgDiskMpeg4", .kind = ExportKind::Jpg, .recordFormat = 8, .expected = "SaveJpgFromDiskGops"},
     {.name = "JpgWide",
      .kind = ExportKind::Jpg,
      .family = &storage::kWideDiskFamily,
-     .expected = Exporter::SaveJpgWideDisk},
+     .expected = "SaveJpgWideDisk"},
     {.name = "Jpg5802",
      .kind = ExportKind::Jpg,
      .family = &storage::kDisk5802Family,
-     .expected = Exporter::SaveJpg5802Disk},
-    {.name = "RawDefaultDisk", .kind = ExportKind::Raw, .expected = Exporter::SaveRawVod},
+     .expected = "SaveJpg5802Disk"},
+    {.name = "RawDefaultDisk", .kind = ExportKind::Raw, .expected = "SaveRawVod"},
     {.name = "RawWideDisk",
      .kind = ExportKind::Raw,
      .family = &storage::kWideDiskFamily,
-     .expected = Exporter::SaveRawVod},
-    {.name = "RawDiskMpeg4", .kind = ExportKind::Raw, .recordFormat = 8, .expected = Exporter::SaveRawVod},
+     .expected = "SaveRawVod"},
+    {.name = "RawDiskMpeg4", .kind = ExportKind::Raw, .recordFormat = 8, .expected = "SaveRawVod"},
     {.name = "Raw5802RunsNothing",
      .kind = ExportKind::Raw,
      .family = &storage::kDisk5802Family,
-     .expected = Exporter::None},
-    {.name = "RawFileModeRunsNothing", .kind = ExportKind::Raw, .family = &storage::kRecordingFileFamily, .expected = Exporter::None},
+     .expected = "none"},
+    {.name = "RawFileModeRunsNothing", .kind = ExportKind::Raw, .family = &storage::kRecordingFileFamily, .expected = "none"},
 };
 
 class Dispatch : public testing::TestWithParam<DispatchCase> {};
@@ -75,7 +74,7 @@ TEST_P(Dispatch, PicksTheExporter) {
     job.kind = c.kind;
     job.RecordFormat = c.recordFormat;
     job.family = c.family;
-    EXPECT_STREQ(exporting::exporterName(exporting::pickExporter(job)), exporting::exporterName(c.expected));
+    EXPECT_EQ(exporting::exporterName(job), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Worker, Dispatch, testing::ValuesIn(kCases),

@@ -13,7 +13,6 @@
 
 namespace {
 
-using exporting::Exporter;
 using exporting::ExportKind;
 
 struct MarksCase {
@@ -22,7 +21,7 @@ struct MarksCase {
     bool fileMode = false;
     int32_t recordFormat = 0;
     const storage::RecorderFamily* found = nullptr;  // what recognition left on the drive
-    Exporter expected;
+    const char* expected;  // the exporter's name
     friend void PrintTo(const MarksCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -31,16 +30,16 @@ const MarksCase kCases[] = {
      .kind = ExportKind::Avi,
      .fileMode = true,
      .found = &storage::kWideDiskFamily,
-     .expected = Exporter::SaveAviFromFile},
-    {.name = "AviWide", .kind = ExportKind::Avi, .found = &storage::kWideDiskFamily, .expected = Exporter::SaveAviWideDisk},
-    {.name = "Avi5802", .kind = ExportKind::Avi, .found = &storage::kDisk5802Family, .expected = Exporter::SaveAvi5802Disk},
-    {.name = "AviUnrecognisedExportsAsDefault", .kind = ExportKind::Avi, .expected = Exporter::SaveAviFromDisk},
+     .expected = "SaveAviFromFile"},
+    {.name = "AviWide", .kind = ExportKind::Avi, .found = &storage::kWideDiskFamily, .expected = "SaveAviWideDisk"},
+    {.name = "Avi5802", .kind = ExportKind::Avi, .found = &storage::kDisk5802Family, .expected = "SaveAvi5802Disk"},
+    {.name = "AviUnrecognisedExportsAsDefault", .kind = ExportKind::Avi, .expected = "SaveAviFromDisk"},
     {.name = "AviDefault", .kind = ExportKind::Avi, .found = &storage::kDefaultDiskFamily,
-     .expected = Exporter::SaveAviFromDisk},
-    {.name = "JpgUnrecognisedExportsAsDefault", .kind = ExportKind::Jpg, .expected = Exporter::SaveJpgFromDisk},
+     .expected = "SaveAviFromDisk"},
+    {.name = "JpgUnrecognisedExportsAsDefault", .kind = ExportKind::Jpg, .expected = "SaveJpgFromDisk"},
     {.name = "Raw5802RunsNothing", .kind = ExportKind::Raw, .found = &storage::kDisk5802Family,
-     .expected = Exporter::None},
-    {.name = "RawUnrecognisedCopies", .kind = ExportKind::Raw, .expected = Exporter::SaveRawVod},
+     .expected = "none"},
+    {.name = "RawUnrecognisedCopies", .kind = ExportKind::Raw, .expected = "SaveRawVod"},
 };
 
 class ExportFamilyChoice : public testing::TestWithParam<MarksCase> {};
@@ -86,7 +85,7 @@ TEST_P(ExportFamilyChoice, PicksTheExporterOfTheFoundFamily) {
     job.RecordFormat = c.recordFormat;
     job.request = request;
     job.family = OpenedRecording(shell::ExportRecording::openedOn(host, request)).family();
-    EXPECT_STREQ(exporting::exporterName(exporting::pickExporter(job)), exporting::exporterName(c.expected));
+    EXPECT_EQ(exporting::exporterName(job), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks, ExportFamilyChoice, testing::ValuesIn(kCases),
