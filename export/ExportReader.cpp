@@ -24,21 +24,49 @@ uint32_t firstSectorOf(const TExportRequest& request) {
 ExportReader::ExportReader(const ExportJob& job, DriveAccess& drives)
     : nox_(drives),
       family_(*job.family),
-      fileMode_(family_.recordingFiles),
+      reads_(family_.recordingFiles ? kFileReads : kDiskReads),
       disk_(job.request.Disk),
       entryFirstSector_(firstSectorOf(job.request)),
       path_(job.request.FileEntry ? job.request.FileEntry->FilePath : std::string()) {}
 
+const RecordingReads ExportReader::kDiskReads{.medium = "disk",
+                                              .tracesGroupSectors = true,
+                                              .firstSector = &ExportReader::diskFirstSector,
+                                              .blockHeaderAt = &ExportReader::readDiskBlockHeader,
+                                              .pictureAt = &ExportReader::readDiskPicture,
+                                              .recordPartAt = &ExportReader::readDiskRecordPart,
+                                              .sectorsAt = &ExportReader::readDiskSectors,
+                                              .wideBlockHeaderAt = &ExportReader::readDiskWideBlockHeader,
+                                              .audioRecordAt = &ExportReader::readDiskAudioRecord,
+                                              .groupPlaceAt = &ExportReader::diskGroupPlace};
+const RecordingReads ExportReader::kFileReads{.medium = "file",
+                                              .tracesGroupSectors = false,
+                                              .firstSector = &ExportReader::fileFirstSector,
+                                              .blockHeaderAt = &ExportReader::readFileBlockHeader,
+                                              .pictureAt = &ExportReader::readFilePicture,
+                                              .recordPartAt = &ExportReader::readFileRecordPart,
+                                              .sectorsAt = &ExportReader::readFileSectors,
+                                              .wideBlockHeaderAt = &ExportReader::readFileWideBlockHeader,
+                                              .audioRecordAt = &ExportReader::readFileAudioRecord,
+                                              .groupPlaceAt = &ExportReader::fileGroupPlace};
+
+uint32_t ExportReader::diskFirstSector() const { return entryFirstSector_; }
+
+uint32_t ExportReader::fileFirstSector() const { return 0; }
+
 uint32_t ExportReader::unitSector(int64_t unit) const {
-    const uint32_t offset = static_cast<uint32_t>(unit);
-    return fileMode_ ? offset : entryFirstSector_ + offset;
+    return (this->*reads_.firstSector)() + static_cast<uint32_t>(unit);
 }
 
-bool ExportReader::readBlockHeader(int64_t unit) {
-    if (fileMode_)
-        return nox_.ReadFileBlockHeader(state_.BlockHeader, path_, PictureReadState::kBlockHeaderBufferBytes,
-                                        uint64_t(unitSector(unit)) * kSectorBytes, facts_);
-    return nox_.ReadBlockHeader(state_.BlockHeader, disk_, unitSector(unit), facts_);
+bool ExportReader::readBlockHeader(int64_t unit) { return (this->*reads_.blockHeaderAt)(unitSector(unit)); }
+
+bool ExportReader::readDiskBlockHeader(uint32_t sector) {
+    return nox_.ReadBlockHeader(state_.BlockHeader, disk_, sector, facts_);
+}
+
+bool ExportReader::readFileBlockHeader(uint32_t sector) {
+    return nox_.ReadFileBlockHeader(state_.BlockHeader, path_, PictureReadState::kBlockHeaderBufferBytes,
+                                    uint64_t(sector) * kSectorBytes, facts_);
 }
 
 uint32_t ExportReader::itemCount() const {
@@ -63,9 +91,7 @@ uint32_t ExportReader::sectorOf(int64_t unit, uint32_t item) const { return unit
 
 int ExportReader::readPicture(uint32_t sector) {
     const ReadWatch watch(nox_);
-    const int sizeCode =
-        fileMode_ ? nox_.ReadFilePicture(record_, path_, uint64_t(sector) * kSectorBytes, facts_, family_)
-                  : nox_.ReadPicture(disk_, sector, record_, facts_, family_);
+    const int sizeCode = (this->*reads_.pictureAt)(sector);
     pictureLoss_ = PictureLoss::None;
     if (watch.refused()) {
         pictureLoss_ = PictureLoss::Refused;
@@ -73,6 +99,12 @@ int ExportReader::readPicture(uint32_t sector) {
         pictureLoss_ = watch.cutShort() ? PictureLoss::PastEnd : lossOfHead(nox_.PictureBuffer);
     }
     return sizeCode;
+}
+
+int ExportReader::readDiskPicture(uint32_t sector) { return nox_.ReadPicture(disk_, sector, record_, facts_, family_); }
+
+int ExportReader::readFilePicture(uint32_t sector) {
+    return nox_.ReadFilePicture(record_, path_, uint64_t(sector) * kSectorBytes, facts_, family_);
 }
 
 PictureLoss ExportReader::lossOfHead(std::span<const uint8_t> firstSector) {
@@ -88,9 +120,7 @@ PictureLoss ExportReader::lossOfHead(std::span<const uint8_t> firstSector) {
 }
 
 int ExportReader::readAudioShare(uint32_t sector, uint32_t room, uint32_t count, uint32_t first, uint32_t end) {
-    const int bytes =
-        fileMode_ ? nox_.ReadFileRecordPartToStream(path_, audio_, uint64_t(sector) * kSectorBytes, count, first)
-                  : nox_.ReadRecordPartToStream(disk_, sector, audio_, count, first);
+    const int bytes = (this->*reads_.recordPartAt)(sector, count, first);
     if (bytes < 0 || (bytes > 0 && end >= count)) return bytes;
     // The part's length in sectors, from its first sector: a part of none
     // where the recorder, which writes a block's sound up to its first
@@ -106,6 +136,14 @@ int ExportReader::readAudioShare(uint32_t sector, uint32_t room, uint32_t count,
     return int(std::min<uint64_t>((through - skipped) * kSectorBytes, uint64_t(bytes)));
 }
 
+int ExportReader::readDiskRecordPart(uint32_t sector, uint32_t count, uint32_t first) {
+    return nox_.ReadRecordPartToStream(disk_, sector, audio_, count, first);
+}
+
+int ExportReader::readFileRecordPart(uint32_t sector, uint32_t count, uint32_t first) {
+    return nox_.ReadFileRecordPartToStream(path_, audio_, uint64_t(sector) * kSectorBytes, count, first);
+}
+
 std::span<const uint8_t> ExportReader::audioBytes(size_t n) const {
     return audio_.bytes().first(std::min(n, audio_.size()));
 }
@@ -118,10 +156,15 @@ AudioSource ExportReader::soundSource() const {
 }
 
 bool ExportReader::readSectors(std::span<uint8_t> destination, uint32_t sector) {
-    if (fileMode_)
-        return nox_.ReadFileAt(destination.data(), path_, uint32_t(destination.size()),
-                               uint64_t(sector) * kSectorBytes);
+    return (this->*reads_.sectorsAt)(destination, sector);
+}
+
+bool ExportReader::readDiskSectors(std::span<uint8_t> destination, uint32_t sector) {
     return nox_.ReadSectors(destination.data(), disk_, uint32_t(destination.size()), sector);
+}
+
+bool ExportReader::readFileSectors(std::span<uint8_t> destination, uint32_t sector) {
+    return nox_.ReadFileAt(destination.data(), path_, uint32_t(destination.size()), uint64_t(sector) * kSectorBytes);
 }
 
 bool ExportReader::anyAudioPart(int64_t firstUnit, int64_t lastUnit) {
@@ -134,18 +177,34 @@ bool ExportReader::anyAudioPart(int64_t firstUnit, int64_t lastUnit) {
 }
 
 void ExportReader::readWideBlockHeader(std::span<uint8_t> header, int64_t unit) {
-    if (fileMode_) {
-        nox_.ReadFileBlockHeaderNvr(header, path_, records::kBlockHeaderBytes,
-                                    uint64_t(unitSector(unit)) * kSectorBytes);
-    } else {
-        nox_.ReadBlockHeaderNvr(header, disk_, unitSector(unit));
-    }
+    (this->*reads_.wideBlockHeaderAt)(header, unitSector(unit));
+}
+
+void ExportReader::readDiskWideBlockHeader(std::span<uint8_t> header, uint32_t sector) {
+    nox_.ReadBlockHeaderNvr(header, disk_, sector);
+}
+
+void ExportReader::readFileWideBlockHeader(std::span<uint8_t> header, uint32_t sector) {
+    nox_.ReadFileBlockHeaderNvr(header, path_, records::kBlockHeaderBytes, uint64_t(sector) * kSectorBytes);
 }
 
 int ExportReader::readAudioRecord(uint32_t sector, uint32_t& stamp) {
     stamp = 0;
-    if (fileMode_) return nox_.ReadFileRecordToStream(path_, uint64_t(sector) * kSectorBytes, audio_, stamp);
+    return (this->*reads_.audioRecordAt)(sector, stamp);
+}
+
+int ExportReader::readDiskAudioRecord(uint32_t sector, uint32_t& stamp) {
     return nox_.ReadRecordToStream(disk_, sector, audio_, stamp);
 }
+
+int ExportReader::readFileAudioRecord(uint32_t sector, uint32_t& stamp) {
+    return nox_.ReadFileRecordToStream(path_, uint64_t(sector) * kSectorBytes, audio_, stamp);
+}
+
+Mpeg4GroupPlace ExportReader::groupPlace(uint32_t sector) const { return (this->*reads_.groupPlaceAt)(sector); }
+
+Mpeg4GroupPlace ExportReader::diskGroupPlace(uint32_t sector) const { return Mpeg4GroupPlace::onDisk(disk_, sector); }
+
+Mpeg4GroupPlace ExportReader::fileGroupPlace(uint32_t sector) const { return Mpeg4GroupPlace::inFile(path_, sector); }
 
 }  // namespace exporting

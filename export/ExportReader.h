@@ -6,13 +6,13 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
 #include "export/ExportJob.h"
 #include "storage/AudioFormats.h"
 #include "storage/MemoryStream.h"
+#include "storage/Mpeg4FrameDecoder.h"
 #include "storage/PictureReadState.h"
 #include "storage/TNoxTool.h"
 
@@ -43,6 +43,30 @@ private:
     uint64_t cutShort_;
 };
 
+class ExportReader;
+
+// Where a recording's bytes come from, as member operations of the reader,
+// chosen once from the job's family: a disk's entry, read through the disk
+// tool's disk reads, or a recording file, read through its file reads. Each
+// read takes the sector where it begins: a disk's sector address, or the
+// sector from the file's start, whose bytes lie at 512 times it.
+struct RecordingReads {
+    // The medium the loss traces name: "disk" or "file".
+    const char* medium;
+    // Whether the MPEG-4 walk traces the sector of each group it reads and
+    // hands on; only a disk's groups are traced.
+    bool tracesGroupSectors;
+    // The sector units count from: the entry's first on a disk, the file's start.
+    uint32_t (ExportReader::*firstSector)() const;
+    bool (ExportReader::*blockHeaderAt)(uint32_t sector);
+    int (ExportReader::*pictureAt)(uint32_t sector);
+    int (ExportReader::*recordPartAt)(uint32_t sector, uint32_t count, uint32_t first);
+    bool (ExportReader::*sectorsAt)(std::span<uint8_t> destination, uint32_t sector);
+    void (ExportReader::*wideBlockHeaderAt)(std::span<uint8_t> header, uint32_t sector);
+    int (ExportReader::*audioRecordAt)(uint32_t sector, uint32_t& stamp);
+    Mpeg4GroupPlace (ExportReader::*groupPlaceAt)(uint32_t sector) const;
+};
+
 class ExportReader {
 public:
     ExportReader(const ExportJob& job, DriveAccess& drives);
@@ -51,11 +75,8 @@ public:
     const TNoxTool& nox() const { return nox_; }
     // What the headers and pictures the worker read last say about the recording.
     const TRecordingFacts& facts() const { return facts_; }
-    bool fileMode() const { return fileMode_; }
-    // The recording file read in File Mode; none on a disk.
-    std::optional<std::string> recordingFile() const {
-        return fileMode_ ? std::optional<std::string>(path_) : std::nullopt;
-    }
+    // Where the recording's bytes come from, as the job's family says.
+    const RecordingReads& reads() const { return reads_; }
     // The recording is one of wide blocks (a wide disk's, or a file of the NVR kind).
     bool wideBlocks() const { return family_.wideBlocks; }
     int disk() const { return disk_; }
@@ -122,19 +143,41 @@ public:
     // Whole sectors of the disk, or of the file, from the sector on.
     bool readSectors(std::span<uint8_t> destination, uint32_t sector);
 
+    // Where the MPEG-4 group at the sector lies: on the disk or in the file.
+    Mpeg4GroupPlace groupPlace(uint32_t sector) const;
+
 private:
+    static const RecordingReads kDiskReads;
+    static const RecordingReads kFileReads;
+
     // The loss a picture whose first sector reads so stands for.
     static PictureLoss lossOfHead(std::span<const uint8_t> firstSector);
+
+    uint32_t diskFirstSector() const;
+    uint32_t fileFirstSector() const;
+    bool readDiskBlockHeader(uint32_t sector);
+    bool readFileBlockHeader(uint32_t sector);
+    int readDiskPicture(uint32_t sector);
+    int readFilePicture(uint32_t sector);
+    int readDiskRecordPart(uint32_t sector, uint32_t count, uint32_t first);
+    int readFileRecordPart(uint32_t sector, uint32_t count, uint32_t first);
+    bool readDiskSectors(std::span<uint8_t> destination, uint32_t sector);
+    bool readFileSectors(std::span<uint8_t> destination, uint32_t sector);
+    void readDiskWideBlockHeader(std::span<uint8_t> header, uint32_t sector);
+    void readFileWideBlockHeader(std::span<uint8_t> header, uint32_t sector);
+    int readDiskAudioRecord(uint32_t sector, uint32_t& stamp);
+    int readFileAudioRecord(uint32_t sector, uint32_t& stamp);
+    Mpeg4GroupPlace diskGroupPlace(uint32_t sector) const;
+    Mpeg4GroupPlace fileGroupPlace(uint32_t sector) const;
 
     TNoxTool nox_;
     PictureReadState state_;
     TRecordingFacts facts_;
     MemoryStream record_;
     MemoryStream audio_;
-    // The job's family: how its pictures are sized and its sound plays, and
-    // whether its recordings are files or a disk's entries.
+    // The job's family: how its pictures are sized and its sound plays.
     const storage::RecorderFamily& family_;
-    bool fileMode_;
+    const RecordingReads& reads_;
     int disk_;
     uint32_t entryFirstSector_ = 0;
     std::string path_;

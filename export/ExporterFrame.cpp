@@ -193,11 +193,11 @@ void ExporterFrame::noteLostPicture(uint32_t sector, PictureLoss cause) {
         break;
     case PictureLoss::PastEnd:
         platform::trace("export: the picture at sector %u lies past the end of the %s and is lost\n", sector,
-                        reader_.fileMode() ? "file" : "disk");
+                        reader_.reads().medium);
         break;
     default:
         platform::trace("export: the picture at sector %u cannot be read from the %s and is lost\n", sector,
-                        reader_.fileMode() ? "file" : "disk");
+                        reader_.reads().medium);
     }
 }
 
@@ -232,7 +232,7 @@ std::optional<ExporterFrame::UnitStart> ExporterFrame::unitStart(int64_t unit) {
 std::optional<MomentSeconds> ExporterFrame::rangeStartTime() {
     if (const std::optional<UnitStart> first = unitStart(int64_t(job_.range.StartBlock) * kUnitSectors))
         return first->moment;
-    if (reader_.fileMode() || job_.range.StartBlock != 0) return std::nullopt;
+    if (job_.range.StartBlock != 0) return std::nullopt;
     if (job_.request.Entry) return recorderMoment(job_.request.Entry->StartTime);
     if (job_.request.WideEntry) return recorderMoment(job_.request.WideEntry->StartTime);
     return std::nullopt;

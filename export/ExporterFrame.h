@@ -216,7 +216,8 @@ private:
     };
     std::optional<UnitStart> unitStart(int64_t unit);
     // The time the range began: its first block's header's, or for a disk
-    // recording's first block, its entry row's.
+    // recording's first block, its entry row's (a recording file's request
+    // carries no entry row).
     std::optional<MomentSeconds> rangeStartTime();
 
     const ExportJob& job_;

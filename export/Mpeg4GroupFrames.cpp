@@ -28,12 +28,10 @@ int64_t framesOfGroup(std::span<const uint8_t> group) {
     return header ? std::max<int64_t>(header->FrameCount, 1) : 1;
 }
 
-Mpeg4GroupFrames::Mpeg4GroupFrames(ExportReader& reader) : reader_(reader), file_(reader.recordingFile()) {}
+Mpeg4GroupFrames::Mpeg4GroupFrames(ExportReader& reader) : reader_(reader) {}
 
 int Mpeg4GroupFrames::decode(uint32_t sector, int mode) {
-    const Mpeg4GroupPlace place =
-        file_ ? Mpeg4GroupPlace::inFile(*file_, sector) : Mpeg4GroupPlace::onDisk(reader_.disk(), sector);
-    return decodeMpeg4GroupAt(reader_.nox(), context_, place, mode, record_);
+    return decodeMpeg4GroupAt(reader_.nox(), context_, reader_.groupPlace(sector), mode, record_);
 }
 
 // The first decode reads the group and shows its frame 1; every later one
@@ -81,11 +79,7 @@ std::span<const uint8_t> Mpeg4GroupFrames::groupAudio() const { return context_.
 
 std::optional<TMpeg4Block> Mpeg4GroupFrames::readGroupHeader(uint32_t sector) {
     std::array<uint8_t, TNoxTool::kSectorBytes> first{};
-    TNoxTool& nox = reader_.nox();
-    const bool read =
-        file_ ? nox.ReadFileAt(first.data(), *file_, uint32_t(first.size()), uint64_t(sector) * TNoxTool::kSectorBytes)
-              : nox.ReadSectors(first.data(), reader_.disk(), uint32_t(first.size()), sector);
-    if (!read) return std::nullopt;
+    if (!reader_.readSectors(first, sector)) return std::nullopt;
     const std::optional<TMpeg4Block> header = TMpeg4Block::read(first);
     if (!header || std::memcmp(header->Tag, records::kMpeg4Tag, sizeof header->Tag) != 0) return std::nullopt;
     return header;

@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <string>
 
 #include "display/Mpeg4DecodeContext.h"
 #include "export/ExportReader.h"
@@ -73,7 +72,6 @@ private:
     PictureLoss lossAt(uint32_t sector, const ReadWatch& watch);
 
     ExportReader& reader_;
-    std::optional<std::string> file_;
     display::Mpeg4DecodeContext context_;
     MemoryStream record_;  // the group read last, as read
     QImage picture_;

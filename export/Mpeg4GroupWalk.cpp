@@ -196,8 +196,7 @@ StreamStart Mpeg4GroupWalk::streamStart(const RangeFacts& facts) {
 // takes its place. One that cannot be read whole is lost. A sink that takes
 // sound has each group decoded with it.
 void Mpeg4GroupWalk::picture(const WalkItem& item) {
-    const bool disk = !frame_.reader().fileMode();
-    if (disk) platform::trace("GOP read = %X\n", unsigned(item.sector));
+    if (frame_.reader().reads().tracesGroupSectors) platform::trace("GOP read = %X\n", unsigned(item.sector));
     const int mode = sink_.takesSound() ? display::kMpeg4Export : display::kMpeg4Preview;
     const bool shown =
         groups_.decodeGroup(item.sector, mode, [&](const GroupFrame& decoded) { handOn(decoded, item.sector); });
@@ -212,7 +211,7 @@ void Mpeg4GroupWalk::picture(const WalkItem& item) {
 // by the range, the first group's); the group's sound goes with its first
 // frame.
 void Mpeg4GroupWalk::handOn(const GroupFrame& decoded, uint32_t sector) {
-    if (!frame_.reader().fileMode()) platform::trace("GOP = %X\n", unsigned(sector));
+    if (frame_.reader().reads().tracesGroupSectors) platform::trace("GOP = %X\n", unsigned(sector));
     if (!pace_) {
         const std::optional<TMpeg4Block> group = TMpeg4Block::read(decoded.group);
         pace_ = GroupPace{group ? int(group->FrameRate) : 0, mpeg4StreamRate(decoded.sizeCode)};
