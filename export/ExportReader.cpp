@@ -1,5 +1,7 @@
 #include "export/ExportReader.h"
 
+#include "export/BlockKinds.h"
+
 #include <algorithm>
 #include <array>
 
@@ -13,20 +15,14 @@ namespace {
 
 constexpr uint64_t kSectorBytes = TNoxTool::kSectorBytes;
 
-uint32_t firstSectorOf(const TExportRequest& request) {
-    if (request.Entry) return request.Entry->FirstSector;
-    if (request.WideEntry) return request.WideEntry->FirstSector;
-    return 0;
-}
-
 }  // namespace
 
-ExportReader::ExportReader(const ExportJob& job, DriveAccess& drives)
+ExportReader::ExportReader(const ExportJob& job, DriveAccess& drives, const BlockKind& blocks)
     : nox_(drives),
       family_(*job.family),
       reads_(family_.recordingFiles ? kFileReads : kDiskReads),
       disk_(job.request.Disk),
-      entryFirstSector_(firstSectorOf(job.request)),
+      entryFirstSector_(blocks.firstSector(job.request)),
       path_(job.request.FileEntry ? job.request.FileEntry->FilePath : std::string()) {}
 
 const RecordingReads ExportReader::kDiskReads{.medium = "disk",
@@ -38,7 +34,8 @@ const RecordingReads ExportReader::kDiskReads{.medium = "disk",
                                               .sectorsAt = &ExportReader::readDiskSectors,
                                               .wideBlockHeaderAt = &ExportReader::readDiskWideBlockHeader,
                                               .audioRecordAt = &ExportReader::readDiskAudioRecord,
-                                              .groupPlaceAt = &ExportReader::diskGroupPlace};
+                                              .groupPlaceAt = &ExportReader::diskGroupPlace,
+                                              .holdsRecording = &ExportReader::diskHoldsRecording};
 const RecordingReads ExportReader::kFileReads{.medium = "file",
                                               .tracesGroupSectors = false,
                                               .firstSector = &ExportReader::fileFirstSector,
@@ -48,9 +45,10 @@ const RecordingReads ExportReader::kFileReads{.medium = "file",
                                               .sectorsAt = &ExportReader::readFileSectors,
                                               .wideBlockHeaderAt = &ExportReader::readFileWideBlockHeader,
                                               .audioRecordAt = &ExportReader::readFileAudioRecord,
-                                              .groupPlaceAt = &ExportReader::fileGroupPlace};
+                                              .groupPlaceAt = &ExportReader::fileGroupPlace,
+                                              .holdsRecording = &ExportReader::fileHoldsRecording};
 
-uint32_t ExportReader::diskFirstSector() const { return entryFirstSector_; }
+uint32_t ExportReader::diskFirstSector() const { return entryFirstSector_.value_or(0); }
 
 uint32_t ExportReader::fileFirstSector() const { return 0; }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -44,6 +45,7 @@ private:
 };
 
 class ExportReader;
+struct BlockKind;
 
 // Where a recording's bytes come from, as member operations of the reader,
 // chosen once from the job's family: a disk's entry, read through the disk
@@ -65,11 +67,15 @@ struct RecordingReads {
     void (ExportReader::*wideBlockHeaderAt)(std::span<uint8_t> header, uint32_t sector);
     int (ExportReader::*audioRecordAt)(uint32_t sector, uint32_t& stamp);
     Mpeg4GroupPlace (ExportReader::*groupPlaceAt)(uint32_t sector) const;
+    // The job names the recording these reads read.
+    bool (ExportReader::*holdsRecording)() const;
 };
 
 class ExportReader {
 public:
-    ExportReader(const ExportJob& job, DriveAccess& drives);
+    // blocks: the kind of block the recording is made of, whose disk row
+    // gives a disk recording's first sector.
+    ExportReader(const ExportJob& job, DriveAccess& drives, const BlockKind& blocks);
 
     TNoxTool& nox() { return nox_; }
     const TNoxTool& nox() const { return nox_; }
@@ -77,8 +83,9 @@ public:
     const TRecordingFacts& facts() const { return facts_; }
     // Where the recording's bytes come from, as the job's family says.
     const RecordingReads& reads() const { return reads_; }
-    // The recording is one of wide blocks (a wide disk's, or a file of the NVR kind).
-    bool wideBlocks() const { return family_.wideBlocks; }
+    // The job names the recording to read: a recording file, or on a disk
+    // the row of its kind of block.
+    bool holdsRecording() const { return (this->*reads_.holdsRecording)(); }
     int disk() const { return disk_; }
 
     // The block header of the unit into the reading state; false when it
@@ -155,6 +162,9 @@ private:
 
     uint32_t diskFirstSector() const;
     uint32_t fileFirstSector() const;
+    bool diskHoldsRecording() const { return entryFirstSector_.has_value(); }
+    // A recording file is itself the recording.
+    bool fileHoldsRecording() const { return true; }
     bool readDiskBlockHeader(uint32_t sector);
     bool readFileBlockHeader(uint32_t sector);
     int readDiskPicture(uint32_t sector);
@@ -179,7 +189,7 @@ private:
     const storage::RecorderFamily& family_;
     const RecordingReads& reads_;
     int disk_;
-    uint32_t entryFirstSector_ = 0;
+    std::optional<uint32_t> entryFirstSector_;  // none: the request holds no row of the recording's kind
     std::string path_;
     PictureLoss pictureLoss_ = PictureLoss::None;
 };

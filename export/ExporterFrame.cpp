@@ -50,7 +50,7 @@ ExporterFrame::ExporterFrame(const ExportJob& job, ExportHost& host, ExportRepor
       reporter_(reporter),
       terminated_(terminated),
       services_(services),
-      reader_(job, drivesOf(services)) {
+      reader_(job, drivesOf(services), blocks) {
     if (!services_.freeSpace) services_.freeSpace = systemFreeSpace();
 }
 

@@ -19,12 +19,6 @@ namespace exporting {
 // The kind byte of an item that is an audio record rather than a picture.
 inline constexpr uint8_t kWideAudioItem = 1;
 
-// The job's recording is one of wide blocks: a wide-format disk's row, or a
-// recording file of the NVR kind.
-inline bool hasWideBlocks(const ExportJob& job) {
-    return job.family->recordingFiles ? job.family->wideBlocks : job.request.WideEntry.has_value();
-}
-
 class WideBlockItems final : public UnitItems {
 public:
     // Units are the reader's: sector offsets from the entry's first sector,

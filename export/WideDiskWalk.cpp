@@ -414,7 +414,7 @@ void WideDiskWalk::giveSilence(int64_t samples) {
 }  // namespace
 
 void walkWideRecording(ExporterFrame& frame, ExportSink& sink) {
-    if (!hasWideBlocks(frame.job())) {
+    if (!frame.reader().holdsRecording()) {
         platform::trace("export: no recording of wide blocks to export\n");
         return;
     }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "export/BlockKinds.h"
 #include "export/ExportReader.h"
 #include "export/LostBlockPictures.h"
 #include "storage/DriveAccess.h"
@@ -65,7 +66,8 @@ TEST_P(LostBlockPicturesCount, CountsOnlyWhatTheBlockReallyHolds) {
     const std::optional<WatchedDrives::ReadCheck> check = c.refused ? c.refused(recording) : std::nullopt;
     std::optional<WatchedDrives> watched;
     if (check) watched.emplace(*check);
-    exporting::ExportReader reader(job, watched ? static_cast<DriveAccess&>(*watched) : rawDriveAccess());
+    exporting::ExportReader reader(job, watched ? static_cast<DriveAccess&>(*watched) : rawDriveAccess(),
+                                   exporting::kDefaultBlocks);
     const std::optional<LostBlockPictures> found = exporting::picturesOfLostBlock(reader, 0);
     ASSERT_EQ(found.has_value(), c.expected.has_value()) << c.name;
     if (!found) return;
