@@ -22,6 +22,11 @@ uint32_t WideBlockItems::itemCount() const { return countOf(header_); }
 
 TWidePictureItem WideBlockItems::item(uint32_t k) const { return itemOf(header_, k); }
 
+bool WideBlockItems::isPictureOf(uint32_t k, int selChannel) const {
+    const TWidePictureItem listed = item(k);
+    return listed.SkipFlag != kWideAudioItem && int(listed.Channel) + 1 == selChannel;
+}
+
 std::optional<int32_t> WideBlockItems::nextTimeOfCamera(uint32_t k) const {
     const TWidePictureItem listed = item(k);
     for (uint32_t next = k + 1; next < itemCount(); ++next)

@@ -36,10 +36,7 @@ public:
     TWidePictureItem item(uint32_t k) const;
     // Item k is a picture of the camera (1 to 8), which an export of that
     // camera takes.
-    bool isPictureOf(uint32_t k, int selChannel) const {
-        const TWidePictureItem listed = item(k);
-        return listed.SkipFlag != kWideAudioItem && int(listed.Channel) + 1 == selChannel;
-    }
+    bool isPictureOf(uint32_t k, int selChannel) const;
 
     // The time value of the next picture after item k of item k's camera
     // in the header read last; none when the header lists no more.
