@@ -38,4 +38,11 @@ uint32_t WideBlockItems::sectorOf(int64_t unit, uint32_t item) const {
     return reader_.unitSector(unit) + static_cast<uint32_t>(int32_t(itemOf(header_, item).SectorOffset));
 }
 
+uint32_t WideBlockItems::roomOf(int64_t unit, uint32_t k) const {
+    if (k + 1 >= itemCount()) return 0;
+    const uint32_t first = sectorOf(unit, k);
+    const uint32_t next = sectorOf(unit, k + 1);
+    return next > first ? next - first : 0;
+}
+
 }  // namespace exporting

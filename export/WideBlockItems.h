@@ -32,6 +32,9 @@ public:
     // The unit's first sector and the item's signed offset, in the 32 bits
     // of a sector address.
     uint32_t sectorOf(int64_t unit, uint32_t item) const override;
+    // The sectors from item k's first to the next item's, where the next
+    // lies after it; 0 where that is not known.
+    uint32_t roomOf(int64_t unit, uint32_t k) const;
     // Item k of the header read last; all zero beyond its count.
     TWidePictureItem item(uint32_t k) const;
     // Item k is a picture of the camera (1 to 8), which an export of that

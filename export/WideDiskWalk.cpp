@@ -380,11 +380,18 @@ uint32_t WideDiskWalk::unitDone(int64_t unit, uint32_t) {
 }
 
 // The record's sound from its own time on, within the range's sound; what
-// an earlier record already gave that time is left out of this one.
+// an earlier record already gave that time is left out of this one. A
+// record that cannot be read, or that claims no sound where its block left
+// it room before the next item (an imager's zeros read so), is sound lost:
+// silence stands for it, and the export does not end as complete.
 void WideDiskWalk::audioRecord(const WalkItem& item, const TWidePictureItem& listed) {
     uint32_t stamp = 0;
     const int bytes = items_.readAudioRecord(item.sector, stamp);
-    if (bytes < 0 || !stamps_.takes(stamp)) return;
+    if (bytes < 0 || (bytes == 0 && items_.roomOf(item.unit, item.item) > 1)) {
+        frame_.noteLostSound(item.sector);
+        return;
+    }
+    if (!stamps_.takes(stamp)) return;
     if (bytes == 0 || !sound_) return;
     const int64_t start = timeline_->soundStart(listed.TimeMs);
     const std::optional<int64_t> end =

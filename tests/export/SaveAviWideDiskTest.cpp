@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "tests/export/ExportJudges.h"
 #include "tests/export/WideTestSupport.h"
@@ -207,6 +208,60 @@ TEST_P(WideAviStamps, DecideWhichSoundIsTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveAviWideDisk, WideAviStamps, testing::ValuesIn(kStampCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// An audio record an imager damaged. One camera, four blocks of four
+// pictures, each block's audio record first: the third block's record lost
+// is sound lost, silence in its place, the records after it at their own
+// times and every frame where the clean export put it; the export says so
+// rather than "complete". The JPEG files, which hold no sound, lose nothing.
+
+struct DamagedRecordCase {
+    const char* name;
+    std::function<void(const std::string& image, uint64_t record, uint32_t sectors)> harm;
+    friend void PrintTo(const DamagedRecordCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const DamagedRecordCase kDamagedRecordCases[] = {
+    {.name = "its_first_sector_zero_filled",
+     .harm = [](const std::string& image, uint64_t record,
+                uint32_t) { workertest::patchImage(image, record, std::vector<uint8_t>(512, 0)); }},
+    {.name = "the_whole_record_zero_filled",
+     .harm = [](const std::string& image, uint64_t record,
+                uint32_t sectors) { workertest::patchImage(image, record, std::vector<uint8_t>(sectors * 512, 0)); }},
+    {.name = "a_length_no_record_holds",
+     .harm = [](const std::string& image, uint64_t record, uint32_t) {
+         workertest::patchLe32(image, record + 8, 0x7FFFFFFF);
+     }},
+};
+
+class WideAviDamagedRecord : public testing::TestWithParam<DamagedRecordCase> {};
+
+TEST_P(WideAviDamagedRecord, IsSoundLostAndNoFrameMoves) {
+    ScratchDir scratch;
+    const WideRecording recording = writeWideRecording(scratch, workertest::withSound(oneCamera(360, 240, 16), 4));
+    ASSERT_EQ(recording.written.blocks.size(), 4u);
+    ASSERT_EQ(runJob(wideJob(recording, ExportKind::Avi, scratch.path(), "clean"))->result,
+              exporting::kExportComplete);
+    std::vector<uint8_t> expected = aviSound(scratch.file("clean.avi"));
+    ASSERT_EQ(expected.size(), 4u * 3500u);
+    std::fill(expected.begin() + 2 * 3500, expected.begin() + 3 * 3500, uint8_t{0xFF});
+
+    const mediawriter::WrittenBlock& block = recording.written.blocks.at(2);
+    GetParam().harm(recording.image, uint64_t(*block.audioSector) * 512, 1 + block.audioDataSectors);
+    ASSERT_EQ(runJob(wideJob(recording, ExportKind::Avi, scratch.path(), "harmed"))->result,
+              exporting::kBlocksLost);
+    const std::string avi = scratch.file("harmed.avi");
+    EXPECT_EQ(framePositions(avi), framePositions(scratch.file("clean.avi")));
+    EXPECT_EQ(aviSound(avi), expected);
+    EXPECT_TRUE(decodesCleanly(avi));
+
+    EXPECT_EQ(runJob(wideJob(recording, ExportKind::Jpg, scratch.path(), "files"))->result,
+              exporting::kExportComplete);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveAviWideDisk, WideAviDamagedRecord, testing::ValuesIn(kDamagedRecordCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
