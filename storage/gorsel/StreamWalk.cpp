@@ -217,7 +217,8 @@ public:
     explicit AlongTheDisk(const ChainWalk& walk) : walk_(walk) {}
 
     std::optional<IntactHeader> after(uint32_t furthest) {
-        if (askedAfter_ != furthest) {
+        if (!asked_ || askedAfter_ != furthest) {
+            asked_ = true;
             askedAfter_ = furthest;
             found_ = firstIntactHeader(walk_.sectors, furthest, records::kNextStreamHeaderReach, walk_.diskSectors);
         }
@@ -226,7 +227,8 @@ public:
 
 private:
     const ChainWalk& walk_;
-    std::optional<uint32_t> askedAfter_;
+    bool asked_ = false;
+    uint32_t askedAfter_ = 0;
     std::optional<IntactHeader> found_;
 };
 
