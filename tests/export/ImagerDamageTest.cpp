@@ -20,11 +20,11 @@
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
 #include "storage/records/Le.h"
+#include "tests/common/SharedSampleMedia.h"
 #include "tests/export/ExportJudges.h"
 #include "tests/export/ExportTestSupport.h"
 #include "tests/export/SampleExportSupport.h"
 #include "tests/export/WorkerTestSupport.h"
-#include "tools/mkdisk/SampleMedia.h"
 
 namespace {
 
@@ -63,19 +63,7 @@ struct Judged {
 
 class ImagerDamage : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        media_ = new ScratchDir;
-        mkdisk::writeSampleDisk(media_->file("disk0.img"));
-        mkdisk::writeSampleWideDisk(media_->file("diskwide.img"));
-        std::filesystem::create_directories(media_->file("vod"));
-        mkdisk::writeSampleRecordingFiles(media_->file("vod"));
-    }
-    static void TearDownTestSuite() {
-        delete media_;
-        media_ = nullptr;
-    }
-
-    static std::string sample(const std::string& name) { return media_->file(name); }
+    static std::string sample(const std::string& name) { return sampletest::sharedSample(name); }
 
     static std::vector<TEntryRow> diskRows(const std::string& image) {
         const DriveList drives(image);
@@ -186,10 +174,7 @@ protected:
         EXPECT_EQ(harmed, framesOfFiles) << what << ": the frames are not those of the pictures kept";
     }
 
-    static ScratchDir* media_;
 };
-
-ScratchDir* ImagerDamage::media_ = nullptr;
 
 // A copy of a sample medium in the test's own scratch folder, as sparse as
 // the medium (a disk image is mostly holes).

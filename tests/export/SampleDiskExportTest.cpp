@@ -14,10 +14,10 @@
 #include "storage/families/DefaultDiskFamily.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
+#include "tests/common/SharedSampleMedia.h"
 #include "tests/export/ExportJudges.h"
 #include "tests/export/SampleExportSupport.h"
 #include "tests/export/WorkerTestSupport.h"
-#include "tools/mkdisk/SampleMedia.h"
 
 namespace {
 
@@ -32,19 +32,8 @@ constexpr uint32_t kJudgedBlocks = 3;
 
 class SampleMedia : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        scratch_ = new ScratchDir;
-        mkdisk::writeSampleDisk(image());
-        std::filesystem::create_directories(vodFolder());
-        mkdisk::writeSampleRecordingFiles(vodFolder());
-    }
-    static void TearDownTestSuite() {
-        delete scratch_;
-        scratch_ = nullptr;
-    }
-
-    static std::string image() { return scratch_->file("disk0.img"); }
-    static std::string vodFolder() { return scratch_->file("vod"); }
+    static std::string image() { return sampletest::sharedSample("disk0.img"); }
+    static std::string vodFolder() { return sampletest::sharedSample("vod"); }
 
     // The record format of the row's first block header, which the export
     // dialog takes from the row selection when it opens.
@@ -82,11 +71,7 @@ protected:
     }
 
     static uint32_t blocksOf(const TEntryRow& row) { return (row.LastSector - row.FirstSector) / kBlockSectors + 1; }
-
-    static ScratchDir* scratch_;
 };
-
-ScratchDir* SampleMedia::scratch_ = nullptr;
 
 TEST_F(SampleMedia, EveryDiskRecordingExportsAsAviAndJpegFiles) {
     const DriveList drives(image());

@@ -10,10 +10,10 @@
 #include "storage/families/WideDiskFamily.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
+#include "tests/common/SharedSampleMedia.h"
 #include "tests/export/ExportJudges.h"
 #include "tests/export/SampleExportSupport.h"
 #include "tests/export/WorkerTestSupport.h"
-#include "tools/mkdisk/SampleMedia.h"
 
 namespace {
 
@@ -56,9 +56,7 @@ std::vector<int32_t> cameraTimes(const std::string& image, const TEntryRowWide& 
 }
 
 TEST(SampleWideDisk, ItsCamerasExportAsAviAndJpegFiles) {
-    const ScratchDir media;
-    mkdisk::writeSampleWideDisk(media.file("diskwide.img"));
-    const DriveList drives(media.file("diskwide.img"));
+    const DriveList drives(sampletest::sharedSample("diskwide.img"));
     const std::vector<TEntryRowWide> rows = wideRows();
     ASSERT_EQ(rows.size(), 1u);
     const ScratchDir out;
@@ -76,7 +74,7 @@ TEST(SampleWideDisk, ItsCamerasExportAsAviAndJpegFiles) {
         for (size_t s = 1; s < streams.size(); ++s) EXPECT_EQ(streams[s].codecName, "pcm_mulaw") << what;
         EXPECT_FALSE(probePackets(avi, "v").empty()) << what;
         // The pictures span their time values and one picture's time more.
-        const std::vector<int32_t> times = cameraTimes(media.file("diskwide.img"), rows[0], camera);
+        const std::vector<int32_t> times = cameraTimes(sampletest::sharedSample("diskwide.img"), rows[0], camera);
         ASSERT_GE(times.size(), 2u) << what;
         const double interval = double(times.back() - times.front()) / double(times.size() - 1) / 1000;
         const double span = double(times.back() - times.front()) / 1000 + interval;

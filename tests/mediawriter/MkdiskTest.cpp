@@ -1,11 +1,12 @@
 // The sample-disk tool writes the disk and the recording files that the run
-// script shows, and a disk of each other family.
+// script shows, and a disk of each other family: as its run for the tests'
+// shared sample media left them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 
+#include "tests/common/SharedSampleMedia.h"
 #include "tests/mediawriter/TestFiles.h"
 
 namespace {
@@ -13,11 +14,7 @@ namespace {
 using namespace mediawriter_test;
 
 TEST(SampleDiskTool, WritesADiskWithEveryTypeRecordingFilesAndTheOtherFamilies) {
-    TempDir scratch;
-    const std::string command = std::string(QUILLON_MKDISK) + " --out '" + scratch.path() + "' > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-
-    const std::string disk = scratch.file("disk0.img");
+    const std::string disk = sampletest::sharedSample("disk0.img");
     EXPECT_EQ(textAt(readSectors(disk, 8192), 0, 9), std::string("ZUMRA2.1\0", 9));
     const auto header = readSectors(disk, 8201);
     const uint32_t rows = u32At(header, 4) - u32At(header, 8);
@@ -36,11 +33,11 @@ TEST(SampleDiskTool, WritesADiskWithEveryTypeRecordingFilesAndTheOtherFamilies) 
     EXPECT_EQ(types, (std::set<uint8_t>{0, 1, 2, 3}));
     EXPECT_TRUE(audio);
     EXPECT_TRUE(mpeg4);
-    EXPECT_EQ(textAt(readSectors(scratch.file("disk5802.img"), 0), 0, 4), "\x03\x12\x11\x11");
-    EXPECT_EQ(textAt(readSectors(scratch.file("diskwide.img"), 8192), 0, 9), std::string("ZUMRA3.3\0", 9));
+    EXPECT_EQ(textAt(readSectors(sampletest::sharedSample("disk5802.img"), 0), 0, 4), "\x03\x12\x11\x11");
+    EXPECT_EQ(textAt(readSectors(sampletest::sharedSample("diskwide.img"), 8192), 0, 9), std::string("ZUMRA3.3\0", 9));
 
     size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(scratch.file("vod"))) {
+    for (const auto& entry : std::filesystem::directory_iterator(sampletest::sharedSample("vod"))) {
         EXPECT_EQ(entry.path().extension(), ".VOD");
         EXPECT_GT(entry.file_size(), 0u);
         EXPECT_EQ(entry.file_size() % 2097152, 0u);
