@@ -35,6 +35,7 @@ using records::kBlockSectors;
 
 constexpr uint64_t kSectorBytes = 512;
 constexpr uint64_t kItemCountOffset = 20;
+constexpr uint64_t kRecordLengthOffset = 8;  // of a picture record
 constexpr uint64_t kItemTableOffset = 34;  // 6-byte items, the sector offset their bytes 0 and 1
 constexpr uint64_t kItemBytes = 6;
 constexpr uint64_t kWideItemTableOffset = 48;  // 8-byte items, the sector offset their bytes 2 and 3
@@ -49,6 +50,13 @@ uint32_t headerCount(const std::string& image, uint64_t blockSector) {
 uint64_t itemSector(const std::string& image, uint64_t blockSector, uint32_t item) {
     return blockSector +
            records::le16(readImage(image, blockSector * kSectorBytes + kItemTableOffset + item * kItemBytes, 2).data());
+}
+
+// The sector after the last picture record of the block.
+uint64_t freeTailOf(const std::string& image, uint64_t blockSector) {
+    const uint64_t last = itemSector(image, blockSector, headerCount(image, blockSector) - 1);
+    const uint32_t length = records::le32(readImage(image, last * kSectorBytes + kRecordLengthOffset, 4).data());
+    return last + (length + kSectorBytes - 1) / kSectorBytes;
 }
 
 void zeroSectors(const std::string& image, uint64_t first, uint64_t count) {
@@ -76,6 +84,14 @@ protected:
     }
 
     static std::string sample(const std::string& name) { return media_->file(name); }
+
+    // `sectors` from the first picture of row `row` of the sample disk, which
+    // like every row of it with sound holds its audio part in item 0.
+    static std::vector<uint8_t> laterPictures(size_t row, uint64_t sectors) {
+        const std::string disk = sample("disk0.img");
+        return readImage(disk, itemSector(disk, diskRows(disk).at(row).FirstSector, 1) * kSectorBytes,
+                         size_t(sectors * kSectorBytes));
+    }
 
     static std::vector<TEntryRow> diskRows(const std::string& image) {
         const DriveList drives(image);
@@ -309,6 +325,41 @@ TEST_F(ImagerDamage, ARangeFromALaterBlockWhoseHeaderIsZeroFilledKeepsItsPlaces)
         job.range.StartAddress = kBlockSectors;
         return job;
     }, [&] { zeroSectors(file, kBlockSectors, records::kBlockHeaderSectors); }, "the range's first header zero-filled");
+}
+
+// A disk written over: the free tail of a block whose header an imager left
+// zero-filled holds pictures of a later row, which take no slot of the
+// block's, so the pictures after the block keep their clean places. Here
+// row 0's first block, its tail holding 46 sectors (four pictures) of row 1.
+TEST_F(ImagerDamage, ALaterRowsPicturesInTheTailOfALostBlockTakeNoSlots) {
+    const ScratchDir scratch;
+    const std::string image = copyOf(sample("disk0.img"), scratch, "disk0.img");
+    const TEntryRow row = diskRows(image).at(0);
+    const int32_t format = recordFormatOf(image, row);
+    const std::vector<uint8_t> later = laterPictures(1, 46);
+    const DriveList drives(image);
+    expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        return rowJob(row, format, kind, folder);
+    }, [&] {
+        patchImage(image, freeTailOf(image, row.FirstSector) * kSectorBytes, later);
+        zeroSectors(image, row.FirstSector, records::kBlockHeaderSectors);
+    }, "46 sectors of a later row in the tail");
+}
+
+// The same in a recording file: its second block's tail holds 739 sectors
+// (some sixty pictures) of row 6.
+TEST_F(ImagerDamage, ALaterRowsPicturesInTheTailOfAFilesLostBlockTakeNoSlots) {
+    const ScratchDir scratch;
+    const std::string file = copyOf(sample("vod/20060308_090000.VOD"), scratch, "20060308_090000.VOD");
+    const std::vector<uint8_t> later = laterPictures(6, 739);
+    expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        return fileJob(file, 0, false, kind, folder);
+    }, [&] {
+        patchImage(file, freeTailOf(file, kBlockSectors) * kSectorBytes, later);
+        zeroSectors(file, kBlockSectors, records::kBlockHeaderSectors);
+    }, "739 sectors of a later row in the tail");
 }
 
 // The same range with its whole first block zero-filled: nothing is left of
