@@ -329,37 +329,44 @@ TEST_F(ImagerDamage, ARangeFromALaterBlockWhoseHeaderIsZeroFilledKeepsItsPlaces)
 
 // A disk written over: the free tail of a block whose header an imager left
 // zero-filled holds pictures of a later row, which take no slot of the
-// block's, so the pictures after the block keep their clean places. Here
-// row 0's first block, its tail holding 46 sectors (four pictures) of row 1.
+// block's, so the pictures after the block keep their clean places. Row
+// 0's first block, its tail holding 46 sectors (four pictures) of row 1;
+// a recording file's second block, 739 sectors (some sixty pictures) of
+// row 6.
 TEST_F(ImagerDamage, ALaterRowsPicturesInTheTailOfALostBlockTakeNoSlots) {
-    const ScratchDir scratch;
-    const std::string image = copyOf(sample("disk0.img"), scratch, "disk0.img");
-    const TEntryRow row = diskRows(image).at(0);
-    const int32_t format = recordFormatOf(image, row);
-    const std::vector<uint8_t> later = laterPictures(1, 46);
-    const DriveList drives(image);
-    expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
-        std::filesystem::create_directories(folder);
-        return rowJob(row, format, kind, folder);
-    }, [&] {
-        patchImage(image, freeTailOf(image, row.FirstSector) * kSectorBytes, later);
-        zeroSectors(image, row.FirstSector, records::kBlockHeaderSectors);
-    }, "46 sectors of a later row in the tail");
-}
-
-// The same in a recording file: its second block's tail holds 739 sectors
-// (some sixty pictures) of row 6.
-TEST_F(ImagerDamage, ALaterRowsPicturesInTheTailOfAFilesLostBlockTakeNoSlots) {
-    const ScratchDir scratch;
-    const std::string file = copyOf(sample("vod/20060308_090000.VOD"), scratch, "20060308_090000.VOD");
-    const std::vector<uint8_t> later = laterPictures(6, 739);
-    expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
-        std::filesystem::create_directories(folder);
-        return fileJob(file, 0, false, kind, folder);
-    }, [&] {
-        patchImage(file, freeTailOf(file, kBlockSectors) * kSectorBytes, later);
-        zeroSectors(file, kBlockSectors, records::kBlockHeaderSectors);
-    }, "739 sectors of a later row in the tail");
+    struct Case {
+        const char* name;
+        const char* medium;  // of the sample media; the disk: its row 0
+        uint64_t block;      // of the recording, counted in sectors
+        size_t laterRow;
+        uint64_t sectors;
+    };
+    const Case cases[] = {
+        {.name = "46 sectors of row 1 in row 0", .medium = "disk0.img", .block = 0, .laterRow = 1, .sectors = 46},
+        {.name = "739 sectors of row 6 in a file",
+         .medium = "vod/20060308_090000.VOD",
+         .block = kBlockSectors,
+         .laterRow = 6,
+         .sectors = 739},
+    };
+    for (const Case& c : cases) {
+        const ScratchDir scratch;
+        const std::vector<uint8_t> later = laterPictures(c.laterRow, c.sectors);
+        const std::string path = copyOf(sample(c.medium), scratch, std::filesystem::path(c.medium).filename());
+        const bool disk = std::string(c.medium) == "disk0.img";
+        const TEntryRow row = disk ? diskRows(path).at(0) : TEntryRow{};
+        const int32_t format = disk ? recordFormatOf(path, row) : 0;
+        const uint64_t block = row.FirstSector + c.block;
+        std::optional<DriveList> drives;
+        if (disk) drives.emplace(path);
+        expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
+            std::filesystem::create_directories(folder);
+            return disk ? rowJob(row, format, kind, folder) : fileJob(path, 0, false, kind, folder);
+        }, [&] {
+            patchImage(path, freeTailOf(path, block) * kSectorBytes, later);
+            zeroSectors(path, block, records::kBlockHeaderSectors);
+        }, c.name);
+    }
 }
 
 // The same range with its whole first block zero-filled: nothing is left of
