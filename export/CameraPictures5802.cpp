@@ -55,7 +55,9 @@ bool CameraPictures5802::walk(Visitor& visitor) {
             takePicture(headers, firstFrame, visitor);
         } while (headers.advance());
     }
-    noteLostHeaders(frame_, headers.lostAfter());
+    const LostHeaders lostAfter = headers.lostAfter();
+    noteLostHeaders(frame_, lostAfter);
+    if (lostAfter.count == 0 && headers.linksPastTheEnd()) noteStreamPastEnd(frame_, headers.header().NextHeaderSector);
     return true;
 }
 

@@ -59,7 +59,8 @@ public:
     std::optional<FirstPicture> firstReadable();
 
     // Walks the range: the headers lost are traced and counted, and so are
-    // the camera's pictures that are lost. False when the operator cancelled.
+    // the camera's pictures that are lost and a stream that goes on past
+    // the end of the drive or image. False when the operator cancelled.
     bool walk(Visitor& visitor);
 
 private:

@@ -255,7 +255,7 @@ void ExporterFrame::placeRangeStart(PicturePlaces& places, int64_t picturesAnIte
 }
 
 void ExporterFrame::placeLostUnit(PicturePlaces& places, int64_t unit) {
-    const std::optional<LostBlockPictures> found = picturesOfLostBlock(reader_, unit);
+    const std::optional<LostBlockPictures> found = picturesOfLostBlock(reader_, unit, lastUnit());
     if (!found) {
         places.blockLost(records::kMaxBlockItems);
         return;

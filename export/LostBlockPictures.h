@@ -23,9 +23,13 @@ struct LostBlockPictures {
 // The picture records found in the unit behind its header: each begins a
 // sector with a possible length, ends inside the unit and carries a time
 // that is a date not before the one found before it; the search steps over
-// each record found. None when a part of the unit cannot be read (the count
-// would be short) or it holds no picture record; never more than a block
-// lists.
-std::optional<LostBlockPictures> picturesOfLostBlock(ExportReader& reader, int64_t unit);
+// each record found. A block's free tail may still hold the records of
+// another recording (a disk written over, a clock set back): a record dated
+// before the last picture of the block before, or after the first picture
+// of the block after (where those blocks of the recording read), is not the
+// block's. None when a part of the unit cannot be read (the count would be
+// short) or it holds no picture record; never more than a block lists.
+// lastUnit: the recording's last unit.
+std::optional<LostBlockPictures> picturesOfLostBlock(ExportReader& reader, int64_t unit, int64_t lastUnit);
 
 }  // namespace exporting

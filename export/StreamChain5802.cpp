@@ -57,11 +57,22 @@ LostHeaders StreamChain5802::lostAfter() const {
             .sector = header_.NextHeaderSector};
 }
 
+bool StreamChain5802::linksPastTheEnd() {
+    return started_ && uint64_t(header_.NextHeaderSector) >= sectors_.sectorCount();
+}
+
 void noteLostHeaders(ExporterFrame& frame, const LostHeaders& lost) {
     if (lost.count == 0) return;
     platform::trace("export: the stream headers %u to %u of the range cannot be found; their pictures are lost\n",
                     lost.firstNumber, lost.firstNumber + (lost.count - 1));
     frame.noteLostPicture(lost.sector);
+}
+
+void noteStreamPastEnd(ExporterFrame& frame, uint32_t sector) {
+    platform::trace("export: the stream goes on at sector %u, past the end of the disk; what the recording holds "
+                    "there cannot be read\n",
+                    sector);
+    frame.noteLostPicture(sector, PictureLoss::PastEnd);
 }
 
 }  // namespace exporting

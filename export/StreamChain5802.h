@@ -35,6 +35,10 @@ struct LostHeaders {
 };
 // Their pictures are lost: traced, and the export ends with text 5.
 void noteLostHeaders(ExporterFrame& frame, const LostHeaders& lost);
+// The recording's stream goes on at the sector, past the end of the drive
+// or image: what it holds there is lost, traced, and the export ends with
+// text 5.
+void noteStreamPastEnd(ExporterFrame& frame, uint32_t sector);
 
 class StreamChain5802 {
 public:
@@ -60,6 +64,12 @@ public:
     // end once the walk has ended; count 0 for none.
     const LostHeaders& lostBefore() const { return lostBefore_; }
     LostHeaders lostAfter() const;
+    // The current header names its next one past the end of the drive or
+    // image (an image cut short): the recording goes on where nothing can
+    // be read. A link to a sector that reads, even as zeros, is no such
+    // sign: the last header of a whole recording names where the recorder
+    // was to write next.
+    bool linksPastTheEnd();
 
 private:
     bool take(uint32_t sector, uint32_t wanted, uint32_t lookedAt);

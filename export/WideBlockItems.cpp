@@ -38,6 +38,15 @@ uint32_t WideBlockItems::sectorOf(int64_t unit, uint32_t item) const {
     return reader_.unitSector(unit) + static_cast<uint32_t>(int32_t(itemOf(header_, item).SectorOffset));
 }
 
+WideBlockItems::AudioRecord WideBlockItems::readAudioRecord(const WalkItem& item) {
+    AudioRecord record;
+    record.bytes = reader_.readAudioRecord(item.sector, record.stamp);
+    const uint32_t room = roomOf(item.unit, item.item);
+    record.lost = record.bytes < 0 || (record.bytes == 0 && room > 1);
+    if (record.lost) record.mostSamples = room > 1 ? int64_t(room - 1) * TNoxTool::kSectorBytes : 0;
+    return record;
+}
+
 uint32_t WideBlockItems::roomOf(int64_t unit, uint32_t k) const {
     if (k + 1 >= itemCount()) return 0;
     const uint32_t first = sectorOf(unit, k);

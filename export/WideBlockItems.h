@@ -32,9 +32,6 @@ public:
     // The unit's first sector and the item's signed offset, in the 32 bits
     // of a sector address.
     uint32_t sectorOf(int64_t unit, uint32_t item) const override;
-    // The sectors from item k's first to the next item's, where the next
-    // lies after it; 0 where that is not known.
-    uint32_t roomOf(int64_t unit, uint32_t k) const;
     // Item k of the header read last; all zero beyond its count.
     TWidePictureItem item(uint32_t k) const;
     // Item k is a picture of the camera (1 to 8), which an export of that
@@ -45,13 +42,26 @@ public:
     // in the header read last; none when the header lists no more.
     std::optional<int32_t> nextTimeOfCamera(uint32_t k) const;
 
-    // The audio record at the sector: its byte count, -1 when it cannot be
-    // read, and its stamp. The bytes lie at audioBytes.
-    int readAudioRecord(uint32_t sector, uint32_t& stamp) { return reader_.readAudioRecord(sector, stamp); }
+    // The audio record of the walked item, whose bytes then lie at
+    // audioBytes. A record that cannot be read, or that claims no sound
+    // where its block left it room before the next item (an imager's zeros
+    // read so), is lost.
+    struct AudioRecord {
+        int bytes = 0;  // of sound, one a sample
+        uint32_t stamp = 0;
+        bool lost = false;
+        // Of a lost record: the samples it could have held, in the sectors
+        // its block gave it behind its own first one; 0 where that is not known.
+        int64_t mostSamples = 0;
+    };
+    AudioRecord readAudioRecord(const WalkItem& item);
     std::span<const uint8_t> audioBytes(size_t n) const { return reader_.audioBytes(n); }
 
 private:
     using Header = std::array<uint8_t, records::kBlockHeaderBytes>;
+    // The sectors from item k's first to the next item's, where the next
+    // lies after it; 0 where that is not known.
+    uint32_t roomOf(int64_t unit, uint32_t k) const;
     static uint32_t countOf(const Header& header);
     static TWidePictureItem itemOf(const Header& header, uint32_t k);
 

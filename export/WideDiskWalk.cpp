@@ -69,11 +69,13 @@ bool beforeRange(const ExportRange& range, const WalkItem& item) {
            item.item < uint32_t(std::max(range.StartPicture, 0));
 }
 
-// An audio record of the chosen camera as the walk met it.
+// An audio record of the chosen camera as the walk met it: its samples,
+// or, when it is lost, those it could have held.
 struct MetAudio {
     int32_t time;
     uint32_t stamp;
-    int bytes;
+    int64_t samples;
+    bool lost;
 };
 
 // The walk before a video is made: its first picture, and whether it will
@@ -117,9 +119,11 @@ void WideSoundProbe::picture(const WalkItem& item) {
     const TWidePictureItem listed = items_.item(item.item);
     if (found_ || int(listed.Channel) + 1 != frame_.job().SelChannel) return;
     if (listed.SkipFlag == kWideAudioItem) {
-        uint32_t stamp = 0;
-        const int bytes = items_.readAudioRecord(item.sector, stamp);
-        if (bytes >= 0) unjudged_.push_back({listed.TimeMs, stamp, bytes});
+        const WideBlockItems::AudioRecord record = items_.readAudioRecord(item);
+        if (record.lost)
+            unjudged_.push_back({listed.TimeMs, 0, record.mostSamples, true});
+        else if (record.bytes >= 0)
+            unjudged_.push_back({listed.TimeMs, record.stamp, record.bytes, false});
         judgeSound();
     }
     if (first_ || beforeRange(frame_.range(), item)) return;
@@ -138,8 +142,10 @@ void WideSoundProbe::judgeSound() {
     const WideTimeline timeline(first_->time, frameRate_, sampleRate_);
     const std::optional<int64_t> end = soundEnd_ ? std::optional<int64_t>(timeline.soundAt(*soundEnd_)) : std::nullopt;
     for (const MetAudio& audio : unjudged_) {
-        if (!stamps_.takes(audio.stamp) || found_) continue;
-        found_ = placeSound(0, timeline.soundAt(audio.time), size_t(audio.bytes), end).take > 0;
+        // A lost record's stamp is lost with it: the block that lists it
+        // under the camera makes it the recording's.
+        if (!(audio.lost || stamps_.takes(audio.stamp)) || found_) continue;
+        found_ = placeSound(0, timeline.soundAt(audio.time), size_t(audio.samples), end).take > 0;
     }
     unjudged_.clear();
 }
@@ -222,6 +228,8 @@ private:
     void handOn(const WalkItem& item, int sizeCode, int64_t place);
     int64_t numberOf(uint32_t k, int sizeCode);
     void audioRecord(const WalkItem& item, const TWidePictureItem& listed);
+    SoundPlacement placeInTrack(int32_t timeMs, int64_t samples) const;
+    void holdSilence(int32_t timeMs, int64_t samples);
     void giveSound(std::span<const uint8_t> bytes);
     void giveSilence(int64_t samples);
 
@@ -234,6 +242,8 @@ private:
     std::optional<int32_t> soundEnd_;
     bool sound_ = false;
     int64_t soundGiven_ = 0;  // samples
+    // Where the silence of the lost records met ends in the track.
+    int64_t lostSoundEnd_ = 0;
     AudioStampTest stamps_;
     // The files' numbers, from the first picture's time at the video's rate.
     std::optional<WideTimeline> numberTimeline_;
@@ -254,6 +264,7 @@ void WideDiskWalk::work() {
         sink_.begin(StreamStart{});
     }
     if (!frame_.walk(firstUnit, firstItem, *this, items_)) return;
+    giveSilence(lostSoundEnd_ - soundGiven_);
     sink_.rangeDone();
     frame_.finishRange();
 }
@@ -380,31 +391,44 @@ uint32_t WideDiskWalk::unitDone(int64_t unit, uint32_t) {
 }
 
 // The record's sound from its own time on, within the range's sound; what
-// an earlier record already gave that time is left out of this one. A
-// record that cannot be read, or that claims no sound where its block left
-// it room before the next item (an imager's zeros read so), is sound lost:
-// silence stands for it, and the export does not end as complete.
+// an earlier record already gave that time is left out of this one. A lost
+// record is sound lost: silence stands for it, and the export does not end
+// as complete.
 void WideDiskWalk::audioRecord(const WalkItem& item, const TWidePictureItem& listed) {
-    uint32_t stamp = 0;
-    const int bytes = items_.readAudioRecord(item.sector, stamp);
-    if (bytes < 0 || (bytes == 0 && items_.roomOf(item.unit, item.item) > 1)) {
+    const WideBlockItems::AudioRecord record = items_.readAudioRecord(item);
+    if (record.lost) {
         frame_.noteLostSound(item.sector);
+        if (sound_) holdSilence(listed.TimeMs, record.mostSamples);
         return;
     }
-    if (!stamps_.takes(stamp)) return;
-    if (bytes == 0 || !sound_) return;
+    if (!stamps_.takes(record.stamp)) return;
+    if (record.bytes == 0 || !sound_) return;
     const int64_t start = timeline_->soundStart(listed.TimeMs);
-    const std::optional<int64_t> end =
-        soundEnd_ ? std::optional<int64_t>(timeline_->soundAt(*soundEnd_)) : std::nullopt;
-    const SoundPlacement placed = placeSound(soundGiven_, start, size_t(bytes), end);
+    const SoundPlacement placed = placeInTrack(listed.TimeMs, record.bytes);
     if (start < soundGiven_ && soundGiven_ > 0)
         platform::trace(
             "export: the audio record at sector %u starts before the sound written; %lld of its "
             "samples are left out\n",
-            item.sector, static_cast<long long>(std::min<int64_t>(soundGiven_ - start, bytes)));
+            item.sector, static_cast<long long>(std::min<int64_t>(soundGiven_ - start, record.bytes)));
     if (placed.take == 0) return;
     giveSilence(placed.silence);
-    giveSound(items_.audioBytes(size_t(bytes)).subspan(placed.skip, placed.take));
+    giveSound(items_.audioBytes(size_t(record.bytes)).subspan(placed.skip, placed.take));
+}
+
+// Where sound the camera recorded at the time goes in the track.
+SoundPlacement WideDiskWalk::placeInTrack(int32_t timeMs, int64_t samples) const {
+    const std::optional<int64_t> end =
+        soundEnd_ ? std::optional<int64_t>(timeline_->soundAt(*soundEnd_)) : std::nullopt;
+    return placeSound(soundGiven_, timeline_->soundStart(timeMs), size_t(std::max<int64_t>(samples, 0)), end);
+}
+
+// The track keeps the length a lost record would have given it: its
+// silence, as far as the sectors its block gave it could hold, ends the
+// track when the walk is done. A later record's own sound is never given
+// up for it: each record plays from its own time.
+void WideDiskWalk::holdSilence(int32_t timeMs, int64_t samples) {
+    const SoundPlacement placed = placeInTrack(timeMs, samples);
+    if (placed.take > 0) lostSoundEnd_ = std::max(lostSoundEnd_, soundGiven_ + placed.silence + int64_t(placed.take));
 }
 
 void WideDiskWalk::giveSound(std::span<const uint8_t> bytes) {

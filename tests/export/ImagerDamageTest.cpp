@@ -35,6 +35,7 @@ using records::kBlockSectors;
 
 constexpr uint64_t kSectorBytes = 512;
 constexpr uint64_t kItemCountOffset = 20;
+constexpr uint64_t kRecordLengthOffset = 8;  // of a picture record
 constexpr uint64_t kItemTableOffset = 34;  // 6-byte items, the sector offset their bytes 0 and 1
 constexpr uint64_t kItemBytes = 6;
 constexpr uint64_t kWideItemTableOffset = 48;  // 8-byte items, the sector offset their bytes 2 and 3
@@ -51,6 +52,13 @@ uint64_t itemSector(const std::string& image, uint64_t blockSector, uint32_t ite
            records::le16(readImage(image, blockSector * kSectorBytes + kItemTableOffset + item * kItemBytes, 2).data());
 }
 
+// The sector after the last picture record of the block.
+uint64_t freeTailOf(const std::string& image, uint64_t blockSector) {
+    const uint64_t last = itemSector(image, blockSector, headerCount(image, blockSector) - 1);
+    const uint32_t length = records::le32(readImage(image, last * kSectorBytes + kRecordLengthOffset, 4).data());
+    return last + (length + kSectorBytes - 1) / kSectorBytes;
+}
+
 void zeroSectors(const std::string& image, uint64_t first, uint64_t count) {
     patchImage(image, first * kSectorBytes, std::vector<uint8_t>(count * kSectorBytes, 0));
 }
@@ -64,6 +72,14 @@ struct Judged {
 class ImagerDamage : public testing::Test {
 protected:
     static std::string sample(const std::string& name) { return sampletest::sharedSample(name); }
+
+    // `sectors` from the first picture of row `row` of the sample disk, which
+    // like every row of it with sound holds its audio part in item 0.
+    static std::vector<uint8_t> laterPictures(size_t row, uint64_t sectors) {
+        const std::string disk = sample("disk0.img");
+        return readImage(disk, itemSector(disk, diskRows(disk).at(row).FirstSector, 1) * kSectorBytes,
+                         size_t(sectors * kSectorBytes));
+    }
 
     static std::vector<TEntryRow> diskRows(const std::string& image) {
         const DriveList drives(image);
@@ -294,6 +310,48 @@ TEST_F(ImagerDamage, ARangeFromALaterBlockWhoseHeaderIsZeroFilledKeepsItsPlaces)
         job.range.StartAddress = kBlockSectors;
         return job;
     }, [&] { zeroSectors(file, kBlockSectors, records::kBlockHeaderSectors); }, "the range's first header zero-filled");
+}
+
+// A disk written over: the free tail of a block whose header an imager left
+// zero-filled holds pictures of a later row, which take no slot of the
+// block's, so the pictures after the block keep their clean places. Row
+// 0's first block, its tail holding 46 sectors (four pictures) of row 1;
+// a recording file's second block, 739 sectors (some sixty pictures) of
+// row 6.
+TEST_F(ImagerDamage, ALaterRowsPicturesInTheTailOfALostBlockTakeNoSlots) {
+    struct Case {
+        const char* name;
+        const char* medium;  // of the sample media; the disk: its row 0
+        uint64_t block;      // of the recording, counted in sectors
+        size_t laterRow;
+        uint64_t sectors;
+    };
+    const Case cases[] = {
+        {.name = "46 sectors of row 1 in row 0", .medium = "disk0.img", .block = 0, .laterRow = 1, .sectors = 46},
+        {.name = "739 sectors of row 6 in a file",
+         .medium = "vod/20060308_090000.VOD",
+         .block = kBlockSectors,
+         .laterRow = 6,
+         .sectors = 739},
+    };
+    for (const Case& c : cases) {
+        const ScratchDir scratch;
+        const std::vector<uint8_t> later = laterPictures(c.laterRow, c.sectors);
+        const std::string path = copyOf(sample(c.medium), scratch, std::filesystem::path(c.medium).filename());
+        const bool disk = std::string(c.medium) == "disk0.img";
+        const TEntryRow row = disk ? diskRows(path).at(0) : TEntryRow{};
+        const int32_t format = disk ? recordFormatOf(path, row) : 0;
+        const uint64_t block = row.FirstSector + c.block;
+        std::optional<DriveList> drives;
+        if (disk) drives.emplace(path);
+        expectLossesKeepPlaces([&](ExportKind kind, const std::string& folder) {
+            std::filesystem::create_directories(folder);
+            return disk ? rowJob(row, format, kind, folder) : fileJob(path, 0, false, kind, folder);
+        }, [&] {
+            patchImage(path, freeTailOf(path, block) * kSectorBytes, later);
+            zeroSectors(path, block, records::kBlockHeaderSectors);
+        }, c.name);
+    }
 }
 
 // The same range with its whole first block zero-filled: nothing is left of

@@ -1,7 +1,8 @@
 // The count of the pictures a block whose header is lost still holds, which
 // places the pictures after it: the records behind the header as the
 // recorder wrote them, and a block whose sectors say anything at all,
-// counted only as far as a block's items reach and never past what reads.
+// counted only as far as a block's items reach and never past what reads,
+// and never another recording's records left in the block's free tail.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "storage/DriveAccess.h"
 #include "storage/records/BlockRecords.h"
 #include "tests/export/WorkerTestSupport.h"
+#include "tools/mediawriter/PictureSource.h"
 
 namespace {
 
@@ -25,12 +27,39 @@ constexpr uint64_t kLengthOffset = 8;  // of a picture record
 constexpr uint64_t kYearOffset = 12;
 constexpr uint32_t kPicturesABlock = 10;
 
+mediawriter::Recording threeFieldBlocks() {
+    mediawriter::Recording r = twoFieldBlocks();
+    r.pictures = 3 * kPicturesABlock;
+    return r;
+}
+
 
 uint64_t byteOf(uint64_t sector) { return sector * kSectorBytes; }
 
 void zeroBlock(const DiskRecording& recording, uint32_t block) {
     patchImage(recording.image, byteOf(recording.written.blocks.at(block).sector),
                std::vector<uint8_t>(records::kBlockSectors * kSectorBytes, 0));
+}
+
+// The sector right after the last picture record of the recording's block.
+uint64_t freeTailOf(const DiskRecording& recording, uint32_t block) {
+    const mediawriter::WrittenPicture& last = recording.written.blocks.at(block).pictures.back();
+    return last.sector + (last.lengthBytes + kSectorBytes - 1) / kSectorBytes;
+}
+
+// The first `pictures` picture records of another recording like this one,
+// begun `days` later (earlier when negative), in whole sectors one after
+// the other.
+std::vector<uint8_t> recordsOfAnotherRecording(mediawriter::Recording recording, int days, uint32_t pictures) {
+    recording.start.Day = uint8_t(recording.start.Day + days);
+    const mediawriter::PictureSource source(recording);
+    std::vector<uint8_t> records;
+    for (uint32_t k = 0; k < pictures; ++k) {
+        std::vector<uint8_t> record = source.make(k).record;
+        record.resize((record.size() + kSectorBytes - 1) / kSectorBytes * kSectorBytes, 0);
+        records.insert(records.end(), record.begin(), record.end());
+    }
+    return records;
 }
 
 // The first sector of the recording's first picture, its length made `sectors`.
@@ -45,6 +74,7 @@ std::vector<uint8_t> pictureHead(const DiskRecording& recording, uint32_t sector
 struct LostBlockCase {
     const char* name;
     mediawriter::Recording recording;
+    uint32_t lostBlock = 0;  // whose header is zero-filled
     // Harms the recording's first block beyond its header.
     std::function<void(const DiskRecording&)> harm{};
     // The reads the disk refuses (none: every read is served).
@@ -59,7 +89,8 @@ TEST_P(LostBlockPicturesCount, CountsOnlyWhatTheBlockReallyHolds) {
     const LostBlockCase& c = GetParam();
     const ScratchDir scratch;
     const DiskRecording recording = writeDiskRecording(scratch, c.recording);
-    patchImage(recording.image, byteOf(recording.written.blocks[0].sector),
+    const std::vector<mediawriter::WrittenBlock>& blocks = recording.written.blocks;
+    patchImage(recording.image, byteOf(blocks.at(c.lostBlock).sector),
                std::vector<uint8_t>(records::kBlockHeaderSectors * kSectorBytes, 0));
     if (c.harm) c.harm(recording);
     const exporting::ExportJob job = diskJob(recording, exporting::ExportKind::Avi, scratch.file("out"), "out");
@@ -68,7 +99,9 @@ TEST_P(LostBlockPicturesCount, CountsOnlyWhatTheBlockReallyHolds) {
     if (check) watched.emplace(*check);
     exporting::ExportReader reader(job, watched ? static_cast<DriveAccess&>(*watched) : rawDriveAccess(),
                                    exporting::kDefaultBlocks);
-    const std::optional<LostBlockPictures> found = exporting::picturesOfLostBlock(reader, 0);
+    const auto unitOf = [&](size_t block) { return int64_t(blocks.at(block).sector) - int64_t(blocks[0].sector); };
+    const std::optional<LostBlockPictures> found =
+        exporting::picturesOfLostBlock(reader, unitOf(c.lostBlock), unitOf(blocks.size() - 1));
     ASSERT_EQ(found.has_value(), c.expected.has_value()) << c.name;
     if (!found) return;
     EXPECT_EQ(found->count, c.expected->count) << c.name;
@@ -79,6 +112,28 @@ const LostBlockCase kLostBlockCases[] = {
     {.name = "the_pictures_behind_a_zero_filled_header",
      .recording = twoFieldBlocks(),
      .expected = LostBlockPictures{.count = kPicturesABlock, .firstBehindHeader = true}},
+    // A disk written over: behind the block's own records lie those of a
+    // later recording, which the recorder wrote after the next block.
+    {.name = "a_later_recordings_pictures_in_the_free_tail",
+     .recording = twoFieldBlocks(),
+     .harm =
+         [](const DiskRecording& r) {
+             patchImage(r.image, byteOf(freeTailOf(r, 0)), recordsOfAnotherRecording(twoFieldBlocks(), 1, 4));
+         },
+     .expected = LostBlockPictures{.count = kPicturesABlock, .firstBehindHeader = true}},
+    // A lost middle block whose own first record is gone: in its place lies
+    // one of an earlier recording, which the block before outdates.
+    {.name = "an_earlier_recordings_picture_in_place_of_its_first",
+     .recording = threeFieldBlocks(),
+     .lostBlock = 1,
+     .harm =
+         [](const DiskRecording& r) {
+             const mediawriter::WrittenPicture& first = r.written.blocks[1].pictures[0];
+             std::vector<uint8_t> earlier = recordsOfAnotherRecording(threeFieldBlocks(), -1, 1);
+             earlier.resize((first.lengthBytes + kSectorBytes - 1) / kSectorBytes * kSectorBytes, 0);
+             patchImage(r.image, byteOf(first.sector), earlier);
+         },
+     .expected = LostBlockPictures{.count = kPicturesABlock - 1, .firstBehindHeader = false}},
     {.name = "the_pictures_behind_the_audio_part",
      .recording = withSound(twoFieldBlocks(), kPicturesABlock),
      .expected = LostBlockPictures{.count = kPicturesABlock, .firstBehindHeader = false}},

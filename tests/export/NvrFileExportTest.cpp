@@ -20,24 +20,6 @@ using namespace exporttest;
 
 constexpr uint64_t kSectorBytes = 512;
 
-// The whole file, as the dialog hands over the range of a file of this
-// kind, which has no previews.
-exporting::ExportJob nvrFileJob(const std::string& path, ExportKind kind, const std::string& folder) {
-    exporting::ExportJob job = workertest::jobInto(kind, folder, "clip");
-    TVodFileRow row;
-    row.FilePath = path;
-    row.FileName = std::filesystem::path(path).filename().string();
-    row.FileSize = std::filesystem::file_size(path);
-    row.NvrFlag = 1;
-    job.request.FileEntry = row;
-    job.family = &storage::kNvrFileFamily;
-    job.SelChannel = 2;
-    job.range.EndBlock = int32_t(row.FileSize / (records::kBlockSectors * kSectorBytes)) - 1;
-    job.range.EndPicture = int32_t(records::kMaxWideBlockItems) - 1;
-    job.range.EndAddress = uint32_t(row.FileSize / kSectorBytes) - 1;
-    return job;
-}
-
 // Three blocks of nine pictures of eight cameras, each block with the audio
 // record of its first picture's camera: camera 2 took pictures 1, 9, 17 and
 // 25 and the second block's sound, recorded as a wide disk records it and

@@ -9,13 +9,17 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "tests/export/ExportJudges.h"
 #include "tests/export/WideTestSupport.h"
+#include "tests/storage/TraceLines.h"
+#include "tools/mediawriter/VodWriter.h"
 
 namespace {
 
@@ -262,6 +266,79 @@ TEST_P(WideAviDamagedRecord, IsSoundLostAndNoFrameMoves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveAviWideDisk, WideAviDamagedRecord, testing::ValuesIn(kDamagedRecordCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A camera's only audio record lost, on a wide disk and in a recording file
+// of the NVR kind: eight cameras, three blocks of nine pictures, camera 2's
+// one record the second block's. The video keeps its sound track, silence
+// where the record's sound was and as long (the record's length is lost with
+// it: up to the end of the sector its sound ended in), every frame where
+// the clean export put it, and the export says the sound was lost.
+
+enum class WideMedium { Disk, NvrFile };
+
+struct OnlyRecordCase {
+    const char* name;
+    WideMedium medium;
+    bool wholeRecord;  // zero-filled, or its first sector alone
+    friend void PrintTo(const OnlyRecordCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const OnlyRecordCase kOnlyRecordCases[] = {
+    {.name = "on_a_disk_its_first_sector_zero_filled", .medium = WideMedium::Disk, .wholeRecord = false},
+    {.name = "on_a_disk_the_whole_record_zero_filled", .medium = WideMedium::Disk, .wholeRecord = true},
+    {.name = "in_an_nvr_file_its_first_sector_zero_filled", .medium = WideMedium::NvrFile, .wholeRecord = false},
+    {.name = "in_an_nvr_file_the_whole_record_zero_filled", .medium = WideMedium::NvrFile, .wholeRecord = true},
+};
+
+class WideAviOnlyRecordLost : public testing::TestWithParam<OnlyRecordCase> {};
+
+TEST_P(WideAviOnlyRecordLost, LeavesSilenceOfItsLength) {
+    const OnlyRecordCase& c = GetParam();
+    ScratchDir scratch;
+    const mediawriter::Recording r = eightCameras(360, 240, 27, 9);
+    std::optional<WideRecording> disk;
+    std::string path = scratch.file("nvr.VOD");
+    mediawriter::WrittenRecording written;
+    if (c.medium == WideMedium::Disk) {
+        disk = writeWideRecording(scratch, r);
+        path = disk->image;
+        written = disk->written;
+    } else {
+        written = mediawriter::writeVodFile(path, r, {.nvr = true});
+    }
+    ASSERT_EQ(written.blocks.size(), 3u);
+    const auto aviInto = [&](const std::string& prefix) {
+        if (!disk) return nvrFileJob(path, ExportKind::Avi, scratch.file(prefix));
+        exporting::ExportJob job = wideJob(*disk, ExportKind::Avi, scratch.file(prefix), "clip");
+        job.SelChannel = 2;
+        return job;
+    };
+    for (const char* prefix : {"clean", "harmed"}) std::filesystem::create_directories(scratch.file(prefix));
+    ASSERT_EQ(runJob(aviInto("clean"))->result, exporting::kExportComplete);
+    const std::vector<uint8_t> clean = aviSound(scratch.file("clean/clip.avi"));
+    ASSERT_GT(clean.size(), 875u);
+
+    const mediawriter::WrittenBlock& block = written.blocks[1];
+    const uint32_t sectors = c.wholeRecord ? 1 + block.audioDataSectors : 1;
+    workertest::patchImage(path, uint64_t(*block.audioSector) * 512, std::vector<uint8_t>(sectors * 512, 0));
+    TraceLines trace;
+    ASSERT_EQ(runJob(aviInto("harmed"))->result, exporting::kBlocksLost);
+    EXPECT_NE(trace.text.find("the sound at sector " + std::to_string(*block.audioSector)), std::string::npos)
+        << trace.text;
+
+    const std::string avi = scratch.file("harmed/clip.avi");
+    EXPECT_EQ(framePositions(avi), framePositions(scratch.file("clean/clip.avi")));
+    EXPECT_TRUE(decodesCleanly(avi));
+    EXPECT_TRUE(carriesMuLawSound(avi, 7000, 1));
+    const std::vector<uint8_t> sound = aviSound(avi);
+    EXPECT_GE(sound.size(), clean.size());
+    EXPECT_LT(sound.size(), clean.size() + 512);
+    EXPECT_TRUE(std::all_of(sound.begin(), sound.end(), [](uint8_t s) { return s == 0xFF; }))
+        << "the lost record's sound is not silence";
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveAviWideDisk, WideAviOnlyRecordLost, testing::ValuesIn(kOnlyRecordCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------

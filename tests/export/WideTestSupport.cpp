@@ -2,6 +2,7 @@
 // their item tables and stamps.
 #include "tests/export/WideTestSupport.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "storage/records/Le.h"
@@ -65,6 +66,22 @@ exporting::ExportJob wideJob(const WideRecording& recording, exporting::ExportKi
     job.family = &storage::kWideDiskFamily;
     job.SelChannel = 1;
     workertest::setRange(job, recording.written, 0, recording.written.pictureCount() - 1);
+    return job;
+}
+
+exporting::ExportJob nvrFileJob(const std::string& path, exporting::ExportKind kind, const std::string& folder) {
+    exporting::ExportJob job = workertest::jobInto(kind, folder, "clip");
+    TVodFileRow row;
+    row.FilePath = path;
+    row.FileName = std::filesystem::path(path).filename().string();
+    row.FileSize = std::filesystem::file_size(path);
+    row.NvrFlag = 1;
+    job.request.FileEntry = row;
+    job.family = &storage::kNvrFileFamily;
+    job.SelChannel = 2;
+    job.range.EndBlock = int32_t(row.FileSize / (records::kBlockSectors * kSectorBytes)) - 1;
+    job.range.EndPicture = int32_t(records::kMaxWideBlockItems) - 1;
+    job.range.EndAddress = uint32_t(row.FileSize / kSectorBytes) - 1;
     return job;
 }
 

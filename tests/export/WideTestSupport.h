@@ -1,7 +1,8 @@
 // What the tests of the wide-disk exporters share: a recording of up to
 // eight interleaved cameras on a wide-format disk image that QUILLON_DRIVES
-// names, its pictures as recorded, the job the dialog would hand over for it,
-// and patches of its item times and stamps.
+// names, its pictures as recorded, the job the dialog would hand over for it
+// or for such blocks in a recording file of the NVR kind, and patches of its
+// item times and stamps.
 #pragma once
 
 #include <QImage>
@@ -37,6 +38,10 @@ QImage recordedPicture(const mediawriter::Recording& recording, size_t k);
 // The whole recording as the range, camera 1 chosen.
 exporting::ExportJob wideJob(const WideRecording& recording, exporting::ExportKind kind, const std::string& folder,
                              const std::string& prefix);
+// A recording file of the NVR kind whole, as the dialog hands over the range
+// of a file of this kind, which has no previews; camera 2 chosen, into the
+// folder under the prefix "clip".
+exporting::ExportJob nvrFileJob(const std::string& path, exporting::ExportKind kind, const std::string& folder);
 
 // Where picture k of the recording (counted over every camera) is listed.
 struct ListedPicture {
