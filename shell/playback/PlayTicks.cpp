@@ -53,36 +53,43 @@ Mpeg4TickMove mpeg4TickMove(const Mpeg4TickInput& in) {
     return move;
 }
 
-// The tick marks lie d milliseconds apart; the tick plays the time up to the
-// nearer mark and moves PlayStartTick there, so no millisecond is played
-// twice or lost. The share of a position that does not make a whole one is
-// carried to the next tick. The positions share the entry's duration from
-// the first to the last, and the last is shown for a share of its own: the
-// entry ends one share after it is reached.
-TimedTickMove timedTickMove(const TimedTickInput& in) {
-    const int32_t speed = in.playSpeed < 1 ? 1 : in.playSpeed;
-    const int32_t slow = in.slowFactor < 1 ? 1 : in.slowFactor;
-    uint32_t d = uint32_t((in.slowNtscPictures ? 200 : 20) * slow / speed);
+// The tick plays the time up to the nearer mark and moves PlayStartTick
+// there, so no millisecond is played twice or lost.
+TickMark tickMark(uint32_t now, uint32_t playStartTick, int32_t playSpeed, int32_t slowFactor, bool slowNtscPictures) {
+    const int32_t speed = playSpeed < 1 ? 1 : playSpeed;
+    const int32_t slow = slowFactor < 1 ? 1 : slowFactor;
+    uint32_t d = uint32_t((slowNtscPictures ? 200 : 20) * slow / speed);
     if (d == 0) d = 1;
-    const uint32_t sinceStart = in.now - in.playStartTick;
+    const uint32_t sinceStart = now - playStartTick;
     uint32_t marks = sinceStart / d;
-    uint32_t mark = in.playStartTick + marks * d;
-    if (mark + d - in.now < in.now - mark) {
+    uint32_t mark = playStartTick + marks * d;
+    if (mark + d - now < now - mark) {
         ++marks;
         mark += d;
     }
-    const double played = double(mark - in.playStartTick) * speed / slow;
-    const double exact = played * in.positionRange / in.entryDurationMs + in.carry;
+    return {.mark = mark, .playedMs = double(mark - playStartTick) * speed / slow};
+}
+
+// The share of a position that does not make a whole one is carried to the
+// next tick. The positions share the entry's duration from the first to the
+// last, and the last is shown for a share of its own: the entry ends one
+// share after it is reached.
+TimedTickMove timedTickMove(const TimedTickInput& in) {
+    const int32_t speed = in.playSpeed < 1 ? 1 : in.playSpeed;
+    const int32_t slow = in.slowFactor < 1 ? 1 : in.slowFactor;
+    const TickMark mark = tickMark(in.now, in.playStartTick, in.playSpeed, in.slowFactor, in.slowNtscPictures);
+    const double exact = mark.playedMs * in.positionRange / in.entryDurationMs + in.carry;
     TimedTickMove move;
     move.positions = int32_t(std::trunc(exact + kRoundingSlack));
     move.carry = exact - move.positions;
-    move.nextStartTick = mark;
+    move.nextStartTick = mark.mark;
     if (in.positionRange <= 0) {
         // One position has no share of the time to keep: the entry ends.
-        move.endTick = mark;
+        move.endTick = mark.mark;
     } else if (move.positions >= in.positionsToEnd) {
         const double toEnd = (in.positionsToEnd - in.carry) * in.entryDurationMs / in.positionRange * slow / speed;
-        move.endTick = in.playStartTick + uint32_t(std::clamp<int64_t>(std::llround(toEnd), 0, mark - in.playStartTick));
+        move.endTick =
+            in.playStartTick + uint32_t(std::clamp<int64_t>(std::llround(toEnd), 0, mark.mark - in.playStartTick));
     }
     return move;
 }

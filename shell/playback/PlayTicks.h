@@ -1,6 +1,7 @@
 // The arithmetic of one play tick, apart from the timer and the position
 // bar: how far an MPEG-4 recording moves by the frames due at its own rate,
-// and how far a JPEG recording or a 5802 stream moves by the time played
+// how much of the recording's time a tick plays, and how far a 5802 stream
+// (or a recording whose pictures tell no moment) moves by the time played
 // against the entry's duration, each position shown for its share of it,
 // the last one too.
 #pragma once
@@ -29,6 +30,14 @@ struct Mpeg4TickMove {
 };
 
 Mpeg4TickMove mpeg4TickMove(const Mpeg4TickInput& in);
+
+// The tick marks lie d milliseconds apart (d by the speed, and longer for
+// slow NTSC pictures); a tick plays the time up to the nearer mark.
+struct TickMark {
+    uint32_t mark = 0;    // where the next tick measures from
+    double playedMs = 0;  // of the recording's time, at the speed: from the last mark to this one
+};
+TickMark tickMark(uint32_t now, uint32_t playStartTick, int32_t playSpeed, int32_t slowFactor, bool slowNtscPictures);
 
 struct TimedTickInput {
     uint32_t now = 0;

@@ -4,6 +4,7 @@
 #include <Qt>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "shell/playback/PlayTicks.h"
@@ -26,6 +27,9 @@ constexpr uint32_t kClockHalfRange = 0x80000000u;
 // slower timer keeps their pace; the 5802 timer keeps its own interval, which
 // only sets how often its tick looks at the clock.
 constexpr int kDisplayFrameMs = 16;
+// Pictures one tick looks at beyond the one on show: far more than come due
+// at 32x, few enough that a stretch of damage costs a tick little.
+constexpr size_t kMostPicturesLookedAt = 1000;
 
 constexpr std::initializer_list<PC> kSixAfterPause = {PC::Play, PC::Stop, PC::Slow, PC::Fast, PC::Previous, PC::Next};
 constexpr std::initializer_list<PC> kRecordButtons = {PC::Stop,     PC::Slow,     PC::Fast, PC::StepForward,
@@ -167,6 +171,8 @@ void Transport::startPlayback() {
     if (facts.rowCount <= 0) return;
     state_.PlayStartTick = clock_();
     state_.advanceCarry = 0;
+    state_.playedMoment.reset();
+    timeline_.reset();
     if (bar_.position() == bar_.maximum()) bar_.setPosition(0);
     view_.setStatus(QStringLiteral("PLAY"));
     const PlayedFamily& family = *facts.family;
@@ -608,7 +614,7 @@ void Transport::advancePicturesOrFrames(const RecordingFacts& facts, uint32_t no
     if (facts.rate.RecordFormat == kMpeg4RecordFormat) {
         mpeg4Tick(facts, now);
     } else {
-        timedTick(facts, now);
+        recordedTick(facts, now);
     }
 }
 
@@ -634,10 +640,71 @@ void Transport::mpeg4Tick(const RecordingFacts& facts, uint32_t now) {
     endOfEntry(facts, true);
 }
 
-// JPEG pictures and 5802 streams move by the time played against the
-// entry's duration over the bar's range, so every speed keeps its ratio to
-// the recording's time however densely the recorder wrote pictures or
-// stream headers. The position at either end is shown for its share of the
+// Each picture is shown at its own recorded moment (at other speeds in
+// proportion): the tick plays the time up to its mark on the recording's
+// clock, from the moment of the picture it finds on show where none has been
+// played yet or the bar was moved meanwhile, and moves the bar to the
+// pictures that came due. The entry ends when its last picture's interval
+// has run out (backward, when the time falls before its first picture). A
+// recording whose pictures tell no moment plays by its duration over the
+// bar.
+void Transport::recordedTick(const RecordingFacts& facts, uint32_t now) {
+    PictureTimeline& timeline = timelineOf(facts);
+    const int32_t position = bar_.position();
+    const std::optional<DuePicture> shown = timeline.at(position);
+    if (!shown) {
+        timedTick(facts, now);
+        return;
+    }
+    const int32_t direction = playedDirection();
+    if (!state_.playedMoment || state_.playedPosition != position) {
+        state_.playedMoment = direction > 0 ? shown->dueMs : timeline.endOf(*shown);
+    }
+    const bool slowNtsc = facts.rate.VideoStandard == 1 && facts.rate.PictureRateTable == 0 &&
+                          state_.LastPictureGap >= 1 && state_.LastPictureGap <= 999;
+    const uint32_t from = state_.PlayStartTick;
+    const TickMark mark = tickMark(now, from, state_.PlaySpeed, state_.SlowFactor, slowNtsc);
+    state_.PlayStartTick = mark.mark;
+    const double fromMs = *state_.playedMoment;
+    const double toMs = fromMs + direction * mark.playedMs;
+    const DueMove move = playThrough(timeline, *shown, toMs, direction, kMostPicturesLookedAt);
+    state_.playedMoment = toMs;
+    showDue(move.shown, *facts.family);
+    state_.playedPosition = bar_.position();
+    if (!move.endedAtMs) return;
+    if (direction < 0) {
+        endOfPlayback();
+        return;
+    }
+    const double share = mark.playedMs > 0 ? std::clamp((*move.endedAtMs - fromMs) / mark.playedMs, 0.0, 1.0) : 0.0;
+    leaveEntry(facts, false, from + uint32_t(std::llround(share * double(mark.mark - from))));
+}
+
+PictureTimeline& Transport::timelineOf(const RecordingFacts& facts) {
+    const TimelineEntry entry{.fileMode = facts.fileMode,
+                              .row = facts.CurEntry,
+                              .minimum = bar_.minimum(),
+                              .maximum = bar_.maximum()};
+    if (!timeline_ || !(timelineEntry_ == entry)) {
+        timeline_.emplace(site_.recordedPictures(), TimelineBounds{.minimum = entry.minimum,
+                                                                   .maximum = entry.maximum,
+                                                                   .intervalMs = frameInterval(facts.rate, 1),
+                                                                   .spanMs = facts.EntryDuration});
+        timelineEntry_ = entry;
+        state_.playedMoment.reset();
+    }
+    return *timeline_;
+}
+
+void Transport::showDue(const std::vector<DuePicture>& due, const PlayedFamily& family) {
+    const size_t shown = std::min(due.size(), std::max<size_t>(family.picturesATick, 1));
+    for (size_t k = due.size() - shown; k < due.size(); ++k) bar_.setPosition(due[k].first);
+}
+
+// 5802 streams move by the time played against the entry's duration over the
+// bar's range, so every speed keeps its ratio to the recording's time however
+// densely the recorder wrote stream headers; so do recordings whose pictures
+// tell no moment. The position at either end is shown for its share of the
 // time as every other: the entry ends when the time played passes it. A stop
 // ends the tick: the row it shows again stays at its start.
 void Transport::timedTick(const RecordingFacts& facts, uint32_t now) {

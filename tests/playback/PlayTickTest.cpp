@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,126 @@ TEST(PlayTickTest, TimedPlayShowsTheLastPositionForItsShareAndTheNextRowPlaysOnF
             EXPECT_GE(shown[k].from + 10, due);
             EXPECT_LT(shown[k].from, due + tickMs);
         }
+    }
+}
+
+// Pictures that tell their recorded moments: `pictures` of them, 250 ms
+// apart in cameras' frames of `cameras`, three positions each, on a bar that
+// holds them all.
+Rig playingRecorded(int32_t pictures, int32_t cameras = 1, const shell::PlayedFamily* family = nullptr,
+                    int32_t at = 0) {
+    Rig rig;
+    if (family) rig.site.recording.family = family;
+    rig.bar.value = at;
+    rig.site.recording.rate.VideoStandard = kPal;
+    rig.site.recording.EntryDuration = uint32_t(pictures / cameras) * 250;
+    rig.site.recorded = {.at = [pictures, cameras](int32_t position) -> std::optional<shell::RecordedPicture> {
+                             const int32_t k = position / 3;
+                             if (k >= pictures) return std::nullopt;
+                             return shell::RecordedPicture{.sector = uint32_t(k + 1), .momentMs = (k / cameras) * 250};
+                         },
+                         .wholeSeconds = false};
+    rig.bar.high = pictures * 3 - 1;
+    rig.transport->playReleased();
+    return rig;
+}
+
+// Rows of twelve pictures a quarter of a second apart, their bar showing
+// each for three positions: each picture comes at its own moment at either
+// speed, the last one lasting the gap before it, and the next row's time
+// runs on from the moment the last one's ran out, whenever the ticks come.
+TEST(PlayTickTest, RecordedMomentsSetThePaceWhateverTheTicksAndTheNextRowPlaysOnFromThen) {
+    for (const int32_t speed : {1, 2}) {
+        for (const uint32_t tickMs : {7u, 40u, 110u}) {
+            SCOPED_TRACE(std::to_string(speed) + "x, " + std::to_string(tickMs) + " ms ticks");
+            Rig rig = playingRecorded(12);
+            if (speed == 2) {
+                rig.transport->fastPressed();
+                rig.transport->fastReleased();
+            }
+            const uint32_t start = rig.now;
+            struct Shown {
+                int32_t row;
+                int32_t position;
+                uint32_t from;
+            };
+            std::vector<Shown> shown{{0, 0, start}};
+            while (rig.view.timerOn && rig.now - start < 10000) {
+                rig.now += tickMs;
+                rig.transport->tick();
+                const Shown now{rig.site.recording.CurEntry, rig.bar.value, rig.now};
+                if (now.row != shown.back().row || now.position != shown.back().position) shown.push_back(now);
+            }
+            // The next row plays at normal speed.
+            const auto dueOf = [&](size_t k) {
+                const uint32_t firstRow = uint32_t(std::min<size_t>(k, 12)) * uint32_t(250 / speed);
+                return start + firstRow + uint32_t(k - std::min<size_t>(k, 12)) * 250;
+            };
+            ASSERT_GE(shown.size(), 25u);
+            for (size_t k = 0; k < 25; ++k) {
+                SCOPED_TRACE("row " + std::to_string(shown[k].row) + ", position " + std::to_string(shown[k].position));
+                EXPECT_EQ(shown[k].row, int32_t(k / 12));
+                EXPECT_EQ(shown[k].position, int32_t(k % 12) * 3);
+                EXPECT_GE(shown[k].from + 10, dueOf(k));
+                EXPECT_LT(shown[k].from, dueOf(k) + tickMs + 10);
+            }
+        }
+    }
+}
+
+// Moved by the operator while playing, playback goes on from the moment of
+// the picture the bar then shows.
+TEST(PlayTickTest, ABarMovedWhilePlayingPlaysOnFromThePicturesMoment) {
+    Rig rig = playingRecorded(12);
+    run(rig, 500, 20);
+    EXPECT_EQ(rig.bar.value, 6);
+    rig.bar.setPosition(25);  // picture 8, recorded at 2 s
+    run(rig, 240, 20);
+    EXPECT_EQ(rig.bar.value, 25);
+    run(rig, 20, 20);
+    EXPECT_EQ(rig.bar.value, 27);
+}
+
+// Backward, each picture shows from the moment of the one after it down to
+// its own, and before the first one's moment playback stops.
+TEST(PlayTickTest, BackwardPlayShowsThePicturesBackToTheFirstAndStops) {
+    Rig rig = playingRecorded(12);
+    rig.bar.value = 13;  // picture 4, shown until 1.25 s back to its 1 s
+    rig.transport->slowPressed();
+    rig.transport->slowReleased();
+    ASSERT_EQ(rig.state.PlayDirection, -1);
+    run(rig, 240, 20);
+    EXPECT_EQ(rig.bar.value, 13);
+    run(rig, 20, 20);
+    EXPECT_EQ(rig.bar.value, 9);
+    run(rig, 980, 20);
+    EXPECT_TRUE(rig.view.timerOn);
+    EXPECT_EQ(rig.bar.value, 0);
+    run(rig, 40, 20);
+    EXPECT_FALSE(rig.view.timerOn);
+    EXPECT_EQ(rig.state.PlayDirection, 1);
+}
+
+// Four cameras recorded together: where each camera's picture has a cell of
+// its own every one of them that came due is shown; elsewhere only the last.
+TEST(PlayTickTest, EachCellOfASplitViewShowsItsPictureThatCameDue) {
+    struct SplitCase {
+        const char* name;
+        const shell::PlayedFamily* family;
+        std::vector<int32_t> moves;
+    };
+    const SplitCase cases[] = {
+        {.name = "wide disk", .family = &shell::PlayedFamilies::kWideDisk, .moves = {12, 15, 18, 21}},
+        {.name = "NVR file", .family = &shell::PlayedFamilies::kNvrFile, .moves = {12, 15, 18, 21}},
+        {.name = "plain pictures", .family = &shell::PlayedFamilies::kDefaultDisk, .moves = {21}},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig = playingRecorded(16, 4, c.family, 9);  // the last camera's first picture
+        run(rig, 240, 20);
+        EXPECT_TRUE(rig.bar.moves.empty());
+        run(rig, 20, 20);
+        EXPECT_EQ(rig.bar.moves, c.moves);
     }
 }
 
