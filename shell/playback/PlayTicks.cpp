@@ -7,7 +7,6 @@ namespace shell {
 namespace {
 
 constexpr int kDefaultFramesPerSecond = 30;
-constexpr int64_t kPositionsPerBlock = 300;
 // Shares of a position add up in binary fractions: ten ticks of three
 // tenths may come to a hair less than three. A position that short of
 // whole counts as whole, so that it shows at its own moment.
@@ -15,42 +14,18 @@ constexpr double kRoundingSlack = 1e-9;
 
 }  // namespace
 
-// Forward play takes the larger of the speed and the frames due, backward
-// play the speed. A frame spans 300 / (frames x groups) positions, and at
-// least one in the playing direction. Past either end of the group the
-// wanted frame holds at the frame count and the position jumps over the rest
-// of the group's span; that rest is at least one position, so playback
-// never stands still on it. Without frames or groups the position moves by
-// the step.
-Mpeg4TickMove mpeg4TickMove(const Mpeg4TickInput& in) {
-    Mpeg4TickMove move;
-    const int fps = in.framesPerSecond < 1 || in.framesPerSecond > kDefaultFramesPerSecond ? kDefaultFramesPerSecond
-                                                                                           : in.framesPerSecond;
-    const uint32_t period = uint32_t(1000 / fps) * uint32_t(in.slowFactor < 1 ? 1 : in.slowFactor);
-    const uint32_t elapsed = in.now - in.playStartTick;
-    if (elapsed < period) return move;
-    move.due = true;
-    const uint32_t due = elapsed / period;
-    move.nextStartTick = in.playStartTick + due * period;
+Mpeg4Clock mpeg4Clock(uint32_t now, uint32_t playStartTick, int framesPerSecond, int32_t slowFactor) {
+    const int fps =
+        framesPerSecond < 1 || framesPerSecond > kDefaultFramesPerSecond ? kDefaultFramesPerSecond : framesPerSecond;
+    Mpeg4Clock clock;
+    clock.periodMs = uint32_t(1000 / fps) * uint32_t(slowFactor < 1 ? 1 : slowFactor);
+    clock.framesDue = (now - playStartTick) / clock.periodMs;
+    clock.nextStartTick = playStartTick + clock.framesDue * clock.periodMs;
+    return clock;
+}
 
-    const int64_t wanted = uint32_t(in.step) < due ? int64_t(in.wantedFrame) + due : int64_t(in.wantedFrame) + in.step;
-    const int64_t frames = in.frameCount;
-    const int64_t groups = in.groupCount;
-    if (frames == 0 || groups == 0) {
-        move.wantedFrame = in.wantedFrame;
-        move.positionDelta = in.step;
-        return move;
-    }
-    if (wanted < 0 || wanted > frames) {
-        move.wantedFrame = int32_t(frames);
-        const int64_t rest = (kPositionsPerBlock - frames * groups) / groups;
-        move.positionDelta = int32_t((rest < 1 ? 1 : rest) * in.step);
-        return move;
-    }
-    move.wantedFrame = int32_t(wanted);
-    const int64_t perFrame = kPositionsPerBlock / (frames * groups) * in.step;
-    move.positionDelta = int32_t(perFrame != 0 ? perFrame : (in.step < 0 ? -1 : 1));
-    return move;
+int64_t mpeg4FramesToMove(int32_t step, uint32_t framesDue) {
+    return step > 0 ? std::max<int64_t>(step, framesDue) : step;
 }
 
 // The tick plays the time up to the nearer mark and moves PlayStartTick

@@ -30,6 +30,8 @@ constexpr int kDisplayFrameMs = 16;
 // Pictures one tick looks at beyond the one on show: far more than come due
 // at 32x, few enough that a stretch of damage costs a tick little.
 constexpr size_t kMostPicturesLookedAt = 1000;
+// MPEG-4 groups one tick enters: a second's frames at 32x, or a stall's.
+constexpr size_t kMostGroupsATick = 64;
 
 constexpr std::initializer_list<PC> kSixAfterPause = {PC::Play, PC::Stop, PC::Slow, PC::Fast, PC::Previous, PC::Next};
 constexpr std::initializer_list<PC> kRecordButtons = {PC::Stop,     PC::Slow,     PC::Fast, PC::StepForward,
@@ -618,26 +620,51 @@ void Transport::advancePicturesOrFrames(const RecordingFacts& facts, uint32_t no
     }
 }
 
-// Backward play stops at the first position, as it does on JPEG recordings.
+// MPEG-4 recordings play frame by frame at their groups' own rate, each
+// frame of the speed's step or due by the clock carrying the wanted frame on
+// through the group on show; a group's positions are shared out among its
+// frames as the single steps share them. Past a group's last frame the next
+// group begins at its first position; past the last group's last frame the
+// entry ends, at the moment that frame's period ran out. Backward play stops
+// before the first group's first frame.
 void Transport::mpeg4Tick(const RecordingFacts& facts, uint32_t now) {
-    if (bar_.position() <= bar_.minimum() && playedDirection() < 0) {
-        endOfPlayback();
-        return;
+    const Mpeg4Clock clock =
+        mpeg4Clock(now, state_.PlayStartTick, facts.mpeg4FramesPerSecond, state_.SlowFactor);
+    if (clock.framesDue == 0) return;
+    state_.PlayStartTick = clock.nextStartTick;
+    const int64_t frames = mpeg4FramesToMove(playedDirection() * state_.PlaySpeed, clock.framesDue);
+    const PictureAt pictureAt = site_.pictureMap();
+    RecordingFacts on = facts;
+    int64_t frame = int64_t(on.Mpeg4WantedFrame) + frames;
+    for (size_t entered = 0; entered < kMostGroupsATick; ++entered) {
+        const PictureNeighbours group = neighboursOf(bar_.position(), bar_.minimum(), bar_.maximum(), pictureAt);
+        const int64_t count = std::max<int64_t>(on.mpeg4FrameCount, 1);
+        if (frame >= 1 && frame <= count) {
+            showFrame(framePosition(group, int32_t(frame), on.mpeg4FrameCount), int32_t(frame), on);
+            return;
+        }
+        if (frame < 1) {
+            if (!group.previous) {
+                endOfPlayback();
+                return;
+            }
+            bar_.setPosition(*group.previous);
+            on = site_.facts();
+            frame += std::max<int64_t>(on.mpeg4FrameCount, 1);
+            continue;
+        }
+        if (!group.next) {
+            // Frames beyond the last one's end, at the frames a period this tick moved by.
+            const int64_t perPeriod = std::max<int64_t>(frames / std::max<int64_t>(clock.framesDue, 1), 1);
+            const int64_t late = std::min<int64_t>((frame - count - 1) / perPeriod, clock.framesDue);
+            leaveEntry(facts, true, clock.nextStartTick - uint32_t(late) * clock.periodMs);
+            return;
+        }
+        frame -= count;
+        // The fetch at the group's first position reads the group and shows its first frame.
+        bar_.setPosition(*group.next);
+        on = site_.facts();
     }
-    const Mpeg4TickMove move = mpeg4TickMove({.now = now,
-                                              .playStartTick = state_.PlayStartTick,
-                                              .framesPerSecond = facts.mpeg4FramesPerSecond,
-                                              .slowFactor = state_.SlowFactor,
-                                              .step = playedDirection() * state_.PlaySpeed,
-                                              .wantedFrame = facts.Mpeg4WantedFrame,
-                                              .frameCount = facts.mpeg4FrameCount,
-                                              .groupCount = facts.itemCount});
-    if (move.due) {
-        wantFrame(move.wantedFrame, facts);
-        moveBy(move.positionDelta);
-        state_.PlayStartTick = move.nextStartTick;
-    }
-    endOfEntry(facts, true);
 }
 
 // Each picture is shown at its own recorded moment (at other speeds in
@@ -737,11 +764,6 @@ void Transport::timedTick(const RecordingFacts& facts, uint32_t now) {
         return;
     }
     leaveEntry(facts, false, move.endTick);
-}
-
-void Transport::endOfEntry(const RecordingFacts& facts, bool normalSpeedFirst) {
-    if (bar_.position() < bar_.maximum()) return;
-    leaveEntry(facts, normalSpeedFirst, std::nullopt);
 }
 
 // Playback goes on with the next row at normal speed, or stops after the

@@ -129,8 +129,6 @@ private:
     void stopSettings();
     void moveToRow(int32_t row);
     void moveBy(int32_t delta);
-    // At the entry's last position, where the move of a tick leaves it.
-    void endOfEntry(const RecordingFacts& facts, bool normalSpeedFirst);
     // endTick: the moment the entry's time ran out, when known.
     void leaveEntry(const RecordingFacts& facts, bool normalSpeedFirst, std::optional<uint32_t> endTick);
     void playTick(const RecordingFacts& facts);

@@ -143,14 +143,21 @@ const FrameRateCase kFrameRates[] = {
     {.name = "a block at 10 pictures a second", .framesPerSecond = 10, .periodMs = 100},
 };
 
-Rig playingMpeg4(int framesPerSecond, uint32_t frames, uint32_t groups) {
+// Groups of `frames` frames at the rate given, 300 / groups positions each
+// as the fetch places the groups of a block, in an entry of ten blocks.
+Rig playingMpeg4(int framesPerSecond, uint32_t frames, uint32_t groups, int32_t at = 0) {
     Rig rig;
     rig.site.recording.rate.RecordFormat = kMpeg4;
     rig.site.recording.mpeg4FramesPerSecond = framesPerSecond;
     rig.site.recording.mpeg4FrameCount = frames;
     rig.site.recording.itemCount = groups;
     rig.site.recording.Mpeg4WantedFrame = 1;
+    const int32_t span = 300 / int32_t(groups);
+    rig.site.pictures = [span](int32_t position) {
+        return std::optional<shell::ShownPictures>(shell::ShownPictures{uint32_t(position / span)});
+    };
     rig.bar.high = 2999;
+    rig.bar.value = at;
     rig.transport->playReleased();
     return rig;
 }
@@ -168,39 +175,57 @@ TEST(PlayTickTest, Mpeg4PlaysFramesAtTheBlocksRate) {
     }
 }
 
-TEST(PlayTickTest, Mpeg4HoldsAtTheGroupsLastFrameAndJumpsToTheNextGroup) {
+// Past a group's last frame the next group begins at its first position with
+// its first frame, and the frames after it follow over its positions.
+TEST(PlayTickTest, Mpeg4GoesOnPastAGroupsLastFrameWithTheNextGroupsFirst) {
     Rig rig = playingMpeg4(30, 30, 2);  // 150 positions a group, 5 a frame
     rig.site.recording.Mpeg4WantedFrame = 30;
     run(rig, 33, 33);
-    EXPECT_EQ(rig.site.recording.Mpeg4WantedFrame, 30);
-    EXPECT_EQ(rig.bar.value, (300 - 30 * 2) / 2);
+    EXPECT_EQ(rig.bar.value, 150);
+    EXPECT_EQ(rig.site.recording.Mpeg4WantedFrame, 1);
+    run(rig, 66, 33);
+    EXPECT_EQ(rig.bar.value, 160);
+    EXPECT_EQ(rig.site.recording.Mpeg4WantedFrame, 3);
 }
 
 struct Mpeg4CountCase {
     const char* name;
     uint32_t frames = 0;
-    uint32_t groups = 0;
-    int32_t moved = 0;
+    uint32_t periods = 0;
+    int32_t position = 0;
+    int32_t frame = 0;
 };
 
+// Ten groups of 30 positions each: their frames share them out, however many.
 const Mpeg4CountCase kMpeg4Counts[] = {
-    {.name = "no frames: the step", .frames = 0, .groups = 10, .moved = 1},
-    {.name = "no groups: the step", .frames = 30, .groups = 0, .moved = 1},
-    {.name = "more than 300 frames in the block: one position", .frames = 200, .groups = 10, .moved = 1},
+    {.name = "30 frames: a position a frame", .frames = 30, .periods = 10, .position = 10, .frame = 11},
+    {.name = "200 frames: several frames a position", .frames = 200, .periods = 10, .position = 1, .frame = 11},
+    {.name = "no frame count: each group one frame", .frames = 0, .periods = 1, .position = 30, .frame = 1},
 };
 
-TEST(PlayTickTest, Mpeg4CountsThatLeaveNoSpanMoveOnePositionAFrame) {
+TEST(PlayTickTest, Mpeg4FramesShareTheirGroupsPositions) {
     for (const Mpeg4CountCase& c : kMpeg4Counts) {
         SCOPED_TRACE(c.name);
-        Rig rig = playingMpeg4(30, c.frames, c.groups);
-        run(rig, 33, 33);
-        EXPECT_EQ(rig.bar.value, c.moved);
+        Rig rig = playingMpeg4(30, c.frames, 10);
+        run(rig, c.periods * 33, 33);
+        EXPECT_EQ(rig.bar.value, c.position);
+        EXPECT_EQ(rig.site.recording.Mpeg4WantedFrame, c.frame);
     }
-    // A group beyond the block's 300 positions must not jump to the end of the entry.
-    Rig overfull = playingMpeg4(30, 200, 10);
-    overfull.site.recording.Mpeg4WantedFrame = 200;
-    run(overfull, 33, 33);
-    EXPECT_EQ(overfull.bar.value, 1);
+}
+
+// Past the last group's last frame the entry ends once that frame's period
+// has run out, and the next row plays on from that moment, at normal speed.
+TEST(PlayTickTest, AnMpeg4EntryEndsWhenItsLastFramesPeriodRunsOut) {
+    Rig rig = playingMpeg4(10, 10, 10, 2970);  // the last group, 100 ms a frame
+    rig.site.recording.Mpeg4WantedFrame = 10;
+    rig.transport->fastPressed();
+    rig.transport->fastReleased();  // 2x: two frames a period
+    const uint32_t start = rig.state.PlayStartTick;
+    run(rig, 100, 100);
+    EXPECT_EQ(rig.site.recording.CurEntry, 1);
+    EXPECT_EQ(rig.state.PlaySpeed, 1);
+    EXPECT_TRUE(rig.view.timerOn);
+    EXPECT_EQ(rig.state.PlayStartTick, start + 100);
 }
 
 TEST(PlayTickTest, Mpeg4PlayingBackwardStopsAtTheFirstPosition) {

@@ -41,16 +41,21 @@ namespace {
 
 using mediawriter::Recording;
 
+// A picture as the view shows it: where its record lies, and for an MPEG-4
+// group's frame which one (0 for a JPEG picture).
+using Picture = std::pair<uint32_t, int32_t>;
+
 // What a row's medium holds, as its writer put it: where each picture lies
 // and when it was recorded after the first, or (where the time label is
 // judged) which second each label names, and how long the pictures last.
 struct Medium {
     QString drive;  // a disk image, or none
     QString files;  // a folder of recording files, or none
-    std::map<uint32_t, double> pictureMs;  // by the picture's sector
-    std::vector<double> secondMs;          // the label's seconds in turn, when judged by them
-    double spanMs = 0;                     // from the first picture to the end of the last
-    double intervalMs = 0;                 // one picture's
+    std::map<Picture, double> pictureMs;
+    bool frames = false;           // pictures are the frames of MPEG-4 groups
+    std::vector<double> secondMs;  // the label's seconds in turn, when judged by them
+    double spanMs = 0;             // from the first picture to the end of the last
+    double intervalMs = 0;         // one picture's
 };
 
 struct PaceCase {
@@ -80,7 +85,7 @@ void takePictures(Medium& medium, const mediawriter::WrittenRecording& written, 
     size_t index = 0;
     for (const mediawriter::WrittenBlock& block : written.blocks) {
         for (const mediawriter::WrittenPicture& picture : block.pictures) {
-            medium.pictureMs[picture.sector] = double(index++ / size_t(cameras)) * 1000.0 / double(r.fps);
+            medium.pictureMs[{picture.sector, 0}] = double(index++ / size_t(cameras)) * 1000.0 / double(r.fps);
         }
     }
     const size_t frames = (index + size_t(cameras) - 1) / size_t(cameras);
@@ -117,7 +122,7 @@ Medium inFile(const QString& folder, Recording r, bool nvr) {
     return medium;
 }
 
-// Seconds the time label names in turn: one a group or stream header.
+// Seconds the time label names in turn: one a stream header.
 void takeSeconds(Medium& medium, int seconds) {
     for (int k = 0; k < seconds; ++k) medium.secondMs.push_back(k * 1000.0);
     medium.spanMs = seconds * 1000.0;
@@ -160,6 +165,29 @@ const PaceCase kCases[] = {
      [](const QString& folder) { return onWideDisk(folder, plain(16, 2, 360, 288), 0xFF); }},
     {"3 s of an NVR recording file, four cameras at 6 a second each",
      [](const QString& folder) { return inFile(folder, plain(72, 6, 360, 288), true); }},
+    {"3 s of MPEG-4 groups of 10 frames at 10 a second, all in one block",
+     [](const QString& folder) {
+         Medium medium;
+         medium.drive = folder + QStringLiteral("/mpeg4.img");
+         medium.frames = true;
+         mediawriter::DefaultDiskWriter disk(medium.drive.toStdString());
+         const mediawriter::WrittenRecording written = disk.area1().addRecording(mpeg4fixtures::mpeg4Recording(
+             {.start = {2006, 7, 3, 0, 9, 0, 0}, .groups = 3, .framesPerGroup = 10, .framesPerSecond = 10,
+              .width = 352, .height = 288, .audio = false}));
+         disk.finish();
+         int32_t group = 0;
+         for (const mediawriter::WrittenBlock& block : written.blocks) {
+             for (const mediawriter::WrittenPicture& record : block.pictures) {
+                 for (int32_t frame = 1; frame <= 10; ++frame) {
+                     medium.pictureMs[{record.sector, frame}] = group * 1000.0 + (frame - 1) * 100.0;
+                 }
+                 ++group;
+             }
+         }
+         medium.spanMs = 3000;
+         medium.intervalMs = 100;
+         return medium;
+     }},
     {"3 s of a 5802 stream, a header a second",
      [](const QString& folder) {
          Medium medium;
@@ -188,7 +216,7 @@ struct DrivesOf {
 
 struct Shown {
     double atMs;  // after Play
-    uint32_t sector;
+    Picture picture;
     QString label;
 };
 
@@ -236,7 +264,9 @@ private slots:
         std::vector<Shown> shown;
         const uint32_t start = now;
         const auto note = [&] {
-            if (m.tmrPlay->isActive()) shown.push_back({double(now - start), m.Fetch.readState().CurPicAddr, m.lblPicTime->text()});
+            if (!m.tmrPlay->isActive()) return;
+            const Picture picture{m.Fetch.readState().CurPicAddr, medium.frames ? m.Mpeg4.Mpeg4WantedFrame() : 0};
+            shown.push_back({double(now - start), picture, m.lblPicTime->text()});
         };
         QObject::connect(m.tbPicSel, &QScrollBar::valueChanged, &m, note);
         const QString firstLabel = m.lblPicTime->text();
@@ -269,26 +299,28 @@ private slots:
         };
         if (medium.secondMs.empty()) {
             // The pictures in the order recorded, and when each was first shown.
-            std::vector<std::pair<double, uint32_t>> recorded;
-            for (const auto& [sector, ms] : medium.pictureMs) recorded.push_back({ms, sector});
+            std::vector<std::pair<double, Picture>> recorded;
+            for (const auto& [picture, ms] : medium.pictureMs) recorded.push_back({ms, picture});
             std::sort(recorded.begin(), recorded.end());
-            std::map<uint32_t, double> firstShown{{recorded.front().second, 0}};
+            std::map<Picture, double> firstShown{{recorded.front().second, 0}};
             std::vector<double> order;
             for (const Shown& at : shown) {
-                const auto picture = medium.pictureMs.find(at.sector);
-                QVERIFY2(picture != medium.pictureMs.end(), qPrintable(QStringLiteral("sector %1").arg(at.sector)));
-                if (firstShown.try_emplace(at.sector, at.atMs).second) order.push_back(picture->second);
+                const auto picture = medium.pictureMs.find(at.picture);
+                QVERIFY2(picture != medium.pictureMs.end(),
+                         qPrintable(QStringLiteral("sector %1, frame %2").arg(at.picture.first).arg(at.picture.second)));
+                if (firstShown.try_emplace(at.picture, at.atMs).second) order.push_back(picture->second);
             }
             QVERIFY2(std::is_sorted(order.begin(), order.end()), "a picture came before one recorded earlier");
             // A picture is passed over only where the next one shown came due in the same tick.
             std::optional<double> passedOver;
-            for (const auto& [dueMs, sector] : recorded) {
-                const auto at = firstShown.find(sector);
+            for (const auto& [dueMs, picture] : recorded) {
+                const auto at = firstShown.find(picture);
                 if (at == firstShown.end()) {
                     if (!passedOver) passedOver = dueMs;
                     continue;
                 }
-                judge(at->second, dueMs, QStringLiteral("the picture at sector %1").arg(sector));
+                judge(at->second, dueMs,
+                      QStringLiteral("the picture at sector %1, frame %2").arg(picture.first).arg(picture.second));
                 if (passedOver) {
                     QVERIFY2(dueMs - *passedOver <= tickMs + 20,
                              qPrintable(QStringLiteral("the picture recorded at %1 ms never shown").arg(*passedOver)));
@@ -297,7 +329,7 @@ private slots:
             }
             QVERIFY2(!passedOver, "the last pictures were never shown");
         } else {
-            std::vector<Shown> seconds{{0, 0, firstLabel}};
+            std::vector<Shown> seconds{{0, {}, firstLabel}};
             for (const Shown& at : shown) {
                 if (at.label != seconds.back().label) seconds.push_back(at);
             }
