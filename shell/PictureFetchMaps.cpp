@@ -3,14 +3,85 @@
 // fetch places pictures and read through a scan of their own, so that the
 // picture on show and the facts it left stay as they are.
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
+#include "shell/PictureFetch.h"
 #include "shell/PictureFetchParts.h"
 #include "shell/source/EntryDurations.h"
 #include "shell/source/SelectionRules.h"
+#include "storage/PictureReadState.h"
+#include "storage/RecordingFacts.h"
+#include "storage/records/ByteReader.h"
+#include "storage/records/IndexRecords.h"
 #include "storage/records/PictureRecord.h"
 
 namespace shell {
+
+// The headers one look of playback at the positions of the entry on show
+// reads (one step's, or the ticks' of one playing): each block once, into
+// buffers and facts of the scan's own, so that the reading position and the
+// facts of the recording on show stay as they are. Blocks are known by the
+// base they are counted from and their number.
+struct PictureFetch::ScanHeaders {
+    using BlockKey = std::pair<uint32_t, int32_t>;
+    using WideHeader = std::array<uint8_t, records::kBlockHeaderBytes>;
+
+    explicit ScanHeaders(TNoxTool& diskTool) : tool(diskTool) {}
+    // The disk tool's header cache may name a buffer of the scan, which goes with it.
+    ~ScanHeaders() { tool.dropHeaderCache(); }
+    ScanHeaders(const ScanHeaders&) = delete;
+    ScanHeaders& operator=(const ScanHeaders&) = delete;
+
+    TNoxTool& tool;
+    TRecordingFacts facts;
+    // Default-format blocks and recording files, by the block of the position: the block read and its header.
+    std::map<BlockKey, std::pair<int32_t, std::array<uint8_t, PictureReadState::kBlockHeaderBufferBytes>>> laterBlocks;
+    // Wide-item blocks: a position's own, and those after it that the walk past skip items reads.
+    std::map<BlockKey, WideHeader> ownBlocks;
+    std::map<BlockKey, std::optional<WideHeader>> walkedBlocks;
+
+    // The chosen camera's picture nearest a block where the block holds
+    // none: its last in the blocks up to a block, its first from a block on.
+    std::map<BlockKey, std::optional<uint32_t>> cameraUpTo;
+    std::map<BlockKey, std::optional<uint32_t>> cameraFrom;
+    // The moments of the pictures looked at, by their sector.
+    std::map<uint32_t, std::optional<int64_t>> pictureMoments;
+
+    // Whether the scan has read so much that one that stays for the ticks of
+    // a long playing starts again, keeping no more than a stretch of the entry.
+    bool holdsMany() const {
+        constexpr size_t kMostBlocks = 256;
+        constexpr size_t kMostMoments = 20000;
+        return laterBlocks.size() + ownBlocks.size() + walkedBlocks.size() > kMostBlocks ||
+               pictureMoments.size() > kMostMoments;
+    }
+
+    // A position's own block, read whatever it holds, once.
+    const WideHeader& ownBlock(uint32_t base, int32_t block, const ReadWideBlock& own) {
+        auto [it, fresh] = ownBlocks.try_emplace({base, block});
+        if (fresh) own(block, it->second);
+        return it->second;
+    }
+
+    // The walk's reads of the blocks after a position's own, each read once.
+    ReadWideBlock cachedLater(uint32_t base, const ReadWideBlock& later) {
+        return [this, base, later](int32_t block, std::span<uint8_t> header) {
+            auto [it, fresh] = walkedBlocks.try_emplace({base, block});
+            if (fresh) {
+                WideHeader read{};
+                if (later(block, read)) it->second = read;
+            }
+            if (!it->second) return false;
+            std::copy(it->second->begin(), it->second->end(), header.begin());
+            return true;
+        };
+    }
+};
 
 // --- Steps -------------------------------------------------------------------------------
 
@@ -158,10 +229,11 @@ bool PictureFetch::placeWideItem(const BlockLayout& layout, uint32_t base, const
 RecordedPictures PictureFetch::recordedPictures() {
     const FetchRoad* road = site_.road();
     if (!road || !road->recordedPicture) return {};
-    auto scan = std::make_shared<ScanHeaders>(tool_);
+    auto scan = std::make_shared<std::unique_ptr<ScanHeaders>>(std::make_unique<ScanHeaders>(tool_));
     return RecordedPictures{.at = [this, scan, road](int32_t position) -> std::optional<RecordedPicture> {
                                 if (position < 0) return std::nullopt;
-                                return (this->*road->recordedPicture)(position, *scan);
+                                if ((*scan)->holdsMany()) *scan = std::make_unique<ScanHeaders>(tool_);
+                                return (this->*road->recordedPicture)(position, **scan);
                             },
                             .wholeSeconds = road->secondStamps};
 }
