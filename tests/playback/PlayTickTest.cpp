@@ -27,6 +27,27 @@ void run(Rig& rig, uint32_t milliseconds, uint32_t tickMs) {
     }
 }
 
+// Each row and position playback showed in turn, and when it came: from the
+// rig's clock, in ticks of the length given, until playback stops or the
+// time runs out.
+struct Shown {
+    int32_t row;
+    int32_t position;
+    uint32_t from;
+};
+
+std::vector<Shown> playNoting(Rig& rig, uint32_t tickMs, uint32_t forMs) {
+    const uint32_t start = rig.now;
+    std::vector<Shown> shown{{rig.site.recording.CurEntry, rig.bar.value, start}};
+    while (rig.view.timerOn && rig.now - start < forMs) {
+        rig.now += tickMs;
+        rig.transport->tick();
+        const Shown now{rig.site.recording.CurEntry, rig.bar.value, rig.now};
+        if (now.row != shown.back().row || now.position != shown.back().position) shown.push_back(now);
+    }
+    return shown;
+}
+
 Rig playingJpeg(uint32_t entryMs, int32_t maximum) {
     Rig rig;
     rig.site.recording.rate.VideoStandard = kPal;
@@ -288,18 +309,7 @@ TEST(PlayTickTest, TimedPlayShowsTheLastPositionForItsShareAndTheNextRowPlaysOnF
         rig.bar.high = 12;
         const uint32_t start = rig.now;
         rig.transport->playReleased();
-        struct Shown {
-            int32_t row;
-            int32_t position;
-            uint32_t from;
-        };
-        std::vector<Shown> shown{{0, 1, start}};
-        while (rig.view.timerOn && rig.now - start < 30000) {
-            rig.now += tickMs;
-            rig.transport->tick();
-            const Shown now{rig.site.recording.CurEntry, rig.bar.value, rig.now};
-            if (now.row != shown.back().row || now.position != shown.back().position) shown.push_back(now);
-        }
+        const std::vector<Shown> shown = playNoting(rig, tickMs, 30000);
         // Rows 0 and 1 in full; row 2 starts at 24 s.
         ASSERT_GE(shown.size(), 25u);
         for (size_t k = 0; k < 25; ++k) {
@@ -349,18 +359,7 @@ TEST(PlayTickTest, RecordedMomentsSetThePaceWhateverTheTicksAndTheNextRowPlaysOn
                 rig.transport->fastReleased();
             }
             const uint32_t start = rig.now;
-            struct Shown {
-                int32_t row;
-                int32_t position;
-                uint32_t from;
-            };
-            std::vector<Shown> shown{{0, 0, start}};
-            while (rig.view.timerOn && rig.now - start < 10000) {
-                rig.now += tickMs;
-                rig.transport->tick();
-                const Shown now{rig.site.recording.CurEntry, rig.bar.value, rig.now};
-                if (now.row != shown.back().row || now.position != shown.back().position) shown.push_back(now);
-            }
+            const std::vector<Shown> shown = playNoting(rig, tickMs, 10000);
             // The next row plays at normal speed.
             const auto dueOf = [&](size_t k) {
                 const uint32_t firstRow = uint32_t(std::min<size_t>(k, 12)) * uint32_t(250 / speed);
