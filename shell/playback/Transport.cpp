@@ -687,10 +687,8 @@ void Transport::recordedTick(const RecordingFacts& facts, uint32_t now) {
     if (!state_.playedMoment || state_.playedPosition != position) {
         state_.playedMoment = direction > 0 ? shown->dueMs : timeline.endOf(*shown);
     }
-    const bool slowNtsc = facts.rate.VideoStandard == 1 && facts.rate.PictureRateTable == 0 &&
-                          state_.LastPictureGap >= 1 && state_.LastPictureGap <= 999;
     const uint32_t from = state_.PlayStartTick;
-    const TickMark mark = tickMark(now, from, state_.PlaySpeed, state_.SlowFactor, slowNtsc);
+    const TickMark mark = tickMark(now, from, state_.PlaySpeed, state_.SlowFactor, slowNtscPictures(facts));
     state_.PlayStartTick = mark.mark;
     const double fromMs = *state_.playedMoment;
     const double toMs = fromMs + direction * mark.playedMs;
@@ -705,6 +703,12 @@ void Transport::recordedTick(const RecordingFacts& facts, uint32_t now) {
     }
     const double share = mark.playedMs > 0 ? std::clamp((*move.endedAtMs - fromMs) / mark.playedMs, 0.0, 1.0) : 0.0;
     leaveEntry(facts, false, from + uint32_t(std::llround(share * double(mark.mark - from))));
+}
+
+// NTSC pictures of rate table 0, on wide blocks whose pictures lie 1 to 999 ms apart.
+bool Transport::slowNtscPictures(const RecordingFacts& facts) const {
+    return facts.rate.VideoStandard == 1 && facts.rate.PictureRateTable == 0 && state_.LastPictureGap >= 1 &&
+           state_.LastPictureGap <= 999;
 }
 
 PictureTimeline& Transport::timelineOf(const RecordingFacts& facts) {
@@ -740,14 +744,12 @@ void Transport::timedTick(const RecordingFacts& facts, uint32_t now) {
         return;
     }
     const int32_t direction = playedDirection();
-    const bool slowNtsc = facts.rate.VideoStandard == 1 && facts.rate.PictureRateTable == 0 &&
-                          state_.LastPictureGap >= 1 && state_.LastPictureGap <= 999;
     const TimedTickMove move =
         timedTickMove({.now = now,
                        .playStartTick = state_.PlayStartTick,
                        .playSpeed = state_.PlaySpeed,
                        .slowFactor = state_.SlowFactor,
-                       .slowNtscPictures = slowNtsc,
+                       .slowNtscPictures = slowNtscPictures(facts),
                        .positionRange = bar_.maximum() - bar_.minimum(),
                        .entryDurationMs = facts.EntryDuration,
                        .carry = state_.advanceCarry,

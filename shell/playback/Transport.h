@@ -136,6 +136,8 @@ private:
     void wantFrame(int32_t frame, const RecordingFacts& facts);
     void step(bool forward);
     void showFrame(int32_t position, int32_t frame, const RecordingFacts& facts);
+    // Whether the tick marks lie 200 ms apart at normal speed, not 20.
+    bool slowNtscPictures(const RecordingFacts& facts) const;
     // The recorded moments of the entry on show, for this playing of it.
     PictureTimeline& timelineOf(const RecordingFacts& facts);
     // The pictures a tick found due, as many as the family shows.
