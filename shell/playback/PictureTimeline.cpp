@@ -77,6 +77,7 @@ std::optional<int64_t> PictureTimeline::stampOf(const Picture& picture) {
 // start, with the first one after it): it was recorded after that picture
 // and before the next one stamped otherwise.
 bool PictureTimeline::place(const Picture& picture) {
+    if (!origin()) return false;
     std::optional<Picture> anchor = stampOf(picture) ? std::optional<Picture>(picture) : std::nullopt;
     for (int32_t direction : {-1, 1}) {
         std::optional<Picture> looked = picture;
