@@ -112,6 +112,7 @@ public:
     void startBlockSound() override;
     void redrawPicture() override;
     PictureAt pictureMap() override;
+    RecordedPictures recordedPictures() override;
     void showNeighbourStreamHeader(bool forward) override;
     void clearTelemetry() override;
     void toggleWindowState() override;

@@ -17,6 +17,7 @@
 
 #include "platform/Trace.h"
 #include "shell/Mpeg4Telemetry.h"
+#include "shell/PictureFetchParts.h"
 #include "shell/source/EntryRowFields.h"
 #include "shell/source/SelectionRules.h"
 #include "storage/DriveSectorReader.h"
@@ -33,17 +34,12 @@
 namespace shell {
 namespace {
 
-constexpr uint64_t kFileBlockBytes = uint64_t(records::kBlockSectors) * TNoxTool::kSectorBytes;
 constexpr uint32_t kFileHeaderBytes = PictureReadState::kBlockHeaderBufferBytes;
 constexpr int kFastestTimedSpeed = 50;
 constexpr int32_t kLongestGapMs = 999;
 // Forward play at normal speed walks the stream's chain to the header of the
 // position; one further away than this is found by the header search.
 constexpr int kLongestStreamWalk = 64;
-
-uint32_t firstSectorOf(std::span<const uint8_t> row) {
-    return records::ByteReader(row).field<&TEntryRow::FirstSector>().value_or(0);
-}
 
 // A selection that reads no first picture says why on the trace: the
 // labels then say only that the recording could not be read.
@@ -63,15 +59,10 @@ void forEachStreamPicture(std::span<const uint8_t> bytes, EachPicture each) {
     }
 }
 
-using ReadWideBlock = std::function<bool(int32_t block, std::span<uint8_t> header)>;
+}  // namespace
 
-// The picture a later fetch of wide-item blocks shows at the position, whose
-// block `header` holds: the placed item or, past items marked skip, the next
-// picture item, in the blocks after it while readLater finds them. False when
-// the entry holds no picture from there on, or none within a damaged
-// stretch's length; `place` then tells where the walk ended.
 bool placeAmongSkipItems(uint32_t position, const BlockLayout& layout, uint32_t base, std::span<uint8_t> header,
-                         const ReadWideBlock& readLater, PicturePlace& place) {
+                         const std::function<bool(int32_t block, std::span<uint8_t> header)>& readLater, PicturePlace& place) {
     place = placePicture(position, layout, header, base);
     for (uint32_t walked = 0;; ++walked) {
         const uint32_t items = itemCountOf(layout, header);
@@ -85,8 +76,6 @@ bool placeAmongSkipItems(uint32_t position, const BlockLayout& layout, uint32_t 
         place.item = 0;
     }
 }
-
-}  // namespace
 
 PictureFetch::PictureFetch(TNoxTool& tool, TRecordingFacts& facts, FetchSite& site, PositionBar& bar, FetchViews& views)
     : tool_(tool), facts_(facts), site_(site), bar_(bar), views_(views), HeaderSearchBuffer(kHeaderSearchBytes) {}
@@ -380,52 +369,6 @@ void PictureFetch::drawWideStart(int position) {
 void PictureFetch::drawStreamStart(int) { drawStreamPictures(); }
 
 // --- The roads ----------------------------------------------------------------------------
-
-const FetchRoad PictureFetch::kFileRoad{.family = &storage::kRecordingFileFamily,
-                                        .fetch = &PictureFetch::fetchFile,
-                                        .repaint = &PictureFetch::repaintFile,
-                                        .showStart = &PictureFetch::drawEntryPicture,
-                                        .pictureForStep = &PictureFetch::filePictureForStep,
-                                        .showNeighbour = nullptr,
-                                        .takeFileStart = nullptr,
-                                        .fileStandardCase = std::nullopt,
-                                        .holdsShownPlace = &PictureFetch::inSelectedFile};
-const FetchRoad PictureFetch::kNvrFileRoad{.family = &storage::kNvrFileFamily,
-                                           .fetch = &PictureFetch::fetchNvrFile,
-                                           .repaint = &PictureFetch::repaintNvrFile,
-                                           .showStart = &PictureFetch::drawNvrFileStart,
-                                           .pictureForStep = &PictureFetch::nvrFilePictureForStep,
-                                           .showNeighbour = nullptr,
-                                           .takeFileStart = &PictureFetch::takeNvrFileStart,
-                                           .fileStandardCase = StandardCase::Wide,
-                                           .holdsShownPlace = &PictureFetch::inSelectedFile};
-const FetchRoad PictureFetch::kDefaultRoad{.family = &storage::kDefaultDiskFamily,
-                                           .fetch = &PictureFetch::fetchDefault,
-                                           .repaint = &PictureFetch::repaintDefault,
-                                           .showStart = &PictureFetch::drawEntryPicture,
-                                           .pictureForStep = &PictureFetch::defaultPictureForStep,
-                                           .showNeighbour = nullptr,
-                                           .takeFileStart = nullptr,
-                                           .fileStandardCase = std::nullopt,
-                                           .holdsShownPlace = &PictureFetch::onDiskOnShow};
-const FetchRoad PictureFetch::kWideRoad{.family = &storage::kWideDiskFamily,
-                                        .fetch = &PictureFetch::fetchWide,
-                                        .repaint = &PictureFetch::repaintWide,
-                                        .showStart = &PictureFetch::drawWideStart,
-                                        .pictureForStep = &PictureFetch::widePictureForStep,
-                                        .showNeighbour = nullptr,
-                                        .takeFileStart = nullptr,
-                                        .fileStandardCase = std::nullopt,
-                                        .holdsShownPlace = &PictureFetch::onDiskOnShow};
-const FetchRoad PictureFetch::kStreamRoad{.family = &storage::kDisk5802Family,
-                                          .fetch = &PictureFetch::fetch5802,
-                                          .repaint = &PictureFetch::repaint5802,
-                                          .showStart = &PictureFetch::drawStreamStart,
-                                          .pictureForStep = nullptr,
-                                          .showNeighbour = &PictureFetch::showNeighbourHeader,
-                                          .takeFileStart = nullptr,
-                                          .fileStandardCase = std::nullopt,
-                                          .holdsShownPlace = &PictureFetch::onDiskOnShow};
 
 void PictureFetch::startEntry() { LastScrollPos = -1; }
 
@@ -867,191 +810,6 @@ void PictureFetch::drawStreamPictures() {
                                    : FetchedPicture{.sector = 0, .channel = channel, .sizeCode = -1, .record = {}});
     });
     views_.ShowStreamPictures(pictures);
-}
-
-// --- Steps -------------------------------------------------------------------------------
-
-// The headers one step's look at the positions reads: each block once, into
-// buffers and facts of the scan's own, so that the reading position and the
-// facts of the recording on show stay as they are. Blocks are known by the
-// base they are counted from and their number.
-struct PictureFetch::ScanHeaders {
-    using BlockKey = std::pair<uint32_t, int32_t>;
-    using WideHeader = std::array<uint8_t, records::kBlockHeaderBytes>;
-
-    explicit ScanHeaders(TNoxTool& diskTool) : tool(diskTool) {}
-    // The disk tool's header cache may name a buffer of the scan, which goes with it.
-    ~ScanHeaders() { tool.dropHeaderCache(); }
-    ScanHeaders(const ScanHeaders&) = delete;
-    ScanHeaders& operator=(const ScanHeaders&) = delete;
-
-    TNoxTool& tool;
-    TRecordingFacts facts;
-    // Default-format blocks and recording files, by the block of the position: the block read and its header.
-    std::map<BlockKey, std::pair<int32_t, std::array<uint8_t, kFileHeaderBytes>>> laterBlocks;
-    // Wide-item blocks: a position's own, and those after it that the walk past skip items reads.
-    std::map<BlockKey, WideHeader> ownBlocks;
-    std::map<BlockKey, std::optional<WideHeader>> walkedBlocks;
-
-    // The chosen camera's picture nearest a block where the block holds
-    // none: its last in the blocks up to a block, its first from a block on.
-    std::map<BlockKey, std::optional<uint32_t>> cameraUpTo;
-    std::map<BlockKey, std::optional<uint32_t>> cameraFrom;
-
-    // A position's own block, read whatever it holds, once.
-    const WideHeader& ownBlock(uint32_t base, int32_t block, const ReadWideBlock& own) {
-        auto [it, fresh] = ownBlocks.try_emplace({base, block});
-        if (fresh) own(block, it->second);
-        return it->second;
-    }
-
-    // The walk's reads of the blocks after a position's own, each read once.
-    ReadWideBlock cachedLater(uint32_t base, const ReadWideBlock& later) {
-        return [this, base, later](int32_t block, std::span<uint8_t> header) {
-            auto [it, fresh] = walkedBlocks.try_emplace({base, block});
-            if (fresh) {
-                WideHeader read{};
-                if (later(block, read)) it->second = read;
-            }
-            if (!it->second) return false;
-            std::copy(it->second->begin(), it->second->end(), header.begin());
-            return true;
-        };
-    }
-};
-
-PictureAt PictureFetch::pictureMap() {
-    auto scan = std::make_shared<ScanHeaders>(tool_);
-    return [this, scan](int32_t position) -> std::optional<ShownPictures> {
-        const FetchRoad* road = site_.road();
-        if (position < 0 || !road || !road->pictureForStep) return std::nullopt;
-        return (this->*road->pictureForStep)(position, *scan);
-    };
-}
-
-// Recording files: positions whose block lies past the file's end show no picture.
-std::optional<ShownPictures> PictureFetch::filePictureForStep(int position, ScanHeaders& scan) {
-    const TVodFileRow* file = site_.source().selectedFile();
-    if (!file) return std::nullopt;
-    const int32_t own = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
-    if (uint64_t(own) * kFileBlockBytes >= file->FileSize) return std::nullopt;
-    return blockPictureForStep(fileSource(*file, kFileRoad), position, own, scan);
-}
-
-// Default-format disks: positions whose block lies past the entry show no
-// picture (the bar of an MPEG-4 entry reaches one position into the block
-// after its last).
-std::optional<ShownPictures> PictureFetch::defaultPictureForStep(int position, ScanHeaders& scan) {
-    const std::optional<EntrySource> source = laterSource(position);
-    if (!source) return std::nullopt;
-    const int32_t own = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
-    if (uint64_t(source->base) + uint64_t(own) * records::kBlockSectors >= site_.positionState().EntryEnd) {
-        return std::nullopt;
-    }
-    return blockPictureForStep(*source, position, own, scan);
-}
-
-// The picture a later fetch places at the position of the block `own`, whose
-// header the scan reads once.
-std::optional<ShownPictures> PictureFetch::blockPictureForStep(const EntrySource& source, int position, int32_t own,
-                                                               ScanHeaders& scan) {
-    auto [it, fresh] = scan.laterBlocks.try_emplace({source.base, own});
-    auto& [block, header] = it->second;
-    if (fresh) block = readLaterBlock(source, position, header, scan.facts);
-    const uint32_t item =
-        pictureItem(kDefaultBlocks, header, placePicture(uint32_t(position), kDefaultBlocks, header, 0).item);
-    return ShownPictures{itemAddress(kDefaultBlocks, header, source.base, block, item)};
-}
-
-std::optional<ShownPictures> PictureFetch::widePictureForStep(int position, ScanHeaders& scan) {
-    const std::span<const uint8_t> row = entryRow(site_.source().EntryTableWide, sizeof(TEntryRowWide));
-    if (row.empty()) return std::nullopt;
-    const uint32_t base = position == 0 ? site_.positionState().EntryStart : firstSectorOf(row);
-    return wideItemPictureForStep(kWideBlocks, base, wideReads(base), position, scan);
-}
-
-std::optional<ShownPictures> PictureFetch::nvrFilePictureForStep(int position, ScanHeaders& scan) {
-    const TVodFileRow* file = site_.source().selectedFile();
-    if (!file) return std::nullopt;
-    return wideItemPictureForStep(kNvrFileBlocks, 0, nvrFileReads(*file), position, scan);
-}
-
-// Wide disks and NVR recording files: past items marked skip, as the fetch
-// walks. A fetch outside a play tick draws every camera's picture nearest the
-// position's own, so the cameras' pictures together are what a position
-// shows: at a block's first picture every camera shows its first of the
-// block already, and a step from picture to picture there would show nothing new.
-// With one camera chosen, that camera's picture alone is what shows.
-std::optional<ShownPictures> PictureFetch::wideItemPictureForStep(const BlockLayout& layout, uint32_t base,
-                                                                  const WideBlockReads& reads, int position,
-                                                                  ScanHeaders& scan) {
-    const int32_t own = int32_t(uint32_t(position) / layout.positionsPerBlock);
-    ScanHeaders::WideHeader header = scan.ownBlock(base, own, reads.own);
-    PicturePlace place;
-    if (!placeAmongSkipItems(uint32_t(position), layout, base, header, scan.cachedLater(base, reads.later), place)) {
-        return std::nullopt;
-    }
-    const auto nearest = nearestChannelItems(layout, header, place.item);
-    const int32_t chosen = site_.chosenChannel();
-    if (chosen >= 1 && chosen <= kSplitChannels) {
-        const size_t camera = size_t(chosen - 1);
-        if (nearest[camera]) return ShownPictures{itemAddress(layout, header, base, place.block, *nearest[camera])};
-        const CameraWalk walk{.layout = layout, .base = base, .reads = reads, .camera = camera};
-        std::optional<uint32_t> beside = place.block > 0 ? cameraPictureUpTo(walk, place.block - 1, scan) : std::nullopt;
-        if (!beside) beside = cameraPictureFrom(walk, place.block + 1, scan);
-        if (!beside) return std::nullopt;
-        return ShownPictures{*beside};
-    }
-    ShownPictures shown;
-    for (const std::optional<uint32_t>& item : nearest) {
-        if (item) shown.push_back(itemAddress(layout, header, base, place.block, *item));
-    }
-    return shown;
-}
-
-// A block without the chosen camera leaves its picture as the blocks before
-// left it: their last of the camera. Before the camera's first picture it
-// shows that one, as the row selection drew it. Each block is looked at once
-// a scan, whichever positions ask.
-std::optional<uint32_t> PictureFetch::cameraPictureUpTo(const CameraWalk& walk, int32_t block, ScanHeaders& scan) {
-    std::vector<int32_t> walked;
-    std::optional<uint32_t> found;
-    for (int32_t at = block; at >= 0; --at) {
-        if (const auto memo = scan.cameraUpTo.find({walk.base, at}); memo != scan.cameraUpTo.end()) {
-            found = memo->second;
-            break;
-        }
-        walked.push_back(at);
-        const ScanHeaders::WideHeader& header = scan.ownBlock(walk.base, at, walk.reads.own);
-        const uint32_t items = itemCountOf(walk.layout, header);
-        if (items == 0) continue;
-        if (const std::optional<uint32_t> item = nearestChannelItems(walk.layout, header, items - 1)[walk.camera]) {
-            found = itemAddress(walk.layout, header, walk.base, at, *item);
-            break;
-        }
-    }
-    for (const int32_t at : walked) scan.cameraUpTo[{walk.base, at}] = found;
-    return found;
-}
-
-std::optional<uint32_t> PictureFetch::cameraPictureFrom(const CameraWalk& walk, int32_t block, ScanHeaders& scan) {
-    const ReadWideBlock later = scan.cachedLater(walk.base, walk.reads.later);
-    std::vector<int32_t> walked;
-    std::optional<uint32_t> found;
-    ScanHeaders::WideHeader header{};
-    for (int32_t at = block; later(at, header); ++at) {
-        if (const auto memo = scan.cameraFrom.find({walk.base, at}); memo != scan.cameraFrom.end()) {
-            found = memo->second;
-            break;
-        }
-        walked.push_back(at);
-        if (const std::optional<uint32_t> item = nearestChannelItems(walk.layout, header, 0)[walk.camera]) {
-            found = itemAddress(walk.layout, header, walk.base, at, *item);
-            break;
-        }
-    }
-    for (const int32_t at : walked) scan.cameraFrom[{walk.base, at}] = found;
-    return found;
 }
 
 // --- The redraw ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 
 #include "shell/PictureFetchPorts.h"
 #include "shell/PicturePosition.h"
+#include "shell/playback/PictureTimeline.h"
 #include "shell/playback/StepMath.h"
 #include "shell/source/SelectionRules.h"
 #include "storage/MemoryStream.h"
@@ -101,6 +102,14 @@ public:
     // alone), none where no picture is shown. It reads each block's header
     // once and draws nothing; it serves one step, as the entry on show stays.
     PictureAt pictureMap();
+    // When the picture a play tick's fetch shows at each position of the
+    // entry on show was recorded, placed as that fetch places it (one
+    // camera's picture at a time in the split views): from the picture's own
+    // record, or a wide block's item. It reads each block's header and each
+    // picture's first sector once and draws nothing; it serves the ticks of
+    // one playing of the entry. Nothing on roads whose ticks go by the
+    // entry's duration.
+    RecordedPictures recordedPictures();
     // Roads that step along a chain of stream headers (5802 disks): the
     // header next to the one on show in its chain, inside the entry, drawn;
     // the bar follows it without a fetch, the entry's first header at the
@@ -174,6 +183,18 @@ private:
     };
     std::optional<uint32_t> cameraPictureUpTo(const CameraWalk& walk, int32_t block, ScanHeaders& scan);
     std::optional<uint32_t> cameraPictureFrom(const CameraWalk& walk, int32_t block, ScanHeaders& scan);
+    // The position's picture among wide items, as a later fetch places it;
+    // `header` then holds the header of the block it lies in.
+    bool placeWideItem(const BlockLayout& layout, uint32_t base, const WideBlockReads& reads, int position,
+                       ScanHeaders& scan, std::span<uint8_t> header, PicturePlace& place);
+    std::optional<RecordedPicture> recordedFilePicture(int position, ScanHeaders& scan);
+    std::optional<RecordedPicture> recordedDiskPicture(int position, ScanHeaders& scan);
+    std::optional<RecordedPicture> recordedWidePicture(int position, ScanHeaders& scan);
+    std::optional<RecordedPicture> recordedNvrFilePicture(int position, ScanHeaders& scan);
+    std::optional<RecordedPicture> recordedWideItem(const BlockLayout& layout, uint32_t base,
+                                                    const WideBlockReads& reads, int position, ScanHeaders& scan);
+    // The moment of the picture record at the sector, from its first sector; none when it holds no picture's time.
+    std::optional<int64_t> recordMoment(const EntrySource& source, uint32_t sector, ScanHeaders& scan);
     WideBlockReads wideReads(uint32_t base);
     WideBlockReads nvrFileReads(const TVodFileRow& file);
     std::optional<StreamBounds> streamBounds() const;
@@ -264,6 +285,11 @@ struct FetchRoad {
     void (PictureFetch::*showStart)(int position);
     // None for a road whose steps walk a chain of headers instead.
     std::optional<ShownPictures> (PictureFetch::*pictureForStep)(int position, PictureFetch::ScanHeaders& scan);
+    // When the picture a play tick shows at a position was recorded; none
+    // for a road whose ticks go by the entry's duration.
+    std::optional<RecordedPicture> (PictureFetch::*recordedPicture)(int position, PictureFetch::ScanHeaders& scan);
+    // Its pictures' moments name the second they were recorded in, not the millisecond.
+    bool secondStamps;
     // The step to the neighbouring header of such a chain, drawn; none for
     // roads whose steps go from picture to picture.
     void (PictureFetch::*showNeighbour)(bool forward);

@@ -199,6 +199,7 @@ bool MarletPlaySite::soundInDiskEntry(BlockSoundSource& sound) const {
 
 void MarletPlaySite::redrawPicture() { form_.requestRedraw(); }
 PictureAt MarletPlaySite::pictureMap() { return form_.Fetch.pictureMap(); }
+RecordedPictures MarletPlaySite::recordedPictures() { return form_.Fetch.recordedPictures(); }
 void MarletPlaySite::showNeighbourStreamHeader(bool forward) { form_.Fetch.showNeighbourStreamHeader(forward); }
 
 void MarletPlaySite::clearTelemetry() { form_.clearPictureTelemetry(); }

@@ -1,6 +1,7 @@
 // The arithmetic of one play tick, apart from the timer and the position
-// bar: how far an MPEG-4 recording moves by the frames due at its own rate,
-// and how far a JPEG recording or a 5802 stream moves by the time played
+// bar: how many frames of an MPEG-4 recording come due at its own rate,
+// how much of the recording's time a tick plays, and how far a 5802 stream
+// (or a recording whose pictures tell no moment) moves by the time played
 // against the entry's duration, each position shown for its share of it,
 // the last one too.
 #pragma once
@@ -10,25 +11,26 @@
 
 namespace shell {
 
-struct Mpeg4TickInput {
-    uint32_t now = 0;
-    uint32_t playStartTick = 0;
-    int framesPerSecond = 0;  // byte 21 of the MPEG-4 block; outside 1..30 counts as 30
-    int32_t slowFactor = 1;
-    int32_t step = 1;  // PlayDirection x SlowDirection x PlaySpeed
-    int32_t wantedFrame = 0;
-    uint32_t frameCount = 0;  // frames of the block's group
-    uint32_t groupCount = 0;  // items of the block header
-};
-
-struct Mpeg4TickMove {
-    bool due = false;  // a frame period has passed; nothing else holds otherwise
-    int32_t wantedFrame = 0;
-    int32_t positionDelta = 0;
+// MPEG-4 groups play at their own rate: a frame a period of 1000 / fps
+// milliseconds (a rate outside 1..30 counts as 30), times the slow factor.
+struct Mpeg4Clock {
+    uint32_t framesDue = 0;  // whole periods since the last mark; nothing else holds without one
     uint32_t nextStartTick = 0;
+    uint32_t periodMs = 0;
 };
+Mpeg4Clock mpeg4Clock(uint32_t now, uint32_t playStartTick, int framesPerSecond, int32_t slowFactor);
 
-Mpeg4TickMove mpeg4TickMove(const Mpeg4TickInput& in);
+// The frames a tick moves by: forward the larger of the speed's step and the
+// frames due, backward the step (PlayDirection x SlowDirection x PlaySpeed).
+int64_t mpeg4FramesToMove(int32_t step, uint32_t framesDue);
+
+// The tick marks lie d milliseconds apart (d by the speed, and longer for
+// slow NTSC pictures); a tick plays the time up to the nearer mark.
+struct TickMark {
+    uint32_t mark = 0;    // where the next tick measures from
+    double playedMs = 0;  // of the recording's time, at the speed: from the last mark to this one
+};
+TickMark tickMark(uint32_t now, uint32_t playStartTick, int32_t playSpeed, int32_t slowFactor, bool slowNtscPictures);
 
 struct TimedTickInput {
     uint32_t now = 0;

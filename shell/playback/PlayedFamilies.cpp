@@ -1,6 +1,7 @@
 // How playback moves through the recordings of each recorder family: the
 // rows a family's description names, each picking the transport's
 // operations for its recordings.
+#include "shell/PicturePosition.h"
 #include "shell/playback/Transport.h"
 
 namespace shell {
@@ -11,14 +12,22 @@ const PlayedFamily PlayedFamilies::kRecordingFile{.startInterval = &frameInterva
                                                   .paceTick = &Transport::keepTickInterval,
                                                   .advance = &Transport::advancePicturesOrFrames,
                                                   .step = &Transport::stepPictureOrFrame};
+// NVR recording files: as other recording files, each camera in a cell of its own.
+const PlayedFamily PlayedFamilies::kNvrFile{.picturesATick = kSplitChannels,
+                                            .startInterval = &frameInterval,
+                                            .startTimer = &Transport::startTimedTimer,
+                                            .paceTick = &Transport::keepTickInterval,
+                                            .advance = &Transport::advancePicturesOrFrames,
+                                            .step = &Transport::stepPictureOrFrame};
 const PlayedFamily PlayedFamilies::kDefaultDisk{.multiplexWarmUp = true,
                                                 .startInterval = &frameInterval,
                                                 .startTimer = &Transport::startTimedTimer,
                                                 .paceTick = &Transport::keepTickInterval,
                                                 .advance = &Transport::advancePicturesOrFrames,
                                                 .step = &Transport::stepPictureOrFrame};
-// Wide blocks step picture by picture, whatever their format.
+// Wide blocks step picture by picture, whatever their format, each camera in a cell of its own.
 const PlayedFamily PlayedFamilies::kWideDisk{.wideIntervals = true,
+                                             .picturesATick = kSplitChannels,
                                              .startInterval = &wideStartInterval,
                                              .startTimer = &Transport::startTimedTimer,
                                              .paceTick = &Transport::keepTickInterval,

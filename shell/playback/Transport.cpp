@@ -4,6 +4,7 @@
 #include <Qt>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "shell/playback/PlayTicks.h"
@@ -26,6 +27,11 @@ constexpr uint32_t kClockHalfRange = 0x80000000u;
 // slower timer keeps their pace; the 5802 timer keeps its own interval, which
 // only sets how often its tick looks at the clock.
 constexpr int kDisplayFrameMs = 16;
+// Pictures one tick looks at beyond the one on show: far more than come due
+// at 32x, few enough that a stretch of damage costs a tick little.
+constexpr size_t kMostPicturesLookedAt = 1000;
+// MPEG-4 groups one tick enters: a second's frames at 32x, or a stall's.
+constexpr size_t kMostGroupsATick = 64;
 
 constexpr std::initializer_list<PC> kSixAfterPause = {PC::Play, PC::Stop, PC::Slow, PC::Fast, PC::Previous, PC::Next};
 constexpr std::initializer_list<PC> kRecordButtons = {PC::Stop,     PC::Slow,     PC::Fast, PC::StepForward,
@@ -167,6 +173,8 @@ void Transport::startPlayback() {
     if (facts.rowCount <= 0) return;
     state_.PlayStartTick = clock_();
     state_.advanceCarry = 0;
+    state_.playedMoment.reset();
+    timeline_.reset();
     if (bar_.position() == bar_.maximum()) bar_.setPosition(0);
     view_.setStatus(QStringLiteral("PLAY"));
     const PlayedFamily& family = *facts.family;
@@ -608,36 +616,126 @@ void Transport::advancePicturesOrFrames(const RecordingFacts& facts, uint32_t no
     if (facts.rate.RecordFormat == kMpeg4RecordFormat) {
         mpeg4Tick(facts, now);
     } else {
-        timedTick(facts, now);
+        recordedTick(facts, now);
     }
 }
 
-// Backward play stops at the first position, as it does on JPEG recordings.
+// MPEG-4 recordings play frame by frame at their groups' own rate, each
+// frame of the speed's step or due by the clock carrying the wanted frame on
+// through the group on show; a group's positions are shared out among its
+// frames as the single steps share them. Past a group's last frame the next
+// group begins at its first position; past the last group's last frame the
+// entry ends, at the moment that frame's period ran out. Backward play stops
+// before the first group's first frame.
 void Transport::mpeg4Tick(const RecordingFacts& facts, uint32_t now) {
-    if (bar_.position() <= bar_.minimum() && playedDirection() < 0) {
+    const Mpeg4Clock clock =
+        mpeg4Clock(now, state_.PlayStartTick, facts.mpeg4FramesPerSecond, state_.SlowFactor);
+    if (clock.framesDue == 0) return;
+    state_.PlayStartTick = clock.nextStartTick;
+    const int64_t frames = mpeg4FramesToMove(playedDirection() * state_.PlaySpeed, clock.framesDue);
+    const PictureAt pictureAt = site_.pictureMap();
+    RecordingFacts on = facts;
+    int64_t frame = int64_t(on.Mpeg4WantedFrame) + frames;
+    for (size_t entered = 0; entered < kMostGroupsATick; ++entered) {
+        const PictureNeighbours group = neighboursOf(bar_.position(), bar_.minimum(), bar_.maximum(), pictureAt);
+        const int64_t count = std::max<int64_t>(on.mpeg4FrameCount, 1);
+        if (frame >= 1 && frame <= count) {
+            showFrame(framePosition(group, int32_t(frame), on.mpeg4FrameCount), int32_t(frame), on);
+            return;
+        }
+        if (frame < 1) {
+            if (!group.previous) {
+                endOfPlayback();
+                return;
+            }
+            bar_.setPosition(*group.previous);
+            on = site_.facts();
+            frame += std::max<int64_t>(on.mpeg4FrameCount, 1);
+            continue;
+        }
+        if (!group.next) {
+            // Frames beyond the last one's end, at the frames a period this tick moved by.
+            const int64_t perPeriod = std::max<int64_t>(frames / std::max<int64_t>(clock.framesDue, 1), 1);
+            const int64_t late = std::min<int64_t>((frame - count - 1) / perPeriod, clock.framesDue);
+            leaveEntry(facts, true, clock.nextStartTick - uint32_t(late) * clock.periodMs);
+            return;
+        }
+        frame -= count;
+        // The fetch at the group's first position reads the group and shows its first frame.
+        bar_.setPosition(*group.next);
+        on = site_.facts();
+    }
+}
+
+// Each picture is shown at its own recorded moment (at other speeds in
+// proportion): the tick plays the time up to its mark on the recording's
+// clock, from the moment of the picture it finds on show where none has been
+// played yet or the bar was moved meanwhile, and moves the bar to the
+// pictures that came due. The entry ends when its last picture's interval
+// has run out (backward, when the time falls before its first picture). A
+// recording whose pictures tell no moment plays by its duration over the
+// bar.
+void Transport::recordedTick(const RecordingFacts& facts, uint32_t now) {
+    PictureTimeline& timeline = timelineOf(facts);
+    const int32_t position = bar_.position();
+    const std::optional<DuePicture> shown = timeline.at(position);
+    if (!shown) {
+        timedTick(facts, now);
+        return;
+    }
+    const int32_t direction = playedDirection();
+    if (!state_.playedMoment || state_.playedPosition != position) {
+        state_.playedMoment = direction > 0 ? shown->dueMs : timeline.endOf(*shown);
+    }
+    const uint32_t from = state_.PlayStartTick;
+    const TickMark mark = tickMark(now, from, state_.PlaySpeed, state_.SlowFactor, slowNtscPictures(facts));
+    state_.PlayStartTick = mark.mark;
+    const double fromMs = *state_.playedMoment;
+    const double toMs = fromMs + direction * mark.playedMs;
+    const DueMove move = playThrough(timeline, *shown, toMs, direction, kMostPicturesLookedAt);
+    state_.playedMoment = toMs;
+    showDue(move.shown, *facts.family);
+    state_.playedPosition = bar_.position();
+    if (!move.endedAtMs) return;
+    if (direction < 0) {
         endOfPlayback();
         return;
     }
-    const Mpeg4TickMove move = mpeg4TickMove({.now = now,
-                                              .playStartTick = state_.PlayStartTick,
-                                              .framesPerSecond = facts.mpeg4FramesPerSecond,
-                                              .slowFactor = state_.SlowFactor,
-                                              .step = playedDirection() * state_.PlaySpeed,
-                                              .wantedFrame = facts.Mpeg4WantedFrame,
-                                              .frameCount = facts.mpeg4FrameCount,
-                                              .groupCount = facts.itemCount});
-    if (move.due) {
-        wantFrame(move.wantedFrame, facts);
-        moveBy(move.positionDelta);
-        state_.PlayStartTick = move.nextStartTick;
-    }
-    endOfEntry(facts, true);
+    const double share = mark.playedMs > 0 ? std::clamp((*move.endedAtMs - fromMs) / mark.playedMs, 0.0, 1.0) : 0.0;
+    leaveEntry(facts, false, from + uint32_t(std::llround(share * double(mark.mark - from))));
 }
 
-// JPEG pictures and 5802 streams move by the time played against the
-// entry's duration over the bar's range, so every speed keeps its ratio to
-// the recording's time however densely the recorder wrote pictures or
-// stream headers. The position at either end is shown for its share of the
+// NTSC pictures of rate table 0, on wide blocks whose pictures lie 1 to 999 ms apart.
+bool Transport::slowNtscPictures(const RecordingFacts& facts) const {
+    return facts.rate.VideoStandard == 1 && facts.rate.PictureRateTable == 0 && state_.LastPictureGap >= 1 &&
+           state_.LastPictureGap <= 999;
+}
+
+PictureTimeline& Transport::timelineOf(const RecordingFacts& facts) {
+    const TimelineEntry entry{.fileMode = facts.fileMode,
+                              .row = facts.CurEntry,
+                              .minimum = bar_.minimum(),
+                              .maximum = bar_.maximum()};
+    if (!timeline_ || !(timelineEntry_ == entry)) {
+        timeline_.emplace(site_.recordedPictures(), TimelineBounds{.minimum = entry.minimum,
+                                                                   .maximum = entry.maximum,
+                                                                   .intervalMs = frameInterval(facts.rate, 1),
+                                                                   .spanMs = facts.EntryDuration});
+        timelineEntry_ = entry;
+        state_.playedMoment.reset();
+    }
+    return *timeline_;
+}
+
+void Transport::showDue(const std::vector<DuePicture>& due, const PlayedFamily& family) {
+    const size_t shown = std::min(due.size(), std::max<size_t>(family.picturesATick, 1));
+    for (size_t k = due.size() - shown; k < due.size(); ++k) bar_.setPosition(due[k].first);
+}
+
+// 5802 streams move by the time played against the entry's duration over the
+// bar's range, so every speed keeps its ratio to the recording's time however
+// densely the recorder wrote stream headers; so do recordings whose pictures
+// tell no moment. The position at either end is shown for its share of the
 // time as every other: the entry ends when the time played passes it. A stop
 // ends the tick: the row it shows again stays at its start.
 void Transport::timedTick(const RecordingFacts& facts, uint32_t now) {
@@ -646,14 +744,12 @@ void Transport::timedTick(const RecordingFacts& facts, uint32_t now) {
         return;
     }
     const int32_t direction = playedDirection();
-    const bool slowNtsc = facts.rate.VideoStandard == 1 && facts.rate.PictureRateTable == 0 &&
-                          state_.LastPictureGap >= 1 && state_.LastPictureGap <= 999;
     const TimedTickMove move =
         timedTickMove({.now = now,
                        .playStartTick = state_.PlayStartTick,
                        .playSpeed = state_.PlaySpeed,
                        .slowFactor = state_.SlowFactor,
-                       .slowNtscPictures = slowNtsc,
+                       .slowNtscPictures = slowNtscPictures(facts),
                        .positionRange = bar_.maximum() - bar_.minimum(),
                        .entryDurationMs = facts.EntryDuration,
                        .carry = state_.advanceCarry,
@@ -670,11 +766,6 @@ void Transport::timedTick(const RecordingFacts& facts, uint32_t now) {
         return;
     }
     leaveEntry(facts, false, move.endTick);
-}
-
-void Transport::endOfEntry(const RecordingFacts& facts, bool normalSpeedFirst) {
-    if (bar_.position() < bar_.maximum()) return;
-    leaveEntry(facts, normalSpeedFirst, std::nullopt);
 }
 
 // Playback goes on with the next row at normal speed, or stops after the

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include "shell/playback/PictureTimeline.h"
 #include "shell/playback/TransportPorts.h"
 #include "shell/state/MarletPlayback.h"
 
@@ -111,9 +112,11 @@ private:
     void keepTickInterval();
     void followSpeedInterval();
     // A tick's move: MPEG-4 recordings through the frames of their groups and
-    // other ones by the time played, or always by the time played.
+    // other ones by their pictures' recorded moments, or always by the time
+    // played against the entry's duration.
     void advancePicturesOrFrames(const RecordingFacts& facts, uint32_t now);
     void timedTick(const RecordingFacts& facts, uint32_t now);
+    void recordedTick(const RecordingFacts& facts, uint32_t now);
     // A step: to the next picture, to the next frame of an MPEG-4 recording's
     // group or picture of another one, or along a stream's chain of headers.
     void stepPicture(bool forward, const RecordingFacts& facts);
@@ -126,8 +129,6 @@ private:
     void stopSettings();
     void moveToRow(int32_t row);
     void moveBy(int32_t delta);
-    // At the entry's last position, where the move of a tick leaves it.
-    void endOfEntry(const RecordingFacts& facts, bool normalSpeedFirst);
     // endTick: the moment the entry's time ran out, when known.
     void leaveEntry(const RecordingFacts& facts, bool normalSpeedFirst, std::optional<uint32_t> endTick);
     void playTick(const RecordingFacts& facts);
@@ -135,6 +136,12 @@ private:
     void wantFrame(int32_t frame, const RecordingFacts& facts);
     void step(bool forward);
     void showFrame(int32_t position, int32_t frame, const RecordingFacts& facts);
+    // Whether the tick marks lie 200 ms apart at normal speed, not 20.
+    bool slowNtscPictures(const RecordingFacts& facts) const;
+    // The recorded moments of the entry on show, for this playing of it.
+    PictureTimeline& timelineOf(const RecordingFacts& facts);
+    // The pictures a tick found due, as many as the family shows.
+    void showDue(const std::vector<DuePicture>& due, const PlayedFamily& family);
     // The play timer's interval for the timed ticks, no shorter than a display's picture.
     void setTimedInterval(int milliseconds);
     int32_t playedDirection() const;
@@ -144,6 +151,16 @@ private:
     PositionBar& bar_;
     TransportSite& site_;
     std::function<uint32_t()> clock_;
+    // The entry a timeline was made for, by where its rows and positions lie.
+    struct TimelineEntry {
+        bool fileMode = false;
+        int32_t row = 0;
+        int32_t minimum = 0;
+        int32_t maximum = 0;
+        bool operator==(const TimelineEntry&) const = default;
+    };
+    std::optional<PictureTimeline> timeline_;
+    TimelineEntry timelineEntry_;
 };
 
 }  // namespace shell

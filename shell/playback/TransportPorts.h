@@ -13,6 +13,7 @@
 #include "shell/PositionBar.h"
 #include "shell/common/SkinFace.h"
 #include "shell/playback/FrameIntervals.h"
+#include "shell/playback/PictureTimeline.h"
 #include "shell/playback/StepMath.h"
 
 namespace shell {
@@ -66,6 +67,10 @@ struct PlayedFamily {
     int32_t firstPosition = 0;     // where Stop leaves the position
     bool multiplexWarmUp = false;  // Stop walks a multiplexed recording's first positions
     bool wideIntervals = false;    // the pictures of wide blocks play by the gaps between them
+    // Of the pictures that come due in one tick, how many are shown: the last
+    // one, or where each camera's picture goes to a cell of its own, the last
+    // one of each cell's.
+    size_t picturesATick = 1;
     // The play timer's interval as playback starts, and how the timer takes it.
     StartIntervalRule startInterval = nullptr;
     void (Transport::*startTimer)(std::optional<int> interval) = nullptr;
@@ -80,6 +85,7 @@ struct PlayedFamily {
 // its operations, which nothing else calls.
 struct PlayedFamilies {
     static const PlayedFamily kRecordingFile;
+    static const PlayedFamily kNvrFile;
     static const PlayedFamily kDefaultDisk;
     static const PlayedFamily kWideDisk;
     static const PlayedFamily k5802Disk;
@@ -125,6 +131,10 @@ public:
     // places it; for the positions one step looks at (it reads what it needs
     // and draws nothing).
     virtual PictureAt pictureMap() = 0;
+    // When the picture each position of the entry on show shows during play
+    // was recorded, as the fetch places it in a play tick (it reads what it
+    // needs and draws nothing); for the ticks of one playing of the entry.
+    virtual RecordedPictures recordedPictures() = 0;
     // 5802 disks: the stream header next to the one on show, forward or
     // back in its chain, is drawn and the bar follows it; at either end of
     // the recording nothing changes.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 struct MarletPlayback {
     int32_t PlaySpeed = 1;      // fast factor 1..32
@@ -19,4 +20,9 @@ struct MarletPlayback {
     // The part of a position that the JPEG ticks have played but not yet
     // moved the position bar by; carried so that slow advances add up.
     double advanceCarry = 0;
+    // Pictures that play at their recorded moments: the moment of the
+    // recording's clock the ticks have played up to, and the position they
+    // left the bar at; none until a tick takes it from the picture on show.
+    std::optional<double> playedMoment = std::nullopt;
+    int32_t playedPosition = 0;
 };

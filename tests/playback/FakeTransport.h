@@ -91,6 +91,8 @@ public:
     shell::PictureAt pictures = [](int32_t position) {
         return std::optional<shell::ShownPictures>(shell::ShownPictures{uint32_t(position / 10)});
     };
+    // When each position's picture was recorded: by default the pictures tell no moment.
+    shell::RecordedPictures recorded;
     std::vector<bool> streamSteps;  // the 5802 header steps asked for: true forward
 
     shell::RecordingFacts facts() const override { return recording; }
@@ -117,6 +119,7 @@ public:
     void clearTelemetry() override { ++telemetryClears; }
     void toggleWindowState() override { ++windowToggles; }
     shell::PictureAt pictureMap() override { return pictures; }
+    shell::RecordedPictures recordedPictures() override { return recorded; }
     void showNeighbourStreamHeader(bool forward) override { streamSteps.push_back(forward); }
 };
 

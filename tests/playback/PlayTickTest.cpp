@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,27 @@ void run(Rig& rig, uint32_t milliseconds, uint32_t tickMs) {
         rig.now += tickMs;
         rig.transport->tick();
     }
+}
+
+// Each row and position playback showed in turn, and when it came: from the
+// rig's clock, in ticks of the length given, until playback stops or the
+// time runs out.
+struct Shown {
+    int32_t row;
+    int32_t position;
+    uint32_t from;
+};
+
+std::vector<Shown> playNoting(Rig& rig, uint32_t tickMs, uint32_t forMs) {
+    const uint32_t start = rig.now;
+    std::vector<Shown> shown{{rig.site.recording.CurEntry, rig.bar.value, start}};
+    while (rig.view.timerOn && rig.now - start < forMs) {
+        rig.now += tickMs;
+        rig.transport->tick();
+        const Shown now{rig.site.recording.CurEntry, rig.bar.value, rig.now};
+        if (now.row != shown.back().row || now.position != shown.back().position) shown.push_back(now);
+    }
+    return shown;
 }
 
 Rig playingJpeg(uint32_t entryMs, int32_t maximum) {
@@ -142,14 +164,21 @@ const FrameRateCase kFrameRates[] = {
     {.name = "a block at 10 pictures a second", .framesPerSecond = 10, .periodMs = 100},
 };
 
-Rig playingMpeg4(int framesPerSecond, uint32_t frames, uint32_t groups) {
+// Groups of `frames` frames at the rate given, 300 / groups positions each
+// as the fetch places the groups of a block, in an entry of ten blocks.
+Rig playingMpeg4(int framesPerSecond, uint32_t frames, uint32_t groups, int32_t at = 0) {
     Rig rig;
     rig.site.recording.rate.RecordFormat = kMpeg4;
     rig.site.recording.mpeg4FramesPerSecond = framesPerSecond;
     rig.site.recording.mpeg4FrameCount = frames;
     rig.site.recording.itemCount = groups;
     rig.site.recording.Mpeg4WantedFrame = 1;
+    const int32_t span = 300 / int32_t(groups);
+    rig.site.pictures = [span](int32_t position) {
+        return std::optional<shell::ShownPictures>(shell::ShownPictures{uint32_t(position / span)});
+    };
     rig.bar.high = 2999;
+    rig.bar.value = at;
     rig.transport->playReleased();
     return rig;
 }
@@ -167,39 +196,57 @@ TEST(PlayTickTest, Mpeg4PlaysFramesAtTheBlocksRate) {
     }
 }
 
-TEST(PlayTickTest, Mpeg4HoldsAtTheGroupsLastFrameAndJumpsToTheNextGroup) {
+// Past a group's last frame the next group begins at its first position with
+// its first frame, and the frames after it follow over its positions.
+TEST(PlayTickTest, Mpeg4GoesOnPastAGroupsLastFrameWithTheNextGroupsFirst) {
     Rig rig = playingMpeg4(30, 30, 2);  // 150 positions a group, 5 a frame
     rig.site.recording.Mpeg4WantedFrame = 30;
     run(rig, 33, 33);
-    EXPECT_EQ(rig.site.recording.Mpeg4WantedFrame, 30);
-    EXPECT_EQ(rig.bar.value, (300 - 30 * 2) / 2);
+    EXPECT_EQ(rig.bar.value, 150);
+    EXPECT_EQ(rig.site.recording.Mpeg4WantedFrame, 1);
+    run(rig, 66, 33);
+    EXPECT_EQ(rig.bar.value, 160);
+    EXPECT_EQ(rig.site.recording.Mpeg4WantedFrame, 3);
 }
 
 struct Mpeg4CountCase {
     const char* name;
     uint32_t frames = 0;
-    uint32_t groups = 0;
-    int32_t moved = 0;
+    uint32_t periods = 0;
+    int32_t position = 0;
+    int32_t frame = 0;
 };
 
+// Ten groups of 30 positions each: their frames share them out, however many.
 const Mpeg4CountCase kMpeg4Counts[] = {
-    {.name = "no frames: the step", .frames = 0, .groups = 10, .moved = 1},
-    {.name = "no groups: the step", .frames = 30, .groups = 0, .moved = 1},
-    {.name = "more than 300 frames in the block: one position", .frames = 200, .groups = 10, .moved = 1},
+    {.name = "30 frames: a position a frame", .frames = 30, .periods = 10, .position = 10, .frame = 11},
+    {.name = "200 frames: several frames a position", .frames = 200, .periods = 10, .position = 1, .frame = 11},
+    {.name = "no frame count: each group one frame", .frames = 0, .periods = 1, .position = 30, .frame = 1},
 };
 
-TEST(PlayTickTest, Mpeg4CountsThatLeaveNoSpanMoveOnePositionAFrame) {
+TEST(PlayTickTest, Mpeg4FramesShareTheirGroupsPositions) {
     for (const Mpeg4CountCase& c : kMpeg4Counts) {
         SCOPED_TRACE(c.name);
-        Rig rig = playingMpeg4(30, c.frames, c.groups);
-        run(rig, 33, 33);
-        EXPECT_EQ(rig.bar.value, c.moved);
+        Rig rig = playingMpeg4(30, c.frames, 10);
+        run(rig, c.periods * 33, 33);
+        EXPECT_EQ(rig.bar.value, c.position);
+        EXPECT_EQ(rig.site.recording.Mpeg4WantedFrame, c.frame);
     }
-    // A group beyond the block's 300 positions must not jump to the end of the entry.
-    Rig overfull = playingMpeg4(30, 200, 10);
-    overfull.site.recording.Mpeg4WantedFrame = 200;
-    run(overfull, 33, 33);
-    EXPECT_EQ(overfull.bar.value, 1);
+}
+
+// Past the last group's last frame the entry ends once that frame's period
+// has run out, and the next row plays on from that moment, at normal speed.
+TEST(PlayTickTest, AnMpeg4EntryEndsWhenItsLastFramesPeriodRunsOut) {
+    Rig rig = playingMpeg4(10, 10, 10, 2970);  // the last group, 100 ms a frame
+    rig.site.recording.Mpeg4WantedFrame = 10;
+    rig.transport->fastPressed();
+    rig.transport->fastReleased();  // 2x: two frames a period
+    const uint32_t start = rig.state.PlayStartTick;
+    run(rig, 100, 100);
+    EXPECT_EQ(rig.site.recording.CurEntry, 1);
+    EXPECT_EQ(rig.state.PlaySpeed, 1);
+    EXPECT_TRUE(rig.view.timerOn);
+    EXPECT_EQ(rig.state.PlayStartTick, start + 100);
 }
 
 TEST(PlayTickTest, Mpeg4PlayingBackwardStopsAtTheFirstPosition) {
@@ -262,18 +309,7 @@ TEST(PlayTickTest, TimedPlayShowsTheLastPositionForItsShareAndTheNextRowPlaysOnF
         rig.bar.high = 12;
         const uint32_t start = rig.now;
         rig.transport->playReleased();
-        struct Shown {
-            int32_t row;
-            int32_t position;
-            uint32_t from;
-        };
-        std::vector<Shown> shown{{0, 1, start}};
-        while (rig.view.timerOn && rig.now - start < 30000) {
-            rig.now += tickMs;
-            rig.transport->tick();
-            const Shown now{rig.site.recording.CurEntry, rig.bar.value, rig.now};
-            if (now.row != shown.back().row || now.position != shown.back().position) shown.push_back(now);
-        }
+        const std::vector<Shown> shown = playNoting(rig, tickMs, 30000);
         // Rows 0 and 1 in full; row 2 starts at 24 s.
         ASSERT_GE(shown.size(), 25u);
         for (size_t k = 0; k < 25; ++k) {
@@ -285,6 +321,115 @@ TEST(PlayTickTest, TimedPlayShowsTheLastPositionForItsShareAndTheNextRowPlaysOnF
             EXPECT_GE(shown[k].from + 10, due);
             EXPECT_LT(shown[k].from, due + tickMs);
         }
+    }
+}
+
+// Pictures that tell their recorded moments: `pictures` of them, 250 ms
+// apart in cameras' frames of `cameras`, three positions each, on a bar that
+// holds them all.
+Rig playingRecorded(int32_t pictures, int32_t cameras = 1, const shell::PlayedFamily* family = nullptr,
+                    int32_t at = 0) {
+    Rig rig;
+    if (family) rig.site.recording.family = family;
+    rig.bar.value = at;
+    rig.site.recording.rate.VideoStandard = kPal;
+    rig.site.recording.EntryDuration = uint32_t(pictures / cameras) * 250;
+    rig.site.recorded = {.at = [pictures, cameras](int32_t position) -> std::optional<shell::RecordedPicture> {
+                             const int32_t k = position / 3;
+                             if (k >= pictures) return std::nullopt;
+                             return shell::RecordedPicture{.sector = uint32_t(k + 1), .momentMs = (k / cameras) * 250};
+                         },
+                         .wholeSeconds = false};
+    rig.bar.high = pictures * 3 - 1;
+    rig.transport->playReleased();
+    return rig;
+}
+
+// Rows of twelve pictures a quarter of a second apart, their bar showing
+// each for three positions: each picture comes at its own moment at either
+// speed, the last one lasting the gap before it, and the next row's time
+// runs on from the moment the last one's ran out, whenever the ticks come.
+TEST(PlayTickTest, RecordedMomentsSetThePaceWhateverTheTicksAndTheNextRowPlaysOnFromThen) {
+    for (const int32_t speed : {1, 2}) {
+        for (const uint32_t tickMs : {7u, 40u, 110u}) {
+            SCOPED_TRACE(std::to_string(speed) + "x, " + std::to_string(tickMs) + " ms ticks");
+            Rig rig = playingRecorded(12);
+            if (speed == 2) {
+                rig.transport->fastPressed();
+                rig.transport->fastReleased();
+            }
+            const uint32_t start = rig.now;
+            const std::vector<Shown> shown = playNoting(rig, tickMs, 10000);
+            // The next row plays at normal speed.
+            const auto dueOf = [&](size_t k) {
+                const uint32_t firstRow = uint32_t(std::min<size_t>(k, 12)) * uint32_t(250 / speed);
+                return start + firstRow + uint32_t(k - std::min<size_t>(k, 12)) * 250;
+            };
+            ASSERT_GE(shown.size(), 25u);
+            for (size_t k = 0; k < 25; ++k) {
+                SCOPED_TRACE("row " + std::to_string(shown[k].row) + ", position " + std::to_string(shown[k].position));
+                EXPECT_EQ(shown[k].row, int32_t(k / 12));
+                EXPECT_EQ(shown[k].position, int32_t(k % 12) * 3);
+                EXPECT_GE(shown[k].from + 10, dueOf(k));
+                EXPECT_LT(shown[k].from, dueOf(k) + tickMs + 10);
+            }
+        }
+    }
+}
+
+// Moved by the operator while playing, playback goes on from the moment of
+// the picture the bar then shows.
+TEST(PlayTickTest, ABarMovedWhilePlayingPlaysOnFromThePicturesMoment) {
+    Rig rig = playingRecorded(12);
+    run(rig, 500, 20);
+    EXPECT_EQ(rig.bar.value, 6);
+    rig.bar.setPosition(25);  // picture 8, recorded at 2 s
+    run(rig, 240, 20);
+    EXPECT_EQ(rig.bar.value, 25);
+    run(rig, 20, 20);
+    EXPECT_EQ(rig.bar.value, 27);
+}
+
+// Backward, each picture shows from the moment of the one after it down to
+// its own, and before the first one's moment playback stops.
+TEST(PlayTickTest, BackwardPlayShowsThePicturesBackToTheFirstAndStops) {
+    Rig rig = playingRecorded(12);
+    rig.bar.value = 13;  // picture 4, shown until 1.25 s back to its 1 s
+    rig.transport->slowPressed();
+    rig.transport->slowReleased();
+    ASSERT_EQ(rig.state.PlayDirection, -1);
+    run(rig, 240, 20);
+    EXPECT_EQ(rig.bar.value, 13);
+    run(rig, 20, 20);
+    EXPECT_EQ(rig.bar.value, 9);
+    run(rig, 980, 20);
+    EXPECT_TRUE(rig.view.timerOn);
+    EXPECT_EQ(rig.bar.value, 0);
+    run(rig, 40, 20);
+    EXPECT_FALSE(rig.view.timerOn);
+    EXPECT_EQ(rig.state.PlayDirection, 1);
+}
+
+// Four cameras recorded together: where each camera's picture has a cell of
+// its own every one of them that came due is shown; elsewhere only the last.
+TEST(PlayTickTest, EachCellOfASplitViewShowsItsPictureThatCameDue) {
+    struct SplitCase {
+        const char* name;
+        const shell::PlayedFamily* family;
+        std::vector<int32_t> moves;
+    };
+    const SplitCase cases[] = {
+        {.name = "wide disk", .family = &shell::PlayedFamilies::kWideDisk, .moves = {12, 15, 18, 21}},
+        {.name = "NVR file", .family = &shell::PlayedFamilies::kNvrFile, .moves = {12, 15, 18, 21}},
+        {.name = "plain pictures", .family = &shell::PlayedFamilies::kDefaultDisk, .moves = {21}},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig = playingRecorded(16, 4, c.family, 9);  // the last camera's first picture
+        run(rig, 240, 20);
+        EXPECT_TRUE(rig.bar.moves.empty());
+        run(rig, 20, 20);
+        EXPECT_EQ(rig.bar.moves, c.moves);
     }
 }
 
