@@ -10,6 +10,7 @@
 #include "storage/DriveSectorReader.h"
 #include "storage/EntryTimeSearch.h"
 #include "storage/StreamSeek.h"
+#include "storage/StreamSecondSearch.h"
 #include "storage/TNoxTool.h"
 #include "storage/TypeIndex.h"
 #include "storage/WideEntryTimeSearch.h"
@@ -351,14 +352,10 @@ SecondSearchResult TimeSearch::seekInDefaultEntry(const FoundRow& row, TDateTime
         {.firstSector = row.firstSector, .lastSector = row.lastSector, .start = row.start, .end = row.end, .t = t});
 }
 
-SecondSearchResult TimeSearch::seekIn5802Entry(const FoundRow& row, TDateTime t, const SearchReads&) {
+SecondSearchResult TimeSearch::seekIn5802Entry(const FoundRow& row, TDateTime t, const SearchReads& reads) {
     std::vector<uint8_t> window(kHeaderSearchBytes);
-    DriveSectorReader sectors(site_.tool, site_.source.CurDisk);
-    const StreamTimeResult found = SearchDiskStreamTime(sectors, {window, read_.StreamBlockHeader}, row.firstSector,
-                                                        row.lastSector, row.start, row.end, t);
-    if (found.DateError) return {SecondFound::NoDate};
-    const int64_t position = StreamBar{row.stream, site_.positionMinimum()}.position(found.PositionNumber);
-    return {SecondFound::Picture, uint32_t(std::clamp<int64_t>(position, 0, UINT32_MAX))};
+    return SearchStreamSecond(site_.tool, reads.facts, site_.source.CurDisk, {window, read_.StreamBlockHeader},
+                              StreamBar{row.stream, site_.positionMinimum()}, row.start, row.end, t);
 }
 
 SecondSearchResult TimeSearch::seekInWideEntry(const FoundRow& row, TDateTime t, const SearchReads& reads) {
