@@ -6,6 +6,7 @@
 #include "shell/common/MessageTexts.h"
 #include "shell/playback/Transport.h"
 #include "shell/source/EntryRowFields.h"
+#include "display/Mpeg4DecodeContext.h"
 #include "shell/source/SelectionRules.h"
 #include "storage/DriveSectorReader.h"
 #include "storage/EntryTimeSearch.h"
@@ -220,7 +221,16 @@ TimeSearch::Outcome TimeSearch::searchFiles(std::span<const TVodFileRow> files, 
     for (const int32_t row : *rows) scanned.push_back(scanOfFile(files[size_t(row)]));
     const RowScanResult result = scanRowsForMoment(scanned, MomentSeconds::of(wanted));
     if (result.dateError) raiseDateError();
-    return result.found ? Outcome::Placed : Outcome::NoMatch;
+    if (!result.found) return Outcome::NoMatch;
+    // The file's pictures are searched too, with facts and a decoder of the
+    // search's own, so that nothing on show changes before the answer.
+    const size_t at = size_t(*result.found);
+    const FoundRow row = fileRowOf(files[size_t((*rows)[at])], scanned[at]);
+    TRecordingFacts facts;
+    site_.tool.ReadFileBlockHeader(read_.BlockHeader, row.path, uint32_t(read_.BlockHeader.size()), 0, facts);
+    display::Mpeg4DecodeContext decoder;
+    const SecondSearchResult found = (this->*row.road->seek)(row, result.wanted.dateTime(), {facts, decoder});
+    return found.found == SecondFound::Picture ? Outcome::Placed : answerWithout(found);
 }
 
 ScanRow TimeSearch::scan5802Row(int32_t row) const {

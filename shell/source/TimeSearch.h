@@ -49,10 +49,12 @@ public:
     Outcome run();
 
     // The outcome the search for `wanted` would have over the File Mode rows
-    // of a folder not shown yet, in the list of the record type given, read
-    // from the rows alone: Placed when a row holds the moment. A row time
-    // that is no date escapes as the class library's conversion error.
-    static Outcome searchFiles(std::span<const TVodFileRow> files, int recType, TDateTime wanted);
+    // of a folder not shown yet, in the list of the record type given:
+    // Placed when a row holds the moment and a picture of it can be read.
+    // Nothing on show changes. A time that is no date escapes as the class
+    // library's conversion error, pictures that cannot be read as the read
+    // error.
+    Outcome searchFiles(std::span<const TVodFileRow> files, int recType, TDateTime wanted);
 
     struct Road;
 

@@ -347,6 +347,44 @@ private slots:
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("\n"))));
     }
+
+    // A folder not on show is searched, its files' pictures too, before
+    // anything changes: a moment whose pictures are lost, and one the file's
+    // times claim past its pictures, answer so and leave the disk on show,
+    // its recording, picture and position, and the mode as they were.
+    void aFolderSearchThatFindsNoPictureLeavesTheViewAlone() {
+        const QString disk = media_.path(QStringLiteral("shown.img"));
+        {
+            mediawriter::DefaultDiskWriter writer(disk.toStdString(), {.sizeBytes = 64ull << 20});
+            writer.area1().addRecording(shell_test::nineSecondRecording(8));
+            writer.finish();
+        }
+        const QString folder = media_.newFolder(QStringLiteral("folder-unshown"));
+        std::vector<Probe> probes;
+        uint8_t hour = 10;
+        for (const Damage damage : {Damage::PicturesZeroed, Damage::TimesPastPictures}) {
+            const QString path = folder + QStringLiteral("/%1.VOD").arg(hour);
+            const WrittenRecording written =
+                mediawriter::writeVodFile(path.toStdString(), wideRecording(hour++), {.nvr = true});
+            damageBlocks(path, written, damage);
+            probes.push_back(blockProbes(written, damage, true).back());
+        }
+        ui::MessageBoxScript boxes;
+        shell::StartForms forms = media_.start(disk);
+        TMarlet& m = *forms.marlet;
+        AutomationOver automation(m);
+        const QString shown = m.lblPicTime->text();
+        const int position = m.tbPicSel->value();
+        for (const Probe& probe : probes) {
+            automation.object.PlayTimeFromDir(folder, clientText(probe.moment));
+            QCOMPARE(automation.object.errorInfo(), expectedText(probe.answer));
+            QVERIFY2(!m.FileMode->isChecked(), qPrintable(probe.what));
+            QCOMPARE(m.Source.CurEntry, 0);
+            QCOMPARE(m.tbPicSel->value(), position);
+            QCOMPARE(m.lblPicTime->text(), shown);
+            QVERIFY(!m.tmrPlay->isActive());
+        }
+    }
 };
 
 int main(int argc, char** argv) {
