@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "display/Mpeg4DecodeContext.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/playback/Transport.h"
 #include "shell/source/EntryRowFields.h"
-#include "display/Mpeg4DecodeContext.h"
-#include "shell/source/SelectionRules.h"
-#include "storage/DriveSectorReader.h"
 #include "storage/EntryTimeSearch.h"
 #include "storage/StreamSeek.h"
 #include "storage/StreamSecondSearch.h"
@@ -376,7 +374,10 @@ SecondSearchResult TimeSearch::seekInWideEntry(const FoundRow& row, TDateTime t,
 
 // Only a picture of the second found is shown.
 bool TimeSearch::show(const SecondSearchResult& found) {
-    if (found.found != SecondFound::Picture) return answerWithout(found) == Outcome::Placed;
+    if (found.found != SecondFound::Picture) {
+        answerWithout(found);
+        return false;
+    }
     moveTo(found.Position);
     return true;
 }
