@@ -54,9 +54,8 @@ template <class EachPicture>
 void forEachStreamPicture(std::span<const uint8_t> bytes, EachPicture each) {
     const std::optional<TBlockHeader5802> header = TBlockHeader5802::read(bytes);
     if (!header) return;
-    for (size_t k = 1; k < std::size(header->Items) && header->Items[k].Kind == records::kStreamPictureItem; ++k) {
+    for (size_t k = 1; k < header->pictureItemsEnd(); ++k)
         each(header->itemSector(k), (header->Items[k].Channel & 0x0F) + 1);
-    }
 }
 
 }  // namespace

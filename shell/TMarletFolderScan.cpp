@@ -80,5 +80,5 @@ shell::TimeSearch::Outcome TMarlet::searchFolderForMoment(const QString& folder,
     const std::optional<TDateTime> wanted =
         encodeMoment(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
     if (!wanted) return shell::TimeSearch::Outcome::NotSearched;
-    return shell::TimeSearch::searchFiles(*files, FileMode->isChecked() ? Source.CurRecType : 0, *wanted);
+    return timeSearch_.searchFiles(*files, FileMode->isChecked() ? Source.CurRecType : 0, *wanted);
 }

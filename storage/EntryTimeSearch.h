@@ -1,11 +1,10 @@
-// The position of the picture recorded at a moment inside one recording of a
-// default-format disk or of a recording file (300 positions a 2 MB block):
-// the block is found by interpolation and stepping, then the picture by
-// interpolation and stepping picture by picture. The search reads block
-// headers into the caller's header buffer, and pictures and MPEG-4 groups
-// through the disk access object it is given into a stream of its own, the
-// groups then decoded by the caller's MPEG-4 decoder; it takes each time from
-// the record it read itself.
+// The position of a picture recorded in a second inside one recording of a
+// default-format disk or of a recording file (300 positions a 2 MB block),
+// by the search of BlockTimeSearch over the blocks the recording holds of
+// its row's claim. The search reads block headers into the caller's header
+// buffer, and pictures and MPEG-4 groups through the disk access object it
+// is given into a stream of its own, the groups then decoded by the caller's
+// MPEG-4 decoder; it takes each time from the record it read itself.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "storage/BlockTimeSearch.h"
 #include "storage/RecorderMoments.h"
 
 class TNoxTool;
@@ -26,23 +26,21 @@ struct EntrySearchContext {
     TRecordingFacts& Facts;          // what the headers and pictures read say about the recording
 };
 
-struct EntrySearchResult {
-    // The scroll position to move to; none when the block found lists no items.
-    std::optional<uint32_t> Position;
-    // A header or picture time is no date: the caller raises the conversion error.
-    bool DateError = false;
-    // A block the search had to read holds no block header (its sectors
-    // cannot be read, or are blank): the caller reports the read error.
-    bool ReadError = false;
+// The row's bounds and times, and the second looked for.
+struct EntrySought {
+    uint32_t firstSector = 0;  // disks only
+    uint32_t lastSector = 0;
+    TDateTime start = 0;
+    TDateTime end = 0;
+    TDateTime t = 0;
 };
 
-// maxpos is the entry's last position; s and e its start and end moments.
-EntrySearchResult SearchDiskEntryTime(const EntrySearchContext& context, int drive, bool isJpeg, uint32_t maxpos,
-                                      uint32_t firstSector, TDateTime s, TDateTime e, TDateTime t);
+SecondSearchResult SearchDiskEntryTime(const EntrySearchContext& context, int drive, bool isJpeg,
+                                       const EntrySought& sought);
 // The same inside the recording file at path, of default-format blocks (an
 // NVR file's wide blocks are searched as a wide recording is).
-EntrySearchResult SearchFileEntryTime(const EntrySearchContext& context, bool isJpeg, uint32_t maxpos,
-                                      const std::string& path, TDateTime s, TDateTime e, TDateTime t);
+SecondSearchResult SearchFileEntryTime(const EntrySearchContext& context, bool isJpeg, const std::string& path,
+                                       const EntrySought& sought);
 
 // The recording time of a picture record or of an MPEG-4 block (both keep a
 // TRecTime at byte 12), in the packing of PackedToDateTime2; byte 2 of time

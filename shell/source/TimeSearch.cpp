@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <climits>
 
+#include "display/Mpeg4DecodeContext.h"
 #include "shell/common/MessageTexts.h"
 #include "shell/playback/Transport.h"
 #include "shell/source/EntryRowFields.h"
-#include "shell/source/SelectionRules.h"
-#include "storage/DriveSectorReader.h"
 #include "storage/EntryTimeSearch.h"
 #include "storage/StreamSeek.h"
+#include "storage/StreamSecondSearch.h"
 #include "storage/TNoxTool.h"
 #include "storage/TypeIndex.h"
 #include "storage/WideEntryTimeSearch.h"
@@ -59,47 +59,47 @@ std::span<Byte> tableRow(std::span<Byte> table, size_t rowBytes, int32_t row) {
 // --- The roads ------------------------------------------------------------------------------
 
 const TimeSearch::Road TimeSearch::kRecordingFiles{.rows = &TimeSearch::fileRows,
-                                                  .noMoment = &TimeSearch::formatIncorrect,
-                                                  .scanRow = &TimeSearch::scanFileRow,
-                                                  .foundRow = &TimeSearch::foundFileRow,
-                                                  .keepsStartAsEnd = false,
-                                                  .select = &TimeSearch::selectFile,
-                                                  .place = &TimeSearch::placeInFile};
+                                                   .noMoment = &TimeSearch::formatIncorrect,
+                                                   .scanRow = &TimeSearch::scanFileRow,
+                                                   .foundRow = &TimeSearch::foundFileRow,
+                                                   .keepsStartAsEnd = false,
+                                                   .select = &TimeSearch::selectFile,
+                                                   .seek = &TimeSearch::seekInFile};
 const TimeSearch::Road TimeSearch::kNvrFiles{.rows = &TimeSearch::fileRows,
                                              .noMoment = &TimeSearch::formatIncorrect,
                                              .scanRow = &TimeSearch::scanFileRow,
                                              .foundRow = &TimeSearch::foundFileRow,
                                              .keepsStartAsEnd = false,
                                              .select = &TimeSearch::selectFile,
-                                             .place = &TimeSearch::placeInNvrFile};
+                                             .seek = &TimeSearch::seekInNvrFile};
 const TimeSearch::Road TimeSearch::kWideDisk{.rows = &TimeSearch::diskRows,
                                              .noMoment = &TimeSearch::dateError,
                                              .scanRow = &TimeSearch::scanWideRow,
                                              .foundRow = &TimeSearch::foundWideRow,
                                              .keepsStartAsEnd = false,
                                              .select = &TimeSearch::selectEntry,
-                                             .place = &TimeSearch::placeInWideEntry};
+                                             .seek = &TimeSearch::seekInWideEntry};
 const TimeSearch::Road TimeSearch::kDisk5802{.rows = &TimeSearch::diskRows,
                                              .noMoment = &TimeSearch::dateError,
                                              .scanRow = &TimeSearch::scan5802Row,
                                              .foundRow = &TimeSearch::found5802Row,
                                              .keepsStartAsEnd = false,
                                              .select = &TimeSearch::selectEntry,
-                                             .place = &TimeSearch::placeIn5802Entry};
+                                             .seek = &TimeSearch::seekIn5802Entry};
 const TimeSearch::Road TimeSearch::kMpeg4DefaultDisk{.rows = &TimeSearch::diskRows,
                                                      .noMoment = &TimeSearch::dateError,
                                                      .scanRow = &TimeSearch::scanDefaultRow,
                                                      .foundRow = &TimeSearch::foundDefaultRow,
                                                      .keepsStartAsEnd = false,
                                                      .select = &TimeSearch::selectEntry,
-                                                     .place = &TimeSearch::placeInDefaultEntry};
+                                                     .seek = &TimeSearch::seekInDefaultEntry};
 const TimeSearch::Road TimeSearch::kJpegDefaultDisk{.rows = &TimeSearch::diskRows,
                                                     .noMoment = &TimeSearch::dateError,
                                                     .scanRow = &TimeSearch::scanJpegDefaultRow,
                                                     .foundRow = &TimeSearch::foundDefaultRow,
                                                     .keepsStartAsEnd = true,
                                                     .select = &TimeSearch::selectEntry,
-                                                    .place = &TimeSearch::placeInDefaultEntry};
+                                                    .seek = &TimeSearch::seekInDefaultEntry};
 
 // --- The search ---------------------------------------------------------------------------
 
@@ -123,18 +123,20 @@ TimeSearch::Outcome TimeSearch::run() {
     if (result.dateError) raiseDateError();
 
     bool rowChanged = false;
+    bool placed = false;
     if (result.found) {
         const int32_t at = *result.found;
         const FoundRow row = (this->*source.foundRow)((*rows)[size_t(at)], scanned[size_t(at)], source);
         rowChanged = site_.source.CurEntry != at;
         (this->*source.select)(at);
         site_.continueEntry();
-        (this->*row.road->place)(row, result.wanted.dateTime());
+        // The search decodes through the live view's context, whose picture it then shows.
+        placed = show((this->*row.road->seek)(row, result.wanted.dateTime(), {site_.recording, site_.mpeg4}));
     }
     // The row click of another row stopped playback; it goes on from the picture found.
-    if (playing && rowChanged) site_.transport().playFromPosition();
+    if (playing && rowChanged && placed) site_.transport().playFromPosition();
     if (playDisabled) site_.transport().showPlayingControls();
-    return result.found ? Outcome::Placed : Outcome::NoMatch;
+    return placed ? Outcome::Placed : Outcome::NoMatch;
 }
 
 // A default-format disk's road follows the format of the block read last,
@@ -217,7 +219,16 @@ TimeSearch::Outcome TimeSearch::searchFiles(std::span<const TVodFileRow> files, 
     for (const int32_t row : *rows) scanned.push_back(scanOfFile(files[size_t(row)]));
     const RowScanResult result = scanRowsForMoment(scanned, MomentSeconds::of(wanted));
     if (result.dateError) raiseDateError();
-    return result.found ? Outcome::Placed : Outcome::NoMatch;
+    if (!result.found) return Outcome::NoMatch;
+    // The file's pictures are searched too, with facts and a decoder of the
+    // search's own, so that nothing on show changes before the answer.
+    const size_t at = size_t(*result.found);
+    const FoundRow row = fileRowOf(files[size_t((*rows)[at])], scanned[at]);
+    TRecordingFacts facts;
+    site_.tool.ReadFileBlockHeader(read_.BlockHeader, row.path, uint32_t(read_.BlockHeader.size()), 0, facts);
+    display::Mpeg4DecodeContext decoder;
+    const SecondSearchResult found = (this->*row.road->seek)(row, result.wanted.dateTime(), {facts, decoder});
+    return found.found == SecondFound::Picture ? Outcome::Placed : answerWithout(found);
 }
 
 ScanRow TimeSearch::scan5802Row(int32_t row) const {
@@ -262,7 +273,10 @@ void TimeSearch::keepStartAsEnd(std::span<const int32_t> rows, int32_t rowsReach
 
 // The file's own family, not the list's, places the position in it.
 TimeSearch::FoundRow TimeSearch::foundFileRow(int32_t row, const ScanRow& scanned, const Road&) const {
-    const TVodFileRow& file = site_.source.FileEntryTable[size_t(row)];
+    return fileRowOf(site_.source.FileEntryTable[size_t(row)], scanned);
+}
+
+TimeSearch::FoundRow TimeSearch::fileRowOf(const TVodFileRow& file, const ScanRow& scanned) const {
     return {.start = scanned.start->dateTime(),
             .end = scanned.end->dateTime(),
             .firstSector = 0,
@@ -323,60 +337,57 @@ void TimeSearch::selectEntry(int32_t listPosition) {
     if (site_.source.CurEntry != listPosition) site_.selectMarkedRow(false);
 }
 
-// The placements decode through the live view's context, whose picture the
-// search then shows.
-void TimeSearch::placeInFile(const FoundRow& row, TDateTime t) {
-    TRecordingFacts& facts = site_.recording;
-    const EntrySearchContext context{site_.tool, read_.BlockHeader, &site_.mpeg4, facts};
-    // The positions the bar holds for the file, and no more.
-    const uint32_t maxpos = uint32_t(filePositionMaximum(row.fileBytes).value_or(0));
-    const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
-    const EntrySearchResult found =
-        SearchFileEntryTime(context, isJpeg, maxpos, row.path, row.start, row.end, t);
-    if (found.ReadError) raiseReadError();
-    if (found.DateError) raiseDateError();
-    if (found.Position) moveTo(*found.Position);
+SecondSearchResult TimeSearch::seekInFile(const FoundRow& row, TDateTime t, const SearchReads& reads) {
+    const EntrySearchContext context{site_.tool, read_.BlockHeader, &reads.mpeg4, reads.facts};
+    const bool isJpeg = reads.facts.RecordFormat != records::kMpeg4RecordFormat;
+    return SearchFileEntryTime(context, isJpeg, row.path, {.start = row.start, .end = row.end, .t = t});
 }
 
-void TimeSearch::placeInNvrFile(const FoundRow& row, TDateTime t) {
-    const WideSearchResult found =
-        SearchWideFileTime(site_.tool, site_.recording, read_.WideBlockHeader, row.path, row.fileBytes, t);
-    if (found.ReadError) raiseReadError();
-    if (found.DateError) raiseDateError();
-    if (found.Position) moveTo(*found.Position);
+SecondSearchResult TimeSearch::seekInNvrFile(const FoundRow& row, TDateTime t, const SearchReads& reads) {
+    return SearchWideFileTime(site_.tool, reads.facts, read_.WideBlockHeader, row.path, row.fileBytes, row.start,
+                              row.end, t);
 }
 
-void TimeSearch::placeInDefaultEntry(const FoundRow& row, TDateTime t) {
+SecondSearchResult TimeSearch::seekInDefaultEntry(const FoundRow& row, TDateTime t, const SearchReads& reads) {
     const int drive = site_.source.CurDisk;
-    TRecordingFacts& facts = site_.recording;
-    const EntrySearchContext context{site_.tool, read_.BlockHeader, &site_.mpeg4, facts};
-    const uint32_t maxpos = uint32_t(defaultPositionMaximum(row.firstSector, row.lastSector));
+    const EntrySearchContext context{site_.tool, read_.BlockHeader, &reads.mpeg4, reads.facts};
     // The recording's own format decides how its pictures are read,
     // whatever block was read before.
-    site_.tool.ReadBlockHeader(read_.BlockHeader, drive, row.firstSector, facts);
-    const bool isJpeg = facts.RecordFormat != records::kMpeg4RecordFormat;
-    const EntrySearchResult found =
-        SearchDiskEntryTime(context, drive, isJpeg, maxpos, row.firstSector, row.start, row.end, t);
-    if (found.ReadError) raiseReadError();
-    if (found.DateError) raiseDateError();
-    if (found.Position) moveTo(*found.Position);
+    site_.tool.ReadBlockHeader(read_.BlockHeader, drive, row.firstSector, reads.facts);
+    const bool isJpeg = reads.facts.RecordFormat != records::kMpeg4RecordFormat;
+    return SearchDiskEntryTime(
+        context, drive, isJpeg,
+        {.firstSector = row.firstSector, .lastSector = row.lastSector, .start = row.start, .end = row.end, .t = t});
 }
 
-void TimeSearch::placeIn5802Entry(const FoundRow& row, TDateTime t) {
+SecondSearchResult TimeSearch::seekIn5802Entry(const FoundRow& row, TDateTime t, const SearchReads& reads) {
     std::vector<uint8_t> window(kHeaderSearchBytes);
-    DriveSectorReader sectors(site_.tool, site_.source.CurDisk);
-    const StreamTimeResult found = SearchDiskStreamTime(sectors, {window, read_.StreamBlockHeader}, row.firstSector,
-                                                        row.lastSector, row.start, row.end, t);
-    if (found.DateError) raiseDateError();
-    moveTo(StreamBar{row.stream, site_.positionMinimum()}.position(found.PositionNumber));
+    return SearchStreamSecond(site_.tool, reads.facts, site_.source.CurDisk, {window, read_.StreamBlockHeader},
+                              StreamBar{row.stream, site_.positionMinimum()}, row.start, row.end, t);
 }
 
-void TimeSearch::placeInWideEntry(const FoundRow& row, TDateTime t) {
-    const WideSearchResult found = SearchWideEntryTime(site_.tool, site_.recording, read_.WideBlockHeader,
-                                                       site_.source.CurDisk, row.firstSector, row.lastSector, t);
-    if (found.ReadError) raiseReadError();
-    if (found.DateError) raiseDateError();
-    if (found.Position) moveTo(*found.Position);
+SecondSearchResult TimeSearch::seekInWideEntry(const FoundRow& row, TDateTime t, const SearchReads& reads) {
+    return SearchWideEntryTime(
+        site_.tool, reads.facts, read_.WideBlockHeader, site_.source.CurDisk,
+        {.firstSector = row.firstSector, .lastSector = row.lastSector, .start = row.start, .end = row.end, .t = t});
+}
+
+// Only a picture of the second found is shown.
+bool TimeSearch::show(const SecondSearchResult& found) {
+    if (found.found != SecondFound::Picture) {
+        answerWithout(found);
+        return false;
+    }
+    moveTo(found.Position);
+    return true;
+}
+
+// A second whose pictures cannot be read raises the read error the view
+// shows for them, and one the recording does not hold is no match.
+TimeSearch::Outcome TimeSearch::answerWithout(const SecondSearchResult& found) {
+    if (found.found == SecondFound::PicturesLost) raiseReadError();
+    if (found.found == SecondFound::NoDate) raiseDateError();
+    return Outcome::NoMatch;
 }
 
 // Moving the position runs the picture fetch when it changes.

@@ -19,6 +19,7 @@
 
 #include "shell/state/MarletMpeg4.h"
 #include "shell/state/MarletSource.h"
+#include "storage/BlockTimeSearch.h"
 #include "storage/PictureReadState.h"
 #include "storage/RecordingFacts.h"
 #include "storage/RecorderMoments.h"
@@ -26,6 +27,7 @@
 #include "storage/TimeSearchScan.h"
 
 class TNoxTool;
+class Mpeg4FrameDecoder;
 
 namespace shell {
 
@@ -37,8 +39,8 @@ public:
     explicit TimeSearch(Site site);
 
     enum class Outcome {
-        Placed,      // the row found is selected and the position moved in it
-        NoMatch,     // no row holds the moment: selection and position stay
+        Placed,      // the row found is selected and the position moved to a picture of that second
+        NoMatch,     // no row holds the moment (selection and position stay), or the row found holds no picture of it
         NotSearched  // an empty File Mode list, or pickers that hold no moment (the operator was told)
     };
     // One search; a row or picture time that is no date escapes as the class
@@ -47,10 +49,12 @@ public:
     Outcome run();
 
     // The outcome the search for `wanted` would have over the File Mode rows
-    // of a folder not shown yet, in the list of the record type given, read
-    // from the rows alone: Placed when a row holds the moment. A row time
-    // that is no date escapes as the class library's conversion error.
-    static Outcome searchFiles(std::span<const TVodFileRow> files, int recType, TDateTime wanted);
+    // of a folder not shown yet, in the list of the record type given:
+    // Placed when a row holds the moment and a picture of it can be read.
+    // Nothing on show changes. A time that is no date escapes as the class
+    // library's conversion error, pictures that cannot be read as the read
+    // error.
+    Outcome searchFiles(std::span<const TVodFileRow> files, int recType, TDateTime wanted);
 
     struct Road;
 
@@ -69,6 +73,13 @@ private:
         const Road* road = nullptr;
     };
 
+    // What the search reads pictures with: the facts they leave and the
+    // MPEG-4 decoding of their groups.
+    struct SearchReads {
+        TRecordingFacts& facts;
+        Mpeg4FrameDecoder& mpeg4;
+    };
+
 public:
     // How the search reads the rows of one kind of recording and places the
     // position in the row it found; a recording family's description names
@@ -84,7 +95,9 @@ public:
         // where it starts, in the table, for every row the scan reached.
         bool keepsStartAsEnd;
         void (TimeSearch::*select)(int32_t listPosition);
-        void (TimeSearch::*place)(const FoundRow& row, TDateTime t);
+        // The position of a picture of the second in the row found, read
+        // with the facts and the MPEG-4 decoding given.
+        SecondSearchResult (TimeSearch::*seek)(const FoundRow& row, TDateTime t, const SearchReads& reads);
     };
     static const Road kRecordingFiles;
     static const Road kNvrFiles;
@@ -144,6 +157,7 @@ private:
     ScanRow scanEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row, bool startWithoutEnd) const;
     void keepStartAsEnd(std::span<const int32_t> rows, int32_t rowsReached);
     FoundRow foundFileRow(int32_t row, const ScanRow& scanned, const Road& listRoad) const;
+    FoundRow fileRowOf(const TVodFileRow& file, const ScanRow& scanned) const;
     FoundRow found5802Row(int32_t row, const ScanRow& scanned, const Road& listRoad) const;
     FoundRow foundWideRow(int32_t row, const ScanRow& scanned, const Road& listRoad) const;
     FoundRow foundDefaultRow(int32_t row, const ScanRow& scanned, const Road& listRoad) const;
@@ -151,11 +165,14 @@ private:
                            const Road& listRoad) const;
     void selectFile(int32_t listPosition);
     void selectEntry(int32_t listPosition);
-    void placeInFile(const FoundRow& row, TDateTime t);
-    void placeInNvrFile(const FoundRow& row, TDateTime t);
-    void placeInDefaultEntry(const FoundRow& row, TDateTime t);
-    void placeIn5802Entry(const FoundRow& row, TDateTime t);
-    void placeInWideEntry(const FoundRow& row, TDateTime t);
+    SecondSearchResult seekInFile(const FoundRow& row, TDateTime t, const SearchReads& reads);
+    SecondSearchResult seekInNvrFile(const FoundRow& row, TDateTime t, const SearchReads& reads);
+    SecondSearchResult seekInDefaultEntry(const FoundRow& row, TDateTime t, const SearchReads& reads);
+    SecondSearchResult seekIn5802Entry(const FoundRow& row, TDateTime t, const SearchReads& reads);
+    SecondSearchResult seekInWideEntry(const FoundRow& row, TDateTime t, const SearchReads& reads);
+    // True when the position moved to the picture found.
+    bool show(const SecondSearchResult& found);
+    static Outcome answerWithout(const SecondSearchResult& found);
     void moveTo(int64_t position);
 
     Site site_;

@@ -88,7 +88,11 @@ void searchEntry(TNoxTool& tool, const Setup& s) {
     const TDateTime start = momentOr(PackedToDateTime2(startTime.dateHalf(), startTime.timeHalf()), 38000);
     const TDateTime end = momentOr(PackedToDateTime2(endTime.dateHalf(), endTime.timeHalf()), 38001);
     const EntrySearchContext context{tool, header, nullptr, facts};
-    SearchDiskEntryTime(context, 0, true, s.maxpos, first, start, end, start + s.searchSeconds / 86400.0);
+    // The claim: as many blocks as the positions name, 300 a block.
+    const uint32_t last = first + s.maxpos / 300 * records::kBlockSectors;
+    SearchDiskEntryTime(
+        context, 0, true,
+        {.firstSector = first, .lastSector = last, .start = start, .end = end, .t = start + s.searchSeconds / 86400.0});
 }
 
 void walkAndSeek(TNoxTool& tool, MemoryDrives& drives, const Setup& s) {

@@ -87,6 +87,13 @@ struct TBlockHeader5802 {
         return static_cast<uint32_t>(sector);
     }
 
+    // One past the last picture item: the pictures are the items after the
+    // audio item while they are pictures.
+    size_t pictureItemsEnd() const {
+        size_t k = 1;
+        while (k < records::kStreamItems && Items[k].Kind == records::kStreamPictureItem) ++k;
+        return k;
+    }
     // The first picture item (1 to 31) of the camera (1 to 16, the item's
     // channel's low four bits plus one); none when the header lists no
     // picture of it.

@@ -53,7 +53,6 @@ TEST(Mpeg4Recording, TheEntryTimeSearchFindsEachGroupThroughARealDecodeContext) 
     }
     mediawriter::writeVodFile(vod, recording);
     DriveList drives(image);
-    const uint32_t maxpos = uint32_t(written.blocks.size()) * 300 - 1;
     for (const Where where : {Where::Disk, Where::File}) {
         SCOPED_TRACE(where == Where::Disk ? "disk" : "recording file");
         TNoxTool tool;
@@ -64,13 +63,14 @@ TEST(Mpeg4Recording, TheEntryTimeSearchFindsEachGroupThroughARealDecodeContext) 
         for (int g = 0; g < kGroups; ++g) {
             const auto& block = written.blocks[size_t(g) / kGroupsPerBlock];
             const TDateTime t = momentOf(block.pictures[size_t(g) % kGroupsPerBlock].time);
-            const EntrySearchResult found =
-                where == Where::Disk
-                    ? SearchDiskEntryTime(context, 0, false, maxpos, written.firstSector(), momentOf(written.start),
-                                          momentOf(written.end), t)
-                    : SearchFileEntryTime(context, false, maxpos, vod, momentOf(written.start),
-                                          momentOf(written.end), t);
-            ASSERT_FALSE(found.DateError);
+            const EntrySought sought{.firstSector = written.firstSector(),
+                                     .lastSector = written.lastSector(),
+                                     .start = momentOf(written.start),
+                                     .end = momentOf(written.end),
+                                     .t = t};
+            const SecondSearchResult found = where == Where::Disk ? SearchDiskEntryTime(context, 0, false, sought)
+                                                                  : SearchFileEntryTime(context, false, vod, sought);
+            ASSERT_EQ(found.found, SecondFound::Picture) << "group " << g;
             const uint32_t items = uint32_t(block.pictures.size());
             // Groups carry their own sound: item k is group k, whose positions begin at k x 300 / items rounded up.
             const uint32_t item = uint32_t(g) % kGroupsPerBlock;

@@ -18,9 +18,6 @@
 #include <functional>
 #include <utility>
 
-#include "automation/AutomationModule.h"
-#include "automation/TQRT_AIImpl.h"
-#include "shell/MarletAutomationViewer.h"
 #include "shell/QuillonApplication.h"
 #include "shell/common/RadioGroup.h"
 #include "shell/common/SkinImage.h"
@@ -29,6 +26,7 @@
 #include "storage/records/BlockRecords.h"
 #include "storage/records/IndexRecords.h"
 #include "tests/shell/FormOnMedia.h"
+#include "tests/shell/TimeSearchFixtures.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
 #include "tools/mediawriter/Disk5802Writer.h"
 #include "tools/mediawriter/Stream5802Writer.h"
@@ -44,32 +42,13 @@ using mediawriter::Recording;
 using mediawriter::RecordingType;
 using mediawriter::WrittenPicture;
 using mediawriter::WrittenRecording;
+using shell_test::AutomationOver;
+using shell_test::clientText;
+using shell_test::momentOf;
+using shell_test::shownTimeText;
+using shell_test::wideRecording;
 
-constexpr uint32_t kPerBlock = 3;
-
-// Nine pictures a second apart, three to a block with the audio part as
-// item 0: four items, so a position lands on exactly the picture placed.
-// TRecTime fields: Year, Day, Month, Minute, Hour, type byte, Second.
-Recording recording(uint8_t hour) {
-    Recording r;
-    r.type = RecordingType::Manual;
-    r.start = {2006, 7, 3, 0, hour, 0, 0};
-    r.pictures = 9;
-    r.picturesPerBlock = kPerBlock;
-    r.fps = 1;
-    r.audio = true;
-    return r;
-}
-
-// Twenty-seven pictures a second apart, nine to a wide block after its audio record.
-Recording wideRecording(uint8_t hour) {
-    Recording r = recording(hour);
-    r.pictures = 27;
-    r.picturesPerBlock = 9;
-    r.width = 360;
-    r.height = 288;
-    return r;
-}
+mediawriter::Recording recording(uint8_t hour) { return shell_test::nineSecondRecording(hour); }
 
 // Six one-second MPEG-4 groups with their sound, two to a block, on a disk of their own.
 WrittenRecording writeMpeg4Disk(const QString& image) {
@@ -83,10 +62,6 @@ WrittenRecording writeMpeg4Disk(const QString& image) {
                                                                  .groupsPerBlock = 2}));
     disk.finish();
     return written;
-}
-
-QDateTime momentOf(const TRecTime& t) {
-    return QDateTime(QDate(t.Year, t.Month, t.Day), QTime(t.Hour, t.Minute, t.Second));
 }
 
 QString timeTextOf(const WrittenPicture& picture) {
@@ -107,29 +82,11 @@ void searchFor(TMarlet& m, const QDateTime& moment) {
     click(m.go_pic);
 }
 
-QDateTime momentOf(const TRecTime2000& t) {
-    return QDateTime(QDate(2000 + t.Year, t.Month, t.Day), QTime(t.Hour, t.Minute, t.Second));
-}
-
 // The first and last picture's moments of a recording, in the order written.
 std::pair<QDateTime, QDateTime> picturesSpan(const WrittenRecording& written) {
     return {momentOf(written.blocks.front().pictures.front().time),
             momentOf(written.blocks.back().pictures.back().time)};
 }
-
-// The moment as the automation's clients write it, month first.
-QString clientText(const QDateTime& moment) { return moment.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")); }
-
-// The automation object over the form, as the program serves it on the bus.
-struct AutomationOver {
-    explicit AutomationOver(TMarlet& m) : viewer(m) {}
-    shell::MarletAutomationViewer viewer;
-    automation::AutomationModule module{automation::parseSwitches({}), [] {}};
-    automation::TQRT_AIImpl object{module, viewer};
-};
-
-// The picture's time as the view labels it, on a PAL recording (day first).
-QString shownTimeText(const QDateTime& moment) { return moment.toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")); }
 
 void chooseItem(shell::RadioGroup* group, int item) {
     QRadioButton* button = group->button(item);
@@ -399,20 +356,37 @@ private slots:
         }
     }
 
-    // The first block's start time of the second recording says month 0.
-    void aBlockTimeThatIsNoDateEndsTheSearchWithTheConversionError() {
+    // Pictures are placed by their own times: a block whose header's start
+    // says month 0 still shows the picture searched for; one whose picture
+    // says month 0 ends the search with the conversion error.
+    void aPictureTimeThatIsNoDateEndsTheSearchWithTheConversionError() {
         const QString image = media_.path(QStringLiteral("nodate.img"));
-        QFile::copy(disk_, image);
+        WrittenRecording written;
         {
+            mediawriter::DefaultDiskWriter disk(image.toStdString(), {.sizeBytes = 64ull << 20});
+            written = disk.area1().addRecording(recording(10));
+            disk.finish();
+        }
+        const WrittenPicture& picture = written.blocks[1].pictures[1];
+        const auto zeroByte = [&image](uint64_t offset) {
             QFile file(image);
             QVERIFY(file.open(QIODevice::ReadWrite));
-            file.seek(qint64(written_[1].blocks[0].sector) * 512 + 7);
-            file.write(QByteArray(1, '\0'));
-        }
+            QVERIFY(file.seek(qint64(offset)));
+            QCOMPARE(file.write(QByteArray(1, '\0')), qint64(1));
+        };
+        zeroByte(uint64_t(written.blocks[1].sector) * 512 + 7);  // the block's start month
         ui::MessageBoxScript boxes;
+        {
+            shell::StartForms forms = media_.start(image);
+            TMarlet& m = *forms.marlet;
+            searchFor(m, momentOf(picture.time));
+            QCOMPARE(m.lblPicTime->text(), timeTextOf(picture));
+            QVERIFY(boxes.shown().empty());
+        }
+        zeroByte(uint64_t(picture.sector) * 512 + 15);  // the picture's month
         shell::StartForms forms = media_.start(image);
         TMarlet& m = *forms.marlet;
-        searchFor(m, momentOf(written_[1].blocks[0].pictures[1].time));
+        searchFor(m, momentOf(picture.time));
         QCOMPARE(int(boxes.shown().size()), 1);
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("Invalid argument to date encode"));
         QCOMPARE(m.Source.InTimeSearch, 0);

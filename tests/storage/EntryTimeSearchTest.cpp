@@ -1,9 +1,12 @@
 // The entry searches over recordings from the media writer: every picture is
 // found by its time, on a disk and in a recording file, as JPEG pictures and
 // through the MPEG-4 view's decode; moments between pictures or blocks and
-// outside the recording land on a picture; damaged headers end the search.
+// outside the recording are not held; damaged headers and pictures cost only
+// the seconds whose pictures they took.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,7 +28,7 @@ using mediawriter::Recording;
 using mediawriter::WrittenRecording;
 using test_names::PrintTo;
 
-constexpr uint64_t kImageBytes = 64ull << 20;
+constexpr uint64_t kImageBytes = 24ull << 20;
 constexpr uint32_t kPerBlock = 10;
 constexpr uint32_t kPictures = 30;
 constexpr double kSecond = 1.0 / 86400;
@@ -99,23 +102,36 @@ struct Searcher {
     std::vector<uint8_t> blockHeader = std::vector<uint8_t>(2060);
     TRecordingFacts facts;
 
-    EntrySearchResult run(const SearchDisk& disk, Source source, TDateTime t, uint32_t maxpos = 899) {
-        return run(disk, source, disk.s(), disk.e(), t, maxpos);
+    SecondSearchResult run(const SearchDisk& disk, Source source, TDateTime t) {
+        return run(disk, source, disk.s(), disk.e(), t);
     }
-    EntrySearchResult run(const SearchDisk& disk, Source source, TDateTime s, TDateTime e, TDateTime t,
-                          uint32_t maxpos = 899) {
+    SecondSearchResult run(const SearchDisk& disk, Source source, TDateTime s, TDateTime e, TDateTime t,
+                           uint32_t lastSector = 0) {
         const EntrySearchContext context{tool, blockHeader, &mpeg4, facts};
         mpeg4.file = disk.vod;
+        const EntrySought sought{.firstSector = disk.written.firstSector(),
+                                 .lastSector = lastSector != 0 ? lastSector : disk.written.lastSector(),
+                                 .start = s,
+                                 .end = e,
+                                 .t = t};
         switch (source) {
-        case Source::DiskJpeg: return SearchDiskEntryTime(context, 0, true, maxpos, disk.written.firstSector(), s, e, t);
-        case Source::DiskMpeg4:
-            return SearchDiskEntryTime(context, 0, false, maxpos, disk.written.firstSector(), s, e, t);
-        case Source::FileJpeg: return SearchFileEntryTime(context, true, maxpos, disk.vod, s, e, t);
-        case Source::FileMpeg4: return SearchFileEntryTime(context, false, maxpos, disk.vod, s, e, t);
+            case Source::DiskJpeg:
+                return SearchDiskEntryTime(context, 0, true, sought);
+            case Source::DiskMpeg4:
+                return SearchDiskEntryTime(context, 0, false, sought);
+            case Source::FileJpeg:
+                return SearchFileEntryTime(context, true, disk.vod, sought);
+            case Source::FileMpeg4:
+                return SearchFileEntryTime(context, false, disk.vod, sought);
         }
         return {};
     }
 };
+
+void expectShown(const SecondSearchResult& r, uint32_t position, const std::string& what) {
+    EXPECT_EQ(r.found, SecondFound::Picture) << what;
+    EXPECT_EQ(r.Position, position) << what;
+}
 
 struct SourceCase {
     const char* name;
@@ -125,22 +141,20 @@ struct SourceCase {
 
 class EntrySearchSources : public ::testing::TestWithParam<SourceCase> {};
 
-TEST_P(EntrySearchSources, FindEveryPictureAndLandBetweenAndOutside) {
+TEST_P(EntrySearchSources, FindEveryPictureAndNoMomentWithoutOne) {
     const SourceCase c = GetParam();
     SearchDisk disk(c.audio);
     DriveList drives(disk.image);
     Searcher searcher;
     for (uint32_t i = 0; i < kPictures; ++i) {
-        const EntrySearchResult r = searcher.run(disk, c.source, disk.picture(i));
-        ASSERT_FALSE(r.DateError);
-        EXPECT_EQ(r.Position, disk.position(i)) << "picture " << i;
+        expectShown(searcher.run(disk, c.source, disk.picture(i)), disk.position(i), "picture " + std::to_string(i));
     }
-    // Half a second after a picture: the next one, also across a block boundary.
-    EXPECT_EQ(searcher.run(disk, c.source, disk.picture(4) + 0.5 * kSecond).Position, disk.position(5));
-    EXPECT_EQ(searcher.run(disk, c.source, disk.picture(9) + 0.5 * kSecond).Position, disk.position(10));
-    // Before the recording: its first picture; after it: its last.
-    EXPECT_EQ(searcher.run(disk, c.source, disk.s() - 100 * kSecond).Position, disk.position(0));
-    EXPECT_EQ(searcher.run(disk, c.source, disk.e() + 100 * kSecond).Position, disk.position(kPictures - 1));
+    // Half a second after a picture, also across a block boundary; before
+    // the recording and after it.
+    for (const TDateTime t : {disk.picture(4) + 0.5 * kSecond, disk.picture(9) + 0.5 * kSecond,
+                              disk.s() - 100 * kSecond, disk.e() + 100 * kSecond}) {
+        EXPECT_EQ(searcher.run(disk, c.source, t).found, SecondFound::NotHeld);
+    }
     if (c.source == Source::DiskMpeg4 || c.source == Source::FileMpeg4) {
         EXPECT_GT(searcher.mpeg4.decodes, 0);
     }
@@ -154,100 +168,140 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntrySearchSources,
                                            SourceCase{"FileMpeg4", Source::FileMpeg4, false}),
                          test_names::RowName());
 
-// A moment between the last picture of a block and the first of the next gives
-// the later picture whichever block the first guess lands in: a start moment
-// given earlier than the recording's makes the search come from above.
-TEST(EntrySearch, AMomentBetweenTwoBlocksGivesTheLaterPictureWhateverTheGuess) {
+// The row's times only tell which blocks of its claim are the recording's:
+// a start earlier or later than the recording's still finds the pictures of
+// either side of a block boundary.
+TEST(EntrySearch, TheRowsTimesDoNotPlaceThePictures) {
     SearchDisk disk(false);
     DriveList drives(disk.image);
     Searcher searcher;
-    const TDateTime between = disk.picture(9) + 0.5 * kSecond;
     for (Source source : {Source::DiskJpeg, Source::DiskMpeg4, Source::FileJpeg, Source::FileMpeg4}) {
-        for (double startShift : {0.0, -100.0, -1000.0, 5.0}) {
-            const TDateTime s = disk.s() + startShift * kSecond;
-            EXPECT_EQ(searcher.run(disk, source, s, disk.e(), between).Position, disk.position(10))
-                << "source " << int(source) << ", start moved by " << startShift << " s";
+        for (const auto& [s, e] :
+             {std::pair{disk.s() - 1000 * kSecond, disk.e()}, std::pair{disk.s() + 5 * kSecond, disk.e()}}) {
+            for (uint32_t i : {9u, 10u, 17u}) {
+                expectShown(searcher.run(disk, source, s, e, disk.picture(i)), disk.position(i),
+                            "source " + std::to_string(int(source)) + ", picture " + std::to_string(i));
+            }
         }
     }
 }
 
-TEST(EntrySearch, TheFileSearchStaysInsideTheFile) {
+// A row that claims every sector up to the last a 32-bit address names,
+// over empty blocks and past the drive's end, and a recording file that goes
+// on in zeros: each picture is found among the blocks the recording holds,
+// and a moment after them is lost to the claim.
+TEST(EntrySearch, AClaimPastTheDataFindsEveryPicture) {
     SearchDisk disk(false);
-    Searcher searcher;
-    // maxpos / 300 names the block just past the end of a file of whole blocks.
-    const EntrySearchResult r = searcher.run(disk, Source::FileJpeg, disk.e() + 100 * kSecond, 900);
-    EXPECT_EQ(r.Position, disk.position(kPictures - 1));
-}
-
-TEST(EntrySearch, NoSpanInTheEntryStillSearches) {
-    SearchDisk disk(false);
+    std::filesystem::resize_file(disk.vod, std::filesystem::file_size(disk.vod) + (256ull << 20));
     DriveList drives(disk.image);
     Searcher searcher;
-    const EntrySearchResult r = searcher.run(disk, Source::DiskJpeg, disk.s(), disk.s(), disk.picture(17));
-    EXPECT_EQ(r.Position, disk.position(17));
+    for (Source source : {Source::DiskJpeg, Source::FileJpeg}) {
+        for (uint32_t i : {0u, 15u, kPictures - 1}) {
+            expectShown(searcher.run(disk, source, disk.s(), disk.e(), disk.picture(i), 0xFFFFFFFF), disk.position(i),
+                        "picture " + std::to_string(i));
+        }
+        EXPECT_EQ(searcher.run(disk, source, disk.s(), disk.e(), disk.e() + kSecond, 0xFFFFFFFF).found,
+                  SecondFound::PicturesLost);
+    }
 }
 
-// Damage to a block header of the recording.
-struct HeaderDamage {
+// Damage to the recording's blocks, in the image: the answer for the first
+// picture of each block.
+struct BlockDamage {
     const char* name;
     void (*damage)(std::vector<uint8_t>& image, const WrittenRecording& written);
-    bool dateError;
-    bool position;
+    std::array<SecondFound, 3> answers;
 };
 
 uint8_t* headerOf(std::vector<uint8_t>& image, const WrittenRecording& w, size_t block) {
     return image.data() + size_t(w.blocks[block].sector) * 512;
 }
 
-class DamagedEntrySearch : public ::testing::TestWithParam<HeaderDamage> {};
+void zeroPicture(std::vector<uint8_t>& image, const mediawriter::WrittenPicture& p) {
+    std::fill_n(image.data() + size_t(p.sector) * 512, 512, 0);
+}
 
-TEST_P(DamagedEntrySearch, EndsTheSearch) {
-    const HeaderDamage& c = GetParam();
+class DamagedEntrySearch : public ::testing::TestWithParam<BlockDamage> {};
+
+TEST_P(DamagedEntrySearch, CostsOnlyTheSecondsItTook) {
+    const BlockDamage& c = GetParam();
     SearchDisk disk(false);
     std::vector<uint8_t> image = readImageFile(disk.image);
     c.damage(image, disk.written);
     writeImageFile(disk.image, image);
     DriveList drives(disk.image);
     Searcher searcher;
-    for (uint32_t i : {0u, 5u, 15u, 29u}) {
-        const EntrySearchResult r = searcher.run(disk, Source::DiskJpeg, disk.picture(i));
-        EXPECT_EQ(r.DateError, c.dateError) << c.name << " picture " << i;
-        EXPECT_EQ(r.Position.has_value(), c.position) << c.name << " picture " << i;
+    for (uint32_t block = 0; block < 3; ++block) {
+        const uint32_t i = block * kPerBlock;
+        const SecondSearchResult r = searcher.run(disk, Source::DiskJpeg, disk.picture(i));
+        EXPECT_EQ(r.found, c.answers[block]) << c.name << ", picture " << i;
+        if (r.found == SecondFound::Picture) {
+            EXPECT_EQ(r.Position, disk.position(i)) << c.name << ", picture " << i;
+        }
     }
 }
+
+constexpr SecondFound kShown = SecondFound::Picture;
+constexpr SecondFound kLost = SecondFound::PicturesLost;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedEntrySearch,
     ::testing::Values(
-        HeaderDamage{"BlockTimesFarInTheFuture",
-                     [](auto& image, const auto& w) {
-                         for (int at : {4, 12}) records::putLe16(headerOf(image, w, 1) + at, 2099);
-                     },
-                     false, true},
-        HeaderDamage{"BlockEndsBeforeItStarts",
-                     [](auto& image, const auto& w) {
-                         uint8_t* header = headerOf(image, w, 1);
-                         const TRecTime start = TRecTime::read({header + 4, 8}).value();
-                         TRecTime::read({header + 12, 8}).value().write(header + 4);
-                         start.write(header + 12);
-                     },
-                     false, true},
-        HeaderDamage{"AllPicturesAtOneTime",
-                     [](auto& image, const auto& w) {
-                         for (const auto& b : w.blocks)
-                             for (const auto& p : b.pictures) w.start.write(image.data() + size_t(p.sector) * 512 + 12);
-                     },
-                     false, true},
-        HeaderDamage{"NoItemsInAnyBlock",
-                     [](auto& image, const auto& w) {
-                         for (size_t b = 0; b < w.blocks.size(); ++b) records::putLe32(headerOf(image, w, b) + 20, 0);
-                     },
-                     false, false},
-        HeaderDamage{"NoDateInTheHeaders",
-                     [](auto& image, const auto& w) {
-                         for (size_t b = 0; b < w.blocks.size(); ++b) headerOf(image, w, b)[7] = 13;  // month 13
-                     },
-                     true, false}),
+        // The pictures place their block, whatever times its header gives.
+        BlockDamage{"BlockTimesFarInTheFuture",
+                    [](auto& image, const auto& w) {
+                        for (int at : {4, 12}) records::putLe16(headerOf(image, w, 1) + at, 2099);
+                    },
+                    {kShown, kShown, kShown}},
+        BlockDamage{"NoDateInTheHeaders",
+                    [](auto& image, const auto& w) {
+                        for (size_t b = 0; b < w.blocks.size(); ++b) headerOf(image, w, b)[7] = 13;  // month 13
+                    },
+                    {kShown, kShown, kShown}},
+        BlockDamage{"TheMiddleHeaderZeroed",
+                    [](auto& image, const auto& w) { std::fill_n(headerOf(image, w, 1), 2048, 0); },
+                    {kShown, kLost, kShown}},
+        BlockDamage{"TheFirstHeaderZeroed",
+                    [](auto& image, const auto& w) { std::fill_n(headerOf(image, w, 0), 2048, 0); },
+                    {kLost, kShown, kShown}},
+        BlockDamage{"NoItemsInAnyBlock",
+                    [](auto& image, const auto& w) {
+                        for (size_t b = 0; b < w.blocks.size(); ++b) records::putLe32(headerOf(image, w, b) + 20, 0);
+                    },
+                    {kLost, kLost, kLost}},
+        // A block's first pictures lost: its first second is, not the next.
+        BlockDamage{"TheLastBlocksFirstPicturesZeroed",
+                    [](auto& image, const auto& w) {
+                        for (size_t p = 0; p < 3; ++p) zeroPicture(image, w.blocks[2].pictures[p]);
+                    },
+                    {kShown, kShown, kLost}},
+        // Of every picture of a block, only the first still reads.
+        BlockDamage{"AllButTheFirstPictureOfTheMiddleBlockZeroed",
+                    [](auto& image, const auto& w) {
+                        for (size_t p = 1; p < kPerBlock; ++p) zeroPicture(image, w.blocks[1].pictures[p]);
+                    },
+                    {kShown, kShown, kShown}}),
     test_names::RowName());
+
+// Every picture at the recording's start: the seconds after it are no
+// longer held. A block whose pictures' times are no date: the conversion error.
+TEST(EntrySearch, PictureTimesDecide) {
+    SearchDisk disk(false);
+    std::vector<uint8_t> image = readImageFile(disk.image);
+    for (const auto& b : disk.written.blocks)
+        for (const auto& p : b.pictures) disk.written.start.write(image.data() + size_t(p.sector) * 512 + 12);
+    writeImageFile(disk.image, image);
+    {
+        DriveList drives(disk.image);
+        Searcher searcher;
+        expectShown(searcher.run(disk, Source::DiskJpeg, disk.picture(0)), disk.position(0), "the start");
+        EXPECT_EQ(searcher.run(disk, Source::DiskJpeg, disk.picture(15)).found, SecondFound::NotHeld);
+    }
+    for (const auto& p : disk.written.blocks[1].pictures) image[size_t(p.sector) * 512 + 15] = 0;  // month 0
+    writeImageFile(disk.image, image);
+    DriveList drives(disk.image);
+    Searcher searcher;
+    EXPECT_EQ(searcher.run(disk, Source::DiskJpeg, disk.picture(15)).found, SecondFound::NoDate);
+}
 
 }  // namespace
