@@ -60,7 +60,9 @@ int WinMain(int argc, char** argv) {
         return 0;
     }
     // A box that waits for the operator is closed as at a termination signal.
-    automation::AutomationModule module(switches, [&application] { application.endWithoutAsking(); });
+    automation::AutomationModule module(
+        switches, [&application] { application.endWithoutAsking(); },
+        automation::AutomationModule::idleGraceFromEnvironment());
     application.addTerminationCheck([&module] { return module.closeCheck(); });
 
     // An error that escapes the forms' construction is shown as the class
