@@ -119,14 +119,13 @@ void TQRT_AIImpl::ReportAutomationError(const QString& message, const char* erro
     if (calledFromDBus()) sendErrorReply(QLatin1String(errorName), message);
 }
 
-void TQRT_AIImpl::refuseDuringExport() const {
-    if (viewer_.exportInProgress()) throw std::runtime_error(kExportInProgressText);
-}
-
-// A box's wait runs the event loop, which delivers the calls of every
-// client; driving the viewer from there would pull the selection, the
+// What is on show stays as it is while the export dialog is open (it reads
+// the main form's selection and offers its range) and while a message box
+// waits: a box's wait runs the event loop, which delivers the calls of every
+// client, and driving the viewer from there would pull the selection, the
 // position or the search itself from under the code that opened the box.
-void TQRT_AIImpl::refuseInsideMessageBox() const {
+void TQRT_AIImpl::refuseUnlessTheViewMayChange() const {
+    if (viewer_.exportInProgress()) throw std::runtime_error(kExportInProgressText);
     if (ui::messageBoxOpen()) throw std::runtime_error(kMessageBoxOpenText);
 }
 
@@ -141,8 +140,7 @@ void TQRT_AIImpl::SetReStart(int value) {
     const AutomationModule::Call call(module_);
     member([&] {
         if (value != 1) return;
-        refuseDuringExport();
-        refuseInsideMessageBox();
+        refuseUnlessTheViewMayChange();
         if (viewer_.playing()) viewer_.pressStop();
         viewer_.rescan();
     });
@@ -175,8 +173,7 @@ void TQRT_AIImpl::SetPlayTime(const QString& value) {
     member([&] {
         PlayTimeRecord moment;
         if (!ParsePlayTime(value, moment)) return;
-        refuseDuringExport();
-        refuseInsideMessageBox();
+        refuseUnlessTheViewMayChange();
         searchFor(moment);
     });
 }
@@ -211,7 +208,7 @@ void TQRT_AIImpl::SetBtnPlay(int value) {
 
 void TQRT_AIImpl::pressPlayIf(int value) {
     if (value != kPressed || !viewer_.playEnabled()) return;
-    refuseInsideMessageBox();
+    refuseUnlessTheViewMayChange();
     viewer_.pressPlay();
 }
 
@@ -224,7 +221,7 @@ void TQRT_AIImpl::SetBtnStop(int value) {
     const AutomationModule::Call call(module_);
     member([&] {
         if (value != kPressed || !viewer_.stopEnabled()) return;
-        refuseInsideMessageBox();
+        refuseUnlessTheViewMayChange();
         viewer_.pressStop();
     });
 }
@@ -250,7 +247,7 @@ void TQRT_AIImpl::SetWindowSize(int value) {
     member([&] {
         const bool shrunk = viewer_.listPanelShrunk();
         if ((value != 0 || shrunk) && (value != 1 || !shrunk)) return;
-        refuseInsideMessageBox();
+        refuseUnlessTheViewMayChange();
         viewer_.toggleListPanel();
     });
 }
@@ -276,8 +273,7 @@ void TQRT_AIImpl::PlayTimeFromDir(const QString& pathName, const QString& PlayTi
     member([&] {
         PlayTimeRecord moment;
         if (!ParsePlayTime(PlayTime, moment)) return;
-        refuseDuringExport();
-        refuseInsideMessageBox();
+        refuseUnlessTheViewMayChange();
         // The folder is searched before the view shows it, so that a miss, or
         // a moment that is no date, leaves the screen as it was.
         answerMiss(viewer_.searchFolder(pathName, dateOf(moment), timeOf(moment)));
@@ -288,9 +284,14 @@ void TQRT_AIImpl::PlayTimeFromDir(const QString& pathName, const QString& PlayTi
     });
 }
 
+// A new style hides the main form and shows it again, above every window of
+// its layer: the export dialog and the message boxes included.
 void TQRT_AIImpl::SetFormStyle(int styleFlag) {
     const AutomationModule::Call call(module_);
-    viewer_.setStayOnTop((styleFlag & 1) != 0);
+    member([&] {
+        refuseUnlessTheViewMayChange();
+        viewer_.setStayOnTop((styleFlag & 1) != 0);
+    });
 }
 
 // --- The bus ------------------------------------------------------------------------------

@@ -4,12 +4,14 @@
 // setter can answer with an error: a member that fails replies with the
 // error Quillon.Error.Exception carrying the message, a time search that
 // finds nothing with Quillon.Error.NotFound. No member waits on the
-// operator: a member that would drive the viewer while one of the program's
-// message boxes waits for its answer is refused, since it would run nested
-// inside the box's wait. Clients take the object with Attach and release it
-// with Detach; a client that leaves the bus without Detach releases it by
-// leaving. Every call, and the loss of the bus, is told to the module,
-// which ends an automation start that no one holds any more.
+// operator, and none changes what is on show while the view must stay as it
+// is: while one of the program's message boxes waits for its answer (the
+// member would run nested inside the box's wait) and while the export
+// dialog is open (it reads the main form's selection). Clients take the
+// object with Attach and release it with Detach; a client that leaves the
+// bus without Detach releases it by leaving. Every call, and the loss of the
+// bus, is told to the module, which ends an automation start that no one
+// holds any more.
 #pragma once
 
 #include <QDBusContext>
@@ -87,8 +89,7 @@ private:
     // Runs a member's work; an error that escapes it is reported to the caller.
     void member(const std::function<void()>& work);
     void ReportAutomationError(const QString& message, const char* errorName = kExceptionErrorName);
-    void refuseDuringExport() const;
-    void refuseInsideMessageBox() const;
+    void refuseUnlessTheViewMayChange() const;
     // Stop when playing, the pickers set to the moment, and the time search.
     void searchFor(const PlayTimeRecord& moment);
     // A search that found nothing fails the call; the operator hears of a

@@ -26,6 +26,8 @@
 
 #include <time.h>
 
+#include "automation/AutomationModule.h"
+#include "automation/TQRT_AIImpl.h"
 #include "export/ExportWorker.h"
 #include "shell/MarletAutomationViewer.h"
 #include "shell/QuillonApplication.h"
@@ -219,7 +221,8 @@ private:
             rows.push_back(disk.area1().addRecording(recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 10)));
             rows.push_back(disk.area1().addRecording(recordingAt(RecordingType::RecIn, {2006, 8, 3, 10, 9, 0, 3}, 10)));
             rows.push_back(disk.area1().addRecording(recordingAt(RecordingType::RecIn, {2006, 9, 3, 15, 9, 0, 3}, 10)));
-            rows.push_back(disk.area1().addRecording(recordingAt(RecordingType::Timer, {2006, 10, 3, 20, 9, 0, 3}, 20, 5)));
+            rows.push_back(
+                disk.area1().addRecording(recordingAt(RecordingType::Timer, {2006, 10, 3, 20, 9, 0, 3}, 20, 5)));
             disk.finish();
             defaultRows_ = rows;
         }
@@ -268,9 +271,8 @@ private slots:
         QCOMPARE(answer.proposed.filter, QStringLiteral("JPEG files (*.jpg)"));
         const std::vector<uint8_t> file = fileBytes(folder + QStringLiteral("/first.jpg"));
         QVERIFY(file.size() > 64);
-        const std::vector<uint8_t> record =
-            shell_test::FormOnMedia::sectors(media_.path(QStringLiteral("default.img")),
-                                             written[0].blocks[0].pictures[0].sector, 1);
+        const std::vector<uint8_t> record = shell_test::FormOnMedia::sectors(
+            media_.path(QStringLiteral("default.img")), written[0].blocks[0].pictures[0].sector, 1);
         QVERIFY(std::equal(record.begin(), record.begin() + 6, file.begin()));
         QVERIFY(std::equal(record.begin() + 8, record.begin() + 64, file.begin() + 8));
         QCOMPARE(file[6], xorOf(file, 12, 20));
@@ -323,8 +325,8 @@ private slots:
     void anUnreadablePictureSavesNothing() {
         const QString folder = media_.newFolder(QStringLiteral("unreadable"));
         const QString path = folder + QStringLiteral("/a.VOD");
-        const WrittenRecording written =
-            mediawriter::writeVodFile(path.toStdString(), recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 5));
+        const WrittenRecording written = mediawriter::writeVodFile(
+            path.toStdString(), recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 5));
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
@@ -352,8 +354,8 @@ private slots:
     void aPictureDamagedAfterItWasShownIsSavedAsShown() {
         const QString folder = media_.newFolder(QStringLiteral("damaged-later"));
         const QString path = folder + QStringLiteral("/a.VOD");
-        const WrittenRecording written =
-            mediawriter::writeVodFile(path.toStdString(), recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 5));
+        const WrittenRecording written = mediawriter::writeVodFile(
+            path.toStdString(), recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 5));
         const uint32_t sector = written.blocks[0].pictures[0].sector;
         const std::vector<uint8_t> shown = shell_test::FormOnMedia::sectors(path, sector, 1);
         shell::StartForms forms = media_.start(QString(), folder);
@@ -551,8 +553,7 @@ private slots:
             bool fileMode;
             QString endSuffix;  // the clipboard's end column after the list's text
         };
-        for (const Case& c : {Case{.name = "wide disk", .drives = wide},
-                              Case{.name = "5802 disk", .drives = disk5802},
+        for (const Case& c : {Case{.name = "wide disk", .drives = wide}, Case{.name = "5802 disk", .drives = disk5802},
                               Case{.name = "File Mode", .fileDir = files, .fileMode = true, .endSuffix = " MB"}}) {
             shell::StartForms forms = media_.start(c.drives, c.fileDir);
             TMarlet& m = *forms.marlet;
@@ -583,8 +584,8 @@ private slots:
         shell::selectRow(m.DisklstvwRec, 1);
         m.NVRlstvwRecClick(m.DisklstvwRec);
         const int32_t tableRow = m.Source.DiskIndexLists[3][1];
-        const auto expected =
-            TEntryRow::read(std::span<const uint8_t>(m.Source.EntryTable).subspan(size_t(tableRow) * TEntryRow::kBytes));
+        const auto expected = TEntryRow::read(
+            std::span<const uint8_t>(m.Source.EntryTable).subspan(size_t(tableRow) * TEntryRow::kBytes));
         std::optional<exporting::TExportRequest> seen;
         DialogWatch watch([&](TExport& dialog) {
             seen = dialog.request();
@@ -665,7 +666,8 @@ private slots:
         WorkerLog log;
         int rows = 0;
         m.Export.WorkerFactory = [&]() -> std::unique_ptr<exporting::ExportWorker> {
-            return std::make_unique<FakeWorker>(log, ++rows == 2 ? exporting::kExportCancelled : exporting::kExportComplete);
+            return std::make_unique<FakeWorker>(log,
+                                                ++rows == 2 ? exporting::kExportCancelled : exporting::kExportComplete);
         };
         const QString folder = media_.newFolder(QStringLiteral("batch"));
         SaveAnswer answer(folder + QStringLiteral("/trip.AVI"));
@@ -878,17 +880,38 @@ private slots:
         QVERIFY(QFileInfo(m.Export.AviDir + QStringLiteral("/clip.avi")).size() > 0);
     }
 
-    // The automation object may not rescan or reselect under an open dialog.
-    void automationSeesAnExportWhileTheDialogIsOpen() {
-        shell::StartForms forms = media_.start(QString());
+    // While the dialog is open the automation object changes nothing on
+    // show: Play and Stop are refused as the searches are, and the form
+    // neither plays nor stops behind the dialog, nor comes up over it; once
+    // the dialog is gone they work again.
+    void automationChangesNothingOnShowWhileTheDialogIsOpen() {
+        shell::StartForms forms = media_.start(defaultDisk());
         TMarlet& m = *forms.marlet;
-        const shell::MarletAutomationViewer viewer(m);
+        shell::MarletAutomationViewer viewer(m);
+        automation::AutomationModule module(automation::parseSwitches({}), [] {});
+        automation::TQRT_AIImpl object(module, viewer);
         QVERIFY(!viewer.exportInProgress());
-        {
+        QVERIFY(viewer.playEnabled());
+        const auto duringTheDialog = [&](const std::function<void()>& call) {
             TExport dialog(m.exportDialogHost(), entryRequest(0, 0, 100));
+            dialog.show();
             QVERIFY(viewer.exportInProgress());
-        }
+            call();
+            QCOMPARE(object.errorInfo(), QStringLiteral("Export in progress"));
+            QVERIFY(dialog.isVisible());
+        };
+        duringTheDialog([&] { object.SetBtnPlay(1); });
+        QVERIFY(!viewer.playing());
+        duringTheDialog([&] { object.SetFormStyle(1); });
+        QVERIFY(!m.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!viewer.exportInProgress());
+        object.SetBtnPlay(1);
+        QVERIFY(object.errorInfo().isEmpty());
+        QVERIFY(viewer.playing());
+        duringTheDialog([&] { object.SetBtnStop(1); });
+        QVERIFY(viewer.playing());
+        object.SetBtnStop(1);
+        QVERIFY(!viewer.playing());
     }
 
     void theEndHandlerByResultAndBatch_data() {
@@ -949,8 +972,9 @@ private slots:
         writeFile(folder + QStringLiteral("/000000.jpg"), "picture");
         m.Export.AviDir = folder;
         TExport dialog(m.exportDialogHost(), entryRequest(0, 0, 100));
-        for (const QString& prefix : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
-                                      QStringLiteral("/x"), QStringLiteral("a") + QChar(0), QString(300, QLatin1Char('p'))}) {
+        for (const QString& prefix :
+             {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("/x"),
+              QStringLiteral("a") + QChar(0), QString(300, QLatin1Char('p'))}) {
             ui::MessageBoxScript boxes;
             dialog.rbJPEG->setChecked(true);
             dialog.edtPrefix->setText(prefix);
