@@ -259,10 +259,10 @@ void insideABox(const std::function<void()>& work) {
 }
 
 // While the view must stay as it is (the export dialog open, a message box
-// waiting), every member that would change what is on show is refused with
-// the reason and touches nothing; those that change nothing on show answer
-// as ever. Each member that is refused there does change the view when
-// nothing holds it.
+// waiting, the program ending), every member that would change what is on
+// show is refused with the reason and touches nothing; those that change
+// nothing on show answer as ever. Each member that is refused there does
+// change the view when nothing holds it.
 TEST(AutomationObject, NoMemberChangesWhatIsOnShowWhileTheViewMustStay) {
     const TestCoreApplication application;
     struct Member {
@@ -363,6 +363,11 @@ TEST(AutomationObject, NoMemberChangesWhatIsOnShowWhileTheViewMustStay) {
          }},
         {"a message box waits", "A message box is open",
          [](Automation&, const std::function<void()>& call) { insideABox(call); }},
+        {"the program ends", "The program is ending",
+         [](Automation& a, const std::function<void()>& call) {
+             a.object.programEnds();
+             call();
+         }},
     };
     for (const Situation& situation : situations) {
         for (const Member& member : members) {
@@ -384,6 +389,19 @@ TEST(AutomationObject, NoMemberChangesWhatIsOnShowWhileTheViewMustStay) {
         }
     }
     EXPECT_FALSE(ui::messageBoxOpen());
+}
+
+// A copy that ends cannot be taken any more; a client that had taken it
+// before can still let it go.
+TEST(AutomationObject, AnEndingCopyCannotBeTaken) {
+    const TestCoreApplication application;
+    Automation a;
+    a.object.attachClient(":1.7");
+    a.object.programEnds();
+    a.object.Attach();
+    EXPECT_EQ(a.object.errorInfo(), "The program is ending");
+    a.object.detachClient(":1.7");
+    EXPECT_EQ(a.module.lockCount(), 0);
 }
 
 TEST(AutomationObject, ReStartStopsAndScansOnlyForOne) {

@@ -26,11 +26,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "tests/shell/PrivateDisplay.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
@@ -149,17 +153,23 @@ private:
     virtual Answer send(const char* member, const QVariantList& arguments) = 0;
 };
 
-// Qt's D-Bus on the test's own connection, which starts the program by its
-// name when it is not on the bus.
+// Qt's D-Bus on a connection of the test's (the session bus unless told),
+// whose bus starts the program by its name when it is not on the bus.
 class QtClient final : public AutomationClient {
+public:
+    explicit QtClient(QDBusConnection bus = QDBusConnection::sessionBus()) : bus_(std::move(bus)) {}
+
+private:
     Answer send(const char* member, const QVariantList& arguments) override {
         QDBusMessage message = QDBusMessage::createMethodCall(kServiceName, kObjectPath, kInterface, member);
         message.setArguments(arguments);
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(message, QDBus::Block, kPatienceMs);
+        const QDBusMessage reply = bus_.call(message, QDBus::Block, kPatienceMs);
         if (reply.type() != QDBusMessage::ReplyMessage) return Answer::failed(reply.errorName(), reply.errorMessage());
         const QVariantList values = reply.arguments();
         return Answer::of(values.isEmpty() ? QString() : values.first().toString());
     }
+
+    QDBusConnection bus_;
 };
 
 // gdbus, a program of its own: each call is a client that comes onto the bus
@@ -190,6 +200,15 @@ class GdbusClient final : public AutomationClient {
         return Answer::of(value);
     }
 };
+
+// A recording of `seconds` pictures one second apart from 7 March 2006 at the hour given.
+mediawriter::Recording secondsFrom(uint8_t hour, uint32_t seconds) {
+    mediawriter::Recording recording;
+    recording.start = {2006, 7, 3, 0, hour, 0, 0};  // Year, Day, Month, Minute, Hour, type, Second
+    recording.pictures = seconds;
+    recording.fps = 1;
+    return recording;
+}
 
 // A folder with one recording file: a minute of pictures from 7 March 2006, 14:00:00.
 QString recordingFolder(const QString& name) {
@@ -237,6 +256,105 @@ void registerWithTheBus(const QString& program) {
 }
 
 bool processGone(uint pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0; }
+
+// A session bus of the test's own: a dbus-daemon on a socket in the folder
+// given, run with the environment given, which the copies it starts by
+// their name inherit (as their session bus), and the test's connection to it.
+class PrivateBus {
+public:
+    PrivateBus(const QString& folder, QProcessEnvironment environment) : socket_(folder + QStringLiteral("/bus")) {
+        QFile::remove(socket_);
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket_);
+        daemon_.setProcessEnvironment(environment);
+        daemon_.start(QStringLiteral("dbus-daemon"),
+                      {"--session", "--nofork", "--print-address=1", "--address=unix:path=" + socket_});
+        if (!daemon_.waitForStarted()) return;
+        waitFor([&] {
+            daemon_.waitForReadyRead(50);
+            address_ += QString::fromLocal8Bit(daemon_.readAllStandardOutput());
+            return address_.contains(QLatin1Char('\n'));
+        });
+        address_ = address_.trimmed();
+    }
+    ~PrivateBus() {
+        QDBusConnection::disconnectFromBus(kConnectionName);
+        end();
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    bool started() const { return !address_.isEmpty(); }
+    const QString& address() const { return address_; }
+    QDBusConnection connection() const { return QDBusConnection::connectToBus(address_, kConnectionName); }
+    bool nameOwned() const { return connection().interface()->isServiceRegistered(kServiceName).value(); }
+    // The unique name of the copy that owns the automation name; empty when none does.
+    QString nameOwner() const { return connection().interface()->serviceOwner(kServiceName).value(); }
+
+    // The bus goes away, as a session's does when it ends.
+    void end() {
+        if (daemon_.state() == QProcess::NotRunning) return;
+        daemon_.kill();
+        daemon_.waitForFinished(kPatienceMs);
+        QFile::remove(socket_);
+    }
+
+private:
+    static constexpr const char* kConnectionName = "private-bus";
+    QString socket_;
+    QProcess daemon_;
+    QString address_;
+};
+
+// Samples, from a thread of its own until it goes, which copies of the
+// program hold the drive image open, and keeps the most it saw at once.
+class DriveHolders {
+public:
+    DriveHolders(const QString& program, const QString& image)
+        : program_(QFile::encodeName(QFileInfo(program).canonicalFilePath()).toStdString()),
+          image_(QFile::encodeName(QFileInfo(image).canonicalFilePath()).toStdString()),
+          sampler_([this] {
+              while (!done_) {
+                  const int now = holdersNow();
+                  if (now > most_) most_ = now;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          }) {}
+    ~DriveHolders() {
+        done_ = true;
+        sampler_.join();
+    }
+    DriveHolders(const DriveHolders&) = delete;
+    DriveHolders& operator=(const DriveHolders&) = delete;
+
+    int mostAtOnce() const { return most_; }
+
+    // Processes come and go while they are looked at: whatever cannot be
+    // read any more is passed over.
+    int holdersNow() const {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        int holders = 0;
+        for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error)) {
+            std::error_code gone;
+            if (fs::read_symlink(process->path() / "exe", gone) != program_) continue;
+            for (fs::directory_iterator descriptor(process->path() / "fd", gone); !gone && descriptor != end;
+                 descriptor.increment(gone)) {
+                if (fs::read_symlink(descriptor->path(), gone) == image_) {
+                    ++holders;
+                    break;
+                }
+            }
+        }
+        return holders;
+    }
+
+private:
+    const std::filesystem::path program_;
+    const std::filesystem::path image_;
+    std::atomic<bool> done_{false};
+    std::atomic<int> most_{0};
+    std::thread sampler_;
+};
 
 // The client of the kill test: it takes the object and waits to be killed.
 int holdTheObject() {
@@ -537,38 +655,21 @@ TEST(Automation, ACopyStartedForACallThatTakesNothingEndsAfterIt) {
 // the client has gone: no client can reach the program any more.
 TEST(Automation, AnAutomationStartEndsWhenItsBusGoesAway) {
     const QString program = installProgram(QStringLiteral("bus-gone"));
-    const QString socket = QFileInfo(program).path() + QStringLiteral("/bus");
-    QProcess daemon;
-    daemon.start(QStringLiteral("dbus-daemon"),
-                 {"--session", "--nofork", "--print-address=1", "--address=unix:path=" + socket});
-    ASSERT_TRUE(daemon.waitForStarted());
-    QString address;
-    ASSERT_TRUE(waitFor([&] {
-        daemon.waitForReadyRead(50);
-        address += QString::fromLocal8Bit(daemon.readAllStandardOutput());
-        return address.contains(QLatin1Char('\n'));
-    }));
-    address = address.trimmed();
+    PrivateBus bus(QFileInfo(program).path(), QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(bus.started());
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QFileInfo(program).path());
     process.start(program, {"/Automation"});
     ASSERT_TRUE(process.waitForStarted());
-    {
-        const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("own-bus"));
-        ASSERT_TRUE(bus.isConnected());
-        ASSERT_TRUE(waitFor([&] { return bus.interface()->isServiceRegistered(kServiceName).value(); }));
-        const QDBusMessage attach =
-            bus.call(QDBusMessage::createMethodCall(kServiceName, kObjectPath, kInterface, QStringLiteral("Attach")),
-                     QDBus::Block, kPatienceMs);
-        EXPECT_EQ(attach.type(), QDBusMessage::ReplyMessage) << attach.errorMessage().toStdString();
-    }
-    daemon.kill();
-    ASSERT_TRUE(daemon.waitForFinished(kPatienceMs));
-    QFile::remove(socket);
+    ASSERT_TRUE(bus.connection().isConnected());
+    ASSERT_TRUE(waitFor([&] { return bus.nameOwned(); }));
+    const Answer attached = QtClient(bus.connection()).call("Attach");
+    EXPECT_TRUE(attached.ok) << attached.errorMessage.toStdString();
+    bus.end();
     const bool ended = process.waitForFinished(kPatienceMs);
     EXPECT_TRUE(ended) << "still running without its bus";
     if (!ended) {
@@ -577,7 +678,52 @@ TEST(Automation, AnAutomationStartEndsWhenItsBusGoesAway) {
     }
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
-    QDBusConnection::disconnectFromBus(QStringLiteral("own-bus"));
+}
+
+// A copy the bus started ends a short grace after its last call. Calls
+// placed just before, at and just after that moment are each answered by a
+// copy of the program, the one that ends or the one the bus starts for the
+// call, never with an error of the bus; and the copy the bus starts opens
+// the drive only once the copy before it has closed. Each call comes a
+// little earlier after a call the same copy answered, and a little later
+// after one a new copy answered, so the calls gather around the end.
+TEST(Automation, EveryCallAroundTheEndOfABusStartedCopyIsAnsweredByOneCopyAtATime) {
+    constexpr int kGraceMs = 300;
+    constexpr int kCalls = 12;
+    const QString program = installProgram(QStringLiteral("bus-end"));
+    const QString folder = QFileInfo(program).path();
+    const QString image = folder + QStringLiteral("/disk.img");
+    {
+        mediawriter::DefaultDiskWriter disk(QFile::encodeName(image).toStdString());
+        disk.area1().addRecording(secondsFrom(14, 4));
+        disk.finish();
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", folder + QStringLiteral("/data"));
+    ASSERT_EQ(runProgram(program, {"-RegServer"}, environment).exitCode, 0);
+    environment.insert("QUILLON_DRIVES", image);
+    environment.insert("QUILLON_AUTOMATION_GRACE_MS", QString::number(kGraceMs));
+    PrivateBus bus(folder, environment);
+    ASSERT_TRUE(bus.started());
+    const DriveHolders holders(program, image);
+    QtClient client(bus.connection());
+    ASSERT_EQ(client.call("GetState").value, "0");
+
+    int pauseMs = kGraceMs;
+    int stepMs = 16;
+    for (int call = 0; call < kCalls; ++call) {
+        const QString answeredBefore = bus.nameOwner();
+        QThread::msleep(pauseMs);
+        const Answer state = client.call("GetState");
+        EXPECT_TRUE(state.ok) << "after " << pauseMs << " ms: " << state.errorName.toStdString() << ": "
+                              << state.errorMessage.toStdString();
+        EXPECT_EQ(state.value, "0");
+        const bool sameCopy = bus.nameOwner() == answeredBefore;
+        pauseMs += sameCopy ? stepMs : -stepMs;
+        stepMs = std::max(stepMs / 2, 2);
+    }
+    EXPECT_TRUE(waitFor([&] { return !bus.nameOwned() && holders.holdersNow() == 0; }));
+    EXPECT_EQ(holders.mostAtOnce(), 1);
 }
 
 // Every gdbus call is a client that leaves the bus at once, its Attach
@@ -731,15 +877,6 @@ private:
 // The time label as GetPlayTime reads it, on PAL recordings (day first).
 QDateTime shownMoment(AutomationClient& client) {
     return QDateTime::fromString(client.call("GetPlayTime").value, QStringLiteral("dd/MM/yyyy  HH:mm:ss"));
-}
-
-// A recording of `seconds` pictures one second apart from 7 March 2006 at the hour given.
-mediawriter::Recording secondsFrom(uint8_t hour, uint32_t seconds) {
-    mediawriter::Recording recording;
-    recording.start = {2006, 7, 3, 0, hour, 0, 0};  // Year, Day, Month, Minute, Hour, type, Second
-    recording.pictures = seconds;
-    recording.fps = 1;
-    return recording;
 }
 
 }  // namespace
