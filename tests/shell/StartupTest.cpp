@@ -15,6 +15,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDateTime>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "tests/shell/PrivateDisplay.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
@@ -277,7 +280,7 @@ public:
         address_ = address_.trimmed();
     }
     ~PrivateBus() {
-        QDBusConnection::disconnectFromBus(kConnectionName);
+        for (const QString& name : connectionNames_) QDBusConnection::disconnectFromBus(name);
         end();
     }
     PrivateBus(const PrivateBus&) = delete;
@@ -285,10 +288,14 @@ public:
 
     bool started() const { return !address_.isEmpty(); }
     const QString& address() const { return address_; }
-    QDBusConnection connection() const { return QDBusConnection::connectToBus(address_, kConnectionName); }
-    bool nameOwned() const { return connection().interface()->isServiceRegistered(kServiceName).value(); }
+    // A connection of the test's to the bus, each name a client of its own.
+    QDBusConnection connection(const QString& name = QStringLiteral("private-bus")) {
+        if (!connectionNames_.contains(name)) connectionNames_ << name;
+        return QDBusConnection::connectToBus(address_, name);
+    }
+    bool nameOwned() { return connection().interface()->isServiceRegistered(kServiceName).value(); }
     // The unique name of the copy that owns the automation name; empty when none does.
-    QString nameOwner() const { return connection().interface()->serviceOwner(kServiceName).value(); }
+    QString nameOwner() { return connection().interface()->serviceOwner(kServiceName).value(); }
 
     // The bus goes away, as a session's does when it ends.
     void end() {
@@ -299,10 +306,10 @@ public:
     }
 
 private:
-    static constexpr const char* kConnectionName = "private-bus";
     QString socket_;
     QProcess daemon_;
     QString address_;
+    QStringList connectionNames_;
 };
 
 // Samples, from a thread of its own until it goes, which copies of the
@@ -680,50 +687,119 @@ TEST(Automation, AnAutomationStartEndsWhenItsBusGoesAway) {
     EXPECT_EQ(process.exitCode(), 0);
 }
 
+namespace {
+
+constexpr int kShortGraceMs = 300;
+
+// Copies of the program that a bus of the test's own starts for automation
+// on a disk image, with a short grace, and which of them hold the image.
+class BusStartedCopies {
+public:
+    explicit BusStartedCopies(const QString& name)
+        : program_(installProgram(name)),
+          folder_(QFileInfo(program_).path()),
+          image_(writeImage(folder_)),
+          bus_(folder_, environment(program_, folder_, image_)),
+          holders_(program_, image_) {}
+
+    PrivateBus& bus() { return bus_; }
+
+    // Every copy has ended, and no two of them ever held the drive at once.
+    void expectOneCopyAtATime() {
+        EXPECT_TRUE(waitFor([&] { return !bus_.nameOwned() && holders_.holdersNow() == 0; }));
+        EXPECT_EQ(holders_.mostAtOnce(), 1);
+    }
+
+private:
+    static QString writeImage(const QString& folder) {
+        const QString image = folder + QStringLiteral("/disk.img");
+        mediawriter::DefaultDiskWriter disk(QFile::encodeName(image).toStdString());
+        disk.area1().addRecording(secondsFrom(14, 4));
+        disk.finish();
+        return image;
+    }
+    // Registered in a data folder of its own, which the bus reads.
+    static QProcessEnvironment environment(const QString& program, const QString& folder, const QString& image) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", folder + QStringLiteral("/data"));
+        EXPECT_EQ(runProgram(program, {"-RegServer"}, environment).exitCode, 0);
+        environment.insert("QUILLON_DRIVES", image);
+        environment.insert("QUILLON_AUTOMATION_GRACE_MS", QString::number(kShortGraceMs));
+        return environment;
+    }
+
+    QString program_;
+    QString folder_;
+    QString image_;
+    PrivateBus bus_;
+    DriveHolders holders_;
+};
+
+}  // namespace
+
 // A copy the bus started ends a short grace after its last call. Calls
 // placed just before, at and just after that moment are each answered by a
 // copy of the program, the one that ends or the one the bus starts for the
 // call, never with an error of the bus; and the copy the bus starts opens
 // the drive only once the copy before it has closed. Each call comes a
-// little earlier after a call the same copy answered, and a little later
-// after one a new copy answered, so the calls gather around the end.
-TEST(Automation, EveryCallAroundTheEndOfABusStartedCopyIsAnsweredByOneCopyAtATime) {
-    constexpr int kGraceMs = 300;
-    constexpr int kCalls = 12;
-    const QString program = installProgram(QStringLiteral("bus-end"));
-    const QString folder = QFileInfo(program).path();
-    const QString image = folder + QStringLiteral("/disk.img");
-    {
-        mediawriter::DefaultDiskWriter disk(QFile::encodeName(image).toStdString());
-        disk.area1().addRecording(secondsFrom(14, 4));
-        disk.finish();
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_DATA_HOME", folder + QStringLiteral("/data"));
-    ASSERT_EQ(runProgram(program, {"-RegServer"}, environment).exitCode, 0);
-    environment.insert("QUILLON_DRIVES", image);
-    environment.insert("QUILLON_AUTOMATION_GRACE_MS", QString::number(kGraceMs));
-    PrivateBus bus(folder, environment);
-    ASSERT_TRUE(bus.started());
-    const DriveHolders holders(program, image);
-    QtClient client(bus.connection());
+// little later after a call the same copy answered, and somewhat earlier
+// after one a new copy answered, so the calls gather just around the end
+// and few of them cost a new copy.
+TEST(Automation, EveryCallAroundTheGraceEndOfABusStartedCopyIsAnswered) {
+    constexpr int kCalls = 8;
+    constexpr int kLaterMs = 3;
+    constexpr int kEarlierMs = 9;
+    BusStartedCopies copies(QStringLiteral("grace-end"));
+    ASSERT_TRUE(copies.bus().started());
+    QtClient client(copies.bus().connection());
     ASSERT_EQ(client.call("GetState").value, "0");
-
-    int pauseMs = kGraceMs;
-    int stepMs = 16;
+    int pauseMs = kShortGraceMs - 4 * kLaterMs;
     for (int call = 0; call < kCalls; ++call) {
-        const QString answeredBefore = bus.nameOwner();
+        const QString answeredBefore = copies.bus().nameOwner();
         QThread::msleep(pauseMs);
         const Answer state = client.call("GetState");
         EXPECT_TRUE(state.ok) << "after " << pauseMs << " ms: " << state.errorName.toStdString() << ": "
                               << state.errorMessage.toStdString();
         EXPECT_EQ(state.value, "0");
-        const bool sameCopy = bus.nameOwner() == answeredBefore;
-        pauseMs += sameCopy ? stepMs : -stepMs;
-        stepMs = std::max(stepMs / 2, 2);
+        pauseMs += copies.bus().nameOwner() == answeredBefore ? kLaterMs : -kEarlierMs;
     }
-    EXPECT_TRUE(waitFor([&] { return !bus.nameOwned() && holders.holdersNow() == 0; }));
-    EXPECT_EQ(holders.mostAtOnce(), 1);
+    copies.expectOneCopyAtATime();
+}
+
+// A client that holds a copy lets it go in the middle of another client's
+// stream of calls, one every half millisecond, so that the copy ends with
+// calls on their way to it: each is answered, by the copy that ends or by
+// the one the bus starts next, and no two copies hold the drive at once.
+TEST(Automation, EveryCallOnItsWayToACopyThatEndsIsAnswered) {
+    constexpr int kCallsBefore = 10;
+    constexpr int kCallsAfter = 200;
+    BusStartedCopies copies(QStringLiteral("stream-end"));
+    ASSERT_TRUE(copies.bus().started());
+    QtClient holder(copies.bus().connection(QStringLiteral("holder")));
+    ASSERT_TRUE(holder.call("Attach").ok);
+    const QDBusConnection streamBus = copies.bus().connection();
+    std::vector<QDBusPendingCall> stream;
+    const auto callAndPause = [&](const char* member, const QDBusConnection& bus) {
+        const QDBusPendingCall call =
+            bus.asyncCall(QDBusMessage::createMethodCall(kServiceName, kObjectPath, kInterface, member), kPatienceMs);
+        QThread::usleep(500);
+        return call;
+    };
+    for (int call = 0; call < kCallsBefore; ++call) stream.push_back(callAndPause("GetState", streamBus));
+    QDBusPendingCall detach = callAndPause("Detach", copies.bus().connection(QStringLiteral("holder")));
+    for (int call = 0; call < kCallsAfter; ++call) stream.push_back(callAndPause("GetState", streamBus));
+    detach.waitForFinished();
+    EXPECT_FALSE(detach.isError()) << detach.error().message().toStdString();
+    for (size_t call = 0; call < stream.size(); ++call) {
+        stream[call].waitForFinished();
+        const QDBusPendingReply<int> state = stream[call];
+        EXPECT_TRUE(state.isValid()) << "call " << call << ": " << state.error().name().toStdString() << ": "
+                                     << state.error().message().toStdString();
+        if (state.isValid()) {
+            EXPECT_EQ(state.value(), 0) << "call " << call;
+        }
+    }
+    copies.expectOneCopyAtATime();
 }
 
 // Every gdbus call is a client that leaves the bus at once, its Attach
