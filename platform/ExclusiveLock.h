@@ -1,6 +1,6 @@
 // An exclusive lock on a file, held by one process at a time: the system lets
 // go of it when the holder ends, however it ends, so a lock never outlives
-// the process that took it.
+// the process that took it. The holder that lets go removes the file.
 #pragma once
 
 #include <chrono>
@@ -24,6 +24,7 @@ public:
     bool held() const { return descriptor_ >= 0; }
 
 private:
+    std::string path_;
     int descriptor_ = -1;
 };
 

@@ -1,5 +1,6 @@
 // The lock one process holds at a time: the next taker waits for it or goes
-// without, and a holder that ends, even killed, lets go of it.
+// without, a holder that ends, even killed, lets go of it, and the last to
+// let go removes the file.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -50,6 +51,7 @@ TEST(ExclusiveLock, OneHolderAtATimeAndTheNextTakesItOnceTheHolderLetsGo) {
     holder.reset();
     next.join();
     EXPECT_TRUE(nextHeld);
+    EXPECT_FALSE(std::filesystem::exists(file.path()));  // the last to let go leaves no file behind
     EXPECT_TRUE(ExclusiveLock(file.path(), 0ms).held());
 }
 
