@@ -62,8 +62,7 @@ void QuillonApplication::endWithoutAsking() {
     beginEnd();
     endRequested_ = true;
     ui::closeMessageBoxesForEnd();
-    QMetaObject::invokeMethod(
-        this, [this] { endAfterSignal(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { endAfterSignal(); }, Qt::QueuedConnection);
 }
 
 void QuillonApplication::endAfterSignal() {

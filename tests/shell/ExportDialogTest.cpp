@@ -221,8 +221,7 @@ private:
             rows.push_back(disk.area1().addRecording(recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 10)));
             rows.push_back(disk.area1().addRecording(recordingAt(RecordingType::RecIn, {2006, 8, 3, 10, 9, 0, 3}, 10)));
             rows.push_back(disk.area1().addRecording(recordingAt(RecordingType::RecIn, {2006, 9, 3, 15, 9, 0, 3}, 10)));
-            rows.push_back(
-                disk.area1().addRecording(recordingAt(RecordingType::Timer, {2006, 10, 3, 20, 9, 0, 3}, 20, 5)));
+            rows.push_back(disk.area1().addRecording(recordingAt(RecordingType::Timer, {2006, 10, 3, 20, 9, 0, 3}, 20, 5)));
             disk.finish();
             defaultRows_ = rows;
         }
@@ -271,8 +270,9 @@ private slots:
         QCOMPARE(answer.proposed.filter, QStringLiteral("JPEG files (*.jpg)"));
         const std::vector<uint8_t> file = fileBytes(folder + QStringLiteral("/first.jpg"));
         QVERIFY(file.size() > 64);
-        const std::vector<uint8_t> record = shell_test::FormOnMedia::sectors(
-            media_.path(QStringLiteral("default.img")), written[0].blocks[0].pictures[0].sector, 1);
+        const std::vector<uint8_t> record =
+            shell_test::FormOnMedia::sectors(media_.path(QStringLiteral("default.img")),
+                                             written[0].blocks[0].pictures[0].sector, 1);
         QVERIFY(std::equal(record.begin(), record.begin() + 6, file.begin()));
         QVERIFY(std::equal(record.begin() + 8, record.begin() + 64, file.begin() + 8));
         QCOMPARE(file[6], xorOf(file, 12, 20));
@@ -325,8 +325,8 @@ private slots:
     void anUnreadablePictureSavesNothing() {
         const QString folder = media_.newFolder(QStringLiteral("unreadable"));
         const QString path = folder + QStringLiteral("/a.VOD");
-        const WrittenRecording written = mediawriter::writeVodFile(
-            path.toStdString(), recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 5));
+        const WrittenRecording written =
+            mediawriter::writeVodFile(path.toStdString(), recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 5));
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
@@ -354,8 +354,8 @@ private slots:
     void aPictureDamagedAfterItWasShownIsSavedAsShown() {
         const QString folder = media_.newFolder(QStringLiteral("damaged-later"));
         const QString path = folder + QStringLiteral("/a.VOD");
-        const WrittenRecording written = mediawriter::writeVodFile(
-            path.toStdString(), recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 5));
+        const WrittenRecording written =
+            mediawriter::writeVodFile(path.toStdString(), recordingAt(RecordingType::Manual, {2006, 7, 3, 5, 9, 0, 3}, 5));
         const uint32_t sector = written.blocks[0].pictures[0].sector;
         const std::vector<uint8_t> shown = shell_test::FormOnMedia::sectors(path, sector, 1);
         shell::StartForms forms = media_.start(QString(), folder);
@@ -553,7 +553,8 @@ private slots:
             bool fileMode;
             QString endSuffix;  // the clipboard's end column after the list's text
         };
-        for (const Case& c : {Case{.name = "wide disk", .drives = wide}, Case{.name = "5802 disk", .drives = disk5802},
+        for (const Case& c : {Case{.name = "wide disk", .drives = wide},
+                              Case{.name = "5802 disk", .drives = disk5802},
                               Case{.name = "File Mode", .fileDir = files, .fileMode = true, .endSuffix = " MB"}}) {
             shell::StartForms forms = media_.start(c.drives, c.fileDir);
             TMarlet& m = *forms.marlet;
@@ -584,8 +585,8 @@ private slots:
         shell::selectRow(m.DisklstvwRec, 1);
         m.NVRlstvwRecClick(m.DisklstvwRec);
         const int32_t tableRow = m.Source.DiskIndexLists[3][1];
-        const auto expected = TEntryRow::read(
-            std::span<const uint8_t>(m.Source.EntryTable).subspan(size_t(tableRow) * TEntryRow::kBytes));
+        const auto expected =
+            TEntryRow::read(std::span<const uint8_t>(m.Source.EntryTable).subspan(size_t(tableRow) * TEntryRow::kBytes));
         std::optional<exporting::TExportRequest> seen;
         DialogWatch watch([&](TExport& dialog) {
             seen = dialog.request();
@@ -666,8 +667,7 @@ private slots:
         WorkerLog log;
         int rows = 0;
         m.Export.WorkerFactory = [&]() -> std::unique_ptr<exporting::ExportWorker> {
-            return std::make_unique<FakeWorker>(log,
-                                                ++rows == 2 ? exporting::kExportCancelled : exporting::kExportComplete);
+            return std::make_unique<FakeWorker>(log, ++rows == 2 ? exporting::kExportCancelled : exporting::kExportComplete);
         };
         const QString folder = media_.newFolder(QStringLiteral("batch"));
         SaveAnswer answer(folder + QStringLiteral("/trip.AVI"));
@@ -972,9 +972,8 @@ private slots:
         writeFile(folder + QStringLiteral("/000000.jpg"), "picture");
         m.Export.AviDir = folder;
         TExport dialog(m.exportDialogHost(), entryRequest(0, 0, 100));
-        for (const QString& prefix :
-             {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("/x"),
-              QStringLiteral("a") + QChar(0), QString(300, QLatin1Char('p'))}) {
+        for (const QString& prefix : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+                                      QStringLiteral("/x"), QStringLiteral("a") + QChar(0), QString(300, QLatin1Char('p'))}) {
             ui::MessageBoxScript boxes;
             dialog.rbJPEG->setChecked(true);
             dialog.edtPrefix->setText(prefix);
