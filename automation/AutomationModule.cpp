@@ -12,6 +12,12 @@ AutomationModule::AutomationModule(const AutomationSwitches& switches, std::func
     QObject::connect(&idleEnd_, &QTimer::timeout, &idleEnd_, [this] { endWhenIdle(); });
 }
 
+std::chrono::milliseconds AutomationModule::idleGraceFromEnvironment() {
+    bool number = false;
+    const int milliseconds = qEnvironmentVariableIntValue("QUILLON_AUTOMATION_GRACE_MS", &number);
+    return number && milliseconds > 0 ? std::chrono::milliseconds(milliseconds) : kIdleGrace;
+}
+
 int AutomationModule::lock() {
     idleEnd_.stop();
     return ++lockCount_;

@@ -20,6 +20,11 @@ public:
     // object finds the same copy for its next call.
     static constexpr std::chrono::milliseconds kIdleGrace{5000};
 
+    // The grace the program runs with: kIdleGrace, unless the environment
+    // variable QUILLON_AUTOMATION_GRACE_MS gives a number of milliseconds
+    // above 0 (the tests shorten it to place calls around a copy's end).
+    static std::chrono::milliseconds idleGraceFromEnvironment();
+
     // endProgram ends the message loop; it is called from the loop, once,
     // when an "AUTOMATION" start has no one left to serve.
     AutomationModule(const AutomationSwitches& switches, std::function<void()> endProgram,

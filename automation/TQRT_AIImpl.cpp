@@ -1,7 +1,9 @@
 #include "automation/TQRT_AIImpl.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QTimer>
 
 #include <exception>
@@ -89,9 +91,13 @@ void TQRT_AIImpl::clientLeft(const QString& client) {
     for (int lock = 0; lock < locks; ++lock) module_.unlock();
 }
 
+// A copy that ends can no longer be held: its client would hold nothing.
 void TQRT_AIImpl::Attach() {
     const AutomationModule::Call call(module_);
-    if (calledFromDBus()) attachClient(message().service());
+    member([&] {
+        if (ending_) throw std::runtime_error(kProgramEndingText);
+        if (calledFromDBus()) attachClient(message().service());
+    });
 }
 
 void TQRT_AIImpl::Detach() {
@@ -119,14 +125,15 @@ void TQRT_AIImpl::ReportAutomationError(const QString& message, const char* erro
     if (calledFromDBus()) sendErrorReply(QLatin1String(errorName), message);
 }
 
-void TQRT_AIImpl::refuseDuringExport() const {
+// What is on show stays as it is while the program ends (whatever changed
+// would go with it), while the export dialog is open (it reads the main
+// form's selection and offers its range) and while a message box waits: a
+// box's wait runs the event loop, which delivers the calls of every client,
+// and driving the viewer from there would pull the selection, the position
+// or the search itself from under the code that opened the box.
+void TQRT_AIImpl::refuseUnlessTheViewMayChange() const {
+    if (ending_) throw std::runtime_error(kProgramEndingText);
     if (viewer_.exportInProgress()) throw std::runtime_error(kExportInProgressText);
-}
-
-// A box's wait runs the event loop, which delivers the calls of every
-// client; driving the viewer from there would pull the selection, the
-// position or the search itself from under the code that opened the box.
-void TQRT_AIImpl::refuseInsideMessageBox() const {
     if (ui::messageBoxOpen()) throw std::runtime_error(kMessageBoxOpenText);
 }
 
@@ -141,8 +148,7 @@ void TQRT_AIImpl::SetReStart(int value) {
     const AutomationModule::Call call(module_);
     member([&] {
         if (value != 1) return;
-        refuseDuringExport();
-        refuseInsideMessageBox();
+        refuseUnlessTheViewMayChange();
         if (viewer_.playing()) viewer_.pressStop();
         viewer_.rescan();
     });
@@ -175,8 +181,7 @@ void TQRT_AIImpl::SetPlayTime(const QString& value) {
     member([&] {
         PlayTimeRecord moment;
         if (!ParsePlayTime(value, moment)) return;
-        refuseDuringExport();
-        refuseInsideMessageBox();
+        refuseUnlessTheViewMayChange();
         searchFor(moment);
     });
 }
@@ -211,7 +216,7 @@ void TQRT_AIImpl::SetBtnPlay(int value) {
 
 void TQRT_AIImpl::pressPlayIf(int value) {
     if (value != kPressed || !viewer_.playEnabled()) return;
-    refuseInsideMessageBox();
+    refuseUnlessTheViewMayChange();
     viewer_.pressPlay();
 }
 
@@ -224,7 +229,7 @@ void TQRT_AIImpl::SetBtnStop(int value) {
     const AutomationModule::Call call(module_);
     member([&] {
         if (value != kPressed || !viewer_.stopEnabled()) return;
-        refuseInsideMessageBox();
+        refuseUnlessTheViewMayChange();
         viewer_.pressStop();
     });
 }
@@ -250,7 +255,7 @@ void TQRT_AIImpl::SetWindowSize(int value) {
     member([&] {
         const bool shrunk = viewer_.listPanelShrunk();
         if ((value != 0 || shrunk) && (value != 1 || !shrunk)) return;
-        refuseInsideMessageBox();
+        refuseUnlessTheViewMayChange();
         viewer_.toggleListPanel();
     });
 }
@@ -276,8 +281,7 @@ void TQRT_AIImpl::PlayTimeFromDir(const QString& pathName, const QString& PlayTi
     member([&] {
         PlayTimeRecord moment;
         if (!ParsePlayTime(PlayTime, moment)) return;
-        refuseDuringExport();
-        refuseInsideMessageBox();
+        refuseUnlessTheViewMayChange();
         // The folder is searched before the view shows it, so that a miss, or
         // a moment that is no date, leaves the screen as it was.
         answerMiss(viewer_.searchFolder(pathName, dateOf(moment), timeOf(moment)));
@@ -288,9 +292,14 @@ void TQRT_AIImpl::PlayTimeFromDir(const QString& pathName, const QString& PlayTi
     });
 }
 
+// A new style hides the main form and shows it again, above every window of
+// its layer: the export dialog and the message boxes included.
 void TQRT_AIImpl::SetFormStyle(int styleFlag) {
     const AutomationModule::Call call(module_);
-    viewer_.setStayOnTop((styleFlag & 1) != 0);
+    member([&] {
+        refuseUnlessTheViewMayChange();
+        viewer_.setStayOnTop((styleFlag & 1) != 0);
+    });
 }
 
 // --- The bus ------------------------------------------------------------------------------
@@ -319,11 +328,31 @@ bool nameTakenOnSessionBus() {
     return bus.isConnected() && bus.interface()->isServiceRegistered(QLatin1String(kServiceName));
 }
 
-void unregisterFromSessionBus() {
+// The bus routes no call to a name once it has answered its release, and
+// every call it routed here before reached this copy ahead of that answer:
+// those calls wait in the event queue, ahead of anything the end posts after
+// this.
+void TQRT_AIImpl::programEnds() {
+    if (ending_) return;
+    ending_ = true;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) bus.unregisterService(QLatin1String(kServiceName));
+}
+
+// Once the object is off the bus no further call is queued for it; a call
+// queued before and left in the queue would be answered by the bus's
+// library with "no such object" when the object goes. The answers leave
+// through the connection's own thread in the order they were given, so the
+// bus's answer to a call of this copy's own means that they have all left.
+void withdrawFromSessionBus(TQRT_AIImpl& object) {
+    object.programEnds();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
-    bus.unregisterService(QLatin1String(kServiceName));
     bus.unregisterObject(QLatin1String(kObjectPath));
+    QCoreApplication::sendPostedEvents(&object, 0);
+    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                            QStringLiteral("/org/freedesktop/DBus"),
+                                            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
 }
 
 }  // namespace automation

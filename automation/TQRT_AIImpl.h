@@ -1,15 +1,17 @@
 // The automation object on the session bus: the name Quillon.QRT_AI with the
 // object /QRT_AI and the interface Quillon.IQRT_AI, registered before the
-// message loop and given up after it. Every member is a method, so that a
-// setter can answer with an error: a member that fails replies with the
-// error Quillon.Error.Exception carrying the message, a time search that
-// finds nothing with Quillon.Error.NotFound. No member waits on the
-// operator: a member that would drive the viewer while one of the program's
-// message boxes waits for its answer is refused, since it would run nested
-// inside the box's wait. Clients take the object with Attach and release it
-// with Detach; a client that leaves the bus without Detach releases it by
-// leaving. Every call, and the loss of the bus, is told to the module,
-// which ends an automation start that no one holds any more.
+// message loop and given up as the program ends. Every member is a method, so
+// that a setter can answer with an error: a member that fails replies with
+// the error Quillon.Error.Exception carrying the message, a time search that
+// finds nothing with Quillon.Error.NotFound. No member waits on the operator,
+// and none changes what is on show while the view must stay as it is: while
+// one of the program's message boxes waits for its answer (the member would
+// run nested inside the box's wait), while the export dialog is open (it
+// reads the main form's selection) and once the program ends. Clients take
+// the object with Attach and release it with Detach; a client that leaves
+// the bus without Detach releases it by leaving. Every call, and the loss of
+// the bus, is told to the module, which ends an automation start that no one
+// holds any more.
 #pragma once
 
 #include <QDBusContext>
@@ -29,6 +31,7 @@ namespace automation {
 inline constexpr const char* kExceptionErrorName = "Quillon.Error.Exception";
 inline constexpr const char* kExportInProgressText = "Export in progress";
 inline constexpr const char* kMessageBoxOpenText = "A message box is open";
+inline constexpr const char* kProgramEndingText = "The program is ending";
 // The search found nothing: the error Quillon.Error.NotFound with the
 // program's own text for it.
 inline constexpr const char* kNotFoundErrorName = "Quillon.Error.NotFound";
@@ -55,6 +58,12 @@ public:
     void attachClient(const QString& client);
     void detachClient(const QString& client);
     void clientLeft(const QString& client);
+
+    // The program ends: the name is given up at once, so that the bus starts
+    // another copy for the next call while this one closes. The calls the
+    // bus brought here before are still answered, but the object can no
+    // longer be taken and nothing changes what is on show.
+    void programEnds();
 
 public slots:
     void Attach();
@@ -87,8 +96,7 @@ private:
     // Runs a member's work; an error that escapes it is reported to the caller.
     void member(const std::function<void()>& work);
     void ReportAutomationError(const QString& message, const char* errorName = kExceptionErrorName);
-    void refuseDuringExport() const;
-    void refuseInsideMessageBox() const;
+    void refuseUnlessTheViewMayChange() const;
     // Stop when playing, the pickers set to the moment, and the time search.
     void searchFor(const PlayTimeRecord& moment);
     // A search that found nothing fails the call; the operator hears of a
@@ -101,6 +109,7 @@ private:
     QString errorInfo_;
     std::map<QString, int> clientLocks_;
     QDBusServiceWatcher clients_;
+    bool ending_ = false;
 };
 
 // Registers the object, watches its clients and takes the name on the
@@ -109,8 +118,10 @@ private:
 // automation.
 bool registerOnSessionBus(TQRT_AIImpl& object);
 
-// Gives the name and the object up again.
-void unregisterFromSessionBus();
+// After the message loop: the name given up if the end has not done so,
+// the object taken off the bus, and the calls that reached it meanwhile
+// answered, so that no client is left with an error of the bus.
+void withdrawFromSessionBus(TQRT_AIImpl& object);
 
 // Whether another program owns the name on the session bus already.
 bool nameTakenOnSessionBus();

@@ -32,8 +32,17 @@ bool QuillonApplication::requestEnd() {
     for (const auto& check : terminationChecks_) {
         if (!check()) return false;
     }
+    beginEnd();
     quit();
     return true;
+}
+
+void QuillonApplication::addEndStep(std::function<void()> step) { endSteps_.push_back(std::move(step)); }
+
+void QuillonApplication::beginEnd() {
+    if (endBegun_) return;
+    endBegun_ = true;
+    for (const auto& step : endSteps_) step();
 }
 
 void QuillonApplication::endOnTerminationSignals(std::function<void()> closeMainForm) {
@@ -50,6 +59,7 @@ void QuillonApplication::endOnTerminationSignals(std::function<void()> closeMain
 }
 
 void QuillonApplication::endWithoutAsking() {
+    beginEnd();
     endRequested_ = true;
     ui::closeMessageBoxesForEnd();
     QMetaObject::invokeMethod(this, [this] { endAfterSignal(); }, Qt::QueuedConnection);

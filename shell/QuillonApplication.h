@@ -1,6 +1,6 @@
 // The application object: the last exception boundary of the event loop, the
-// checks that must all agree before the program may end, and the end that a
-// termination signal asks for.
+// checks that must all agree before the program may end, the steps that run
+// once it will, and the end that a termination signal asks for.
 #pragma once
 
 #include <QApplication>
@@ -25,6 +25,11 @@ public:
     // Ends the event loop when every check agrees; false when one refused.
     bool requestEnd();
 
+    // A step that runs once the end is decided, before anything closes: at
+    // a request to end without asking, or once every check has agreed.
+    // Each runs once, in the order added.
+    void addEndStep(std::function<void()> step);
+
     // SIGTERM, SIGINT and SIGHUP end the program without asking: the session
     // is going away. Open message boxes are closed as cancelled, then
     // closeMainForm runs and the event loop ends. A signal that comes before
@@ -42,9 +47,12 @@ public:
     int run();
 
 private:
+    void beginEnd();
     void endAfterSignal();
 
     std::vector<std::function<bool()>> terminationChecks_;
+    std::vector<std::function<void()>> endSteps_;
+    bool endBegun_ = false;
     std::function<void()> closeMainForm_;
     bool endRequested_ = false;
     bool loopRunning_ = false;

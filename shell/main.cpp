@@ -1,7 +1,8 @@
 // The program entry: the automation start step (switches read before any
-// window, registration), the application title, the four forms in order, the
-// automation object on the session bus, the message loop, and the shutdown
-// that writes the settings back. NoxTool, the disk access object, exists
+// window, registration, this copy's turn on the bus), the application title,
+// the four forms in order, the automation object on the session bus, the
+// message loop, and the shutdown that gives the bus up before anything closes
+// and writes the settings back. NoxTool, the disk access object, exists
 // before this runs and after it ends.
 #include <QCoreApplication>
 
@@ -10,6 +11,7 @@
 #include "automation/AutomationModule.h"
 #include "automation/AutomationSwitches.h"
 #include "automation/ServiceRegistration.h"
+#include "automation/ServingTurn.h"
 #include "automation/TQRT_AIImpl.h"
 #include "platform/Trace.h"
 #include "shell/MarletAutomationViewer.h"
@@ -51,6 +53,10 @@ int WinMain(int argc, char** argv) {
     application.endOnTerminationSignals([] {
         if (Marlet) Marlet->FormClose(nullptr);
     });
+    // The copy that served the bus before this one may still be closing
+    // after it gave the name up: this one opens no window or drive before
+    // that copy has ended.
+    const platform::ExclusiveLock servingTurn = automation::waitForServingTurn();
     // The bus starts a copy for a client's call whenever the name has no
     // owner, also while a copy started by the user is still coming up; the
     // copy that finds the name taken has no one to serve and ends before it
@@ -60,7 +66,9 @@ int WinMain(int argc, char** argv) {
         return 0;
     }
     // A box that waits for the operator is closed as at a termination signal.
-    automation::AutomationModule module(switches, [&application] { application.endWithoutAsking(); });
+    automation::AutomationModule module(
+        switches, [&application] { application.endWithoutAsking(); },
+        automation::AutomationModule::idleGraceFromEnvironment());
     application.addTerminationCheck([&module] { return module.closeCheck(); });
 
     // An error that escapes the forms' construction is shown as the class
@@ -73,6 +81,7 @@ int WinMain(int argc, char** argv) {
         automation::TQRT_AIImpl automationObject(module, viewer);
         const bool onBus = automation::registerOnSessionBus(automationObject);
         if (!onBus && switches.automation) return 0;
+        if (onBus) application.addEndStep([&automationObject] { automationObject.programEnds(); });
         // Written only once the name is owned, so that a call the file sends
         // to the bus finds this copy instead of starting another.
         if (switches.startedByUser() &&
@@ -81,7 +90,7 @@ int WinMain(int argc, char** argv) {
         }
         module.serveClients();
         application.run();
-        if (onBus) automation::unregisterFromSessionBus();
+        if (onBus) automation::withdrawFromSessionBus(automationObject);
     } catch (const std::exception& error) {
         shell::reportEscapedError(error.what());
     }

@@ -242,43 +242,166 @@ TEST(AutomationObject, ASearchThatFindsNothingFailsAndTellsTheOperatorAfterwards
     }
 }
 
-// A box's wait delivers calls; those that would drive the viewer are
-// refused there, those that only read answer.
-TEST(AutomationObject, MembersThatDriveTheViewerAreRefusedWhileABoxWaits) {
-    Automation a;
-    a.viewer.shrunk = true;
+// Runs the work from inside a message box's wait, as the event loop of the
+// box delivers a client's call.
+void insideABox(const std::function<void()>& work) {
     struct Inside final : ui::MessageBoxHandler {
-        Automation& a;
-        QStringList errors;
-        int state = -2;
-        explicit Inside(Automation& automation) : a(automation) {}
+        const std::function<void()>& work;
+        explicit Inside(const std::function<void()>& w) : work(w) {}
         ui::MessageButton answer(const ui::MessageRequest& request) override {
-            const std::function<void()> members[] = {
-                [&] { a.object.SetPlayTime("12/31/2005 08:30:15"); },
-                [&] { a.object.PlayTimeFromDir("/media/clips", "03/07/2006 14:00:02"); },
-                [&] { a.object.SetReStart(1); },
-                [&] { a.object.SetBtnPlay(1); },
-                [&] { a.object.SetBtnStop(1); },
-                [&] { a.object.SetWindowSize(1); },
-            };
-            for (const auto& member : members) {
-                member();
-                errors << a.object.errorInfo();
-            }
-            state = a.object.GetState();
+            work();
             return request.defaultButton;
         }
-    } inside(a);
+    } inside(work);
     ui::MessageBoxHandler* previous = ui::setMessageBoxHandler(&inside);
     ui::showQuillonBox("No match found !");
     ui::setMessageBoxHandler(previous);
-    EXPECT_EQ(inside.errors, QStringList(6, "A message box is open"));
-    EXPECT_TRUE(a.viewer.calls.isEmpty());
-    EXPECT_EQ(inside.state, 0);
-    EXPECT_FALSE(ui::messageBoxOpen());
+}
 
-    a.object.SetWindowSize(1);  // once the box is answered, the members drive again
-    EXPECT_EQ(a.viewer.calls, QStringList{"panel"});
+// While the view must stay as it is (the export dialog open, a message box
+// waiting, the program ending), every member that would change what is on
+// show is refused with the reason and touches nothing; those that change
+// nothing on show answer as ever. Each member that is refused there does
+// change the view when nothing holds it.
+TEST(AutomationObject, NoMemberChangesWhatIsOnShowWhileTheViewMustStay) {
+    const TestCoreApplication application;
+    struct Member {
+        const char* name;
+        std::function<QString(automation::TQRT_AIImpl&)> call;
+        bool changesTheView;
+        QString answer = {};  // what a member that changes nothing answers
+    };
+    using Object = automation::TQRT_AIImpl;
+    const Member members[] = {
+        {"SetReStart(1)",
+         [](Object& o) {
+             o.SetReStart(1);
+             return QString();
+         },
+         true},
+        {"SetPlayTime",
+         [](Object& o) {
+             o.SetPlayTime("12/31/2005 08:30:15");
+             return QString();
+         },
+         true},
+        {"PlayTimeFromDir",
+         [](Object& o) {
+             o.PlayTimeFromDir("/media/clips", "03/07/2006 14:00:02");
+             return QString();
+         },
+         true},
+        {"SetBtnPlay(1)",
+         [](Object& o) {
+             o.SetBtnPlay(1);
+             return QString();
+         },
+         true},
+        {"SetBtnStop(1)",
+         [](Object& o) {
+             o.SetBtnStop(1);
+             return QString();
+         },
+         true},
+        {"SetWindowSize(0)",
+         [](Object& o) {
+             o.SetWindowSize(0);
+             return QString();
+         },
+         true},
+        {"SetFormStyle(1)",
+         [](Object& o) {
+             o.SetFormStyle(1);
+             return QString();
+         },
+         true},
+        {"GetState", [](Object& o) { return QString::number(o.GetState()); }, false, "0"},
+        {"GetPlayTime", [](Object& o) { return o.GetPlayTime(); }, false, "07/03/2006  14:00:02"},
+        {"GetTvSystem", [](Object& o) { return o.GetTvSystem(); }, false, "PAL"},
+        {"GetWindowSize", [](Object& o) { return QString::number(o.GetWindowSize()); }, false, "1"},
+        {"GetStatus", [](Object& o) { return QString::number(o.GetStatus()); }, false, "1"},
+        {"GetPopMessageFlag", [](Object& o) { return QString::number(o.GetPopMessageFlag()); }, false, "1"},
+        {"GetReStart", [](Object& o) { return QString::number(o.GetReStart()); }, false, "0"},
+        {"GetBtnPlay", [](Object& o) { return QString::number(o.GetBtnPlay()); }, false, "0"},
+        {"GetBtnStop", [](Object& o) { return QString::number(o.GetBtnStop()); }, false, "0"},
+        {"SetPopMessageFlag(1)",
+         [](Object& o) {
+             o.SetPopMessageFlag(1);
+             return QString();
+         },
+         false},
+        {"SetState",
+         [](Object& o) {
+             o.SetState(1);
+             return QString();
+         },
+         false},
+        {"SetTvSystem",
+         [](Object& o) {
+             o.SetTvSystem("NTSC");
+             return QString();
+         },
+         false},
+        {"Detach",
+         [](Object& o) {
+             o.Detach();
+             return QString();
+         },
+         false},
+    };
+    struct Situation {
+        const char* name;
+        QString refusal;  // empty: nothing holds the view
+        std::function<void(Automation&, const std::function<void()>&)> during;
+    };
+    const Situation situations[] = {
+        {"nothing holds the view", {}, [](Automation&, const std::function<void()>& call) { call(); }},
+        {"the export dialog is open", "Export in progress",
+         [](Automation& a, const std::function<void()>& call) {
+             a.viewer.exporting = true;
+             call();
+         }},
+        {"a message box waits", "A message box is open",
+         [](Automation&, const std::function<void()>& call) { insideABox(call); }},
+        {"the program ends", "The program is ending",
+         [](Automation& a, const std::function<void()>& call) {
+             a.object.programEnds();
+             call();
+         }},
+    };
+    for (const Situation& situation : situations) {
+        for (const Member& member : members) {
+            SCOPED_TRACE(std::string(situation.name) + ", " + member.name);
+            Automation a;
+            a.viewer.timer = true;  // so that Stop and a search have work to do
+            QString answer;
+            situation.during(a, [&] { answer = member.call(a.object); });
+            const bool changed = !a.viewer.calls.isEmpty() || a.viewer.onTop;
+            if (member.changesTheView && !situation.refusal.isEmpty()) {
+                EXPECT_EQ(a.object.errorInfo(), situation.refusal);
+                EXPECT_FALSE(changed);
+                EXPECT_TRUE(a.viewer.timer);
+            } else {
+                EXPECT_EQ(a.object.errorInfo(), QString());
+                EXPECT_EQ(changed, member.changesTheView);
+                EXPECT_EQ(answer, member.answer);
+            }
+        }
+    }
+    EXPECT_FALSE(ui::messageBoxOpen());
+}
+
+// A copy that ends cannot be taken any more; a client that had taken it
+// before can still let it go.
+TEST(AutomationObject, AnEndingCopyCannotBeTaken) {
+    const TestCoreApplication application;
+    Automation a;
+    a.object.attachClient(":1.7");
+    a.object.programEnds();
+    a.object.Attach();
+    EXPECT_EQ(a.object.errorInfo(), "The program is ending");
+    a.object.detachClient(":1.7");
+    EXPECT_EQ(a.module.lockCount(), 0);
 }
 
 TEST(AutomationObject, ReStartStopsAndScansOnlyForOne) {

@@ -26,6 +26,8 @@
 
 #include <time.h>
 
+#include "automation/AutomationModule.h"
+#include "automation/TQRT_AIImpl.h"
 #include "export/ExportWorker.h"
 #include "shell/MarletAutomationViewer.h"
 #include "shell/QuillonApplication.h"
@@ -878,17 +880,38 @@ private slots:
         QVERIFY(QFileInfo(m.Export.AviDir + QStringLiteral("/clip.avi")).size() > 0);
     }
 
-    // The automation object may not rescan or reselect under an open dialog.
-    void automationSeesAnExportWhileTheDialogIsOpen() {
-        shell::StartForms forms = media_.start(QString());
+    // While the dialog is open the automation object changes nothing on
+    // show: Play and Stop are refused as the searches are, and the form
+    // neither plays nor stops behind the dialog, nor comes up over it; once
+    // the dialog is gone they work again.
+    void automationChangesNothingOnShowWhileTheDialogIsOpen() {
+        shell::StartForms forms = media_.start(defaultDisk());
         TMarlet& m = *forms.marlet;
-        const shell::MarletAutomationViewer viewer(m);
+        shell::MarletAutomationViewer viewer(m);
+        automation::AutomationModule module(automation::parseSwitches({}), [] {});
+        automation::TQRT_AIImpl object(module, viewer);
         QVERIFY(!viewer.exportInProgress());
-        {
+        QVERIFY(viewer.playEnabled());
+        const auto duringTheDialog = [&](const std::function<void()>& call) {
             TExport dialog(m.exportDialogHost(), entryRequest(0, 0, 100));
+            dialog.show();
             QVERIFY(viewer.exportInProgress());
-        }
+            call();
+            QCOMPARE(object.errorInfo(), QStringLiteral("Export in progress"));
+            QVERIFY(dialog.isVisible());
+        };
+        duringTheDialog([&] { object.SetBtnPlay(1); });
+        QVERIFY(!viewer.playing());
+        duringTheDialog([&] { object.SetFormStyle(1); });
+        QVERIFY(!m.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!viewer.exportInProgress());
+        object.SetBtnPlay(1);
+        QVERIFY(object.errorInfo().isEmpty());
+        QVERIFY(viewer.playing());
+        duringTheDialog([&] { object.SetBtnStop(1); });
+        QVERIFY(viewer.playing());
+        object.SetBtnStop(1);
+        QVERIFY(!viewer.playing());
     }
 
     void theEndHandlerByResultAndBatch_data() {

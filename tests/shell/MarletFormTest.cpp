@@ -288,16 +288,22 @@ private slots:
         inStartFolder.remove();
     }
 
+    // A refused end begins nothing: the steps that give the bus up before
+    // anything closes do not run for a program that goes on.
     void closingHidesTheFormAndAsksTheApplicationToEnd() {
         shell::StartForms forms = shownForms("close.ini");
         static int asked = 0;
+        static int endSteps = 0;
         asked = 0;
-        static_cast<shell::QuillonApplication*>(QCoreApplication::instance())->addTerminationCheck([] {
+        auto* application = static_cast<shell::QuillonApplication*>(QCoreApplication::instance());
+        application->addTerminationCheck([] {
             ++asked;
             return false;  // an automation client keeps the program running
         });
+        application->addEndStep([] { ++endSteps; });
         forms.marlet->btnQuitBClick(forms.marlet->btnQuit);
         QCOMPARE(asked, 1);
+        QCOMPARE(endSteps, 0);
         QVERIFY(!forms.marlet->isVisible());
         QCOMPARE(forms.marlet->Window.StatusCode & 1u, 1u);
     }

@@ -15,6 +15,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDateTime>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -26,11 +28,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "tests/shell/PrivateDisplay.h"
 #include "tools/mediawriter/DefaultDiskWriter.h"
@@ -149,17 +156,23 @@ private:
     virtual Answer send(const char* member, const QVariantList& arguments) = 0;
 };
 
-// Qt's D-Bus on the test's own connection, which starts the program by its
-// name when it is not on the bus.
+// Qt's D-Bus on a connection of the test's (the session bus unless told),
+// whose bus starts the program by its name when it is not on the bus.
 class QtClient final : public AutomationClient {
+public:
+    explicit QtClient(QDBusConnection bus = QDBusConnection::sessionBus()) : bus_(std::move(bus)) {}
+
+private:
     Answer send(const char* member, const QVariantList& arguments) override {
         QDBusMessage message = QDBusMessage::createMethodCall(kServiceName, kObjectPath, kInterface, member);
         message.setArguments(arguments);
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(message, QDBus::Block, kPatienceMs);
+        const QDBusMessage reply = bus_.call(message, QDBus::Block, kPatienceMs);
         if (reply.type() != QDBusMessage::ReplyMessage) return Answer::failed(reply.errorName(), reply.errorMessage());
         const QVariantList values = reply.arguments();
         return Answer::of(values.isEmpty() ? QString() : values.first().toString());
     }
+
+    QDBusConnection bus_;
 };
 
 // gdbus, a program of its own: each call is a client that comes onto the bus
@@ -190,6 +203,15 @@ class GdbusClient final : public AutomationClient {
         return Answer::of(value);
     }
 };
+
+// A recording of `seconds` pictures one second apart from 7 March 2006 at the hour given.
+mediawriter::Recording secondsFrom(uint8_t hour, uint32_t seconds) {
+    mediawriter::Recording recording;
+    recording.start = {2006, 7, 3, 0, hour, 0, 0};  // Year, Day, Month, Minute, Hour, type, Second
+    recording.pictures = seconds;
+    recording.fps = 1;
+    return recording;
+}
 
 // A folder with one recording file: a minute of pictures from 7 March 2006, 14:00:00.
 QString recordingFolder(const QString& name) {
@@ -237,6 +259,109 @@ void registerWithTheBus(const QString& program) {
 }
 
 bool processGone(uint pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0; }
+
+// A session bus of the test's own: a dbus-daemon on a socket in the folder
+// given, run with the environment given, which the copies it starts by
+// their name inherit (as their session bus), and the test's connection to it.
+class PrivateBus {
+public:
+    PrivateBus(const QString& folder, QProcessEnvironment environment) : socket_(folder + QStringLiteral("/bus")) {
+        QFile::remove(socket_);
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket_);
+        daemon_.setProcessEnvironment(environment);
+        daemon_.start(QStringLiteral("dbus-daemon"),
+                      {"--session", "--nofork", "--print-address=1", "--address=unix:path=" + socket_});
+        if (!daemon_.waitForStarted()) return;
+        waitFor([&] {
+            daemon_.waitForReadyRead(50);
+            address_ += QString::fromLocal8Bit(daemon_.readAllStandardOutput());
+            return address_.contains(QLatin1Char('\n'));
+        });
+        address_ = address_.trimmed();
+    }
+    ~PrivateBus() {
+        for (const QString& name : connectionNames_) QDBusConnection::disconnectFromBus(name);
+        end();
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    bool started() const { return !address_.isEmpty(); }
+    const QString& address() const { return address_; }
+    // A connection of the test's to the bus, each name a client of its own.
+    QDBusConnection connection(const QString& name = QStringLiteral("private-bus")) {
+        if (!connectionNames_.contains(name)) connectionNames_ << name;
+        return QDBusConnection::connectToBus(address_, name);
+    }
+    bool nameOwned() { return connection().interface()->isServiceRegistered(kServiceName).value(); }
+    // The unique name of the copy that owns the automation name; empty when none does.
+    QString nameOwner() { return connection().interface()->serviceOwner(kServiceName).value(); }
+
+    // The bus goes away, as a session's does when it ends.
+    void end() {
+        if (daemon_.state() == QProcess::NotRunning) return;
+        daemon_.kill();
+        daemon_.waitForFinished(kPatienceMs);
+        QFile::remove(socket_);
+    }
+
+private:
+    QString socket_;
+    QProcess daemon_;
+    QString address_;
+    QStringList connectionNames_;
+};
+
+// Samples, from a thread of its own until it goes, which copies of the
+// program hold the drive image open, and keeps the most it saw at once.
+class DriveHolders {
+public:
+    DriveHolders(const QString& program, const QString& image)
+        : program_(QFile::encodeName(QFileInfo(program).canonicalFilePath()).toStdString()),
+          image_(QFile::encodeName(QFileInfo(image).canonicalFilePath()).toStdString()),
+          sampler_([this] {
+              while (!done_) {
+                  const int now = holdersNow();
+                  if (now > most_) most_ = now;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          }) {}
+    ~DriveHolders() {
+        done_ = true;
+        sampler_.join();
+    }
+    DriveHolders(const DriveHolders&) = delete;
+    DriveHolders& operator=(const DriveHolders&) = delete;
+
+    int mostAtOnce() const { return most_; }
+
+    // Processes come and go while they are looked at: whatever cannot be
+    // read any more is passed over.
+    int holdersNow() const {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        int holders = 0;
+        for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error)) {
+            std::error_code gone;
+            if (fs::read_symlink(process->path() / "exe", gone) != program_) continue;
+            for (fs::directory_iterator descriptor(process->path() / "fd", gone); !gone && descriptor != end;
+                 descriptor.increment(gone)) {
+                if (fs::read_symlink(descriptor->path(), gone) == image_) {
+                    ++holders;
+                    break;
+                }
+            }
+        }
+        return holders;
+    }
+
+private:
+    const std::filesystem::path program_;
+    const std::filesystem::path image_;
+    std::atomic<bool> done_{false};
+    std::atomic<int> most_{0};
+    std::thread sampler_;
+};
 
 // The client of the kill test: it takes the object and waits to be killed.
 int holdTheObject() {
@@ -537,38 +662,21 @@ TEST(Automation, ACopyStartedForACallThatTakesNothingEndsAfterIt) {
 // the client has gone: no client can reach the program any more.
 TEST(Automation, AnAutomationStartEndsWhenItsBusGoesAway) {
     const QString program = installProgram(QStringLiteral("bus-gone"));
-    const QString socket = QFileInfo(program).path() + QStringLiteral("/bus");
-    QProcess daemon;
-    daemon.start(QStringLiteral("dbus-daemon"),
-                 {"--session", "--nofork", "--print-address=1", "--address=unix:path=" + socket});
-    ASSERT_TRUE(daemon.waitForStarted());
-    QString address;
-    ASSERT_TRUE(waitFor([&] {
-        daemon.waitForReadyRead(50);
-        address += QString::fromLocal8Bit(daemon.readAllStandardOutput());
-        return address.contains(QLatin1Char('\n'));
-    }));
-    address = address.trimmed();
+    PrivateBus bus(QFileInfo(program).path(), QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(bus.started());
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QFileInfo(program).path());
     process.start(program, {"/Automation"});
     ASSERT_TRUE(process.waitForStarted());
-    {
-        const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("own-bus"));
-        ASSERT_TRUE(bus.isConnected());
-        ASSERT_TRUE(waitFor([&] { return bus.interface()->isServiceRegistered(kServiceName).value(); }));
-        const QDBusMessage attach =
-            bus.call(QDBusMessage::createMethodCall(kServiceName, kObjectPath, kInterface, QStringLiteral("Attach")),
-                     QDBus::Block, kPatienceMs);
-        EXPECT_EQ(attach.type(), QDBusMessage::ReplyMessage) << attach.errorMessage().toStdString();
-    }
-    daemon.kill();
-    ASSERT_TRUE(daemon.waitForFinished(kPatienceMs));
-    QFile::remove(socket);
+    ASSERT_TRUE(bus.connection().isConnected());
+    ASSERT_TRUE(waitFor([&] { return bus.nameOwned(); }));
+    const Answer attached = QtClient(bus.connection()).call("Attach");
+    EXPECT_TRUE(attached.ok) << attached.errorMessage.toStdString();
+    bus.end();
     const bool ended = process.waitForFinished(kPatienceMs);
     EXPECT_TRUE(ended) << "still running without its bus";
     if (!ended) {
@@ -577,7 +685,121 @@ TEST(Automation, AnAutomationStartEndsWhenItsBusGoesAway) {
     }
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
-    QDBusConnection::disconnectFromBus(QStringLiteral("own-bus"));
+}
+
+namespace {
+
+constexpr int kShortGraceMs = 300;
+
+// Copies of the program that a bus of the test's own starts for automation
+// on a disk image, with a short grace, and which of them hold the image.
+class BusStartedCopies {
+public:
+    explicit BusStartedCopies(const QString& name)
+        : program_(installProgram(name)),
+          folder_(QFileInfo(program_).path()),
+          image_(writeImage(folder_)),
+          bus_(folder_, environment(program_, folder_, image_)),
+          holders_(program_, image_) {}
+
+    PrivateBus& bus() { return bus_; }
+
+    // Every copy has ended, and no two of them ever held the drive at once.
+    void expectOneCopyAtATime() {
+        EXPECT_TRUE(waitFor([&] { return !bus_.nameOwned() && holders_.holdersNow() == 0; }));
+        EXPECT_EQ(holders_.mostAtOnce(), 1);
+    }
+
+private:
+    static QString writeImage(const QString& folder) {
+        const QString image = folder + QStringLiteral("/disk.img");
+        mediawriter::DefaultDiskWriter disk(QFile::encodeName(image).toStdString());
+        disk.area1().addRecording(secondsFrom(14, 4));
+        disk.finish();
+        return image;
+    }
+    // Registered in a data folder of its own, which the bus reads.
+    static QProcessEnvironment environment(const QString& program, const QString& folder, const QString& image) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", folder + QStringLiteral("/data"));
+        EXPECT_EQ(runProgram(program, {"-RegServer"}, environment).exitCode, 0);
+        environment.insert("QUILLON_DRIVES", image);
+        environment.insert("QUILLON_AUTOMATION_GRACE_MS", QString::number(kShortGraceMs));
+        return environment;
+    }
+
+    QString program_;
+    QString folder_;
+    QString image_;
+    PrivateBus bus_;
+    DriveHolders holders_;
+};
+
+}  // namespace
+
+// A copy the bus started ends a short grace after its last call. Calls
+// placed just before, at and just after that moment are each answered by a
+// copy of the program, the one that ends or the one the bus starts for the
+// call, never with an error of the bus; and the copy the bus starts opens
+// the drive only once the copy before it has closed. Each call comes a
+// little later after a call the same copy answered, and somewhat earlier
+// after one a new copy answered, so the calls gather just around the end
+// and few of them cost a new copy.
+TEST(Automation, EveryCallAroundTheGraceEndOfABusStartedCopyIsAnswered) {
+    constexpr int kCalls = 8;
+    constexpr int kLaterMs = 3;
+    constexpr int kEarlierMs = 9;
+    BusStartedCopies copies(QStringLiteral("grace-end"));
+    ASSERT_TRUE(copies.bus().started());
+    QtClient client(copies.bus().connection());
+    ASSERT_EQ(client.call("GetState").value, "0");
+    int pauseMs = kShortGraceMs - 4 * kLaterMs;
+    for (int call = 0; call < kCalls; ++call) {
+        const QString answeredBefore = copies.bus().nameOwner();
+        QThread::msleep(pauseMs);
+        const Answer state = client.call("GetState");
+        EXPECT_TRUE(state.ok) << "after " << pauseMs << " ms: " << state.errorName.toStdString() << ": "
+                              << state.errorMessage.toStdString();
+        EXPECT_EQ(state.value, "0");
+        pauseMs += copies.bus().nameOwner() == answeredBefore ? kLaterMs : -kEarlierMs;
+    }
+    copies.expectOneCopyAtATime();
+}
+
+// A client that holds a copy lets it go in the middle of another client's
+// stream of calls, one every half millisecond, so that the copy ends with
+// calls on their way to it: each is answered, by the copy that ends or by
+// the one the bus starts next, and no two copies hold the drive at once.
+TEST(Automation, EveryCallOnItsWayToACopyThatEndsIsAnswered) {
+    constexpr int kCallsBefore = 10;
+    constexpr int kCallsAfter = 200;
+    BusStartedCopies copies(QStringLiteral("stream-end"));
+    ASSERT_TRUE(copies.bus().started());
+    QtClient holder(copies.bus().connection(QStringLiteral("holder")));
+    ASSERT_TRUE(holder.call("Attach").ok);
+    const QDBusConnection streamBus = copies.bus().connection();
+    std::vector<QDBusPendingCall> stream;
+    const auto callAndPause = [&](const char* member, const QDBusConnection& bus) {
+        const QDBusPendingCall call =
+            bus.asyncCall(QDBusMessage::createMethodCall(kServiceName, kObjectPath, kInterface, member), kPatienceMs);
+        QThread::usleep(500);
+        return call;
+    };
+    for (int call = 0; call < kCallsBefore; ++call) stream.push_back(callAndPause("GetState", streamBus));
+    QDBusPendingCall detach = callAndPause("Detach", copies.bus().connection(QStringLiteral("holder")));
+    for (int call = 0; call < kCallsAfter; ++call) stream.push_back(callAndPause("GetState", streamBus));
+    detach.waitForFinished();
+    EXPECT_FALSE(detach.isError()) << detach.error().message().toStdString();
+    for (size_t call = 0; call < stream.size(); ++call) {
+        stream[call].waitForFinished();
+        const QDBusPendingReply<int> state = stream[call];
+        EXPECT_TRUE(state.isValid()) << "call " << call << ": " << state.error().name().toStdString() << ": "
+                                     << state.error().message().toStdString();
+        if (state.isValid()) {
+            EXPECT_EQ(state.value(), 0) << "call " << call;
+        }
+    }
+    copies.expectOneCopyAtATime();
 }
 
 // Every gdbus call is a client that leaves the bus at once, its Attach
@@ -731,15 +953,6 @@ private:
 // The time label as GetPlayTime reads it, on PAL recordings (day first).
 QDateTime shownMoment(AutomationClient& client) {
     return QDateTime::fromString(client.call("GetPlayTime").value, QStringLiteral("dd/MM/yyyy  HH:mm:ss"));
-}
-
-// A recording of `seconds` pictures one second apart from 7 March 2006 at the hour given.
-mediawriter::Recording secondsFrom(uint8_t hour, uint32_t seconds) {
-    mediawriter::Recording recording;
-    recording.start = {2006, 7, 3, 0, hour, 0, 0};  // Year, Day, Month, Minute, Hour, type, Second
-    recording.pictures = seconds;
-    recording.fps = 1;
-    return recording;
 }
 
 }  // namespace
