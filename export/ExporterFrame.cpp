@@ -201,6 +201,12 @@ void ExporterFrame::noteLostPicture(uint32_t sector, PictureLoss cause) {
     }
 }
 
+void ExporterFrame::noteLostFrames(uint32_t sector, int first, int count) {
+    lostPictures_ += uint64_t(std::max(count, 0));
+    platform::trace("export: frames %d to %d of the group at sector %u cannot be decoded from its data and are lost\n",
+                    first, first + count - 1, sector);
+}
+
 void ExporterFrame::noteLostSound(uint32_t sector) {
     ++lostPictures_;
     platform::trace("export: the sound at sector %u cannot be read and is lost\n", sector);

@@ -145,6 +145,10 @@ public:
     // it): traced, and the export ends with text 5 however
     // much else it wrote, as for a lost unit.
     void noteLostPicture(uint32_t sector, PictureLoss cause = PictureLoss::Refused);
+    // Frames `first` to `first` + `count` - 1 of the MPEG-4 group at the
+    // sector, which its decoder could not make from the group's own data:
+    // traced, and the export ends with text 5 as for a lost picture.
+    void noteLostFrames(uint32_t sector, int first, int count);
     // The sound of the range at the sector could not be read (its item
     // points outside its block, its sectors are refused or past the end):
     // traced, and the export ends with text 5 as for a lost picture.

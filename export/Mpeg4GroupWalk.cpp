@@ -102,8 +102,10 @@ private:
     }
     void pictureLost(const WalkItem&) override { places_.blockLost(records::kMaxMpeg4Frames); }
     uint32_t unitDone(int64_t unit, uint32_t) override;
+    void framesLost(const Mpeg4GroupFrames::LostFrames& lost, uint32_t sector);
+    int64_t placeFrame(std::span<const uint8_t> group, int sizeCode, bool lost);
     void handOn(const GroupFrame& decoded, uint32_t sector);
-    void giveSound(int64_t position);
+    void giveSound(int64_t position, uint32_t sector);
 
     ExporterFrame& frame_;
     ExportSink& sink_;
@@ -193,8 +195,9 @@ StreamStart Mpeg4GroupWalk::streamStart(const RangeFacts& facts) {
 }
 
 // A group that reads but cannot be decoded leaves nothing: the next group
-// takes its place. One that cannot be read whole is lost. A sink that takes
-// sound has each group decoded with it.
+// takes its place. One that cannot be read whole is lost, as are the frames
+// its decoder could not make from its data. A sink that takes sound has
+// each group decoded with it.
 void Mpeg4GroupWalk::picture(const WalkItem& item) {
     if (frame_.reader().reads().tracesGroupSectors) platform::trace("GOP read = %X\n", unsigned(item.sector));
     const int mode = sink_.takesSound() ? display::kMpeg4Export : display::kMpeg4Preview;
@@ -202,25 +205,47 @@ void Mpeg4GroupWalk::picture(const WalkItem& item) {
         groups_.decodeGroup(item.sector, mode, [&](const GroupFrame& decoded) { handOn(decoded, item.sector); });
     if (shown) return;
     platform::trace("GOP error = %X\n", unsigned(item.sector));
+    if (const std::optional<Mpeg4GroupFrames::LostFrames> lost = groups_.lostFrames()) {
+        framesLost(*lost, item.sector);
+        return;
+    }
     if (!groups_.lost()) return;
     frame_.noteLostPicture(item.sector, groups_.loss());
     pictureLost(item);
 }
 
+// Each lost frame keeps its slot. A group whose first frame is lost still
+// tells its time: that frame takes its place by it, and the group's sound
+// plays from there.
+void Mpeg4GroupWalk::framesLost(const Mpeg4GroupFrames::LostFrames& lost, uint32_t sector) {
+    frame_.noteLostFrames(sector, lost.first, lost.count);
+    int behind = lost.count;
+    if (lost.first == 1) {
+        const int64_t position = placeFrame(lost.group, lost.sizeCode, true);
+        if (sink_.takesSound()) giveSound(position, sector);
+        --behind;
+    }
+    for (int k = 0; k < behind; ++k) places_.pictureLost();
+}
+
 // The frame takes its place by the range's pace (where no output was sized
-// by the range, the first group's); the group's sound goes with its first
-// frame.
+// by the range, the first group's).
+int64_t Mpeg4GroupWalk::placeFrame(std::span<const uint8_t> group, int sizeCode, bool lost) {
+    if (!pace_) {
+        const std::optional<TMpeg4Block> header = TMpeg4Block::read(group);
+        pace_ = GroupPace{header ? int(header->FrameRate) : 0, mpeg4StreamRate(sizeCode)};
+    }
+    frame_.placeRangeStart(places_, framesOfGroup(group));
+    soundAfterLoss_ = soundAfterLoss_ || places_.nextFollowsLoss();
+    const int step = mpeg4FrameStep(sizeCode, pace_->framesPerSecond);
+    return lost ? places_.placeLost(group, step, pace_->streamRate) : places_.place(group, step, pace_->streamRate);
+}
+
+// The group's sound goes with its first frame.
 void Mpeg4GroupWalk::handOn(const GroupFrame& decoded, uint32_t sector) {
     if (frame_.reader().reads().tracesGroupSectors) platform::trace("GOP = %X\n", unsigned(sector));
-    if (!pace_) {
-        const std::optional<TMpeg4Block> group = TMpeg4Block::read(decoded.group);
-        pace_ = GroupPace{group ? int(group->FrameRate) : 0, mpeg4StreamRate(decoded.sizeCode)};
-    }
-    frame_.placeRangeStart(places_, framesOfGroup(decoded.group));
-    soundAfterLoss_ = soundAfterLoss_ || places_.nextFollowsLoss();
-    const int64_t position = places_.place(decoded.group, mpeg4FrameStep(decoded.sizeCode, pace_->framesPerSecond),
-                                           pace_->streamRate);
-    if (decoded.first && sink_.takesSound()) giveSound(position);
+    const int64_t position = placeFrame(decoded.group, decoded.sizeCode, false);
+    if (decoded.first && sink_.takesSound()) giveSound(position, sector);
     frameTimeOrder_ = aviTimeOrderAfter(decoded.sizeCode, frameTimeOrder_);
     GroupFrameStage stage(frame_, decoded, frameTimeOrder_);
     sink_.take(PlacedPicture{
@@ -235,11 +260,18 @@ void Mpeg4GroupWalk::handOn(const GroupFrame& decoded, uint32_t sector) {
 }
 
 // The group's sound after the sound given before, or from the frame's place
-// when the group follows a loss.
-void Mpeg4GroupWalk::giveSound(int64_t position) {
+// when the group follows a loss. Sound over sectors that read as zeros is
+// lost: silence stands for it, and the next sound plays from its frame's
+// place.
+void Mpeg4GroupWalk::giveSound(int64_t position, uint32_t sector) {
     const std::span<const uint8_t> audio = groups_.groupAudio();
     if (audio.empty()) return;
     platform::trace("%d\n", int(audio.size()));
+    if (groups_.audioLost()) {
+        frame_.noteLostSound(sector);
+        soundAfterLoss_ = true;
+        return;
+    }
     if (!sound_) return;
     sink_.takeSound(audio, soundAfterLoss_ ? std::optional<int32_t>(int32_t(position)) : std::nullopt);
     soundAfterLoss_ = false;

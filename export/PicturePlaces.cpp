@@ -97,4 +97,10 @@ int64_t PicturePlaces::place(std::span<const uint8_t> record, int frames, int st
     return placed_;
 }
 
+int64_t PicturePlaces::placeLost(std::span<const uint8_t> record, int frames, int streamRate) {
+    const int64_t at = place(record, frames, streamRate);
+    numbers_.lost(everyPictureNumbered_ ? 1 : 0);
+    return at;
+}
+
 }  // namespace exporting

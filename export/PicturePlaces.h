@@ -87,6 +87,9 @@ public:
     // The place of the picture read, whose record carries its time at byte
     // 12, and which stands for `frames` frames of a stream of the rate.
     int64_t place(std::span<const uint8_t> record, int frames, int streamRate);
+    // A picture lost whose record still reads, and tells its time: it takes
+    // its place as a picture read does, and its number stays free.
+    int64_t placeLost(std::span<const uint8_t> record, int frames, int streamRate);
     // The number, from 0, of the file of the picture placed last.
     int64_t number() { return numbers_.numberAt(placed_, everyPictureNumbered_ ? lastFrames_ : 0); }
 

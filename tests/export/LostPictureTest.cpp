@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "storage/records/BlockRecords.h"
+#include "storage/records/Mpeg4Block.h"
 #include "tests/export/ExportJudges.h"
 #include "tests/export/Mpeg4ExportSupport.h"
 #include "tests/export/WideTestSupport.h"
@@ -44,6 +45,10 @@ enum class Harm {
     ItemPastBlock,          // its item's sector offset is 5000, past the 4096 sectors of its block
     ZeroFilled,             // every sector of the record reads as zeros
     CutInside,              // the image or file ends one sector into the record
+    ZeroFilledBehindHead,   // every sector of the record but its first reads as zeros
+    // An MPEG-4 group's sectors from the first whole one behind its second
+    // frame's start read as zeros: that frame ends in them.
+    ZeroFilledFromSecondFrame,
 };
 
 struct LostPictureCase {
@@ -56,6 +61,7 @@ struct LostPictureCase {
     // Where the picture's frames lie among the clean export's, when the case
     // tells: the frames before them and after them keep their places.
     std::optional<size_t> firstLostFrame = std::nullopt;
+    const char* tracedAs = "picture";  // what the trace names at the lost record's sector
     friend void PrintTo(const LostPictureCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -172,6 +178,34 @@ const LostPictureCase kLostPictureCases[] = {
      .picture = 2,
      .framesLost = 3,
      .result = exporting::kBlocksLost},
+    // The group's head still reads: its frames in the zeros are lost, never
+    // the frame decoded last in their place, and the groups after it keep
+    // their frames and numbers.
+    {.name = "an_mpeg4_group_zero_filled_behind_its_first_sector",
+     .recorded = Recorded::Mpeg4Disk,
+     .harm = Harm::ZeroFilledBehindHead,
+     .picture = 2,
+     .framesLost = 3,
+     .result = exporting::kBlocksLost,
+     .firstLostFrame = 6,
+     .tracedAs = "group"},
+    {.name = "the_first_mpeg4_group_zero_filled_behind_its_first_sector",
+     .recorded = Recorded::Mpeg4Disk,
+     .harm = Harm::ZeroFilledBehindHead,
+     .picture = 0,
+     .framesLost = 3,
+     .result = exporting::kBlocksLost,
+     .firstLostFrame = 0,
+     .tracedAs = "group"},
+    // Its first frame is kept; the third, decoded on the second, is lost with it.
+    {.name = "an_mpeg4_group_zero_filled_from_its_second_frame",
+     .recorded = Recorded::Mpeg4Disk,
+     .harm = Harm::ZeroFilledFromSecondFrame,
+     .picture = 2,
+     .framesLost = 2,
+     .result = exporting::kBlocksLost,
+     .firstLostFrame = 7,
+     .tracedAs = "group"},
     {.name = "a_zero_filled_wide_picture_of_the_chosen_camera",
      .recorded = Recorded::WideDisk,
      .harm = Harm::ZeroFilled,
@@ -374,6 +408,19 @@ TEST_P(LostPicture, IsLeftOutAndAReadErrorEndsTheExportWithText5) {
         patchImage(r.image(), harmed.sector * kSectorBytes,
                    std::vector<uint8_t>((lastSector - harmed.sector + 1) * kSectorBytes, 0));
     if (c.harm == Harm::CutInside) std::filesystem::resize_file(r.image(), (harmed.sector + 1) * kSectorBytes);
+    uint64_t zerosFrom = lastSector + 1;
+    if (c.harm == Harm::ZeroFilledBehindHead) zerosFrom = harmed.sector + 1;
+    if (c.harm == Harm::ZeroFilledFromSecondFrame) {
+        const std::optional<TMpeg4Block> group =
+            TMpeg4Block::read(readImage(r.image(), harmed.sector * kSectorBytes, TMpeg4Block::kBytes));
+        ASSERT_TRUE(group);
+        zerosFrom = harmed.sector + (group->boundary(2) + kSectorBytes - 1) / kSectorBytes;
+        ASSERT_GT(harmed.sector * kSectorBytes + group->boundary(3), zerosFrom * kSectorBytes)
+            << "the second frame ends before the zeros";
+    }
+    if (zerosFrom <= lastSector)
+        patchImage(r.image(), zerosFrom * kSectorBytes,
+                   std::vector<uint8_t>((lastSector - zerosFrom + 1) * kSectorBytes, 0));
     WatchedDrives drives(c.harm == Harm::FirstSectorUnreadable  ? refusingSectors(harmed.sector, 1)
                          : c.harm == Harm::LastSectorUnreadable ? refusingSectors(lastSector, 1)
                                                                 : WatchedDrives::ReadCheck([](uint64_t, size_t) {
@@ -386,7 +433,7 @@ TEST_P(LostPicture, IsLeftOutAndAReadErrorEndsTheExportWithText5) {
     for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
         EXPECT_EQ(runJob(r.job(kind, scratch.file("harmed")), options)->result, c.result) << int(kind);
     if (c.result == exporting::kBlocksLost) {
-        const std::string traced = "picture at sector " + std::to_string(lostSector) + " ";
+        const std::string traced = std::string(c.tracedAs) + " at sector " + std::to_string(lostSector) + " ";
         const size_t line = trace.text.find(traced);
         ASSERT_NE(line, std::string::npos) << trace.text;
         EXPECT_NE(trace.text.substr(line, trace.text.find('\n', line) - line).find("lost"), std::string::npos)
