@@ -196,6 +196,8 @@ public:
     // No picture of the range can be read, before the export makes
     // anything: it ends with text 5.
     [[noreturn]] void stopWithoutPicture() const;
+    // A unit, picture or sound of the range was lost.
+    bool lostAny() const { return !lostUnits_.empty() || lostPictures_ > 0; }
     // The export ended with text 5 without a picture: what it made is no
     // output, and goes.
     bool endedWithoutPicture() const { return result_ == kNoPictureExported && picturesWritten_ == 0; }

@@ -175,8 +175,9 @@ void JpegRecordingWalk::work() {
 // Up to ten items from the range's start for a picture that reads. A block
 // passed on the way has its own header read, so the next block's pictures
 // are found by its own item table; one whose header cannot be had is lost
-// and costs no attempt. A search that passes the range's end found no
-// picture of the range to export.
+// and costs no attempt, as a picture lost does: the pictures that read after
+// any number of losses are still the range's. A search that passes the
+// range's end found no picture of the range to export.
 StartPicture JpegRecordingWalk::findStartPicture() {
     ExportReader& reader = frame_.reader();
     const ExportRange& range = frame_.range();
@@ -193,7 +194,10 @@ StartPicture JpegRecordingWalk::findStartPicture() {
             at = nextStartUnit(at.unit);
             continue;
         }
-        ++attempt;
+        if (at.item >= frame_.walkEnd(at.unit, reader.itemCount())) {
+            at = nextStartUnit(at.unit);
+            continue;
+        }
         const uint32_t sector = reader.sectorOf(at.unit, at.item);
         if (reader.insideUnit(at.unit, sector)) {
             at.sizeCode = reader.readPicture(sector);
@@ -203,13 +207,14 @@ StartPicture JpegRecordingWalk::findStartPicture() {
                 frame_.noteLostPicture(sector, reader.pictureLoss());
                 places_.pictureLost();
             } else {
+                ++attempt;
                 places_.pictureSkipped();
             }
         } else {
             frame_.noteLostPicture(sector, PictureLoss::ItemOutsideBlock);
             places_.pictureLost();
         }
-        if (++at.item >= reader.itemCount()) at = nextStartUnit(at.unit);
+        ++at.item;
     }
     return at;
 }

@@ -33,7 +33,7 @@ struct RangeFacts {
     int sizeCode = -1;
     int framesPerSecond = 0;
     bool sound = false;
-    bool unitsLost = false;  // a block of the range could not be read
+    bool startUnreadable = false;  // the header of the range's first block
 };
 
 // The video's pace: the recorded frames a second and the stream's rate of
@@ -128,7 +128,7 @@ void Mpeg4GroupWalk::work() {
         if (frame_.stopWhenTerminated()) return;
         // The range's first block is lost when it cannot be read, also in a
         // range that ends before it.
-        if (!reader.readBlockHeader(firstUnit)) facts.unitsLost = true;
+        if (!reader.readBlockHeader(firstUnit)) facts.startUnreadable = true;
         stream = streamStart(facts);
     } else {
         reader.readBlockHeader(firstUnit);
@@ -150,10 +150,7 @@ RangeFacts Mpeg4GroupWalk::scanRange() {
     RangeFacts facts;
     for (int64_t unit = firstUnit; frame_.lastUnit() >= unit; unit += kUnitSectors) {
         if (frame_.terminated()) break;
-        if (!reader.readBlockHeader(unit)) {
-            frame_.noteLostUnit(unit);
-            facts.unitsLost = true;
-        }
+        if (!reader.readBlockHeader(unit)) frame_.noteLostUnit(unit);
         const uint32_t first = unit == firstUnit         ? uint32_t(std::max(range.StartPicture, 0))
                                : reader.audioPartFirst() ? 1
                                                          : 0;
@@ -173,13 +170,14 @@ RangeFacts Mpeg4GroupWalk::scanRange() {
 }
 
 // The stream's size and rate follow the first group, its pace too; a range
-// without a group of a known size gives no stream, and where blocks of it
-// could not be read, no picture of it could be. The groups' sound goes in
-// the format the player plays it in.
+// without a group of a known size gives no video, and where the header at
+// its start cannot be read, no picture of it could be. The groups' sound
+// goes in the format the player plays it in.
 StreamStart Mpeg4GroupWalk::streamStart(const RangeFacts& facts) {
-    if (facts.sizeCode == -1 && facts.unitsLost) frame_.stopWithoutPicture();
+    if (facts.sizeCode == -1 && facts.startUnreadable) frame_.stopWithoutPicture();
+    if (facts.sizeCode == -1)
+        stopWithoutVideo(frame_, [&](ExportSink& nothing) { Mpeg4GroupWalk(frame_, nothing).work(); });
     StreamStart stream;
-    if (facts.sizeCode == -1) return stream;
     const bool size720 = frame_.job().size720;
     const int rate = mpeg4StreamRate(facts.sizeCode);
     stream.video = AviStreamShape{

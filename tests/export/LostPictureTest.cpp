@@ -26,6 +26,7 @@
 #include "tests/export/WideTestSupport.h"
 #include "tests/export/WorkerTestSupport.h"
 #include "tests/storage/TraceLines.h"
+#include "tools/mediawriter/VodWriter.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ using namespace exporttest;
 constexpr uint64_t kSectorBytes = 512;
 constexpr uint8_t kMuxType = 2;  // nine cameras
 
-enum class Recorded { JpegDisk, JpegFile, WideDisk, Mpeg4Disk, MuxDisk };
+enum class Recorded { JpegDisk, JpegFile, WideDisk, Mpeg4Disk, MuxDisk, NvrFile };
 enum class Harm {
     FirstSectorUnreadable,  // the disk cannot read the record's first sector
     LastSectorUnreadable,   // nor, in the other case, its last one
@@ -279,15 +280,17 @@ const LostPictureCase kLostPictureCases[] = {
 };
 
 // Eight field pictures of 352 x 240 in two blocks; eight cameras taking
-// turns over 48 pictures in two blocks; four groups of three frames, two a
-// block; or nine cameras of a multiplexer taking turns over 45 pictures in
-// three blocks, camera 1 exported.
+// turns over 48 pictures in two blocks, on a wide disk or in an NVR's
+// recording file; four groups of three frames, two a block; or nine cameras
+// of a multiplexer taking turns over 45 pictures in three blocks, camera 1
+// exported.
 struct HarmedRecording {
     std::optional<DiskRecording> disk;
     std::optional<FileRecording> file;
     std::optional<widetest::WideRecording> wide;
     bool mpeg4 = false;
     bool multiplexed = false;
+    bool nvr = false;
 
     HarmedRecording(const ScratchDir& scratch, Recorded recorded) {
         mediawriter::Recording fields;
@@ -305,6 +308,11 @@ struct HarmedRecording {
             break;
         case Recorded::WideDisk:
             wide = widetest::writeWideRecording(scratch, widetest::eightCameras(360, 240, 48, 24));
+            break;
+        case Recorded::NvrFile:
+            file = FileRecording{.path = scratch.file("nvr.VOD"), .written = {}};
+            file->written = mediawriter::writeVodFile(file->path, widetest::eightCameras(360, 240, 48, 24), {.nvr = true});
+            nvr = true;
             break;
         case Recorded::Mpeg4Disk:
             disk = writeDiskRecording(scratch, gopstest::groupRecording({.framesPerSecond = 3,
@@ -340,6 +348,11 @@ struct HarmedRecording {
                                  : file ? fileJob(*file, kind, folder, "clip")
                                         : diskJob(*disk, kind, folder, "clip");
         if (mpeg4) j.RecordFormat = records::kMpeg4RecordFormat;
+        if (nvr) {
+            j.request.FileEntry->NvrFlag = 1;
+            j.family = &storage::kNvrFileFamily;
+            j.SelChannel = 1;
+        }
         if (multiplexed) {
             j.request.MuxType = kMuxType;
             j.SelChannel = 1;
@@ -371,8 +384,8 @@ struct HarmedRecording {
     uint64_t pointItemAt(size_t k, uint16_t offset) const {
         const mediawriter::WrittenBlock& block = blockOf(k);
         const uint64_t header = uint64_t(block.sector) * kSectorBytes;
-        const uint64_t table = wide ? 48 + 2 : 34;
-        const uint64_t itemBytes = wide ? 8 : 6;
+        const uint64_t table = wide || nvr ? 48 + 2 : 34;
+        const uint64_t itemBytes = wide || nvr ? 8 : 6;
         const uint32_t count = records::le32(readImage(image(), header + 20, 4).data());
         for (uint32_t item = 0; item < count; ++item) {
             const uint64_t at = header + table + item * itemBytes;
@@ -467,5 +480,107 @@ TEST_P(LostPicture, IsLeftOutAndAReadErrorEndsTheExportWithText5) {
 
 INSTANTIATE_TEST_SUITE_P(ExportLoss, LostPicture, testing::ValuesIn(kLostPictureCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// A range none of whose pictures can be read: every exporter, of either
+// kind, ends with text 5 ("Data reads error !") and traces each picture of
+// the export lost; no output of a picture lets an AVI be shaped, so none is
+// left, nor a folder without files.
+
+enum class AllLost {
+    ZeroFilled,  // every sector of each block behind its header reads as zeros
+    CutShort,    // the image or file ends where its first block's first record begins
+};
+
+struct NothingReadCase {
+    const char* name;
+    Recorded recorded;
+    AllLost harm;
+    friend void PrintTo(const NothingReadCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const NothingReadCase kNothingReadCases[] = {
+    {.name = "a_disk_recording_zero_filled", .recorded = Recorded::JpegDisk, .harm = AllLost::ZeroFilled},
+    {.name = "a_recording_file_cut_short", .recorded = Recorded::JpegFile, .harm = AllLost::CutShort},
+    {.name = "an_mpeg4_recording_zero_filled", .recorded = Recorded::Mpeg4Disk, .harm = AllLost::ZeroFilled},
+    {.name = "a_wide_recording_zero_filled", .recorded = Recorded::WideDisk, .harm = AllLost::ZeroFilled},
+    {.name = "an_nvr_file_zero_filled", .recorded = Recorded::NvrFile, .harm = AllLost::ZeroFilled},
+    {.name = "an_nvr_file_cut_short", .recorded = Recorded::NvrFile, .harm = AllLost::CutShort},
+    // More pictures lost than the start search's ten attempts.
+    {.name = "a_multiplexed_recording_zero_filled", .recorded = Recorded::MuxDisk, .harm = AllLost::ZeroFilled},
+};
+
+class NothingRead : public testing::TestWithParam<NothingReadCase> {};
+
+TEST_P(NothingRead, EndsWithText5TracingEachLossAndLeavesNoOutput) {
+    const NothingReadCase& c = GetParam();
+    ScratchDir scratch;
+    const HarmedRecording r(scratch, c.recorded);
+    // The pictures the export takes, the chosen camera's of a wide recording,
+    // in the blocks the image or file still holds.
+    std::vector<uint32_t> taken;
+    for (const mediawriter::WrittenBlock& block : r.written().blocks) {
+        for (const mediawriter::WrittenPicture& picture : block.pictures)
+            if (!(r.wide || r.nvr) || picture.channel == 1) taken.push_back(picture.sector);
+        if (c.harm == AllLost::CutShort) break;
+    }
+    ASSERT_FALSE(taken.empty());
+    for (const mediawriter::WrittenBlock& block : r.written().blocks) {
+        const uint32_t first = std::min(block.pictures.front().sector, block.audioSector.value_or(UINT32_MAX));
+        if (c.harm == AllLost::CutShort) {
+            std::filesystem::resize_file(r.image(), uint64_t(first) * kSectorBytes);
+            break;
+        }
+        patchImage(r.image(), uint64_t(first) * kSectorBytes,
+                   std::vector<uint8_t>(uint64_t(block.sector + block.endOffset - first) * kSectorBytes, 0));
+    }
+    for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg}) {
+        SCOPED_TRACE(int(kind));
+        TraceLines trace;
+        EXPECT_EQ(runJob(r.job(kind, scratch.file("out")))->result, exporting::kBlocksLost);
+        for (const uint32_t sector : taken)
+            EXPECT_NE(trace.text.find("picture at sector " + std::to_string(sector) + " "), std::string::npos)
+                << "no trace of the picture at sector " << sector << " in:\n" << trace.text;
+        EXPECT_FALSE(fileExists(scratch.file("out/clip.avi")));
+        EXPECT_FALSE(fileExists(scratch.file("out/clip")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ExportLoss, NothingRead, testing::ValuesIn(kNothingReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The first block's ten pictures zero-filled behind its header, as many as
+// the start search's attempts: the pictures of the next block still read,
+// and are exported at their clean frames and numbers.
+TEST(ExportLoss, MorePicturesLostAtTheStartThanTheStartSearchTriesLeaveTheOthersInPlace) {
+    ScratchDir scratch;
+    const DiskRecording recording = writeDiskRecording(scratch, twoFieldBlocks());
+    const mediawriter::WrittenBlock& first = recording.written.blocks.at(0);
+    ASSERT_EQ(first.pictures.size(), 10u);
+    const auto jobOf = [&](ExportKind kind, const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        exporting::ExportJob job = diskJob(recording, kind, folder, "clip");
+        job.size720 = false;
+        return job;
+    };
+    for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
+        ASSERT_EQ(runJob(jobOf(kind, scratch.file("clean")))->result, exporting::kExportComplete);
+    const uint64_t from = first.pictures.front().sector;
+    patchImage(recording.image, from * kSectorBytes,
+               std::vector<uint8_t>((first.sector + first.endOffset - from) * kSectorBytes, 0));
+    for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg})
+        EXPECT_EQ(runJob(jobOf(kind, scratch.file("harmed")))->result, exporting::kBlocksLost);
+
+    const std::vector<int64_t> clean = framePositions(scratch.file("clean/clip.avi"));
+    ASSERT_EQ(clean.size(), 20u);
+    EXPECT_EQ(framePositions(scratch.file("harmed/clip.avi")), std::vector<int64_t>(clean.begin() + 10, clean.end()));
+    const std::vector<std::string> cleanNames = filesIn(scratch.file("clean/clip"));
+    ASSERT_EQ(cleanNames.size(), 20u);
+    const std::vector<std::string> names = filesIn(scratch.file("harmed/clip"));
+    EXPECT_EQ(names, std::vector<std::string>(cleanNames.begin() + 10, cleanNames.end()));
+    for (const std::string& name : names)
+        EXPECT_TRUE(readWholeFile(scratch.file("harmed/clip/" + name)) == readWholeFile(scratch.file("clean/clip/" + name)))
+            << name << " is not the clean export's " << name;
+}
 
 }  // namespace
