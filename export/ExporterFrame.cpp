@@ -334,12 +334,12 @@ void ExporterFrame::readPictureGps() {
     reporter_.passPictureTelemetry(telemetry::readPictureGps(reader_.record(), gps_));
 }
 
-bool ExporterFrame::isChosenCamera(const QImage& decoded) {
+std::optional<int> ExporterFrame::muxCamera(const QImage& decoded) {
     const int muxType = int(job_.request.MuxType);
-    if (muxType == 0) return true;
+    if (muxType == 0) return std::nullopt;
     muxReader_.setWorkBitmap(decoded);
     muxReader_.DecodeMuxChannel(muxType);
-    return muxReader_.muxChannel() + 1 == job_.SelChannel;
+    return muxReader_.muxChannel();
 }
 
 void ExporterFrame::drawOverlay(QImage& picture, int timeOrder) {

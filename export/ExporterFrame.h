@@ -206,9 +206,10 @@ public:
     void clearTelemetry();
     // Decodes the GPS segment of the record just read and passes it on.
     void readPictureGps();
-    // Runs the channel-code reader over the decoded picture (nothing
-    // without a multiplexer) and tells whether it is the chosen camera's.
-    bool isChosenCamera(const QImage& decoded);
+    // Runs the channel-code reader over the decoded picture and gives the
+    // camera (from 0) it names; none without a multiplexer, where every
+    // picture is the chosen camera's.
+    std::optional<int> muxCamera(const QImage& decoded);
     // The time text in the order (1 month first) and the overlay of the
     // record just read.
     void drawOverlay(QImage& picture, int timeOrder);

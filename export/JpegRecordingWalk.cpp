@@ -289,11 +289,14 @@ int64_t JpegRecordingWalk::place(int sizeCode, int64_t& counted) {
     return places_.place(frame_.reader().record(), step, pace_ ? pace_->streamRate : 0);
 }
 
-// The picture decoded as far as telling its camera, handed to the sink.
+// The picture decoded as far as telling its camera, handed to the sink. A
+// multiplexer's camera takes its turn at the picture's place.
 void JpegRecordingWalk::handOn(int sizeCode, int64_t position) {
     const ExportReader& reader = frame_.reader();
     RecordPictures pictures(reader.record());
-    const bool chosen = frame_.isChosenCamera(pictures.picture(1));
+    const std::optional<int> camera = frame_.muxCamera(pictures.picture(1));
+    if (camera) places_.turnOf(*camera);
+    const bool chosen = !camera || *camera + 1 == frame_.job().SelChannel;
     frameTimeOrder_ = rules_.frameTimeOrder(sizeCode, frameTimeOrder_);
     RecordingPictureStage stage(frame_, rules_, pictures, sizeCode, frameTimeOrder_);
     sink_.take(PlacedPicture{

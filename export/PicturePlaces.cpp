@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace exporting {
 namespace {
@@ -42,7 +43,22 @@ int64_t PictureNumbers::numberAt(int64_t place, double frames) {
 std::optional<double> PictureNumbers::framesAFile(double frames) const {
     if (measuredGaps_ > 0 && measuredFrames_ > 0) return double(measuredFrames_) / double(measuredGaps_);
     if (frames > 0) return frames;
-    return std::nullopt;
+    return turnCycle();
+}
+
+void PictureNumbers::turnOf(int camera, int64_t place) {
+    const auto last = lastTurns_.find(camera);
+    if (last != lastTurns_.end() && place > last->second) turnSpans_[camera] = place - last->second;
+    lastTurns_[camera] = place;
+}
+
+std::optional<double> PictureNumbers::turnCycle() const {
+    if (turnSpans_.empty()) return std::nullopt;
+    std::vector<int64_t> spans;
+    for (const auto& [camera, span] : turnSpans_) spans.push_back(span);
+    const auto middle = spans.begin() + std::ptrdiff_t((spans.size() - 1) / 2);
+    std::nth_element(spans.begin(), middle, spans.end());
+    return double(*middle);
 }
 
 void PicturePlaces::pictureLost() {

@@ -249,6 +249,16 @@ const LostPictureCase kLostPictureCases[] = {
      .picture = 27,
      .framesLost = 1,
      .result = exporting::kBlocksLost},
+    // Camera 1's second picture, lost before two of its pictures were
+    // written one after the other: the other cameras' turns tell that it
+    // was camera 1's, so its number stays free as its frame does.
+    {.name = "the_second_picture_of_the_chosen_camera_of_a_multiplexer_zero_filled",
+     .recorded = Recorded::MuxDisk,
+     .harm = Harm::ZeroFilled,
+     .picture = 9,
+     .framesLost = 1,
+     .result = exporting::kBlocksLost,
+     .firstLostFrame = 1},
     // No item names a multiplexed picture's camera: the export cannot tell
     // that the lost one was not of its camera, and says so.
     {.name = "a_zero_filled_picture_of_another_camera_of_a_multiplexer",
