@@ -8,6 +8,7 @@
 
 #include "export/AviComposition.h"
 #include "export/ExportSink.h"
+#include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
 #include "export/FrameStepTables.h"
 #include "export/JpgComposition.h"
@@ -176,8 +177,9 @@ void JpegRecordingWalk::work() {
 // passed on the way has its own header read, so the next block's pictures
 // are found by its own item table; one whose header cannot be had is lost
 // and costs no attempt, as a picture lost does: the pictures that read after
-// any number of losses are still the range's. A search that passes the
-// range's end found no picture of the range to export.
+// any number of losses are still the range's, and a cancel request is
+// heard at each item. A search that passes the range's end found no picture
+// of the range to export.
 StartPicture JpegRecordingWalk::findStartPicture() {
     ExportReader& reader = frame_.reader();
     const ExportRange& range = frame_.range();
@@ -187,6 +189,7 @@ StartPicture JpegRecordingWalk::findStartPicture() {
     // sound begins at item 1, on a disk as in a file.
     if (range.StartPicture == 0 && reader.audioPartFirst()) at.item = 1;
     for (int attempt = 0; attempt < kStartSearchAttempts;) {
+        if (frame_.stopWhenTerminated()) throw ExportStop{kExportCancelled};
         if (at.unit > lastUnit) frame_.stopWithoutPicture();
         if (reader.itemCount() == 0) {
             frame_.noteLostUnit(at.unit);

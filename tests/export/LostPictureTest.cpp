@@ -593,4 +593,26 @@ TEST(ExportLoss, MorePicturesLostAtTheStartThanTheStartSearchTriesLeaveTheOthers
             << name << " is not the clean export's " << name;
 }
 
+// A search for the range's first picture over pictures that are all lost
+// hears a cancel request as it reads them: the export ends as cancelled,
+// the pictures after the request unread, and leaves no file.
+TEST(ExportLoss, ACancelDuringTheStartSearchOverLostPicturesStopsIt) {
+    ScratchDir scratch;
+    const DiskRecording recording = writeDiskRecording(scratch, twoFieldBlocks());
+    for (const mediawriter::WrittenBlock& block : recording.written.blocks) {
+        const uint64_t from = block.pictures.front().sector;
+        patchImage(recording.image, from * kSectorBytes,
+                   std::vector<uint8_t>((block.sector + block.endOffset - from) * kSectorBytes, 0));
+    }
+    const std::vector<mediawriter::WrittenPicture>& pictures = recording.written.blocks.at(0).pictures;
+    RunOptions options;
+    options.cancelAtSector = pictures.at(3).sector;
+    TraceLines trace;
+    EXPECT_EQ(runJob(diskJob(recording, ExportKind::Avi, scratch.path(), "clip"), options)->result,
+              exporting::kExportCancelled);
+    EXPECT_EQ(trace.text.find("picture at sector " + std::to_string(pictures.at(5).sector) + " "), std::string::npos)
+        << trace.text;
+    EXPECT_FALSE(fileExists(scratch.file("clip.avi")));
+}
+
 }  // namespace
