@@ -66,7 +66,10 @@ bool Mpeg4DecodeContext::enter(const Mpeg4GroupPlace& place, const SharedRecord&
     record_ = record;
     const std::optional<Mpeg4Group> group = Mpeg4Group::check(record_.bytes());
     if (!group) return false;
-    held_ = HeldGroup{.place = place, .group = *group, .decodableEntries = decodableEntries(place, *group)};
+    held_ = HeldGroup{.place = place,
+                      .group = *group,
+                      .decodableEntries = decodableEntries(place, *group),
+                      .firstUnmadeEntry = group->frameCount() + 1};
     handOverAudio(group->audio(record_.bytes()), mode);
     return true;
 }
@@ -95,7 +98,10 @@ void Mpeg4DecodeContext::decodeEntries(int first, int last) {
     for (int i = first; i <= last; ++i) {
         const int result =
             codec_->decode(Mpeg4Decoder_, held.group.entry(record_.bytes(), i), BmpStream_.data(), h.Height, h.Width);
-        if (result == kMpeg4OutputSizeRefused) held.sizeRefused = true;
+        if (result == kMpeg4OutputSizeRefused)
+            held.sizeRefused = true;
+        else if (result <= 0)
+            held.firstUnmadeEntry = std::min(held.firstUnmadeEntry, i);
     }
 }
 

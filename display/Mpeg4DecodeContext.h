@@ -77,6 +77,11 @@ public:
     // The address of the held group; 0 when none is held.
     uint32_t Mpeg4Block() const { return held_ ? held_->place.sector : 0; }
     int PictureSizeCode() const { return PictureSizeCode_; }
+    // The frame the last decode showed was made by the codec: it took every
+    // entry of the held group up to that frame without an error and used
+    // some of each. A frame decoded over an entry it refused or left unused
+    // is no picture of the group, whatever the bitmap file still holds.
+    bool Mpeg4FrameMade() const { return held_ && Mpeg4LastFrame_ < held_->firstUnmadeEntry; }
     // The bitmap file of the frame decoded last: a 54-byte header and the rows bottom-up.
     std::span<const uint8_t> BmpStream() const { return BmpStream_; }
     // The record taken last, whole: the held group's, or one that failed the
@@ -98,6 +103,7 @@ private:
         Mpeg4Group group;
         int decodableEntries;      // the entries before the first that announces another size
         bool sizeRefused = false;  // the stream's own picture size is not the group's
+        int firstUnmadeEntry;      // the first entry the codec refused or used none of; past the last when none
     };
 
     bool enter(const Mpeg4GroupPlace& place, const SharedRecord& record, int mode);

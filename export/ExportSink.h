@@ -86,4 +86,12 @@ public:
 // guarded, and the sink settled by the result.
 void runThroughSink(ExporterFrame& frame, ExportSink& sink, const std::function<void()>& walk);
 
+// No picture of the range shapes a video. The range is walked by
+// `walkLosses` into a sink that keeps nothing, so that each of its losses is
+// traced, and the export stops without an output: with text 5 when pictures
+// or blocks of it were lost, as nothing of it could be read; with text 6,
+// the video not set up, when none was (what read is of no size a video
+// has); as cancelled when the walk was.
+[[noreturn]] void stopWithoutVideo(ExporterFrame& frame, const std::function<void(ExportSink& nothing)>& walkLosses);
+
 }  // namespace exporting

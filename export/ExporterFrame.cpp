@@ -201,6 +201,12 @@ void ExporterFrame::noteLostPicture(uint32_t sector, PictureLoss cause) {
     }
 }
 
+void ExporterFrame::noteLostFrames(uint32_t sector, int first, int count) {
+    lostPictures_ += uint64_t(std::max(count, 0));
+    platform::trace("export: frames %d to %d of the group at sector %u cannot be decoded from its data and are lost\n",
+                    first, first + count - 1, sector);
+}
+
 void ExporterFrame::noteLostSound(uint32_t sector) {
     ++lostPictures_;
     platform::trace("export: the sound at sector %u cannot be read and is lost\n", sector);
@@ -328,12 +334,12 @@ void ExporterFrame::readPictureGps() {
     reporter_.passPictureTelemetry(telemetry::readPictureGps(reader_.record(), gps_));
 }
 
-bool ExporterFrame::isChosenCamera(const QImage& decoded) {
+std::optional<int> ExporterFrame::muxCamera(const QImage& decoded) {
     const int muxType = int(job_.request.MuxType);
-    if (muxType == 0) return true;
+    if (muxType == 0) return std::nullopt;
     muxReader_.setWorkBitmap(decoded);
     muxReader_.DecodeMuxChannel(muxType);
-    return muxReader_.muxChannel() + 1 == job_.SelChannel;
+    return muxReader_.muxChannel();
 }
 
 void ExporterFrame::drawOverlay(QImage& picture, int timeOrder) {

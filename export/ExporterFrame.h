@@ -145,6 +145,10 @@ public:
     // it): traced, and the export ends with text 5 however
     // much else it wrote, as for a lost unit.
     void noteLostPicture(uint32_t sector, PictureLoss cause = PictureLoss::Refused);
+    // Frames `first` to `first` + `count` - 1 of the MPEG-4 group at the
+    // sector, which its decoder could not make from the group's own data:
+    // traced, and the export ends with text 5 as for a lost picture.
+    void noteLostFrames(uint32_t sector, int first, int count);
     // The sound of the range at the sector could not be read (its item
     // points outside its block, its sectors are refused or past the end):
     // traced, and the export ends with text 5 as for a lost picture.
@@ -192,6 +196,8 @@ public:
     // No picture of the range can be read, before the export makes
     // anything: it ends with text 5.
     [[noreturn]] void stopWithoutPicture() const;
+    // A unit, picture or sound of the range was lost.
+    bool lostAny() const { return !lostUnits_.empty() || lostPictures_ > 0; }
     // The export ended with text 5 without a picture: what it made is no
     // output, and goes.
     bool endedWithoutPicture() const { return result_ == kNoPictureExported && picturesWritten_ == 0; }
@@ -200,9 +206,10 @@ public:
     void clearTelemetry();
     // Decodes the GPS segment of the record just read and passes it on.
     void readPictureGps();
-    // Runs the channel-code reader over the decoded picture (nothing
-    // without a multiplexer) and tells whether it is the chosen camera's.
-    bool isChosenCamera(const QImage& decoded);
+    // Runs the channel-code reader over the decoded picture and gives the
+    // camera (from 0) it names; none without a multiplexer, where every
+    // picture is the chosen camera's.
+    std::optional<int> muxCamera(const QImage& decoded);
     // The time text in the order (1 month first) and the overlay of the
     // record just read.
     void drawOverlay(QImage& picture, int timeOrder);

@@ -8,6 +8,7 @@
 
 #include "export/AviComposition.h"
 #include "export/ExportSink.h"
+#include "export/ExportStop.h"
 #include "export/ExporterFrame.h"
 #include "export/FrameStepTables.h"
 #include "export/JpgComposition.h"
@@ -175,8 +176,10 @@ void JpegRecordingWalk::work() {
 // Up to ten items from the range's start for a picture that reads. A block
 // passed on the way has its own header read, so the next block's pictures
 // are found by its own item table; one whose header cannot be had is lost
-// and costs no attempt. A search that passes the range's end found no
-// picture of the range to export.
+// and costs no attempt, as a picture lost does: the pictures that read after
+// any number of losses are still the range's, and a cancel request is
+// heard at each item. A search that passes the range's end found no picture
+// of the range to export.
 StartPicture JpegRecordingWalk::findStartPicture() {
     ExportReader& reader = frame_.reader();
     const ExportRange& range = frame_.range();
@@ -186,6 +189,7 @@ StartPicture JpegRecordingWalk::findStartPicture() {
     // sound begins at item 1, on a disk as in a file.
     if (range.StartPicture == 0 && reader.audioPartFirst()) at.item = 1;
     for (int attempt = 0; attempt < kStartSearchAttempts;) {
+        if (frame_.stopWhenTerminated()) throw ExportStop{kExportCancelled};
         if (at.unit > lastUnit) frame_.stopWithoutPicture();
         if (reader.itemCount() == 0) {
             frame_.noteLostUnit(at.unit);
@@ -193,7 +197,10 @@ StartPicture JpegRecordingWalk::findStartPicture() {
             at = nextStartUnit(at.unit);
             continue;
         }
-        ++attempt;
+        if (at.item >= frame_.walkEnd(at.unit, reader.itemCount())) {
+            at = nextStartUnit(at.unit);
+            continue;
+        }
         const uint32_t sector = reader.sectorOf(at.unit, at.item);
         if (reader.insideUnit(at.unit, sector)) {
             at.sizeCode = reader.readPicture(sector);
@@ -203,13 +210,14 @@ StartPicture JpegRecordingWalk::findStartPicture() {
                 frame_.noteLostPicture(sector, reader.pictureLoss());
                 places_.pictureLost();
             } else {
+                ++attempt;
                 places_.pictureSkipped();
             }
         } else {
             frame_.noteLostPicture(sector, PictureLoss::ItemOutsideBlock);
             places_.pictureLost();
         }
-        if (++at.item >= reader.itemCount()) at = nextStartUnit(at.unit);
+        ++at.item;
     }
     return at;
 }
@@ -284,11 +292,14 @@ int64_t JpegRecordingWalk::place(int sizeCode, int64_t& counted) {
     return places_.place(frame_.reader().record(), step, pace_ ? pace_->streamRate : 0);
 }
 
-// The picture decoded as far as telling its camera, handed to the sink.
+// The picture decoded as far as telling its camera, handed to the sink. A
+// multiplexer's camera takes its turn at the picture's place.
 void JpegRecordingWalk::handOn(int sizeCode, int64_t position) {
     const ExportReader& reader = frame_.reader();
     RecordPictures pictures(reader.record());
-    const bool chosen = frame_.isChosenCamera(pictures.picture(1));
+    const std::optional<int> camera = frame_.muxCamera(pictures.picture(1));
+    if (camera) places_.turnOf(*camera);
+    const bool chosen = !camera || *camera + 1 == frame_.job().SelChannel;
     frameTimeOrder_ = rules_.frameTimeOrder(sizeCode, frameTimeOrder_);
     RecordingPictureStage stage(frame_, rules_, pictures, sizeCode, frameTimeOrder_);
     sink_.take(PlacedPicture{

@@ -50,6 +50,19 @@ public:
     // False when the group cannot be read or a frame not shown: nothing more
     // of the group is handed on.
     bool decodeGroup(uint32_t sector, int mode, const std::function<void(const GroupFrame&)>& onFrame);
+    // The frames of the group decodeGroup gave up on last that are lost: the
+    // decoder could not make the first of them from the group's own data (it
+    // refused an entry up to that frame or used none of it, or the entry
+    // lies over sectors that read as zeros, as an imager leaves those it
+    // could not read), and every frame after it is decoded on it. None when
+    // the group gave up for another reason.
+    struct LostFrames {
+        int first;                       // 1 to N
+        int count;                       // to the group's last
+        int sizeCode;                    // the group's: 4, 6, 9 or 10
+        std::span<const uint8_t> group;  // the group record as read, until the next decode
+    };
+    std::optional<LostFrames> lostFrames() const { return lostFrames_; }
     // The group decodeGroup gave up on last is lost rather than bad: the
     // disk or file refused its sectors or ends before them, its first
     // sector carries no group tag, or its header claims a size no group
@@ -60,6 +73,9 @@ public:
     // The sound the export mode kept of the group just read; empty when it
     // has none.
     std::span<const uint8_t> groupAudio() const;
+    // That sound lies over sectors of the group that read as zeros: it is
+    // not the sound recorded.
+    bool audioLost() const;
 
     // The header of the group at the sector, from its first sector alone;
     // none when it cannot be read or carries no group tag.
@@ -71,11 +87,17 @@ private:
     // reach the export, by the reads since the watch began and its header.
     PictureLoss lossAt(uint32_t sector, const ReadWatch& watch);
 
+    // Whether the frame just shown, of the group the context holds, is one
+    // the decoder made from the group's own data.
+    bool frameMade(int frame);
+
     ExportReader& reader_;
     display::Mpeg4DecodeContext context_;
     MemoryStream record_;  // the group read last, as read
     QImage picture_;
     PictureLoss loss_ = PictureLoss::None;
+    std::optional<LostFrames> lostFrames_;
+    int firstEntryOverZeros_ = 0;  // of the group held, past its last entry when none
 };
 
 }  // namespace exporting

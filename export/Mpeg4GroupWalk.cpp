@@ -33,7 +33,7 @@ struct RangeFacts {
     int sizeCode = -1;
     int framesPerSecond = 0;
     bool sound = false;
-    bool unitsLost = false;  // a block of the range could not be read
+    bool startUnreadable = false;  // the header of the range's first block
 };
 
 // The video's pace: the recorded frames a second and the stream's rate of
@@ -102,8 +102,10 @@ private:
     }
     void pictureLost(const WalkItem&) override { places_.blockLost(records::kMaxMpeg4Frames); }
     uint32_t unitDone(int64_t unit, uint32_t) override;
+    void framesLost(const Mpeg4GroupFrames::LostFrames& lost, uint32_t sector);
+    int64_t placeFrame(std::span<const uint8_t> group, int sizeCode, bool lost);
     void handOn(const GroupFrame& decoded, uint32_t sector);
-    void giveSound(int64_t position);
+    void giveSound(int64_t position, uint32_t sector);
 
     ExporterFrame& frame_;
     ExportSink& sink_;
@@ -126,7 +128,7 @@ void Mpeg4GroupWalk::work() {
         if (frame_.stopWhenTerminated()) return;
         // The range's first block is lost when it cannot be read, also in a
         // range that ends before it.
-        if (!reader.readBlockHeader(firstUnit)) facts.unitsLost = true;
+        if (!reader.readBlockHeader(firstUnit)) facts.startUnreadable = true;
         stream = streamStart(facts);
     } else {
         reader.readBlockHeader(firstUnit);
@@ -148,10 +150,7 @@ RangeFacts Mpeg4GroupWalk::scanRange() {
     RangeFacts facts;
     for (int64_t unit = firstUnit; frame_.lastUnit() >= unit; unit += kUnitSectors) {
         if (frame_.terminated()) break;
-        if (!reader.readBlockHeader(unit)) {
-            frame_.noteLostUnit(unit);
-            facts.unitsLost = true;
-        }
+        if (!reader.readBlockHeader(unit)) frame_.noteLostUnit(unit);
         const uint32_t first = unit == firstUnit         ? uint32_t(std::max(range.StartPicture, 0))
                                : reader.audioPartFirst() ? 1
                                                          : 0;
@@ -171,13 +170,14 @@ RangeFacts Mpeg4GroupWalk::scanRange() {
 }
 
 // The stream's size and rate follow the first group, its pace too; a range
-// without a group of a known size gives no stream, and where blocks of it
-// could not be read, no picture of it could be. The groups' sound goes in
-// the format the player plays it in.
+// without a group of a known size gives no video, and where the header at
+// its start cannot be read, no picture of it could be. The groups' sound
+// goes in the format the player plays it in.
 StreamStart Mpeg4GroupWalk::streamStart(const RangeFacts& facts) {
-    if (facts.sizeCode == -1 && facts.unitsLost) frame_.stopWithoutPicture();
+    if (facts.sizeCode == -1 && facts.startUnreadable) frame_.stopWithoutPicture();
+    if (facts.sizeCode == -1)
+        stopWithoutVideo(frame_, [&](ExportSink& nothing) { Mpeg4GroupWalk(frame_, nothing).work(); });
     StreamStart stream;
-    if (facts.sizeCode == -1) return stream;
     const bool size720 = frame_.job().size720;
     const int rate = mpeg4StreamRate(facts.sizeCode);
     stream.video = AviStreamShape{
@@ -193,8 +193,9 @@ StreamStart Mpeg4GroupWalk::streamStart(const RangeFacts& facts) {
 }
 
 // A group that reads but cannot be decoded leaves nothing: the next group
-// takes its place. One that cannot be read whole is lost. A sink that takes
-// sound has each group decoded with it.
+// takes its place. One that cannot be read whole is lost, as are the frames
+// its decoder could not make from its data. A sink that takes sound has
+// each group decoded with it.
 void Mpeg4GroupWalk::picture(const WalkItem& item) {
     if (frame_.reader().reads().tracesGroupSectors) platform::trace("GOP read = %X\n", unsigned(item.sector));
     const int mode = sink_.takesSound() ? display::kMpeg4Export : display::kMpeg4Preview;
@@ -202,25 +203,47 @@ void Mpeg4GroupWalk::picture(const WalkItem& item) {
         groups_.decodeGroup(item.sector, mode, [&](const GroupFrame& decoded) { handOn(decoded, item.sector); });
     if (shown) return;
     platform::trace("GOP error = %X\n", unsigned(item.sector));
+    if (const std::optional<Mpeg4GroupFrames::LostFrames> lost = groups_.lostFrames()) {
+        framesLost(*lost, item.sector);
+        return;
+    }
     if (!groups_.lost()) return;
     frame_.noteLostPicture(item.sector, groups_.loss());
     pictureLost(item);
 }
 
+// Each lost frame keeps its slot. A group whose first frame is lost still
+// tells its time: that frame takes its place by it, and the group's sound
+// plays from there.
+void Mpeg4GroupWalk::framesLost(const Mpeg4GroupFrames::LostFrames& lost, uint32_t sector) {
+    frame_.noteLostFrames(sector, lost.first, lost.count);
+    int behind = lost.count;
+    if (lost.first == 1) {
+        const int64_t position = placeFrame(lost.group, lost.sizeCode, true);
+        if (sink_.takesSound()) giveSound(position, sector);
+        --behind;
+    }
+    for (int k = 0; k < behind; ++k) places_.pictureLost();
+}
+
 // The frame takes its place by the range's pace (where no output was sized
-// by the range, the first group's); the group's sound goes with its first
-// frame.
+// by the range, the first group's).
+int64_t Mpeg4GroupWalk::placeFrame(std::span<const uint8_t> group, int sizeCode, bool lost) {
+    if (!pace_) {
+        const std::optional<TMpeg4Block> header = TMpeg4Block::read(group);
+        pace_ = GroupPace{header ? int(header->FrameRate) : 0, mpeg4StreamRate(sizeCode)};
+    }
+    frame_.placeRangeStart(places_, framesOfGroup(group));
+    soundAfterLoss_ = soundAfterLoss_ || places_.nextFollowsLoss();
+    const int step = mpeg4FrameStep(sizeCode, pace_->framesPerSecond);
+    return lost ? places_.placeLost(group, step, pace_->streamRate) : places_.place(group, step, pace_->streamRate);
+}
+
+// The group's sound goes with its first frame.
 void Mpeg4GroupWalk::handOn(const GroupFrame& decoded, uint32_t sector) {
     if (frame_.reader().reads().tracesGroupSectors) platform::trace("GOP = %X\n", unsigned(sector));
-    if (!pace_) {
-        const std::optional<TMpeg4Block> group = TMpeg4Block::read(decoded.group);
-        pace_ = GroupPace{group ? int(group->FrameRate) : 0, mpeg4StreamRate(decoded.sizeCode)};
-    }
-    frame_.placeRangeStart(places_, framesOfGroup(decoded.group));
-    soundAfterLoss_ = soundAfterLoss_ || places_.nextFollowsLoss();
-    const int64_t position = places_.place(decoded.group, mpeg4FrameStep(decoded.sizeCode, pace_->framesPerSecond),
-                                           pace_->streamRate);
-    if (decoded.first && sink_.takesSound()) giveSound(position);
+    const int64_t position = placeFrame(decoded.group, decoded.sizeCode, false);
+    if (decoded.first && sink_.takesSound()) giveSound(position, sector);
     frameTimeOrder_ = aviTimeOrderAfter(decoded.sizeCode, frameTimeOrder_);
     GroupFrameStage stage(frame_, decoded, frameTimeOrder_);
     sink_.take(PlacedPicture{
@@ -235,11 +258,18 @@ void Mpeg4GroupWalk::handOn(const GroupFrame& decoded, uint32_t sector) {
 }
 
 // The group's sound after the sound given before, or from the frame's place
-// when the group follows a loss.
-void Mpeg4GroupWalk::giveSound(int64_t position) {
+// when the group follows a loss. Sound over sectors that read as zeros is
+// lost: silence stands for it, and the next sound plays from its frame's
+// place.
+void Mpeg4GroupWalk::giveSound(int64_t position, uint32_t sector) {
     const std::span<const uint8_t> audio = groups_.groupAudio();
     if (audio.empty()) return;
     platform::trace("%d\n", int(audio.size()));
+    if (groups_.audioLost()) {
+        frame_.noteLostSound(sector);
+        soundAfterLoss_ = true;
+        return;
+    }
     if (!sound_) return;
     sink_.takeSound(audio, soundAfterLoss_ ? std::optional<int32_t>(int32_t(position)) : std::nullopt);
     soundAfterLoss_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace exporting {
 namespace {
@@ -42,7 +43,22 @@ int64_t PictureNumbers::numberAt(int64_t place, double frames) {
 std::optional<double> PictureNumbers::framesAFile(double frames) const {
     if (measuredGaps_ > 0 && measuredFrames_ > 0) return double(measuredFrames_) / double(measuredGaps_);
     if (frames > 0) return frames;
-    return std::nullopt;
+    return turnCycle();
+}
+
+void PictureNumbers::turnOf(int camera, int64_t place) {
+    const auto last = lastTurns_.find(camera);
+    if (last != lastTurns_.end() && place > last->second) turnSpans_[camera] = place - last->second;
+    lastTurns_[camera] = place;
+}
+
+std::optional<double> PictureNumbers::turnCycle() const {
+    if (turnSpans_.empty()) return std::nullopt;
+    std::vector<int64_t> spans;
+    for (const auto& [camera, span] : turnSpans_) spans.push_back(span);
+    const auto middle = spans.begin() + std::ptrdiff_t((spans.size() - 1) / 2);
+    std::nth_element(spans.begin(), middle, spans.end());
+    return double(*middle);
 }
 
 void PicturePlaces::pictureLost() {
@@ -95,6 +111,12 @@ int64_t PicturePlaces::place(std::span<const uint8_t> record, int frames, int st
     lastFrames_ = frames;
     next_ = bounded(placed_ + frames);
     return placed_;
+}
+
+int64_t PicturePlaces::placeLost(std::span<const uint8_t> record, int frames, int streamRate) {
+    const int64_t at = place(record, frames, streamRate);
+    numbers_.lost(everyPictureNumbered_ ? 1 : 0);
+    return at;
 }
 
 }  // namespace exporting

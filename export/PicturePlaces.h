@@ -10,10 +10,12 @@
 // after the last file's; after a loss, the number its place gives, counted
 // in the frames that lay between the files written before (so that a
 // multiplexed camera's files count that camera's pictures, not every
-// camera's).
+// camera's), or before two were, in the frames the multiplexer's cameras
+// take to come round to their turn again.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 
@@ -33,11 +35,19 @@ public:
     // The number, from 0, of the file written for the picture at the place.
     // `frames`: the frames a picture stands for (0: not known), which counts
     // the places of a loss until files written one after the other tell
-    // how many frames lie between two.
+    // how many frames lie between two; where it is not known, the cycle of
+    // a multiplexer's turns does.
     int64_t numberAt(int64_t place, double frames);
+    // The camera of a multiplexer had its turn at the place.
+    void turnOf(int camera, int64_t place);
 
 private:
     std::optional<double> framesAFile(double frames) const;
+    // The frames a multiplexer takes to come round to a camera again: of
+    // the spans each camera's last two turns lay apart, the middle one, so
+    // a camera whose turn between was lost (or a picture whose code named
+    // the camera before it) does not decide it.
+    std::optional<double> turnCycle() const;
 
     struct Written {
         int64_t number;
@@ -48,6 +58,8 @@ private:
     int64_t ownLost_ = 0;
     int64_t measuredFrames_ = 0;  // between files written with no loss between them
     int64_t measuredGaps_ = 0;
+    std::map<int, int64_t> lastTurns_;  // each camera's last turn's place
+    std::map<int, int64_t> turnSpans_;  // the frames between each camera's last two turns
 };
 
 class PicturePlaces {
@@ -63,6 +75,11 @@ public:
     // A picture left out without a loss (it reads, but is no picture to
     // show): its slot stays empty, the next file takes its number.
     void pictureSkipped();
+    // The picture placed last is of this camera of a multiplexer, whose
+    // cameras take turns: where a picture whose camera cannot be read was
+    // lost, the turns tell whether it was the chosen camera's, so its
+    // number stays free exactly where its slot in the video does.
+    void turnOf(int camera) { numbers_.turnOf(camera, placed_); }
     // A block lost that held at most this many pictures.
     void blockLost(int64_t mostPictures);
     // A block lost that held this many of the range's pictures: their slots
@@ -87,6 +104,9 @@ public:
     // The place of the picture read, whose record carries its time at byte
     // 12, and which stands for `frames` frames of a stream of the rate.
     int64_t place(std::span<const uint8_t> record, int frames, int streamRate);
+    // A picture lost whose record still reads, and tells its time: it takes
+    // its place as a picture read does, and its number stays free.
+    int64_t placeLost(std::span<const uint8_t> record, int frames, int streamRate);
     // The number, from 0, of the file of the picture placed last.
     int64_t number() { return numbers_.numberAt(placed_, everyPictureNumbered_ ? lastFrames_ : 0); }
 

@@ -272,9 +272,10 @@ void WideDiskWalk::work() {
 // The stream takes the first picture's composed size and rate, and the
 // sound, when the walk will give some, the format the player plays it in,
 // settled before the output is made. False when the probe stopped at a
-// cancel request.
+// cancel request. Where no picture of the range reads, there is no video.
 bool WideDiskWalk::startVideo(int64_t firstUnit) {
     const std::optional<StartPicture> start = findStartPicture();
+    if (!start) stopWithoutVideo(frame_, [&](ExportSink& nothing) { WideDiskWalk(frame_, nothing).work(); });
     StreamStart stream;
     if (start) {
         const int frameRate = wideAviRate(start->sizeCode);

@@ -171,6 +171,27 @@ TEST(Mpeg4FrameRule, FramesOfAnotherSizeAreNeverShown) {
     }
 }
 
+// A frame is made only when the codec took every entry up to it: after an
+// error, or an entry of which it used nothing, neither that frame nor one
+// decoded on it is the group's, though the size code still lets a view show
+// what the bitmap holds. A frame before the failing entry, decoded again
+// from the group's start, is made.
+TEST(Mpeg4FrameRule, AFrameOverAnEntryTheCodecFailedOrLeftUnusedIsNotMade) {
+    for (const int failure : {-1, 0}) {
+        SCOPED_TRACE(failure);
+        auto log = std::make_shared<StandInCodec::Log>();
+        log->failingEntry = 3;
+        log->failure = failure;
+        Mpeg4Rig rig = Mpeg4Rig::standIn(log);
+        rig.place(kGroupSector, recordOf(selfNamingGroup(5)));
+        for (const int frame : {1, 2, 3, 4, 5, 2}) {
+            rig.context().setMpeg4WantedFrame(frame == 1 ? 0 : frame);
+            EXPECT_EQ(rig.decode(kGroupSector), 10);
+            EXPECT_EQ(rig.context().Mpeg4FrameMade(), frame < 3) << "frame " << frame;
+        }
+    }
+}
+
 // An entry holding a header that announces another picture size than the
 // group's: neither it nor any entry after it reaches the codec, the frames
 // before it still show, and the group is traced.

@@ -46,13 +46,16 @@ struct Decoded {
     size_t bytes;
 };
 
-// Frames (entries above 0) come back refused for their size when refuseFrames is set.
+// Frames (entries above 0) come back refused for their size when
+// refuseFrames is set; the failing entry comes back with the failure.
 class StandInCodec final : public display::Mpeg4Codec {
 public:
     struct Log {
         std::vector<Decoded> decoded;
         int created = 0;
         bool refuseFrames = false;
+        int failingEntry = -1;
+        int failure = 0;
     };
     explicit StandInCodec(std::shared_ptr<Log> log) : log_(std::move(log)) {}
 
@@ -60,6 +63,7 @@ public:
     int decode(int, std::span<const uint8_t> entry, uint8_t*, int, int) override {
         const int first = entry.empty() ? -1 : entry[0];
         log_->decoded.push_back({first, entry.size()});
+        if (first == log_->failingEntry) return log_->failure;
         return log_->refuseFrames && first > 0 ? display::kMpeg4OutputSizeRefused : int(entry.size());
     }
     void release(int) override {}

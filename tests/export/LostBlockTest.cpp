@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "storage/records/BlockRecords.h"
+#include "storage/records/Mpeg4Block.h"
 #include "tests/export/ExportJudges.h"
 #include "tests/export/Mpeg4ExportSupport.h"
 #include "tests/export/WideTestSupport.h"
@@ -513,39 +514,99 @@ TEST(ExportLoss, AnAudioItemPastItsBlockLosesThatBlocksSound) {
     EXPECT_TRUE(aviSound(avi) == expected) << "the lost sound is not silence, or the sound after it not in place";
 }
 
-// A group zero-filled as an imager leaves the sectors it could not read:
-// the groups after it keep their frames, the AVI lasts as the clean one and
-// silence stands for the group's sound, the rest playing at its groups'
-// time; the export ends with text 5.
-TEST(ExportLoss, AZeroFilledMpeg4GroupKeepsItsTimeInPicturesAndSound) {
+// A group's sectors zero-filled as an imager leaves those it could not read:
+// the whole group, all but its head sector, its frames or some of them, or
+// its sound. The frames whose data reach the zeros, and those decoded on
+// them, are lost; the other frames, and those of the groups after it, keep
+// their places, the AVI lasts as the clean one, silence stands for the
+// group's sound where that was hit, the rest playing at its groups' time;
+// the export ends with text 5.
+struct GroupZeros {
+    const char* name;
+    // The sectors of the group zero-filled, from its first sector, given its header.
+    std::function<std::pair<uint64_t, uint64_t>(const TMpeg4Block& group, uint64_t sectors)> zeros;
+    size_t firstLostFrame;  // of the group's frames, from 0
+    size_t framesLost;
+    bool soundLost;
+    const char* traced;  // the trace's words on the loss, "#" standing for the group's sector
+    friend void PrintTo(const GroupZeros& c, std::ostream* out) { *out << c.name; }
+};
+
+uint64_t sectorsTo(uint32_t bytes) { return (bytes + kSectorBytes - 1) / kSectorBytes; }
+
+const GroupZeros kGroupZeros[] = {
+    {.name = "the_whole_group",
+     .zeros = [](const TMpeg4Block&, uint64_t sectors) { return std::pair<uint64_t, uint64_t>(0, sectors); },
+     .firstLostFrame = 0,
+     .framesLost = 3,
+     .soundLost = true,
+     .traced = "picture at sector # hold no record"},
+    {.name = "all_but_its_head",
+     .zeros = [](const TMpeg4Block&, uint64_t sectors) { return std::pair<uint64_t, uint64_t>(1, sectors); },
+     .firstLostFrame = 0,
+     .framesLost = 3,
+     .soundLost = true,
+     .traced = "frames 1 to 3 of the group at sector # "},
+    // The first frame takes its place by the group's time; the sound plays from there.
+    {.name = "its_frames",
+     .zeros = [](const TMpeg4Block& g, uint64_t) { return std::pair<uint64_t, uint64_t>(1, g.AudioOffset / kSectorBytes); },
+     .firstLostFrame = 0,
+     .framesLost = 3,
+     .soundLost = false,
+     .traced = "frames 1 to 3 of the group at sector # "},
+    {.name = "its_frames_behind_the_first",
+     .zeros = [](const TMpeg4Block& g, uint64_t) {
+         return std::pair<uint64_t, uint64_t>(sectorsTo(g.boundary(2)), g.AudioOffset / kSectorBytes);
+     },
+     .firstLostFrame = 1,
+     .framesLost = 2,
+     .soundLost = false,
+     .traced = "frames 2 to 3 of the group at sector # "},
+    {.name = "its_sound",
+     .zeros = [](const TMpeg4Block& g, uint64_t sectors) {
+         return std::pair<uint64_t, uint64_t>(sectorsTo(g.AudioOffset), sectors);
+     },
+     .firstLostFrame = 0,
+     .framesLost = 0,
+     .soundLost = true,
+     .traced = "sound at sector # "},
+};
+
+class ZeroFilledMpeg4Group : public testing::TestWithParam<GroupZeros> {};
+
+TEST_P(ZeroFilledMpeg4Group, KeepsItsTimeInPicturesAndSound) {
+    const GroupZeros& c = GetParam();
     ScratchDir scratch;
     const SoundingRecording r(scratch, Recorded::Mpeg4Disk, 2);
     ASSERT_EQ(r.written().blocks.size(), 3u);
     ASSERT_EQ(runJob(r.smallAvi(scratch.file("clean")))->result, exporting::kExportComplete);
     const std::string cleanAvi = scratch.file("clean/clip.avi");
     const mediawriter::WrittenPicture& group = r.written().blocks[1].pictures[0];
-    const uint64_t groupBytes = (group.lengthBytes + kSectorBytes - 1) / kSectorBytes * kSectorBytes;
-    patchImage(r.path(), group.sector * kSectorBytes, std::vector<uint8_t>(groupBytes, 0));
+    const std::optional<TMpeg4Block> header = TMpeg4Block::read(r.recording.mpeg4Groups.at(2));
+    ASSERT_TRUE(header);
+    const auto [from, to] = c.zeros(*header, sectorsTo(group.lengthBytes));
+    ASSERT_LT(from, to);
+    // The zeros reach the first frame said lost, and no frame before it.
+    ASSERT_TRUE(c.framesLost == 0 || header->boundary(c.firstLostFrame + 2) > from * kSectorBytes);
+    ASSERT_TRUE(c.firstLostFrame == 0 || header->boundary(c.firstLostFrame + 1) <= from * kSectorBytes);
+    patchImage(r.path(), (group.sector + from) * kSectorBytes, std::vector<uint8_t>((to - from) * kSectorBytes, 0));
     TraceLines trace;
     ASSERT_EQ(runJob(r.smallAvi(scratch.file("damaged")))->result, exporting::kBlocksLost);
-    EXPECT_NE(trace.text.find("picture at sector " + std::to_string(group.sector) + " hold no record"),
-              std::string::npos)
-        << trace.text;
+    std::string traced = c.traced;
+    traced.replace(traced.find('#'), 1, std::to_string(group.sector));
+    EXPECT_NE(trace.text.find(traced), std::string::npos) << trace.text;
 
-    // The third group's three frames are missing; every other frame is where it was.
+    // The third group's frames from the first lost are missing; every other
+    // frame is where it was.
     const std::string avi = scratch.file("damaged/clip.avi");
     const std::vector<int64_t> clean = framePositions(cleanAvi);
     const std::vector<int64_t> positions = framePositions(avi);
-    EXPECT_EQ(positions, keptPositions(clean, 6, 3, 0));
+    EXPECT_EQ(positions, keptPositions(clean, 6 + c.firstLostFrame, c.framesLost, 0));
     EXPECT_TRUE(decodesCleanly(avi));
     std::vector<uint8_t> expected;
-    for (size_t g = 0; g < 2; ++g) {
-        const std::vector<uint8_t> part = gopstest::groupAudio(r.recording.mpeg4Groups.at(g));
-        expected.insert(expected.end(), part.begin(), part.end());
-    }
-    const size_t silenceEnd = size_t(clean[9] * kSampleRate / r.streamRate());
-    expected.resize(silenceEnd, kMuLawSilence);
-    for (size_t g = 3; g < 6; ++g) {
+    for (size_t g = 0; g < 6; ++g) {
+        if (g == 2 && c.soundLost) continue;
+        if (g == 3 && c.soundLost) expected.resize(size_t(clean[9] * kSampleRate / r.streamRate()), kMuLawSilence);
         const std::vector<uint8_t> part = gopstest::groupAudio(r.recording.mpeg4Groups.at(g));
         expected.insert(expected.end(), part.begin(), part.end());
     }
@@ -555,6 +616,9 @@ TEST(ExportLoss, AZeroFilledMpeg4GroupKeepsItsTimeInPicturesAndSound) {
     EXPECT_DOUBLE_EQ(damaged.video, whole.video);
     EXPECT_DOUBLE_EQ(damaged.sound, whole.sound);
 }
+
+INSTANTIATE_TEST_SUITE_P(ExportLoss, ZeroFilledMpeg4Group, testing::ValuesIn(kGroupZeros),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // A range whose first block is lost keeps the places of its later pictures:

@@ -361,6 +361,7 @@ struct ResultCase {
     bool answerYes = true;
     std::optional<int32_t> startBlock = std::nullopt;
     bool everyGroupBroken = false;
+    std::optional<QSize> groupSize = std::nullopt;
     bool lowSpace = false;
     int32_t result;
     size_t framesWritten = 0;  // clip.avi plays with these frames; 0: no AVI written
@@ -381,8 +382,12 @@ const ResultCase kResultCases[] = {
      .framesWritten = 9,
      .questions = {3}},
     {.name = "an_unreadable_start_header_gives_5", .startBlock = 40, .result = exporting::kStartHeaderUnreadable},
-    {.name = "a_range_without_a_group_that_reads_gives_6",
+    // No group carries its tag: nothing of the range can be read.
+    {.name = "a_range_without_a_group_that_reads_gives_5",
      .everyGroupBroken = true,
+     .result = exporting::kNoPictureExported},
+    {.name = "a_range_of_groups_of_no_size_a_video_has_gives_6",
+     .groupSize = QSize(352, 288),
      .result = exporting::kAviSetupFailed},
     {.name = "low_free_space_stops_after_the_first_block",
      .lowSpace = true,
@@ -396,7 +401,9 @@ class GopsAviResults : public testing::TestWithParam<ResultCase> {};
 TEST_P(GopsAviResults, EndTheExport) {
     const ResultCase& c = GetParam();
     const ScratchDir scratch;
-    mediawriter::Recording recording = groupRecording({});
+    mediawriter::Recording recording =
+        c.groupSize ? groupRecording({.width = c.groupSize->width(), .height = c.groupSize->height()})
+                    : groupRecording({});
     if (c.everyGroupBroken)
         for (size_t g = 0; g < recording.mpeg4Groups.size(); ++g) breakGroup(recording, g);
     const GroupSource source = writeGroups(scratch, recording, Where::Disk);
