@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace benchfigures {
@@ -77,6 +78,11 @@ bool initialize(int argc, char** argv, int repetitions) {
     int count = int(args.size()) - 1;
     benchmark::Initialize(&count, args.data());
     return !benchmark::ReportUnrecognizedArguments(count, args.data());
+}
+
+bool isShortRun(int argc, char** argv) {
+    return std::any_of(argv + 1, argv + argc,
+                       [](const char* argument) { return std::strstr(argument, "--benchmark_min_time") == argument; });
 }
 
 }  // namespace benchfigures

@@ -10,11 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -30,11 +28,12 @@
 
 namespace {
 
-constexpr uint32_t kPictures = 2000;
+// A tenth of them in a short run.
+uint32_t pictureCount = 2000;
 
 mediawriter::Recording benchRecording() {
     mediawriter::Recording r;
-    r.pictures = kPictures;
+    r.pictures = pictureCount;
     r.width = 720;
     r.height = 576;
     r.fps = 25;
@@ -76,7 +75,7 @@ Fixture& fixture() {
         built.jpegFolder = built.scratch.file("jpeg");
         std::filesystem::create_directories(built.jpegFolder);
         const mediawriter::PictureSource source(benchRecording());
-        for (uint32_t k = 0; k < kPictures; ++k) {
+        for (uint32_t k = 0; k < pictureCount; ++k) {
             char name[32];
             std::snprintf(name, sizeof name, "/%06u.jpg", k);
             const std::vector<uint8_t> record = source.make(k).record;
@@ -109,7 +108,7 @@ public:
 
 void countPictures(benchmark::State& state) {
     state.counters["frames/s"] =
-        benchmark::Counter(double(state.iterations()) * kPictures, benchmark::Counter::kIsRate);
+        benchmark::Counter(double(state.iterations()) * pictureCount, benchmark::Counter::kIsRate);
 }
 
 void BM_OurAviExport(benchmark::State& state) {
@@ -142,16 +141,14 @@ BENCHMARK(BM_FfmpegMsVideo1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTi
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    // A short run (scripts/bench --short) asks for a minimum time: one repetition then.
-    const bool shortRun =
-        std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strstr(a, "--benchmark_min_time") == a; });
-    if (!benchfigures::initialize(argc, argv, shortRun ? 1 : 3)) return 1;
+    if (benchfigures::isShortRun(argc, argv)) pictureCount /= 10;
+    if (!benchfigures::initialize(argc, argv, 3)) return 1;
     benchfigures::FigureReporter reporter("median", benchfigures::framesPerSecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double ours = reporter["BM_OurAviExport"];
     const double ffmpeg = reporter["BM_FfmpegMsVideo1"];
-    std::printf("\nAVI export of %u recorded 720x576 JPEG pictures to Microsoft Video 1:\n", kPictures);
+    std::printf("\nAVI export of %u recorded 720x576 JPEG pictures to Microsoft Video 1:\n", pictureCount);
     std::printf("  ours (worker, quality 3)   %8.1f pictures/s\n", ours);
     std::printf("  ffmpeg msvideo1            %8.1f pictures/s\n", ffmpeg);
     if (ours > 0 && ffmpeg > 0) std::printf("  ours / ffmpeg              %8.3f (goal at least 1.0)\n", ours / ffmpeg);

@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "BenchForms.h"
 #include "BenchPhotographs.h"
 #include "shell/QuillonApplication.h"
@@ -60,7 +61,7 @@ constexpr uint32_t kJpegFps = 25;
 constexpr uint32_t kLongJpegFps = 5;  // 32x plays one picture a tick at any rate: fewer to write
 constexpr int kGroupFrames = 25;
 constexpr int kDistinctGroups = 8;  // the long MPEG-4 recording repeats them
-constexpr int kCpuSeconds = 10;
+int sharePlaySeconds = 10;  // of 32x play, a fifth of them in a short run
 // Picture `index` of the moving camera: a 720 x 576 window of a photograph.
 QImage cameraPicture(const std::vector<QImage>& photos, uint32_t index) {
     const QImage& photo = photos[(index / kPicturesPerPhoto) % photos.size()];
@@ -247,7 +248,7 @@ CpuShare playOnTheTimer(Fixture& f, Row row) {
     int ticks = 0;
     const QMetaObject::Connection counting = QObject::connect(m.tmrPlay, &QTimer::timeout, [&ticks] { ++ticks; });
     QEventLoop loop;
-    QTimer::singleShot(kCpuSeconds * 1000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(sharePlaySeconds * 1000, &loop, &QEventLoop::quit);
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (!stillPlaying(m, 32, 1)) loop.quit();
@@ -274,11 +275,13 @@ int main(int argc, char** argv) {
     Fixture fixture;
     setUp(fixture);
     if (!fixture.ready) return 1;
+    const bool shortRun = benchfigures::isShortRun(argc, argv);
+    if (shortRun) sharePlaySeconds /= 5;
     benchmark::RegisterBenchmark("play_tick", tickWithPaint, &fixture)
         ->ArgNames({"mpeg4", "speed", "direction"})
         ->ArgsProduct({{0, 1}, {1, 2, 4, 8, 16, 32}, {1, -1}})
         ->UseManualTime()
-        ->Iterations(120)
+        ->Iterations(shortRun ? 12 : 120)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
