@@ -26,9 +26,13 @@ using namespace workertest;
 using namespace exporttest;
 using records::kBlockSectors;
 
-// The blocks of each recording the exports judge: a few, so that every
-// recording is judged and the whole disk is not exported.
-constexpr uint32_t kJudgedBlocks = 3;
+// The blocks of each recording the exports judge: few, so that every
+// recording is judged and the whole disk is not exported. A recording's
+// first block holds enough pictures for ffmpeg and djpeg to judge what it
+// becomes; its length is judged over two, so that its sound goes across a
+// block's end.
+constexpr uint32_t kDecodedBlocks = 1;
+constexpr uint32_t kTimedBlocks = 2;
 
 class SampleMedia : public testing::Test {
 protected:
@@ -86,7 +90,7 @@ TEST_F(SampleMedia, EveryDiskRecordingExportsAsAviAndJpegFiles) {
         const int32_t recordFormat = recordFormatOf(rows[i]);
         for (const ExportKind kind : {ExportKind::Avi, ExportKind::Jpg}) {
             exporting::ExportJob job =
-                firstBlocksOf(rows[i], std::min(blocksOf(rows[i]), kJudgedBlocks), kind, folder);
+                firstBlocksOf(rows[i], std::min(blocksOf(rows[i]), kDecodedBlocks), kind, folder);
             job.RecordFormat = recordFormat;
             ASSERT_EQ(runJob(job)->result, exporting::kExportComplete) << what;
         }
@@ -154,7 +158,7 @@ TEST_F(SampleMedia, EveryRecordingWithSoundLastsAsItsPicturesFromTheDiskAndFromA
     const ScratchDir out;
     size_t judged = 0;
     for (const TEntryRow& row : diskRows()) {
-        const uint32_t blocks = std::min(blocksOf(row), kJudgedBlocks);
+        const uint32_t blocks = std::min(blocksOf(row), kTimedBlocks);
         const sampletest::RecordedBlocks recorded = sampletest::readRecordedBlocks(image(), row.FirstSector, blocks);
         if (!recorded.sound) continue;
         const std::string what = "recording at sector " + std::to_string(row.FirstSector);
@@ -188,7 +192,7 @@ TEST_F(SampleMedia, EveryRecordingWithSoundLastsAsItsPicturesFromTheDiskAndFromA
         const std::string path = vodFolder() + "/" + name;
         const std::string folder = out.file(name);
         std::filesystem::create_directories(folder);
-        const uint32_t blocks = std::min(fileBlocks(path), kJudgedBlocks);
+        const uint32_t blocks = std::min(fileBlocks(path), kTimedBlocks);
         ASSERT_EQ(runJob(fileModeJob(path, blocks, 0, folder))->result, exporting::kExportComplete) << name;
         expectLastsAsItsPictures(folder + "/out.avi", sampletest::readRecordedBlocks(path, 0, blocks), blocks, name);
     }
@@ -220,7 +224,7 @@ TEST_F(SampleMedia, TheJpegRecordingFilesExportInFileMode) {
         row.FileName = name;
         job.request.FileEntry = row;
         job.family = &storage::kRecordingFileFamily;
-        job.range.EndBlock = int32_t(std::min(fileBlocks(path), kJudgedBlocks)) - 1;
+        job.range.EndBlock = int32_t(std::min(fileBlocks(path), kDecodedBlocks)) - 1;
         job.range.EndPicture = int32_t(records::kMaxBlockItems) - 1;
         job.range.EndAddress = UINT32_MAX;
         job.OsdOn = 1;
