@@ -526,13 +526,13 @@ TEST(ClearJpgFolder, RemovesOnlyRegularNumberedPictures) {
                         QFile::encodeName(folder.filePath(QStringLiteral("000003.jpg"))).constData()),
               0);
 
-    EXPECT_EQ(exporting::ClearJpgFolder(QFile::encodeName(folder.path()).toStdString(), exporting::kJpgPicturePattern), 2);
+    EXPECT_EQ(exporting::ClearJpgFolder(QFile::encodeName(folder.path()).toStdString(), "??????.jpg"), 2);
     const QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     EXPECT_EQ(left, (QStringList{QStringLiteral("0000007.jpg"), QStringLiteral("000002.jpg"), QStringLiteral("000003.jpg"),
                                  QStringLiteral("abc.jpg")}));
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(exporting::ClearJpgFolder(QFile::encodeName(folder.path()).toStdString(), ".jpg"), 0);
-    EXPECT_EQ(exporting::ClearJpgFolder("/no/such/folder", exporting::kJpgPicturePattern), 0);
+    EXPECT_EQ(exporting::ClearJpgFolder("/no/such/folder", "??????.jpg"), 0);
 }
 
 // --- Previews ------------------------------------------------------------------------------------
