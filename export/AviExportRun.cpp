@@ -15,7 +15,7 @@ constexpr int kFileExistsText = 3;
 }  // namespace
 
 bool claimAviOutput(ExporterFrame& frame, const std::string& base, bool disableSaveWhileAsking) {
-    const std::string path = base + ".avi";
+    const std::string path = base + kAviExtension;
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return true;
     if (!frame.askOverwrite(kFileExistsText, disableSaveWhileAsking)) return false;

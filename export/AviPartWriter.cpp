@@ -33,8 +33,8 @@ AviPartWriter::AviPartWriter(std::string basePath, AviExportSettings settings, O
 AviPartWriter::~AviPartWriter() { close(); }
 
 std::string AviPartWriter::pathOfPart(int number) const {
-    if (number < 0) return basePath_ + ".avi";
-    return basePath_ + "_" + std::to_string(number) + ".avi";
+    if (number < 0) return basePath_ + kAviExtension;
+    return basePath_ + "_" + std::to_string(number) + kAviExtension;
 }
 
 std::string AviPartWriter::currentPath() const { return pathOfPart(partNumber_); }

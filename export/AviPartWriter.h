@@ -21,6 +21,9 @@
 
 namespace exporting {
 
+// The extension of every part file.
+inline constexpr const char* kAviExtension = ".avi";
+
 // 460,800 units of 4096 bytes: parts stay well inside what every file system
 // the output may land on can hold.
 inline constexpr uint64_t kAviPartCapBytes = 1'887'436'800;

@@ -27,14 +27,14 @@ bool AviSink::claimOutput() {
         std::snprintf(number, sizeof number, "%04d", job.batch.BatchIndex + 1);
         const std::string name = prefix + number;
         frame_.report().nameBatchOutput(QString::fromStdString(folder_), QString::fromStdString(prefix),
-                                        QString::fromStdString(" ( " + name + ".avi ) "));
+                                        QString::fromStdString(" ( " + name + kAviExtension + " ) "));
         prefix = name;
     }
     base_ = ExporterFrame::outputBase(folder_, prefix);
     // A batch replaces its files without asking.
     if (batch_) {
         std::error_code error;
-        std::filesystem::remove(base_ + ".avi", error);
+        std::filesystem::remove(base_ + kAviExtension, error);
         return true;
     }
     return claimAviOutput(frame_, base_, rules_.saveDisabledWhileAsking);

@@ -1,14 +1,11 @@
-// Emptying a folder of the numbered pictures a JPEG-sequence export wrote:
-// the export dialog's overwrite path and the worker's cancel both use it.
+// Emptying a folder of the numbered files a picture-sequence export wrote,
+// before an export writes its own into it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace exporting {
-
-// The pattern the JPEG-sequence exports name their pictures by.
-inline constexpr const char* kJpgPicturePattern = "??????.jpg";
 
 // Removes every regular file of the folder whose name is the pattern with
 // its leading "?" as decimal digits (the rest compared without regard to

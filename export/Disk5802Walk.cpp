@@ -189,7 +189,7 @@ bool Disk5802Walk::picture(const PicturePlace5802& place, int sizeCode, uint32_t
         Picture5802Stage stage(frame_, sizeCode, dayFirst);
         sink_.take(PlacedPicture{
             .place = std::min<int64_t>(place.frame, INT32_MAX),
-            .number = [&] { return place.number; },
+            .number = place.number,
             .record = frame_.reader().record(),
             .lead = SnapshotLead::Recorded,
             .chosen = true,

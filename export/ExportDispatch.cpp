@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "export/AviPartWriter.h"
 #include "export/AviSink.h"
 #include "export/BlockKinds.h"
 #include "export/Disk5802Walk.h"
@@ -11,6 +12,7 @@
 #include "export/Exporters.h"
 #include "export/JpegRecordingWalk.h"
 #include "export/JpgFilesSink.h"
+#include "export/OutputKinds.h"
 #include "export/Mpeg4GroupWalk.h"
 #include "export/TAviFileHandle.h"
 #include "export/WideDiskWalk.h"
@@ -18,7 +20,6 @@
 #include "storage/records/BlockRecords.h"
 
 namespace exporting {
-namespace {
 
 // What a walk's family asks of each shape of output made of it.
 struct SinkRules {
@@ -29,10 +30,11 @@ struct SinkRules {
 // A walk over a family's recordings of one format, and what its family asks
 // of the outputs.
 struct RecordingWalk {
-    const char* name;
     void (*walk)(ExporterFrame&, ExportSink&);
     SinkRules rules;
 };
+
+namespace {
 
 // A video named for one export, kept when a run fails; Export All of a
 // default disk names its videos from the batch and never asks.
@@ -72,12 +74,12 @@ constexpr PictureFileRules kDiskGroupFiles{.saveDisabledWhileAsking = true, .fir
 constexpr PictureFileRules kFileGroupFiles{.saveDisabledWhileAsking = false, .firstNumber = 0};
 constexpr PictureFileRules kCameraFiles{.saveDisabledWhileAsking = false, .firstNumber = 0};
 
-constexpr RecordingWalk kDiskRecording{"FromDisk", walkDiskRecording, {kBatchAvi, kDiskRecordingFiles}};
-constexpr RecordingWalk kDiskGroups{"FromDiskGops", walkMpeg4Groups, {kSingleAvi, kDiskGroupFiles}};
-constexpr RecordingWalk kFileRecording{"FromFile", walkRecordingFile, {kSingleAvi, kFileRecordingFiles}};
-constexpr RecordingWalk kFileGroups{"FromFileGops", walkMpeg4Groups, {kSingleAvi, kFileGroupFiles}};
-constexpr RecordingWalk kWideRecording{"WideDisk", walkWideRecording, {kWideAvi, kCameraFiles}};
-constexpr RecordingWalk k5802Recording{"5802Disk", walk5802Recording, {k5802Avi, kCameraFiles}};
+constexpr RecordingWalk kDiskRecording{walkDiskRecording, {kBatchAvi, kDiskRecordingFiles}};
+constexpr RecordingWalk kDiskGroups{walkMpeg4Groups, {kSingleAvi, kDiskGroupFiles}};
+constexpr RecordingWalk kFileRecording{walkRecordingFile, {kSingleAvi, kFileRecordingFiles}};
+constexpr RecordingWalk kFileGroups{walkMpeg4Groups, {kSingleAvi, kFileGroupFiles}};
+constexpr RecordingWalk kWideRecording{walkWideRecording, {kWideAvi, kCameraFiles}};
+constexpr RecordingWalk k5802Recording{walk5802Recording, {k5802Avi, kCameraFiles}};
 
 // The export's row of a family: the kind of block its recordings are made
 // of, its walks over JPEG and MPEG-4 recordings, and whether RAW copies its
@@ -116,44 +118,70 @@ void pictures(ExporterFrame& frame, const RecordingWalk& walk) {
 
 void wholeBlocks(ExporterFrame& frame, const RecordingWalk&) { SaveRawVod(frame); }
 
-// What each kind of export writes. An output that copies blocks whole runs
-// only for a family whose recordings it can copy so.
-struct ExportOutput {
-    ExportKind kind;
-    const char* name;
-    bool copiesBlocks;
-    void (*run)(ExporterFrame&, const RecordingWalk&);
-};
-constexpr std::array<ExportOutput, 3> kOutputs = {{
-    {ExportKind::Avi, "SaveAvi", false, pictures<AviSink, &SinkRules::video>},
-    {ExportKind::Jpg, "SaveJpg", false, pictures<JpgFilesSink, &SinkRules::files>},
-    {ExportKind::Raw, "SaveRawVod", true, wholeBlocks},
+// The kinds of output, in the order the dialog offers them: a video of the
+// pictures, a folder of a JPEG file each, and the raw copy of the blocks,
+// which the dialog keeps hidden.
+constexpr std::array<OutputKind, 3> kOutputs = {{
+    {.caption = "AVI",
+     .button = "rbAVI",
+     .offered = true,
+     .resolution = true,
+     .naming = OutputNaming::OneFile,
+     .extension = kAviExtension,
+     .folder = OutputFolder::Avi,
+     .nameKey = "Avi_File_Name",
+     .defaultName = "AVI",
+     .batchNamed = true,
+     .copiesBlocks = false,
+     .run = pictures<AviSink, &SinkRules::video>},
+    {.caption = "JPG",
+     .button = "rbJPEG",
+     .offered = true,
+     .resolution = false,
+     .naming = OutputNaming::NumberedFiles,
+     .extension = JpgFilesSink::kExtension,
+     .folder = OutputFolder::Avi,
+     .nameKey = "Jpeg_Path_Name",
+     .defaultName = "JPG",
+     .batchNamed = false,
+     .copiesBlocks = false,
+     .run = pictures<JpgFilesSink, &SinkRules::files>},
+    {.caption = "RAW",
+     .button = "rbDATA",
+     .offered = false,
+     .resolution = false,
+     .naming = OutputNaming::OneFile,
+     .extension = kVodExtension,
+     .folder = OutputFolder::Data,
+     .nameKey = "DATA_File_Name",
+     .defaultName = "RAW",
+     .batchNamed = false,
+     .copiesBlocks = true,
+     .run = wholeBlocks},
 }};
 
 struct Exporter {
     const FamilyExport& family;
     const RecordingWalk& walk;
-    const ExportOutput& output;
+    const OutputKind& output;
 };
 
 std::optional<Exporter> pickExporter(const ExportJob& job) {
+    const OutputKind* output = outputOf(job.kind);
+    if (!output) return std::nullopt;
     const FamilyExport& family = exportOf(job.family);
+    if (output->copiesBlocks && !family.copiesBlocks) return std::nullopt;
     const RecordingWalk& walk = *(job.RecordFormat == records::kMpeg4RecordFormat ? family.mpeg4 : family.jpeg);
-    for (const ExportOutput& output : kOutputs) {
-        if (output.kind != job.kind) continue;
-        if (output.copiesBlocks && !family.copiesBlocks) return std::nullopt;
-        return Exporter{family, walk, output};
-    }
-    return std::nullopt;
+    return Exporter{family, walk, *output};
 }
 
 }  // namespace
 
-std::string exporterName(const ExportJob& job) {
-    const std::optional<Exporter> exporter = pickExporter(job);
-    if (!exporter) return "none";
-    if (exporter->output.copiesBlocks) return exporter->output.name;
-    return std::string(exporter->output.name) + exporter->walk.name;
+std::span<const OutputKind> outputKinds() { return kOutputs; }
+
+const OutputKind* outputOf(ExportKind kind) {
+    const auto row = size_t(kind);
+    return row < kOutputs.size() ? &kOutputs[row] : nullptr;
 }
 
 int32_t runExport(const ExportJob& job, ExportHost& host, ExportReporter& reporter, const std::atomic<bool>& terminated,

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <string>
 
 #include "export/ExportJob.h"
 #include "export/ExportServices.h"
@@ -15,14 +14,11 @@ namespace exporting {
 class ExportHost;
 class ExportReporter;
 
-// The exporter the job runs, by the names of its output and its walk
-// ("SaveAvi" and "FromDisk"); "none" where nothing runs (RAW on a 5802-family
-// disk or of a recording file).
-std::string exporterName(const ExportJob& job);
-
 // The thread body: runs the exporter the job asks for, hides the progress
 // controls after it, and returns the export's result (kExportDeclined when
-// nothing ran). Whatever escapes an exporter is traced and ends the run.
+// nothing ran: RAW on a 5802-family disk or of a recording file, or a kind
+// no row of the output kinds has). Whatever escapes an exporter is traced
+// and ends the run.
 int32_t runExport(const ExportJob& job, ExportHost& host, ExportReporter& reporter, const std::atomic<bool>& terminated,
                   const ExportServices& services);
 

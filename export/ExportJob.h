@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "export/OutputKinds.h"
 #include "storage/RecorderFamily.h"
 #include "storage/VodFileRow.h"
 #include "storage/records/IndexRecords.h"
@@ -30,9 +31,6 @@ struct TExportRequest {
     std::optional<TVodFileRow> FileEntry;
     std::optional<TEntryRow5802> Entry5802;  // a row of EntryTable5802, or AlarmEntry5802
 };
-
-// Values of ExportKind, the dialog's radio choice.
-enum class ExportKind : int32_t { Avi = 0, Jpg = 1, Raw = 2 };
 
 // The two ends of the range, as the previews and searches leave them.
 struct ExportRange {
@@ -61,7 +59,7 @@ struct ExportBatch {
 struct ExportJob {
     TExportRequest request;
     ExportRange range;
-    ExportKind kind = ExportKind::Avi;
+    ExportKind kind = ExportKind::Avi;  // the dialog's choice
     // What NoxTool and the main form hold when Save is pressed.
     int32_t RecordFormat = 0;
     // The family of the request's recording, as the main form chose it: in

@@ -44,9 +44,11 @@ public:
 
 struct PlacedPicture {
     int64_t place;  // its frame in the video (0 from a walk that places none for its sink)
-    // Its number, from 0, among the files of the chosen camera's pictures;
-    // asked only for a picture that becomes a file, as asking takes it.
-    std::function<int64_t()> number;
+    // Its number, from 0, among the files of the chosen camera's pictures,
+    // should it become one: the walk counts the number taken once the sink
+    // took the chosen camera's picture, so one that does not decode leaves
+    // it to the next.
+    int64_t number;
     std::span<const uint8_t> record;  // what leads a picture file of it (empty: nothing)
     SnapshotLead lead;
     bool chosen;  // the chosen camera's: the others only pass

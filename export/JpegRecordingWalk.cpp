@@ -302,14 +302,16 @@ void JpegRecordingWalk::handOn(int sizeCode, int64_t position) {
     const bool chosen = !camera || *camera + 1 == frame_.job().SelChannel;
     frameTimeOrder_ = rules_.frameTimeOrder(sizeCode, frameTimeOrder_);
     RecordingPictureStage stage(frame_, rules_, pictures, sizeCode, frameTimeOrder_);
+    const int64_t number = places_.number();
     sink_.take(PlacedPicture{
         .place = position,
-        .number = [this] { return places_.number(); },
+        .number = number,
         .record = reader.record(),
         .lead = SnapshotLead::Recorded,
         .chosen = chosen,
         .stage = stage,
     });
+    if (chosen) places_.numberTaken(number);
 }
 
 // The block's pictures are gone, and keep their slots, as many as it still

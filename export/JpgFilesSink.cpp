@@ -1,13 +1,20 @@
 #include "export/JpgFilesSink.h"
 
+#include <vector>
+
+#include "display/JpegPicture.h"
+
 namespace exporting {
 
-// The picture is composed before it takes its number: one that does not
-// decode takes none, and the next file has it.
+// The picture is composed before its file is written: one that does not
+// decode writes none, and its number goes to the next file. A null picture
+// (no composition for its size) leaves the record as read.
 void JpgFilesSink::take(const PlacedPicture& picture) {
     if (!picture.chosen) return;
     const QImage composed = picture.stage.composePicture();
-    output_.writePicture(picture.number(), picture.record, composed, picture.lead);
+    const std::vector<uint8_t> jpeg =
+        composed.isNull() ? std::vector<uint8_t>{} : display::JpegPicture::encode(composed);
+    output_.write(picture.number, assembleSnapshotJpeg(picture.record, jpeg, picture.lead));
 }
 
 }  // namespace exporting

@@ -1,6 +1,7 @@
 // The JPEG-files sink: every picture of the chosen camera handed on as a
-// JPEG file of its own in a folder, composed on its own canvas and numbered
-// by its place, so pictures lost leave their numbers free.
+// JPEG file of its own in a folder, composed on its own canvas, encoded
+// behind the recorder's own picture header as every such export keeps it,
+// and numbered by its place, so pictures lost leave their numbers free.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,10 @@ struct PictureFileRules {
 
 class JpgFilesSink final : public ExportSink {
 public:
+    static constexpr const char* kExtension = ".jpg";
+
     JpgFilesSink(ExporterFrame& frame, const PictureFileRules& rules)
-        : output_(frame, rules.firstNumber), saveDisabledWhileAsking_(rules.saveDisabledWhileAsking) {}
+        : output_(frame, rules.firstNumber, kExtension), saveDisabledWhileAsking_(rules.saveDisabledWhileAsking) {}
 
     bool claimOutput() override { return output_.claimFolder(saveDisabledWhileAsking_); }
     bool sizedByFirstPicture() const override { return false; }

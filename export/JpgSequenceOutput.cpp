@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
-#include "display/JpegPicture.h"
 #include "export/ClearJpgFolder.h"
 #include "export/ExportReporter.h"
 #include "export/ExportStop.h"
@@ -16,30 +16,33 @@ namespace exporting {
 namespace {
 
 constexpr int kFolderExistsText = 15;
+// The digits of a file's number.
+constexpr int kNumberDigits = 6;
 
 bool isFolder(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
 }
 
-std::string numberedName(int32_t number) {
-    char name[24];
-    std::snprintf(name, sizeof name, "%.6d.jpg", number);
-    return name;
-}
-
 }  // namespace
 
-JpgSequenceOutput::JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber)
+JpgSequenceOutput::JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber, std::string extension)
     : frame_(frame),
       folder_(ExporterFrame::outputBase(frame.job().path, frame.job().prefix)),
+      extension_(std::move(extension)),
       firstNumber_(firstNumber),
       nextNumber_(firstNumber) {}
+
+std::string JpgSequenceOutput::numberedName(int32_t number) const {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%.*d", kNumberDigits, number);
+    return digits + extension_;
+}
 
 bool JpgSequenceOutput::claimFolder(bool disableSaveWhileAsking) {
     if (!isFolder(folder_)) return true;
     if (!frame_.askOverwrite(kFolderExistsText, disableSaveWhileAsking)) return false;
-    ClearJpgFolder(folder_, kJpgPicturePattern);
+    ClearJpgFolder(folder_, std::string(kNumberDigits, '?') + extension_);
     return true;
 }
 
@@ -53,7 +56,9 @@ void JpgSequenceOutput::settle() {
 
 void JpgSequenceOutput::createFolder() { madeFolder_ = std::filesystem::create_directories(folder_); }
 
-void JpgSequenceOutput::writeNext(const std::vector<uint8_t>& bytes) {
+void JpgSequenceOutput::write(int64_t ordinal, const std::vector<uint8_t>& bytes) {
+    nextNumber_ = int32_t(std::clamp<int64_t>(std::max(int64_t(firstNumber_) + ordinal, int64_t(nextNumber_)), 0,
+                                              INT32_MAX));
     const std::string path = folder_ + "/" + numberedName(nextNumber_);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -62,21 +67,6 @@ void JpgSequenceOutput::writeNext(const std::vector<uint8_t>& bytes) {
     if (!out) throw ExportStop{kExportFailed};
     ++nextNumber_;
     frame_.notePictureWritten();
-}
-
-void JpgSequenceOutput::skipNumbers(int64_t count) {
-    nextNumber_ = int32_t(std::clamp<int64_t>(int64_t(nextNumber_) + std::max<int64_t>(count, 0), 0, INT32_MAX));
-}
-
-void JpgSequenceOutput::writeAs(int64_t ordinal, const std::vector<uint8_t>& bytes) {
-    skipNumbers(int64_t(firstNumber_) + ordinal - nextNumber_);
-    writeNext(bytes);
-}
-
-void JpgSequenceOutput::writePicture(int64_t ordinal, std::span<const uint8_t> record, const QImage& picture,
-                                     SnapshotLead lead) {
-    const std::vector<uint8_t> jpeg = picture.isNull() ? std::vector<uint8_t>{} : display::JpegPicture::encode(picture);
-    writeAs(ordinal, assembleSnapshotJpeg(record, jpeg, lead));
 }
 
 void JpgSequenceOutput::removeWritten() const {

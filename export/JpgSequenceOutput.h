@@ -1,22 +1,15 @@
-// The JPEG-files sink of an export: the folder a JPEG-sequence export
-// writes its numbered pictures into, each picture it is handed encoded as
-// JPEG behind the recorder's own picture header, as every such exporter
-// keeps it: the question before an existing folder is
-// reused, its old numbered pictures cleared (the folder and whatever else
-// the operator keeps in it stay), the files numbered on from the exporter's
-// first number, on a cancel the pictures this run wrote removed again, and
-// a folder this run made removed again when it ends without a picture.
+// The numbered files of a picture-sequence export: the folder its pictures
+// go into, one file each, named by the picture's number and the output's
+// extension. The question before an existing folder is reused, its old
+// numbered files of that extension cleared (the folder and whatever else
+// the operator keeps in it stay), the files numbered on from the first
+// number, on a cancel the files this run wrote removed again, and a folder
+// this run made removed again when it ends without a picture.
 #pragma once
 
-#include <QImage>
-
 #include <cstdint>
-#include <functional>
-#include <span>
 #include <string>
 #include <vector>
-
-#include "export/SnapshotJpeg.h"
 
 namespace exporting {
 
@@ -24,8 +17,9 @@ class ExporterFrame;
 
 class JpgSequenceOutput {
 public:
-    // firstNumber: the number of the first file.
-    explicit JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber = 0);
+    // firstNumber: the number of the file of the picture numbered 0;
+    // extension: every file's, as ".jpg".
+    JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber, std::string extension);
 
     // The two ends of the export's run (ExporterFrame::run): the folder
     // question (false: the operator keeps the folder; disableSaveWhileAsking:
@@ -37,26 +31,20 @@ public:
     // Makes the folder; the work calls it once the range's start is read.
     void createFolder();
 
-    // Writes the next numbered file; a file that cannot be written ends
-    // the export, the files before it stay.
-    void writeNext(const std::vector<uint8_t>& bytes);
-    // Leaves the next numbers to pictures that were lost, so that the gap in
-    // the names shows where they were.
-    void skipNumbers(int64_t count);
     // Writes the file of the picture that is the ordinal-th (from 0) of the
     // export: its number is the first number plus the ordinal, the numbers
-    // before it left free; never one already taken.
-    void writeAs(int64_t ordinal, const std::vector<uint8_t>& bytes);
-    // The picture composed for the record, encoded and kept behind the
-    // record's lead, as the file of the ordinal; a null picture (no
-    // composition for its size) leaves the record as read.
-    void writePicture(int64_t ordinal, std::span<const uint8_t> record, const QImage& picture, SnapshotLead lead);
+    // before it left free for pictures that were lost, so that the gap in
+    // the names shows where they were; never a number already taken. A file
+    // that cannot be written ends the export, the files before it stay.
+    void write(int64_t ordinal, const std::vector<uint8_t>& bytes);
 
 private:
+    std::string numberedName(int32_t number) const;
     void removeWritten() const;
 
     ExporterFrame& frame_;
     std::string folder_;
+    std::string extension_;
     bool madeFolder_ = false;
     int32_t firstNumber_;
     int32_t nextNumber_;

@@ -246,14 +246,16 @@ void Mpeg4GroupWalk::handOn(const GroupFrame& decoded, uint32_t sector) {
     if (decoded.first && sink_.takesSound()) giveSound(position, sector);
     frameTimeOrder_ = aviTimeOrderAfter(decoded.sizeCode, frameTimeOrder_);
     GroupFrameStage stage(frame_, decoded, frameTimeOrder_);
+    const int64_t number = places_.number();
     sink_.take(PlacedPicture{
         .place = position,
-        .number = [this] { return places_.number(); },
+        .number = number,
         .record = {},
         .lead = SnapshotLead::JpegApp0,
         .chosen = true,
         .stage = stage,
     });
+    places_.numberTaken(number);
     frame_.showProgressAt(sector);
 }
 

@@ -20,24 +20,25 @@ void PictureNumbers::lost(int64_t ownPictures) {
 // Without a loss the files close up, as a picture skipped without one
 // leaves no number free; after one, the frames since the last file give how
 // many files the loss took, never fewer than the pictures known lost.
-int64_t PictureNumbers::numberAt(int64_t place, double frames) {
+int64_t PictureNumbers::numberAt(int64_t place, double frames) const {
     const int64_t since = last_ ? place - last_->place : place;
     const std::optional<double> framesEach = framesAFile(frames);
     const int64_t byPlace = framesEach ? std::llround(double(since) / *framesEach) : 0;
-    int64_t number = 0;
-    if (!last_) {
-        number = lossSince_ ? std::max(ownLost_, byPlace) : 0;
-    } else if (!lossSince_) {
-        number = last_->number + 1;
-        measuredFrames_ += since;
+    if (!last_) return lossSince_ ? std::max(ownLost_, byPlace) : 0;
+    if (!lossSince_) return last_->number + 1;
+    return last_->number + std::max(ownLost_ + 1, byPlace);
+}
+
+// Two files written with no loss between them measure the frames a file
+// stands for.
+void PictureNumbers::written(int64_t number, int64_t place) {
+    if (last_ && !lossSince_) {
+        measuredFrames_ += place - last_->place;
         ++measuredGaps_;
-    } else {
-        number = last_->number + std::max(ownLost_ + 1, byPlace);
     }
     last_ = Written{number, place};
     lossSince_ = false;
     ownLost_ = 0;
-    return number;
 }
 
 std::optional<double> PictureNumbers::framesAFile(double frames) const {

@@ -32,12 +32,15 @@ public:
     // camera written, or every picture is written).
     void lost(int64_t ownPictures = 0);
 
-    // The number, from 0, of the file written for the picture at the place.
+    // The number, from 0, the file of the picture at the place takes.
     // `frames`: the frames a picture stands for (0: not known), which counts
     // the places of a loss until files written one after the other tell
     // how many frames lie between two; where it is not known, the cycle of
     // a multiplexer's turns does.
-    int64_t numberAt(int64_t place, double frames);
+    int64_t numberAt(int64_t place, double frames) const;
+    // The file of the picture at the place was written under the number
+    // numberAt gave it: the next number follows it.
+    void written(int64_t number, int64_t place);
     // The camera of a multiplexer had its turn at the place.
     void turnOf(int camera, int64_t place);
 
@@ -107,8 +110,10 @@ public:
     // A picture lost whose record still reads, and tells its time: it takes
     // its place as a picture read does, and its number stays free.
     int64_t placeLost(std::span<const uint8_t> record, int frames, int streamRate);
-    // The number, from 0, of the file of the picture placed last.
-    int64_t number() { return numbers_.numberAt(placed_, everyPictureNumbered_ ? lastFrames_ : 0); }
+    // The number, from 0, the file of the picture placed last takes, and the
+    // file written under it.
+    int64_t number() const { return numbers_.numberAt(placed_, everyPictureNumbered_ ? lastFrames_ : 0); }
+    void numberTaken(int64_t number) { numbers_.written(number, placed_); }
 
 private:
     // The slots held for pictures lost before any picture read told how many

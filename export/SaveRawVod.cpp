@@ -62,7 +62,7 @@ private:
 
 void RawExport::run() {
     base_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
-    part_ = base_ + ".VOD";
+    part_ = base_ + kVodExtension;
     if (exists(part_)) {
         if (!frame_.askOverwrite(kFileExistsText, true)) {
             frame_.decline();
@@ -147,7 +147,8 @@ void RawExport::work() {
     int64_t copied = 0;
     for (int64_t unit = int64_t(range.StartBlock) * kUnitSectors; frame_.lastUnit() >= unit; unit += kUnitSectors) {
         if (frame_.stopWhenTerminated()) return;
-        if (unit != 0 && unit % kPartSectors == 0) beginPart(base_ + "_" + std::to_string(nextPartNumber_++) + ".VOD");
+        if (unit != 0 && unit % kPartSectors == 0)
+            beginPart(base_ + "_" + std::to_string(nextPartNumber_++) + kVodExtension);
         copyBlock(*firstSector + static_cast<uint32_t>(unit));
         frame_.setProgress(int(copied * 100 / blocks));
         ++copied;

@@ -226,7 +226,15 @@ private:
     }
     uint32_t unitDone(int64_t unit, uint32_t) override;
     void handOn(const WalkItem& item, int sizeCode, int64_t place);
-    int64_t numberOf(uint32_t k, int sizeCode);
+    // The number the file of item k's picture takes, and the files'
+    // timeline as it stands once that file is written.
+    struct FileNumber {
+        int64_t number;
+        int64_t place;
+        WideTimeline timeline;
+    };
+    FileNumber numberOf(uint32_t k, int sizeCode);
+    void numberTaken(const FileNumber& taken);
     void audioRecord(const WalkItem& item, const TWidePictureItem& listed);
     SoundPlacement placeInTrack(int32_t timeMs, int64_t samples) const;
     void holdSilence(int32_t timeMs, int64_t samples);
@@ -360,27 +368,36 @@ void WideDiskWalk::picture(const WalkItem& item) {
 
 void WideDiskWalk::handOn(const WalkItem& item, int sizeCode, int64_t place) {
     WidePictureStage stage(frame_, sizeCode);
+    const FileNumber number = numberOf(item.item, sizeCode);
     sink_.take(PlacedPicture{
         .place = place,
-        .number = [&] { return numberOf(item.item, sizeCode); },
+        .number = number.number,
         .record = frame_.reader().record(),
         .lead = SnapshotLead::Recorded,
         .chosen = true,
         .stage = stage,
     });
+    numberTaken(number);
 }
 
 // The number of the file of item k's picture, which a video of the camera
 // places at the frame its time gives. Until files written one after the
 // other tell how many frames lie between two, the interval to the camera's
 // next picture the header lists does.
-int64_t WideDiskWalk::numberOf(uint32_t k, int sizeCode) {
+WideDiskWalk::FileNumber WideDiskWalk::numberOf(uint32_t k, int sizeCode) {
     const int32_t timeMs = items_.item(k).TimeMs;
     const int rate = wideAviRate(sizeCode);
-    if (!numberTimeline_) numberTimeline_.emplace(frame_.wideFirstTime(firstLostTime_, timeMs), rate, 1);
+    WideTimeline timeline =
+        numberTimeline_ ? *numberTimeline_ : WideTimeline(frame_.wideFirstTime(firstLostTime_, timeMs), rate, 1);
     const std::optional<int32_t> next = items_.nextTimeOfCamera(k);
     const double frames = next && *next > timeMs ? double(int64_t(*next) - timeMs) * rate / 1000.0 : 0.0;
-    return numbers_.numberAt(numberTimeline_->framePosition(timeMs), frames);
+    const int64_t place = timeline.framePosition(timeMs);
+    return {numbers_.numberAt(place, frames), place, timeline};
+}
+
+void WideDiskWalk::numberTaken(const FileNumber& taken) {
+    numberTimeline_ = taken.timeline;
+    numbers_.written(taken.number, taken.place);
 }
 
 // The sink's turn, then the next unit, walked by its own header from its

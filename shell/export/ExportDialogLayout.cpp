@@ -1,5 +1,10 @@
 #include "shell/export/ExportDialogLayout.h"
 
+#include <algorithm>
+#include <span>
+
+#include "export/OutputKinds.h"
+
 namespace shell {
 namespace {
 
@@ -10,6 +15,8 @@ constexpr int kPreviewHeight = 208;
 constexpr int kSideGap = 15;
 constexpr int kOutside = 700;  // left edge of the places outside the client area
 constexpr int kRowHeight = 22;
+constexpr int kChoiceWidth = 60;  // a kind's radio button
+constexpr int kChoiceGap = 4;
 
 ExportSidePlaces side(int left) {
     const int top = kTitleHeight + 12;
@@ -44,10 +51,16 @@ ExportDialogPlaces exportDialogPlaces() {
     int row = p.start.searchText.bottom() + 10;
     p.optionsBackdrop = QRect(kMargin - 4, row - 4, width - 2 * kMargin + 8, kRowHeight + 8);
     p.formatLabel = QRect(kMargin, row, 84, kRowHeight);
-    p.avi = QRect(kMargin + 88, row, 60, kRowHeight);
-    p.jpeg = QRect(kMargin + 152, row, 60, kRowHeight);
-    p.raw = QRect(kMargin + 216, row, 60, kRowHeight);
-    const int right = p.end.preview.left();
+    int next = kMargin + 88;
+    for (const exporting::OutputKind& output : exporting::outputKinds()) {
+        if (!output.offered) {
+            p.outputs.push_back(QRect(kOutside, row, kChoiceWidth, kRowHeight));
+            continue;
+        }
+        p.outputs.push_back(QRect(next, row, kChoiceWidth, kRowHeight));
+        next += kChoiceWidth + kChoiceGap;
+    }
+    const int right = std::max(p.end.preview.left(), next + kChoiceGap);
     p.resolutionLabel = QRect(right, row, 80, kRowHeight);
     p.resolutionNote = QRect(right + 82, row, 8, kRowHeight);
     p.low = QRect(right + 94, row, 60, kRowHeight);
@@ -84,10 +97,14 @@ ExportDialogPlaces exportDialogPlaces() {
 }
 
 std::vector<QRect> exportDialogControlPlaces(const ExportDialogPlaces& p) {
-    std::vector<QRect> places = {p.close, p.formatLabel, p.avi, p.jpeg, p.raw, p.resolutionLabel, p.resolutionNote,
-                                 p.low, p.high, p.pathLabel, p.path, p.folderButton, p.prefixLabel, p.prefix,
-                                 p.extension, p.batchCounter, p.progressLabel, p.progress, p.processing, p.dots,
-                                 p.qualityLabel, p.quality, p.qualityValue, p.count, p.countText, p.save, p.exit};
+    std::vector<QRect> places = {p.close, p.formatLabel, p.resolutionLabel, p.resolutionNote, p.low, p.high,
+                                 p.pathLabel, p.path, p.folderButton, p.prefixLabel, p.prefix, p.extension,
+                                 p.batchCounter, p.progressLabel, p.progress, p.processing, p.dots, p.qualityLabel,
+                                 p.quality, p.qualityValue, p.count, p.countText, p.save, p.exit};
+    const std::span<const exporting::OutputKind> outputs = exporting::outputKinds();
+    for (size_t row = 0; row < outputs.size(); ++row) {
+        if (outputs[row].offered) places.push_back(p.outputs[row]);
+    }
     for (const ExportSidePlaces* s : {&p.start, &p.end}) {
         for (const QRect& r : {s->preview, s->caption, s->time, s->position, s->searchText, s->searchButton,
                                s->stepBack, s->stepForward}) {

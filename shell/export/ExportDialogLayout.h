@@ -1,8 +1,10 @@
 // Where the export dialog's controls lie in its fixed client area of
 // 639 x 481: the two previews side by side with their positions and
 // searches under them, then the kind and size, the folder and name, the
-// progress row and the buttons. Controls the dialog never shows lie outside
-// the client area. Backdrops lie under the controls they frame.
+// progress row and the buttons. The kinds the dialog offers lie side by
+// side in their rows' order, the resolution after them. Controls the dialog
+// never shows lie outside the client area. Backdrops lie under the controls
+// they frame.
 #pragma once
 
 #include <QRect>
@@ -35,7 +37,7 @@ struct ExportDialogPlaces {
     ExportSidePlaces end{};
     QRect optionsBackdrop{};  // Image4
     QRect formatLabel{};      // Label4
-    QRect avi{}, jpeg{}, raw{};  // rbAVI, rbJPEG, rbDATA
+    std::vector<QRect> outputs{};  // a radio button a row of the output kinds
     QRect resolutionLabel{};  // Label7
     QRect resolutionNote{};   // Label6
     QRect low{}, high{};        // cbSize352, cbSize720
@@ -65,7 +67,8 @@ struct ExportDialogPlaces {
 ExportDialogPlaces exportDialogPlaces();
 
 // The places of the controls in the client area that must not overlap one
-// another (backdrops and the hidden places outside left out).
+// another (backdrops and the places outside left out, with the kinds the
+// dialog does not offer).
 std::vector<QRect> exportDialogControlPlaces(const ExportDialogPlaces& places);
 
 }  // namespace shell

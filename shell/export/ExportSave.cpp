@@ -84,9 +84,7 @@ exporting::ExportJob ExportSave::exportJob() const {
     exporting::ExportJob job;
     job.request = request_;
     job.range = (this->*exportFamily_->jobRange)();
-    job.kind = controls_.rbAVI->isChecked()    ? exporting::ExportKind::Avi
-               : controls_.rbJPEG->isChecked() ? exporting::ExportKind::Jpg
-                                     : exporting::ExportKind::Raw;
+    job.kind = chosenOutput();
     job.RecordFormat = RecordFormat;
     job.family = family_;
     job.SelChannel = form_.view.SelChannel;
@@ -104,6 +102,13 @@ exporting::ExportJob ExportSave::exportJob() const {
     return job;
 }
 
+exporting::ExportKind ExportSave::chosenOutput() const {
+    const std::vector<QRadioButton*>& buttons = controls_.outputs;
+    const auto checked =
+        std::find_if(buttons.begin(), buttons.end(), [](const QRadioButton* button) { return button->isChecked(); });
+    return exporting::kindOfRow(size_t(checked - buttons.begin()));
+}
+
 void ExportSave::btnSaveClick() {
     // Cancel only asks the worker to stop: Save stays disabled, as Exit does,
     // until the end handler has run.
@@ -115,17 +120,19 @@ void ExportSave::btnSaveClick() {
         for (QWidget* w : progressControls()) w->hide();
         return;
     }
-    if (!form_.exportState.WorkerFactory) return;
+    const exporting::ExportKind kind = chosenOutput();
+    const exporting::OutputKind* output = exporting::outputOf(kind);
+    if (!form_.exportState.WorkerFactory || !output) return;
     // The worker names its outputs from the folder and the prefix (a batch
     // row from the batch name, checked when the batch began): a prefix that
     // is not one name inside a folder we may write to starts nothing.
-    const bool batchRow = form_.exportState.BatchExport == 1 && controls_.rbAVI->isChecked();
+    const bool batchRow = form_.exportState.BatchExport == 1 && output->batchNamed;
     if (!batchRow && (!shell::exportBase(controls_.edtPath->text(), controls_.edtPrefix->text()) ||
                       !platform::isWritableFolder(QFile::encodeName(controls_.edtPath->text()).toStdString()))) {
         ui::showQuillonBox(shell::messageText(shell::MessageText::PathMissing), ui::MessageIcon::Information);
         return;
     }
-    storePrefix();
+    storePrefix(kind);
     SaveThread = form_.exportState.WorkerFactory();
     if (!SaveThread) return;
     controls_.btnSave->setText(QStringLiteral("Cancel"));
@@ -140,15 +147,8 @@ std::array<QWidget*, 4> ExportSave::progressControls() const {
     return {controls_.lblRTText, controls_.pbSave, controls_.Label8, controls_.Label9};
 }
 
-void ExportSave::storePrefix() {
-    const QString prefix = controls_.edtPrefix->text();
-    if (controls_.rbAVI->isChecked()) {
-        form_.exportState.AviFileName = prefix;
-    } else if (controls_.rbJPEG->isChecked()) {
-        form_.exportState.JpegPathName = prefix;
-    } else {
-        form_.exportState.DataFileName = prefix;
-    }
+void ExportSave::storePrefix(exporting::ExportKind kind) {
+    form_.exportState.OutputNames[kind] = controls_.edtPrefix->text();
 }
 
 // Every signal reaches the dialog through the event loop, also from a worker

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "export/ExportJob.h"
 #include "export/ExportWorker.h"
@@ -34,8 +35,7 @@ public:
         QObject* receiver;  // the dialog, which hears the worker's signals
         QScrollBar* tbStart;
         QScrollBar* tbEnd;
-        QRadioButton* rbAVI;
-        QRadioButton* rbJPEG;
+        std::vector<QRadioButton*> outputs;  // a radio button a row of the output kinds
         QLineEdit* edtPath;
         QLineEdit* edtPrefix;
         QSlider* tbQuality;
@@ -65,6 +65,10 @@ public:
     bool exporting() const { return SaveThread != nullptr; }
     // What Save hands the worker.
     exporting::ExportJob exportJob() const;
+    // The kind whose radio button is checked: the dialog checks one as it
+    // opens, and a radio button stays checked until another is. Before that,
+    // a kind that no row has.
+    exporting::ExportKind chosenOutput() const;
 
     // The job's range, as a family takes it: the previews' range at the
     // bars' positions; the whole file at them; or the previews' range at the
@@ -74,7 +78,7 @@ public:
     exporting::ExportRange streamRange() const;
 
 private:
-    void storePrefix();
+    void storePrefix(exporting::ExportKind kind);
     void connectWorker();
     // The progress bar with its label and the processing note.
     std::array<QWidget*, 4> progressControls() const;

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStringList>
 
 #include <utility>
 
@@ -31,6 +32,21 @@ using shell::guarded;
 namespace {
 
 constexpr int kQualityStart = 3;
+// The names of the folders the proposed folder number counts.
+const QString kNumberedFolders = QStringLiteral("????");
+
+// The names of the files of the output the proposed file number counts.
+QString numberedFiles(const exporting::OutputKind& output) {
+    return QStringLiteral("????") + QString::fromLatin1(output.extension);
+}
+
+// The extension as the dialog shows it after the name, its letters spaced
+// out: ". a v i".
+QString spacedOut(const char* extension) {
+    QStringList letters;
+    for (const char* letter = extension; *letter != 0; ++letter) letters.append(QString(QLatin1Char(*letter)));
+    return letters.join(QLatin1Char(' '));
+}
 
 // The number of positions a scroll bar has, as the dialog's maximum; Qt keeps a maximum below 0 at 0.
 int clampedMaximum(int64_t maximum) { return int(std::clamp<int64_t>(maximum, 0, INT32_MAX)); }
@@ -80,8 +96,7 @@ void TExport::createConcerns() {
         shell::ExportSave::Controls{.receiver = this,
                                     .tbStart = tbStart,
                                     .tbEnd = tbEnd,
-                                    .rbAVI = rbAVI,
-                                    .rbJPEG = rbJPEG,
+                                    .outputs = outputButtons,
                                     .edtPath = edtPath,
                                     .edtPrefix = edtPrefix,
                                     .tbQuality = tbQuality,
@@ -109,15 +124,11 @@ void TExport::bindHandlers() {
     connect(btnEndF, &QPushButton::clicked, this, guarded([this] { btnEndFClick(btnEndF); }));
     connect(btnEndB, &QPushButton::clicked, this, guarded([this] { btnEndBClick(btnEndB); }));
     // A radio button's click runs when it becomes checked, by the operator or by code.
-    connect(rbAVI, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) shell::guardHandler([&] { rbAVIClick(rbAVI); });
-    });
-    connect(rbJPEG, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) shell::guardHandler([&] { rbJPEGClick(rbJPEG); });
-    });
-    connect(rbDATA, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) shell::guardHandler([&] { rbDATAClick(rbDATA); });
-    });
+    for (size_t row = 0; row < outputButtons.size(); ++row) {
+        connect(outputButtons[row], &QRadioButton::toggled, this, [this, kind = exporting::kindOfRow(row)](bool on) {
+            if (on) shell::guardHandler([&] { chooseOutput(kind); });
+        });
+    }
     connect(cbSize352, &QCheckBox::clicked, this, guarded([this] { cbSize352Click(cbSize352); }));
     connect(cbSize720, &QCheckBox::clicked, this, guarded([this] { cbSize720Click(cbSize720); }));
     connect(edtPath, &QLineEdit::textChanged, this, guarded([this] { edtPathChange(edtPath); }));
@@ -147,10 +158,9 @@ void TExport::FormCreate(QObject*) {
     previews_->EndSearchMoves = 0;
     tbQuality->setRange(1, 10);
     tbQuality->setValue(kQualityStart);
-    rbDATA->hide();
     form_.exportState.ExportKind = int32_t(exporting::ExportKind::Avi);
-    rbAVI->setChecked(true);
-    rbAVIClick(rbAVI);
+    outputButton(exporting::ExportKind::Avi)->setChecked(true);
+    chooseOutput(exporting::ExportKind::Avi);
     if (form_.exportState.ExportSize == 1) {
         cbSize352Click(cbSize352);
     } else {
@@ -190,10 +200,18 @@ QString TExport::outputBase() const {
     return (path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/')) + edtPrefix->text();
 }
 
+// The chosen kind's row when its name stands for one file: the proposed
+// number then counts such files, else folders of the name.
+const exporting::OutputKind* TExport::chosenFileOutput() const {
+    const exporting::OutputKind* output = exporting::outputOf(save_->chosenOutput());
+    return output && output->naming == exporting::OutputNaming::OneFile ? output : nullptr;
+}
+
 void TExport::proposeNumbers() {
     const QString base = outputBase();
-    FileNumber = shell::NextFreeFileNumber(base, QStringLiteral("????.avi"));
-    FolderNumber = shell::NextFreeFolderNumber(base, QStringLiteral("????"));
+    const exporting::OutputKind* file = chosenFileOutput();
+    FileNumber = file ? shell::NextFreeFileNumber(base, numberedFiles(*file)) : 0;
+    FolderNumber = shell::NextFreeFolderNumber(base, kNumberedFolders);
     showNumber(FileNumber);
 }
 
@@ -204,37 +222,23 @@ void TExport::showNumber(int32_t number) {
     medtCount->setText(QStringLiteral("%1").arg(udCount->value(), 4, 10, QLatin1Char('0')));
 }
 
-void TExport::rbAVIClick(QObject*) {
-    edtPath->setText(checkedFolder(form_.exportState.AviDir));
-    edtPrefix->setText(form_.exportState.AviFileName);
-    udCount->hide();
-    medtCount->hide();
-    lblPrefix->setText(QStringLiteral("File Name :"));
-    showNumber(FileNumber);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label7, cbSize352, cbSize720, Label10}) w->show();
-    Label10->setText(QStringLiteral(". a v i"));
-    form_.exportState.ExportKind = int32_t(exporting::ExportKind::Avi);
-    rbAVI->setChecked(true);
-}
-
-void TExport::rbJPEGClick(QObject*) {
-    edtPath->setText(checkedFolder(form_.exportState.AviDir));
-    edtPrefix->setText(form_.exportState.JpegPathName);
-    lblPrefix->setText(QStringLiteral("File Path :"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label7, cbSize352, cbSize720, Label10}) w->hide();
-    form_.exportState.ExportKind = int32_t(exporting::ExportKind::Jpg);
-    rbJPEG->setChecked(true);
-}
-
-void TExport::rbDATAClick(QObject*) {
-    edtPath->setText(checkedFolder(form_.exportState.DataDir));
-    edtPrefix->setText(form_.exportState.DataFileName);
-    lblPrefix->setText(QStringLiteral("File Name :"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label7, cbSize352, cbSize720}) w->hide();
-    Label10->show();
-    Label10->setText(QStringLiteral(". V O D"));
-    form_.exportState.ExportKind = int32_t(exporting::ExportKind::Raw);
-    rbDATA->setChecked(true);
+// The name stands for one file, whose extension shows after it, or for a
+// folder of numbered files.
+void TExport::chooseOutput(exporting::ExportKind kind) {
+    const exporting::OutputKind& output = *exporting::outputOf(kind);
+    const bool oneFile = output.naming == exporting::OutputNaming::OneFile;
+    QString& folder =
+        output.folder == exporting::OutputFolder::Data ? form_.exportState.DataDir : form_.exportState.AviDir;
+    edtPath->setText(checkedFolder(folder));
+    edtPrefix->setText(form_.exportState.OutputNames[kind]);
+    lblPrefix->setText(oneFile ? QStringLiteral("File Name :") : QStringLiteral("File Path :"));
+    if (oneFile) showNumber(FileNumber);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label6, Label7, cbSize352, cbSize720})
+        w->setVisible(output.resolution);
+    Label10->setVisible(oneFile);
+    if (oneFile) Label10->setText(spacedOut(output.extension));
+    form_.exportState.ExportKind = int32_t(kind);
+    outputButton(kind)->setChecked(true);
 }
 
 void TExport::cbSize352Click(QObject*) {
@@ -258,17 +262,17 @@ void TExport::btnDirClick(QObject*) {
 
 void TExport::edtPathChange(QObject*) {
     const QString base = outputBase();
-    if (rbAVI->isChecked()) {
-        FileNumber = shell::NextFreeFileNumber(base, QStringLiteral("????.avi"));
+    if (const exporting::OutputKind* file = chosenFileOutput()) {
+        FileNumber = shell::NextFreeFileNumber(base, numberedFiles(*file));
         showNumber(FileNumber);
     } else {
-        FolderNumber = shell::NextFreeFolderNumber(base, QStringLiteral("????"));
+        FolderNumber = shell::NextFreeFolderNumber(base, kNumberedFolders);
         showNumber(FolderNumber);
     }
 }
 
 void TExport::udCountClick(QObject*) {
-    (rbAVI->isChecked() ? FileNumber : FolderNumber) = udCount->value();
+    (chosenFileOutput() ? FileNumber : FolderNumber) = udCount->value();
     const QSignalBlocker blockText(medtCount);
     medtCount->setText(QStringLiteral("%1").arg(udCount->value(), 4, 10, QLatin1Char('0')));
 }
@@ -315,11 +319,12 @@ void TExport::ImgDirMouseUp(QObject*) { ImgDir->loadFace(shell::SkinFace::Folder
 // While the worker runs it still uses the dialog: Exit and the close image
 // stay disabled until the end handler has run, also after a Cancel.
 void TExport::EnableControls(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{tbStart, tbEnd, btnStartF, btnStartB, btnEndF, btnEndB, rbAVI,
-                                                      rbDATA, rbJPEG, cbSize352, cbSize720, ImgDir, edtPath,
-                                                      edtPrefix, tbQuality, udCount, medtCount}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{tbStart, tbEnd, btnStartF, btnStartB, btnEndF, btnEndB,
+                                                      cbSize352, cbSize720, ImgDir, edtPath, edtPrefix, tbQuality,
+                                                      udCount, medtCount}) {
         w->setEnabled(enabled);
     }
+    for (QRadioButton* button : outputButtons) button->setEnabled(enabled);
     showExitControls();
 }
 

@@ -56,9 +56,9 @@ public:
 
     // ===== Life cycle and options (TExport.cpp)
     void FormCreate(QObject* Sender);
-    void rbAVIClick(QObject* Sender);
-    void rbJPEGClick(QObject* Sender);
-    void rbDATAClick(QObject* Sender);
+    // The kind's radio button was checked, or is to be: the folder, name and
+    // options the kind's output takes, as its row of the output kinds gives them.
+    void chooseOutput(exporting::ExportKind kind);
     void cbSize352Click(QObject* Sender);
     void cbSize720Click(QObject* Sender);
     void btnDirClick(QObject* Sender);
@@ -121,9 +121,9 @@ public:
     QPushButton* btnEndF = nullptr;
     QPushButton* btnEndB = nullptr;
     QLabel* Label4 = nullptr;
-    QRadioButton* rbAVI = nullptr;
-    QRadioButton* rbJPEG = nullptr;
-    QRadioButton* rbDATA = nullptr;
+    // A radio button a row of the output kinds (rbAVI, rbJPEG, rbDATA, ...).
+    std::vector<QRadioButton*> outputButtons;
+    QRadioButton* outputButton(exporting::ExportKind kind) const { return outputButtons.at(size_t(kind)); }
     QLabel* Label7 = nullptr;
     QLabel* Label6 = nullptr;
     QCheckBox* cbSize352 = nullptr;
@@ -166,6 +166,7 @@ private:
     void setScrollRanges();
     QString checkedFolder(QString& setting) const;
     QString outputBase() const;
+    const exporting::OutputKind* chosenFileOutput() const;
     void proposeNumbers();
     void showNumber(int32_t number);
     void showExitControls();

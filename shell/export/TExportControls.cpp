@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <span>
 #include <tuple>
 
 #include "shell/common/SkinImage.h"
@@ -125,16 +126,18 @@ void TExport::createSide(const shell::ExportSidePlaces& s, shell::ExportSide whi
     }
 }
 
-// The kind, the resolution and the quality; the last two show only for the kinds that use them.
+// The kind, a radio button a row of the output kinds, the resolution and the
+// quality; the last two show only for the kinds that use them.
 void TExport::createFormatOptions(const shell::ExportDialogPlaces& p) {
     Label4 = label(this, "Label4", QStringLiteral("File Format :"));
     Label4->setGeometry(p.formatLabel);
-    rbAVI = named(new QRadioButton(QStringLiteral("AVI"), this), "rbAVI");
-    rbAVI->setGeometry(p.avi);
-    rbJPEG = named(new QRadioButton(QStringLiteral("JPG"), this), "rbJPEG");
-    rbJPEG->setGeometry(p.jpeg);
-    rbDATA = named(new QRadioButton(QStringLiteral("RAW"), this), "rbDATA");
-    rbDATA->setGeometry(p.raw);
+    const std::span<const exporting::OutputKind> outputs = exporting::outputKinds();
+    for (size_t row = 0; row < outputs.size(); ++row) {
+        auto* button = named(new QRadioButton(QString::fromLatin1(outputs[row].caption), this), outputs[row].button);
+        button->setGeometry(p.outputs[row]);
+        if (!outputs[row].offered) button->hide();
+        outputButtons.push_back(button);
+    }
     Label7 = label(this, "Label7", QStringLiteral("Resolution :"));
     Label7->setGeometry(p.resolutionLabel);
     Label6 = label(this, "Label6", QString());

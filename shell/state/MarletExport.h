@@ -7,21 +7,22 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 
 #include "export/ExportWorker.h"
+#include "export/OutputKinds.h"
 #include "export/TSaveThd.h"
 
 struct MarletExport {
     int32_t ShotNumber = 1;
     int32_t ExportSize = 0;  // setting "Avi_Size": 1 Low, otherwise High
-    int32_t ExportKind = 0;  // 0 AVI, 1 JPG, 2 RAW (setting "Avi-Jpeg")
+    int32_t ExportKind = 0;  // the chosen kind's row of the output kinds (setting "Avi-Jpeg")
     QString ShotDir;
     QString AviDir;
     QString JpegDir;
     QString DataDir;
-    QString AviFileName;
-    QString JpegPathName;
-    QString DataFileName;
+    // The name each kind of output was last saved under, kept under its row's key.
+    std::map<exporting::ExportKind, QString> OutputNames;
 
     // Export All runs one export dialog per row of the list.
     int32_t BatchExport = 0;  // 1 while a batch runs

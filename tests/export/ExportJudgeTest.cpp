@@ -358,8 +358,8 @@ protected:
     // the texts of the boxes its end shows.
     static std::vector<QString> exportShownAs(TMarlet& m, ExportKind kind, const std::string& folder) {
         m.Export.AviDir = QString::fromStdString(folder);
-        m.Export.AviFileName = QStringLiteral("clip");
-        m.Export.JpegPathName = QStringLiteral("clip");
+        m.Export.OutputNames[exporting::ExportKind::Avi] = QStringLiteral("clip");
+        m.Export.OutputNames[exporting::ExportKind::Jpg] = QStringLiteral("clip");
         m.Export.ExportSize = 1;  // the size does not change what is exported
         QTimer pressSave;
         QPointer<TExport> pressed;
@@ -367,7 +367,7 @@ protected:
             auto* dialog = qobject_cast<TExport*>(QApplication::activeModalWidget());
             if (!dialog || dialog == pressed) return;
             pressed = dialog;
-            if (kind == ExportKind::Jpg) dialog->rbJPEGClick(dialog->rbJPEG);
+            if (kind == ExportKind::Jpg) dialog->chooseOutput(ExportKind::Jpg);
             dialog->btnSaveClick(dialog->btnSave);
         });
         pressSave.start(5);

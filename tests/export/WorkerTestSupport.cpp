@@ -222,10 +222,9 @@ bool fileExists(const std::string& path) {
 namespace exporting {
 
 void PrintTo(ExportKind kind, std::ostream* out) {
-    switch (kind) {
-    case ExportKind::Avi: *out << "Avi"; return;
-    case ExportKind::Jpg: *out << "Jpg"; return;
-    case ExportKind::Raw: *out << "Raw"; return;
+    if (const OutputKind* output = outputOf(kind)) {
+        *out << output->caption;
+        return;
     }
     *out << "Kind" << int(kind);
 }

@@ -169,6 +169,6 @@ bool fileExists(const std::string& path);
 }  // namespace workertest
 
 namespace exporting {
-// A kind prints as its name, in failures and in ctest's list of the cases.
+// A kind prints as its row's caption, in failures and in ctest's list of the cases.
 void PrintTo(ExportKind kind, std::ostream* out);
 }  // namespace exporting

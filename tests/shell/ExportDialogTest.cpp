@@ -692,13 +692,13 @@ private slots:
         shell::StartForms forms = media_.start(QString());
         TMarlet& m = *forms.marlet;
         m.Export.ExportKind = 1;
-        m.Export.AviFileName = QStringLiteral("clip");
-        m.Export.JpegPathName = QStringLiteral("pictures");
+        m.Export.OutputNames[exporting::ExportKind::Avi] = QStringLiteral("clip");
+        m.Export.OutputNames[exporting::ExportKind::Jpg] = QStringLiteral("pictures");
         TExport dialog(m.exportDialogHost(), entryRequest(0, 0, 100));
-        QVERIFY(dialog.rbAVI->isChecked());
+        QVERIFY(dialog.outputButton(exporting::ExportKind::Avi)->isChecked());
         QCOMPARE(m.Export.ExportKind, 0);
         QCOMPARE(dialog.edtPrefix->text(), QStringLiteral("clip"));
-        dialog.rbJPEG->setChecked(true);
+        dialog.outputButton(exporting::ExportKind::Jpg)->setChecked(true);
         QCOMPARE(m.Export.ExportKind, 1);
         QCOMPARE(dialog.lblPrefix->text(), QStringLiteral("File Path :"));
         QCOMPARE(dialog.edtPrefix->text(), QStringLiteral("pictures"));
@@ -834,7 +834,7 @@ private slots:
         WorkerLog log;
         m.Export.WorkerFactory = fakeWorkers(log);
         m.Export.AviDir = media_.newFolder(QStringLiteral("out"));
-        m.Export.AviFileName = QStringLiteral("clip");
+        m.Export.OutputNames[exporting::ExportKind::Avi] = QStringLiteral("clip");
         ui::MessageBoxScript boxes;
         TExport dialog(m.exportDialogHost(), entryRequest(0, 0, 100));
         dialog.show();
@@ -864,7 +864,7 @@ private slots:
         TMarlet& m = *forms.marlet;
         m.NVRlstvwRecClick(m.DisklstvwRec);
         m.Export.AviDir = media_.newFolder(QStringLiteral("worker-out"));
-        m.Export.AviFileName = QStringLiteral("clip");
+        m.Export.OutputNames[exporting::ExportKind::Avi] = QStringLiteral("clip");
         exporting::TExportRequest request;
         request.Disk = m.Source.CurDisk;
         request.VideoStandard = m.Position.VideoStandard;
@@ -942,7 +942,7 @@ private slots:
         WorkerLog log;
         m.Export.WorkerFactory = fakeWorkers(log, result);
         m.Export.AviDir = media_.newFolder(QStringLiteral("out"));
-        m.Export.AviFileName = QStringLiteral("clip");
+        m.Export.OutputNames[exporting::ExportKind::Avi] = QStringLiteral("clip");
         m.Export.BatchExport = batch;
         ui::MessageBoxScript boxes;
         TExport dialog(m.exportDialogHost(), entryRequest(0, 0, 100));
@@ -975,7 +975,7 @@ private slots:
         for (const QString& prefix : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
                                       QStringLiteral("/x"), QStringLiteral("a") + QChar(0), QString(300, QLatin1Char('p'))}) {
             ui::MessageBoxScript boxes;
-            dialog.rbJPEG->setChecked(true);
+            dialog.outputButton(exporting::ExportKind::Jpg)->setChecked(true);
             dialog.edtPrefix->setText(prefix);
             dialog.btnSaveClick(dialog.btnSave);
             QCOMPARE(int(log.jobs.size()), 0);
@@ -986,7 +986,7 @@ private slots:
         dialog.edtPrefix->setText(QStringLiteral("pictures"));
         dialog.btnSaveClick(dialog.btnSave);
         QCOMPARE(int(log.jobs.size()), 1);
-        QCOMPARE(m.Export.JpegPathName, QStringLiteral("pictures"));
+        QCOMPARE(m.Export.OutputNames[exporting::ExportKind::Jpg], QStringLiteral("pictures"));
         QCOMPARE(log.jobs[0].kind, exporting::ExportKind::Jpg);
         QCOMPARE(QString::fromStdString(log.jobs[0].path), folder);
         static_cast<FakeWorker*>(log.current.data())->finish(exporting::kExportDeclined);

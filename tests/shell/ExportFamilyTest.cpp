@@ -1,10 +1,9 @@
 // The family an export job is given, as the dialog chooses it when it opens:
 // the one recognition found on the disk (the default disk's where it found
-// none), and in File Mode the file's whatever the disk's; the family then
-// picks the exporter.
+// none), and in File Mode the file's whatever the disk's. The family then
+// picks the walk of every output (tests/export/ExportDispatchTest.cpp).
 #include <gtest/gtest.h>
 
-#include "export/ExportDispatch.h"
 #include "shell/export/ExportDialogFamilies.h"
 #include "shell/export/ExportDialogHost.h"
 #include "shell/export/ExportRecording.h"
@@ -13,33 +12,24 @@
 
 namespace {
 
-using exporting::ExportKind;
-
 struct MarksCase {
     const char* name;
-    ExportKind kind;
     bool fileMode = false;
     int32_t recordFormat = 0;
     const storage::RecorderFamily* found = nullptr;  // what recognition left on the drive
-    const char* expected;  // the exporter's name
+    const storage::RecorderFamily* expected;         // the job's family
     friend void PrintTo(const MarksCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const MarksCase kCases[] = {
-    {.name = "AviFileIgnoresTheDisksFamily",
-     .kind = ExportKind::Avi,
+    {.name = "FileIgnoresTheDisksFamily",
      .fileMode = true,
      .found = &storage::kWideDiskFamily,
-     .expected = "SaveAviFromFile"},
-    {.name = "AviWide", .kind = ExportKind::Avi, .found = &storage::kWideDiskFamily, .expected = "SaveAviWideDisk"},
-    {.name = "Avi5802", .kind = ExportKind::Avi, .found = &storage::kDisk5802Family, .expected = "SaveAvi5802Disk"},
-    {.name = "AviUnrecognisedExportsAsDefault", .kind = ExportKind::Avi, .expected = "SaveAviFromDisk"},
-    {.name = "AviDefault", .kind = ExportKind::Avi, .found = &storage::kDefaultDiskFamily,
-     .expected = "SaveAviFromDisk"},
-    {.name = "JpgUnrecognisedExportsAsDefault", .kind = ExportKind::Jpg, .expected = "SaveJpgFromDisk"},
-    {.name = "Raw5802RunsNothing", .kind = ExportKind::Raw, .found = &storage::kDisk5802Family,
-     .expected = "none"},
-    {.name = "RawUnrecognisedCopies", .kind = ExportKind::Raw, .expected = "SaveRawVod"},
+     .expected = &storage::kRecordingFileFamily},
+    {.name = "Wide", .found = &storage::kWideDiskFamily, .expected = &storage::kWideDiskFamily},
+    {.name = "Disk5802", .found = &storage::kDisk5802Family, .expected = &storage::kDisk5802Family},
+    {.name = "UnrecognisedExportsAsDefault", .expected = &storage::kDefaultDiskFamily},
+    {.name = "Default", .found = &storage::kDefaultDiskFamily, .expected = &storage::kDefaultDiskFamily},
 };
 
 class ExportFamilyChoice : public testing::TestWithParam<MarksCase> {};
@@ -51,7 +41,7 @@ public:
     const storage::RecorderFamily* family() const { return family_; }
 };
 
-TEST_P(ExportFamilyChoice, PicksTheExporterOfTheFoundFamily) {
+TEST_P(ExportFamilyChoice, GivesTheJobTheFoundFamily) {
     const MarksCase& c = GetParam();
     constexpr int kDisk = 3;
     MemoryDrives drives;
@@ -80,12 +70,7 @@ TEST_P(ExportFamilyChoice, PicksTheExporterOfTheFoundFamily) {
     exporting::TExportRequest request;
     request.Disk = kDisk;
     if (c.fileMode) request.FileEntry = TVodFileRow{};
-    exporting::ExportJob job;
-    job.kind = c.kind;
-    job.RecordFormat = c.recordFormat;
-    job.request = request;
-    job.family = OpenedRecording(shell::ExportRecording::openedOn(host, request)).family();
-    EXPECT_EQ(exporting::exporterName(job), c.expected);
+    EXPECT_EQ(OpenedRecording(shell::ExportRecording::openedOn(host, request)).family(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks, ExportFamilyChoice, testing::ValuesIn(kCases),

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "display/TimeOverlay.h"
 #include "export/ClearJpgFolder.h"
 #include "export/Composition.h"
+#include "export/OutputKinds.h"
 #include "export/SnapshotJpeg.h"
 #include "shell/export/ExportDialogFamilies.h"
 #include "shell/export/ExportDialogLayout.h"
@@ -526,13 +528,13 @@ TEST(ClearJpgFolder, RemovesOnlyRegularNumberedPictures) {
                         QFile::encodeName(folder.filePath(QStringLiteral("000003.jpg"))).constData()),
               0);
 
-    EXPECT_EQ(exporting::ClearJpgFolder(QFile::encodeName(folder.path()).toStdString(), exporting::kJpgPicturePattern), 2);
+    EXPECT_EQ(exporting::ClearJpgFolder(QFile::encodeName(folder.path()).toStdString(), "??????.jpg"), 2);
     const QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     EXPECT_EQ(left, (QStringList{QStringLiteral("0000007.jpg"), QStringLiteral("000002.jpg"), QStringLiteral("000003.jpg"),
                                  QStringLiteral("abc.jpg")}));
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(exporting::ClearJpgFolder(QFile::encodeName(folder.path()).toStdString(), ".jpg"), 0);
-    EXPECT_EQ(exporting::ClearJpgFolder("/no/such/folder", exporting::kJpgPicturePattern), 0);
+    EXPECT_EQ(exporting::ClearJpgFolder("/no/such/folder", "??????.jpg"), 0);
 }
 
 // --- Previews ------------------------------------------------------------------------------------
@@ -731,6 +733,10 @@ TEST(ExportDialogLayout, ControlsLieInTheClientAreaWithoutOverlapping) {
     EXPECT_FALSE(client.intersects(places.estimates[0]));
     EXPECT_FALSE(client.intersects(places.dirButton));
     EXPECT_FALSE(client.intersects(places.start.trackBar));
+    const std::span<const exporting::OutputKind> outputs = exporting::outputKinds();
+    ASSERT_EQ(places.outputs.size(), outputs.size());
+    for (size_t row = 0; row < outputs.size(); ++row)
+        if (!outputs[row].offered) EXPECT_FALSE(client.intersects(places.outputs[row])) << outputs[row].caption;
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ private slots:
             shell::StartForms forms = shell::createStartForms(settingsAt("changed.ini"));
             QCOMPARE(int(Marlet->View.OsdOn), 1);
             Marlet->View.OsdOn = 0;
-            Marlet->Export.AviFileName = QStringLiteral("CASE17");
+            Marlet->Export.OutputNames[exporting::ExportKind::Avi] = QStringLiteral("CASE17");
         }
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();

@@ -27,15 +27,18 @@ struct Settings {
     shell::SettingsTargets targets() { return {source, view, telemetry, exports, window}; }
 };
 
+std::string nameOf(const MarletExport& e, exporting::ExportKind kind) { return e.OutputNames.at(kind).toStdString(); }
+
 // The members as key=value text, so a case lists only what differs from the defaults.
 std::map<std::string, std::string> membersOf(const Settings& s) {
     const MarletExport& e = s.exports;
     const MarletTelemetry& t = s.telemetry;
+    using enum exporting::ExportKind;
     return {
         {"ShotDir", e.ShotDir.toStdString()},       {"AviDir", e.AviDir.toStdString()},
         {"JpegDir", e.JpegDir.toStdString()},       {"FileDir", s.source.FileDir.toStdString()},
-        {"DataDir", e.DataDir.toStdString()},       {"AviFileName", e.AviFileName.toStdString()},
-        {"JpegPathName", e.JpegPathName.toStdString()}, {"DataFileName", e.DataFileName.toStdString()},
+        {"DataDir", e.DataDir.toStdString()},       {"AviFileName", nameOf(e, Avi)},
+        {"JpegPathName", nameOf(e, Jpg)}, {"DataFileName", nameOf(e, Raw)},
         {"GpsState", std::to_string(t.GpsState)},   {"SpeedInMph", std::to_string(t.SpeedInMph)},
         {"GpsComPort", std::to_string(t.GpsComPort)}, {"GpsBaudRate", std::to_string(t.GpsBaudRate)},
         {"ExportSize", std::to_string(e.ExportSize)}, {"OsdOn", std::to_string(s.view.OsdOn)},
