@@ -3,17 +3,17 @@
 #include <array>
 #include <optional>
 
-#include "export/AviSink.h"
-#include "export/BlockKinds.h"
-#include "export/Disk5802Walk.h"
 #include "export/ExportReporter.h"
-#include "export/ExporterFrame.h"
 #include "export/Exporters.h"
-#include "export/JpegRecordingWalk.h"
-#include "export/JpgFilesSink.h"
-#include "export/Mpeg4GroupWalk.h"
-#include "export/TAviFileHandle.h"
-#include "export/WideDiskWalk.h"
+#include "export/avi/TAviFileHandle.h"
+#include "export/reading/BlockKinds.h"
+#include "export/run/ExporterFrame.h"
+#include "export/sinks/AviSink.h"
+#include "export/sinks/JpgFilesSink.h"
+#include "export/walks/Disk5802Walk.h"
+#include "export/walks/JpegRecordingWalk.h"
+#include "export/walks/Mpeg4GroupWalk.h"
+#include "export/walks/WideDiskWalk.h"
 #include "platform/Trace.h"
 #include "storage/records/BlockRecords.h"
 

@@ -1,0 +1,87 @@
+#include "export/sinks/JpgSequenceOutput.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "display/JpegPicture.h"
+#include "export/ExportReporter.h"
+#include "export/run/ExportStop.h"
+#include "export/run/ExporterFrame.h"
+#include "export/sinks/ClearJpgFolder.h"
+
+namespace exporting {
+namespace {
+
+constexpr int kFolderExistsText = 15;
+
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+}
+
+std::string numberedName(int32_t number) {
+    char name[24];
+    std::snprintf(name, sizeof name, "%.6d.jpg", number);
+    return name;
+}
+
+}  // namespace
+
+JpgSequenceOutput::JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber)
+    : frame_(frame),
+      folder_(ExporterFrame::outputBase(frame.job().path, frame.job().prefix)),
+      firstNumber_(firstNumber),
+      nextNumber_(firstNumber) {}
+
+bool JpgSequenceOutput::claimFolder(bool disableSaveWhileAsking) {
+    if (!isFolder(folder_)) return true;
+    if (!frame_.askOverwrite(kFolderExistsText, disableSaveWhileAsking)) return false;
+    ClearJpgFolder(folder_, kJpgPicturePattern);
+    return true;
+}
+
+void JpgSequenceOutput::settle() {
+    if (frame_.result() == kExportCancelled) removeWritten();
+    // A folder this run made holds no picture then, and goes; one the
+    // operator had and was asked about stays with what it holds.
+    std::error_code error;
+    if (frame_.endedWithoutPicture() && madeFolder_) std::filesystem::remove(folder_, error);
+}
+
+void JpgSequenceOutput::createFolder() { madeFolder_ = std::filesystem::create_directories(folder_); }
+
+void JpgSequenceOutput::writeNext(const std::vector<uint8_t>& bytes) {
+    const std::string path = folder_ + "/" + numberedName(nextNumber_);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    written_.push_back(path);
+    if (!out) throw ExportStop{kExportFailed};
+    ++nextNumber_;
+    frame_.notePictureWritten();
+}
+
+void JpgSequenceOutput::skipNumbers(int64_t count) {
+    nextNumber_ = int32_t(std::clamp<int64_t>(int64_t(nextNumber_) + std::max<int64_t>(count, 0), 0, INT32_MAX));
+}
+
+void JpgSequenceOutput::writeAs(int64_t ordinal, const std::vector<uint8_t>& bytes) {
+    skipNumbers(int64_t(firstNumber_) + ordinal - nextNumber_);
+    writeNext(bytes);
+}
+
+void JpgSequenceOutput::writePicture(int64_t ordinal, std::span<const uint8_t> record, const QImage& picture,
+                                     SnapshotLead lead) {
+    const std::vector<uint8_t> jpeg = picture.isNull() ? std::vector<uint8_t>{} : display::JpegPicture::encode(picture);
+    writeAs(ordinal, assembleSnapshotJpeg(record, jpeg, lead));
+}
+
+void JpgSequenceOutput::removeWritten() const {
+    std::error_code error;
+    for (const std::string& path : written_) std::filesystem::remove(path, error);
+}
+
+}  // namespace exporting
