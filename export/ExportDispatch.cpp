@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "export/ExportReporter.h"
-#include "export/Exporters.h"
 #include "export/avi/TAviFileHandle.h"
 #include "export/reading/BlockKinds.h"
 #include "export/run/ExporterFrame.h"
 #include "export/sinks/AviSink.h"
 #include "export/sinks/JpgFilesSink.h"
+#include "export/sinks/SaveRawVod.h"
 #include "export/walks/Disk5802Walk.h"
 #include "export/walks/JpegRecordingWalk.h"
 #include "export/walks/Mpeg4GroupWalk.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "export/ExportReporter.h"
-#include "export/Exporters.h"
 #include "export/reading/BlockKinds.h"
 #include "export/run/ExportStop.h"
 #include "export/run/ExporterFrame.h"
+#include "export/sinks/SaveRawVod.h"
 #include "platform/Trace.h"
 #include "storage/records/BlockRecords.h"
 
