@@ -6,7 +6,7 @@
 #include "export/ExportReporter.h"
 #include "export/avi/TAviFileHandle.h"
 #include "export/reading/BlockKinds.h"
-#include "export/run/ExporterFrame.h"
+#include "export/run/ExportRun.h"
 #include "export/sinks/AviSink.h"
 #include "export/sinks/JpgFilesSink.h"
 #include "export/sinks/SaveRawVod.h"
@@ -30,7 +30,7 @@ struct SinkRules {
 // of the outputs.
 struct RecordingWalk {
     const char* name;
-    void (*walk)(ExporterFrame&, ExportSink&);
+    void (*walk)(ExportRun&, ExportSink&);
     SinkRules rules;
 };
 
@@ -109,12 +109,12 @@ const FamilyExport& exportOf(const storage::RecorderFamily* family) {
 
 // An output of pictures: the walk hands each placed picture to the sink.
 template <typename Sink, auto rulesOf>
-void pictures(ExporterFrame& frame, const RecordingWalk& walk) {
-    Sink sink(frame, walk.rules.*rulesOf);
-    walk.walk(frame, sink);
+void pictures(ExportRun& run, const RecordingWalk& walk) {
+    Sink sink(run, walk.rules.*rulesOf);
+    walk.walk(run, sink);
 }
 
-void wholeBlocks(ExporterFrame& frame, const RecordingWalk&) { SaveRawVod(frame); }
+void wholeBlocks(ExportRun& run, const RecordingWalk&) { SaveRawVod(run); }
 
 // What each kind of export writes. An output that copies blocks whole runs
 // only for a family whose recordings it can copy so.
@@ -122,7 +122,7 @@ struct ExportOutput {
     ExportKind kind;
     const char* name;
     bool copiesBlocks;
-    void (*run)(ExporterFrame&, const RecordingWalk&);
+    void (*run)(ExportRun&, const RecordingWalk&);
 };
 constexpr std::array<ExportOutput, 3> kOutputs = {{
     {ExportKind::Avi, "SaveAvi", false, pictures<AviSink, &SinkRules::video>},
@@ -162,9 +162,9 @@ int32_t runExport(const ExportJob& job, ExportHost& host, ExportReporter& report
     if (!exporter) return kExportDeclined;
     int32_t result = kExportFailed;
     try {
-        ExporterFrame frame(job, host, reporter, terminated, services, *exporter->family.blocks);
-        exporter->output.run(frame, exporter->walk);
-        result = frame.result();
+        ExportRun run(job, host, reporter, terminated, services, *exporter->family.blocks);
+        exporter->output.run(run, exporter->walk);
+        result = run.result();
         reporter.showProgressControls(false);
     } catch (...) {
         platform::trace("catch it");

@@ -4,28 +4,24 @@
 #include <system_error>
 
 #include "export/ExportReporter.h"
+#include "export/run/ExportRun.h"
 #include "export/run/ExportStop.h"
-#include "export/run/ExporterFrame.h"
+#include "export/run/OutputClaim.h"
 
 namespace exporting {
-namespace {
 
-constexpr int kFileExistsText = 3;
-
-}  // namespace
-
-bool claimAviOutput(ExporterFrame& frame, const std::string& base, bool disableSaveWhileAsking) {
+bool claimAviOutput(ExportRun& run, const std::string& base, bool disableSaveWhileAsking) {
     const std::string path = base + ".avi";
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return true;
-    if (!frame.askOverwrite(kFileExistsText, disableSaveWhileAsking)) return false;
+    if (!askOverwrite(run, kFileExistsText, disableSaveWhileAsking)) return false;
     std::filesystem::remove(path, error);
     return true;
 }
 
-OverwriteQuestion askBeforeAviPart(ExporterFrame& frame, bool disableSaveWhileAsking) {
-    return [&frame, disableSaveWhileAsking](const std::string&) {
-        return frame.askOverwrite(kFileExistsText, disableSaveWhileAsking);
+OverwriteQuestion askBeforeAviPart(ExportRun& run, bool disableSaveWhileAsking) {
+    return [&run, disableSaveWhileAsking](const std::string&) {
+        return askOverwrite(run, kFileExistsText, disableSaveWhileAsking);
     };
 }
 
@@ -34,15 +30,15 @@ void stopOnAviWrite(AviWriteResult written) {
     if (written == AviWriteResult::declined) throw ExportStop{kExportDeclined};
 }
 
-void writeExportFrame(ExporterFrame& frame, AviPartWriter& writer, int32_t position, const PixelView& picture) {
+void writeExportFrame(ExportRun& run, AviPartWriter& writer, int32_t position, const PixelView& picture) {
     stopOnAviWrite(writer.writeFrame(position, picture));
-    frame.notePictureWritten();
+    run.notePictureWritten();
 }
 
-void writeExportFrame(ExporterFrame& frame, AviPartWriter& writer, int32_t position, const QImage& picture) {
+void writeExportFrame(ExportRun& run, AviPartWriter& writer, int32_t position, const QImage& picture) {
     const PixelView view{
         picture.constBits(), picture.width(), picture.height(), size_t(picture.bytesPerLine()), 4, false};
-    writeExportFrame(frame, writer, position, view);
+    writeExportFrame(run, writer, position, view);
 }
 
 namespace {
@@ -57,12 +53,12 @@ bool removesFiles(UnfinishedAvi unfinished, int32_t result) {
 
 }  // namespace
 
-void settleAviRun(ExporterFrame& frame, std::optional<AviPartWriter>& writer, UnfinishedAvi unfinished) {
+void settleAviRun(ExportRun& run, std::optional<AviPartWriter>& writer, UnfinishedAvi unfinished) {
     // A file without a frame is no video of the range, whatever else is
     // kept of an unfinished run.
-    if (writer && (removesFiles(unfinished, frame.result()) || frame.endedWithoutPicture())) writer->removeFiles();
+    if (writer && (removesFiles(unfinished, run.result()) || run.endedWithoutPicture())) writer->removeFiles();
     writer.reset();
-    frame.report().enableControls(true);
+    run.report().enableControls(true);
 }
 
 }  // namespace exporting

@@ -12,16 +12,16 @@
 
 namespace exporting {
 
-class ExporterFrame;
+class ExportRun;
 
 // True when <base>.avi is free, or the operator lets the existing file be
 // replaced (it is removed); false when he keeps it. disableSaveWhileAsking:
 // Save stays disabled while the question is shown.
-bool claimAviOutput(ExporterFrame& frame, const std::string& base, bool disableSaveWhileAsking);
+bool claimAviOutput(ExportRun& run, const std::string& base, bool disableSaveWhileAsking);
 
 // The question the writer asks before a part file of the export is
 // replaced.
-OverwriteQuestion askBeforeAviPart(ExporterFrame& frame, bool disableSaveWhileAsking);
+OverwriteQuestion askBeforeAviPart(ExportRun& run, bool disableSaveWhileAsking);
 
 // A refused write ends the export with code 6, a part file the operator
 // keeps ends it as declined.
@@ -30,8 +30,8 @@ void stopOnAviWrite(AviWriteResult written);
 // Writes the picture as the frame at the position, stopping as
 // stopOnAviWrite does, and counts it as written. A composed QImage is taken
 // as 32-bit pixels, rows from the top.
-void writeExportFrame(ExporterFrame& frame, AviPartWriter& writer, int32_t position, const PixelView& picture);
-void writeExportFrame(ExporterFrame& frame, AviPartWriter& writer, int32_t position, const QImage& picture);
+void writeExportFrame(ExportRun& run, AviPartWriter& writer, int32_t position, const PixelView& picture);
+void writeExportFrame(ExportRun& run, AviPartWriter& writer, int32_t position, const QImage& picture);
 
 // What a run that did not complete leaves of the files it wrote.
 enum class UnfinishedAvi {
@@ -39,10 +39,10 @@ enum class UnfinishedAvi {
     RemovedWhenFailed,  // a failed export leaves no file; a cancelled one keeps what it wrote
 };
 
-// The end of an AVI export's run (ExporterFrame::run), with the result
+// The end of an AVI export's run (ExportRun::perform), with the result
 // known: the writer's files treated as `unfinished` says (and removed when
 // the export ended with text 5 without a frame), the writer closed and the
 // controls given back to the dialog.
-void settleAviRun(ExporterFrame& frame, std::optional<AviPartWriter>& writer, UnfinishedAvi unfinished);
+void settleAviRun(ExportRun& run, std::optional<AviPartWriter>& writer, UnfinishedAvi unfinished);
 
 }  // namespace exporting

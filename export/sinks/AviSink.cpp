@@ -7,15 +7,16 @@
 
 #include "export/ExportReporter.h"
 #include "export/avi/FreeSpaceCheck.h"
+#include "export/run/ExportRun.h"
 #include "export/run/ExportStop.h"
-#include "export/run/ExporterFrame.h"
+#include "export/run/OutputClaim.h"
 
 namespace exporting {
 
 // The output's name, and the question before an existing file is replaced;
 // false when the operator keeps it.
 bool AviSink::claimOutput() {
-    const ExportJob& job = frame_.job();
+    const ExportJob& job = run_.job();
     batch_ = rules_.batchNaming && job.batch.running;
     folder_ = job.path;
     std::string prefix = job.prefix;
@@ -26,18 +27,18 @@ bool AviSink::claimOutput() {
         char number[16];
         std::snprintf(number, sizeof number, "%04d", job.batch.BatchIndex + 1);
         const std::string name = prefix + number;
-        frame_.report().nameBatchOutput(QString::fromStdString(folder_), QString::fromStdString(prefix),
-                                        QString::fromStdString(" ( " + name + ".avi ) "));
+        run_.report().nameBatchOutput(QString::fromStdString(folder_), QString::fromStdString(prefix),
+                                      QString::fromStdString(" ( " + name + ".avi ) "));
         prefix = name;
     }
-    base_ = ExporterFrame::outputBase(folder_, prefix);
+    base_ = outputBase(folder_, prefix);
     // A batch replaces its files without asking.
     if (batch_) {
         std::error_code error;
         std::filesystem::remove(base_ + ".avi", error);
         return true;
     }
-    return claimAviOutput(frame_, base_, rules_.saveDisabledWhileAsking);
+    return claimAviOutput(run_, base_, rules_.saveDisabledWhileAsking);
 }
 
 // A first picture of a size no stream has gives no stream to write.
@@ -47,21 +48,21 @@ void AviSink::begin(const StreamStart& start) {
     settings.video.width = start.video->width;
     settings.video.height = start.video->height;
     settings.video.rate = start.video->rate;
-    settings.video.quality = aviQualityFromPosition(std::clamp(frame_.job().quality, 1, 10));
+    settings.video.quality = aviQualityFromPosition(std::clamp(run_.job().quality, 1, 10));
     settings.video.keyFrameEvery = rules_.keyFrameEvery;
-    settings.partCapBytes = frame_.services().aviPartCapBytes;
+    settings.partCapBytes = run_.services().aviPartCapBytes;
     settings.audio = start.soundFormat;
     sound_ = start.sound;
     frameImage_ = QImage(start.video->width, start.video->height, QImage::Format_RGB32);
     const OverwriteQuestion replace = [](const std::string&) { return true; };
-    writer_.emplace(base_, settings, batch_ ? replace : askBeforeAviPart(frame_, rules_.saveDisabledWhileAsking));
+    writer_.emplace(base_, settings, batch_ ? replace : askBeforeAviPart(run_, rules_.saveDisabledWhileAsking));
     if (!writer_->open()) throw ExportStop{kAviSetupFailed};
 }
 
 void AviSink::take(const PlacedPicture& picture) {
     if (!picture.chosen) return;
     picture.stage.composeFrame(frameImage_);
-    writeExportFrame(frame_, *writer_, int32_t(picture.place), frameImage_);
+    writeExportFrame(run_, *writer_, int32_t(picture.place), frameImage_);
 }
 
 void AviSink::takeSound(std::span<const uint8_t> sound, std::optional<int32_t> from) {
@@ -80,14 +81,14 @@ void AviSink::soundWritten(AviWriteResult written) const {
 
 // The low-space stop, between units.
 void AviSink::unitDone() {
-    if (!rules_.stopsOnLowSpace || !spaceExhausted(frame_.services().freeSpace, folder_)) return;
-    frame_.host().informFreeSpaceExhausted();
-    if (batch_) frame_.report().endBatch();
+    if (!rules_.stopsOnLowSpace || !spaceExhausted(run_.services().freeSpace, folder_)) return;
+    run_.host().informFreeSpaceExhausted();
+    if (batch_) run_.report().endBatch();
     throw ExportStop{kFreeSpaceExhausted};
 }
 
-void AviSink::rangeDone() { frame_.report().showProgressControls(false); }
+void AviSink::rangeDone() { run_.report().showProgressControls(false); }
 
-void AviSink::settle() { settleAviRun(frame_, writer_, rules_.unfinished); }
+void AviSink::settle() { settleAviRun(run_, writer_, rules_.unfinished); }
 
 }  // namespace exporting

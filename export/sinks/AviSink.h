@@ -26,7 +26,7 @@ struct AviSinkRules {
 
 class AviSink final : public ExportSink {
 public:
-    AviSink(ExporterFrame& frame, const AviSinkRules& rules) : frame_(frame), rules_(rules) {}
+    AviSink(ExportRun& run, const AviSinkRules& rules) : run_(run), rules_(rules) {}
 
     bool claimOutput() override;
     bool sizedByFirstPicture() const override { return true; }
@@ -43,7 +43,7 @@ public:
 private:
     void soundWritten(AviWriteResult written) const;
 
-    ExporterFrame& frame_;
+    ExportRun& run_;
     const AviSinkRules& rules_;
     bool batch_ = false;
     std::string folder_;

@@ -1,7 +1,8 @@
 #include "export/sinks/ExportSink.h"
 
+#include "export/run/ExportRun.h"
 #include "export/run/ExportStop.h"
-#include "export/run/ExporterFrame.h"
+#include "export/run/RangeWalk.h"
 
 namespace exporting {
 namespace {
@@ -19,16 +20,16 @@ public:
 
 }  // namespace
 
-void runThroughSink(ExporterFrame& frame, ExportSink& sink, const std::function<void()>& walk) {
-    frame.run([&] { return sink.claimOutput(); }, walk, [&] { sink.settle(); });
+void runThroughSink(ExportRun& run, ExportSink& sink, const std::function<void()>& walk) {
+    run.perform([&] { return sink.claimOutput(); }, walk, [&] { sink.settle(); });
 }
 
 // The walk ends as cancelled, or with text 5 as it wrote no picture.
-void stopWithoutVideo(ExporterFrame& frame, const std::function<void(ExportSink& nothing)>& walkLosses) {
+void stopWithoutVideo(RangeWalk& rangeWalk, const std::function<void(ExportSink& nothing)>& walkLosses) {
     KeepsNothing nothing;
     walkLosses(nothing);
-    if (!frame.terminated() && !frame.lostAny()) throw ExportStop{kAviSetupFailed};
-    throw ExportStop{frame.result()};
+    if (!rangeWalk.run().terminated() && !rangeWalk.tally().lostAny()) throw ExportStop{kAviSetupFailed};
+    throw ExportStop{rangeWalk.run().result()};
 }
 
 }  // namespace exporting

@@ -18,7 +18,8 @@
 
 namespace exporting {
 
-class ExporterFrame;
+class ExportRun;
+class RangeWalk;
 
 // What the range's first picture tells a sink that sizes its output by it:
 // the video stream's shape (none: the picture has a size no stream has) and
@@ -78,13 +79,13 @@ public:
     virtual void unitDone() {}
     // The walk passed the range's end.
     virtual void rangeDone() {}
-    // The run ended with the frame's result: what of the output stays.
+    // The run ended with its result: what of the output stays.
     virtual void settle() = 0;
 };
 
 // The run of one export: the sink's output claimed (else declined), the walk
 // guarded, and the sink settled by the result.
-void runThroughSink(ExporterFrame& frame, ExportSink& sink, const std::function<void()>& walk);
+void runThroughSink(ExportRun& run, ExportSink& sink, const std::function<void()>& walk);
 
 // No picture of the range shapes a video. The range is walked by
 // `walkLosses` into a sink that keeps nothing, so that each of its losses is
@@ -92,6 +93,6 @@ void runThroughSink(ExporterFrame& frame, ExportSink& sink, const std::function<
 // or blocks of it were lost, as nothing of it could be read; with text 6,
 // the video not set up, when none was (what read is of no size a video
 // has); as cancelled when the walk was.
-[[noreturn]] void stopWithoutVideo(ExporterFrame& frame, const std::function<void(ExportSink& nothing)>& walkLosses);
+[[noreturn]] void stopWithoutVideo(RangeWalk& rangeWalk, const std::function<void(ExportSink& nothing)>& walkLosses);
 
 }  // namespace exporting

@@ -18,8 +18,8 @@ struct PictureFileRules {
 
 class JpgFilesSink final : public ExportSink {
 public:
-    JpgFilesSink(ExporterFrame& frame, const PictureFileRules& rules)
-        : output_(frame, rules.firstNumber), saveDisabledWhileAsking_(rules.saveDisabledWhileAsking) {}
+    JpgFilesSink(ExportRun& run, const PictureFileRules& rules)
+        : output_(run, rules.firstNumber), saveDisabledWhileAsking_(rules.saveDisabledWhileAsking) {}
 
     bool claimOutput() override { return output_.claimFolder(saveDisabledWhileAsking_); }
     bool sizedByFirstPicture() const override { return false; }

@@ -8,8 +8,9 @@
 
 #include "display/JpegPicture.h"
 #include "export/ExportReporter.h"
+#include "export/run/ExportRun.h"
 #include "export/run/ExportStop.h"
-#include "export/run/ExporterFrame.h"
+#include "export/run/OutputClaim.h"
 #include "export/sinks/ClearJpgFolder.h"
 
 namespace exporting {
@@ -30,25 +31,25 @@ std::string numberedName(int32_t number) {
 
 }  // namespace
 
-JpgSequenceOutput::JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber)
-    : frame_(frame),
-      folder_(ExporterFrame::outputBase(frame.job().path, frame.job().prefix)),
+JpgSequenceOutput::JpgSequenceOutput(ExportRun& run, int32_t firstNumber)
+    : run_(run),
+      folder_(outputBase(run.job().path, run.job().prefix)),
       firstNumber_(firstNumber),
       nextNumber_(firstNumber) {}
 
 bool JpgSequenceOutput::claimFolder(bool disableSaveWhileAsking) {
     if (!isFolder(folder_)) return true;
-    if (!frame_.askOverwrite(kFolderExistsText, disableSaveWhileAsking)) return false;
+    if (!askOverwrite(run_, kFolderExistsText, disableSaveWhileAsking)) return false;
     ClearJpgFolder(folder_, kJpgPicturePattern);
     return true;
 }
 
 void JpgSequenceOutput::settle() {
-    if (frame_.result() == kExportCancelled) removeWritten();
+    if (run_.result() == kExportCancelled) removeWritten();
     // A folder this run made holds no picture then, and goes; one the
     // operator had and was asked about stays with what it holds.
     std::error_code error;
-    if (frame_.endedWithoutPicture() && madeFolder_) std::filesystem::remove(folder_, error);
+    if (run_.endedWithoutPicture() && madeFolder_) std::filesystem::remove(folder_, error);
 }
 
 void JpgSequenceOutput::createFolder() { madeFolder_ = std::filesystem::create_directories(folder_); }
@@ -61,7 +62,7 @@ void JpgSequenceOutput::writeNext(const std::vector<uint8_t>& bytes) {
     written_.push_back(path);
     if (!out) throw ExportStop{kExportFailed};
     ++nextNumber_;
-    frame_.notePictureWritten();
+    run_.notePictureWritten();
 }
 
 void JpgSequenceOutput::skipNumbers(int64_t count) {

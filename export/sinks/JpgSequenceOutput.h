@@ -20,14 +20,14 @@
 
 namespace exporting {
 
-class ExporterFrame;
+class ExportRun;
 
 class JpgSequenceOutput {
 public:
     // firstNumber: the number of the first file.
-    explicit JpgSequenceOutput(ExporterFrame& frame, int32_t firstNumber = 0);
+    explicit JpgSequenceOutput(ExportRun& run, int32_t firstNumber = 0);
 
-    // The two ends of the export's run (ExporterFrame::run): the folder
+    // The two ends of the export's run (ExportRun::perform): the folder
     // question (false: the operator keeps the folder; disableSaveWhileAsking:
     // Save stays disabled while it is shown), and the clean-up with the
     // result known.
@@ -55,7 +55,7 @@ public:
 private:
     void removeWritten() const;
 
-    ExporterFrame& frame_;
+    ExportRun& run_;
     std::string folder_;
     bool madeFolder_ = false;
     int32_t firstNumber_;

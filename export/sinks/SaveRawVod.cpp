@@ -1,10 +1,5 @@
-// SaveRawVod: the whole 2 MB blocks of a disk recording's range, byte for
-// byte, as .VOD recording files that File Mode opens again. A part holds at
-// most 2048 blocks (4 GB); parts begin at the recording's block numbers that
-// are multiples of 2048, so a part's blocks lie at the offsets File Mode
-// expects. Blocks of a wide-format disk get the "NVR" mark; nothing else of
-// a block changes, whatever it holds. A sector the disk cannot read is
-// copied as zeros, and only that sector.
+#include "export/sinks/SaveRawVod.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -14,16 +9,16 @@
 
 #include "export/ExportReporter.h"
 #include "export/reading/BlockKinds.h"
+#include "export/run/ExportRun.h"
 #include "export/run/ExportStop.h"
-#include "export/run/ExporterFrame.h"
-#include "export/sinks/SaveRawVod.h"
+#include "export/run/OutputClaim.h"
+#include "export/run/RangeWalk.h"
 #include "platform/Trace.h"
 #include "storage/records/BlockRecords.h"
 
 namespace exporting {
 namespace {
 
-constexpr int kFileExistsText = 3;
 constexpr int64_t kUnitSectors = records::kBlockSectors;
 constexpr uint32_t kSectorBytes = TNoxTool::kSectorBytes;
 constexpr uint32_t kBlockBytes = records::kBlockSectors * TNoxTool::kSectorBytes;
@@ -41,7 +36,7 @@ void remove(const std::string& path) {
 
 class RawExport {
 public:
-    explicit RawExport(ExporterFrame& frame) : frame_(frame) {}
+    explicit RawExport(ExportRun& run) : run_(run), rangeWalk_(run) {}
 
     void run();
 
@@ -51,7 +46,8 @@ private:
     void copyBlock(uint32_t sector);
     bool readSectorBySector(uint32_t sector);
 
-    ExporterFrame& frame_;
+    ExportRun& run_;
+    RangeWalk rangeWalk_;
     std::string base_;
     std::string part_;
     int nextPartNumber_ = 1;
@@ -61,19 +57,19 @@ private:
 };
 
 void RawExport::run() {
-    base_ = ExporterFrame::outputBase(frame_.job().path, frame_.job().prefix);
+    base_ = outputBase(run_.job().path, run_.job().prefix);
     part_ = base_ + ".VOD";
     if (exists(part_)) {
-        if (!frame_.askOverwrite(kFileExistsText, true)) {
-            frame_.decline();
+        if (!askOverwrite(run_, kFileExistsText, true)) {
+            run_.decline();
             return;
         }
         remove(part_);
     }
-    frame_.guarded([this] { work(); });
+    run_.guarded([this] { work(); });
     // A part cut short by a failure is no recording file.
-    if (frame_.result() == kExportFailed) remove(part_);
-    frame_.report().showProcessing(false);
+    if (run_.result() == kExportFailed) remove(part_);
+    run_.report().showProcessing(false);
 }
 
 // A later part that exists is asked about like the first; every part is
@@ -82,8 +78,8 @@ void RawExport::beginPart(const std::string& path) {
     part_ = path;
     blocksInPart_ = 0;
     if (!exists(part_)) return;
-    if (!frame_.askOverwrite(kFileExistsText, true)) {
-        frame_.report().showProgressControls(false);
+    if (!askOverwrite(run_, kFileExistsText, true)) {
+        run_.report().showProgressControls(false);
         throw ExportStop{kExportDeclined};
     }
     remove(part_);
@@ -94,14 +90,14 @@ void RawExport::beginPart(const std::string& path) {
 // no more than itself, and the blocks after it keep their offsets. The copy
 // then ends as incomplete.
 void RawExport::copyBlock(uint32_t sector) {
-    TNoxTool& nox = frame_.reader().nox();
-    const int disk = frame_.reader().disk();
-    const bool read = nox.ReadBlockAsStored(block_, disk, sector, frame_.blocks().maxItems);
+    TNoxTool& nox = rangeWalk_.reader().nox();
+    const int disk = rangeWalk_.reader().disk();
+    const bool read = nox.ReadBlockAsStored(block_, disk, sector, run_.blocks().maxItems);
     if (!read) {
         platform::trace("raw export: block at sector %u unreadable, read again sector by sector\n", sector);
         if (!readSectorBySector(sector)) ++unreadableBlocks_;
     }
-    frame_.blocks().markCopy(block_);
+    run_.blocks().markCopy(block_);
     if (!nox.WriteFileAt(block_.data(), part_, kBlockBytes, uint64_t(blocksInPart_) * kBlockBytes))
         throw ExportStop{kExportFailed};
     ++blocksInPart_;
@@ -110,8 +106,8 @@ void RawExport::copyBlock(uint32_t sector) {
 // The block's sectors one by one, each run of sectors that fail traced;
 // true when every one was read.
 bool RawExport::readSectorBySector(uint32_t sector) {
-    TNoxTool& nox = frame_.reader().nox();
-    const int disk = frame_.reader().disk();
+    TNoxTool& nox = rangeWalk_.reader().nox();
+    const int disk = rangeWalk_.reader().disk();
     const auto traceRun = [](uint32_t first, uint32_t last) {
         platform::trace("raw export: sectors %u to %u unreadable, copied as zeros\n", first, last);
     };
@@ -137,19 +133,19 @@ bool RawExport::readSectorBySector(uint32_t sector) {
 }
 
 void RawExport::work() {
-    const ExportJob& job = frame_.job();
-    const ExportRange& range = frame_.range();
-    const std::optional<uint32_t> firstSector = frame_.blocks().firstSector(job.request);
+    const ExportJob& job = run_.job();
+    const ExportRange& range = run_.range();
+    const std::optional<uint32_t> firstSector = run_.blocks().firstSector(job.request);
     if (!firstSector) throw ExportStop{kExportFailed};
-    frame_.report().showProcessing(true);
+    run_.report().showProcessing(true);
     block_.assign(kBlockBytes, 0);
     const int64_t blocks = int64_t(range.EndBlock) - range.StartBlock + 1;
     int64_t copied = 0;
-    for (int64_t unit = int64_t(range.StartBlock) * kUnitSectors; frame_.lastUnit() >= unit; unit += kUnitSectors) {
-        if (frame_.stopWhenTerminated()) return;
+    for (int64_t unit = int64_t(range.StartBlock) * kUnitSectors; rangeWalk_.lastUnit() >= unit; unit += kUnitSectors) {
+        if (run_.stopWhenTerminated()) return;
         if (unit != 0 && unit % kPartSectors == 0) beginPart(base_ + "_" + std::to_string(nextPartNumber_++) + ".VOD");
         copyBlock(*firstSector + static_cast<uint32_t>(unit));
-        frame_.setProgress(int(copied * 100 / blocks));
+        run_.progress().setProgress(int(copied * 100 / blocks));
         ++copied;
     }
     // A copy of a failing disk must never look whole, nor one of a
@@ -157,12 +153,12 @@ void RawExport::work() {
     if (unreadableBlocks_ > 0)
         platform::trace("raw export: %lld of %lld blocks had unreadable sectors\n",
                         static_cast<long long>(unreadableBlocks_), static_cast<long long>(copied));
-    const bool whole = unreadableBlocks_ == 0 && !frame_.endsBeforeRange();
-    frame_.setResult(whole ? kExportComplete : kRawBlockUnreadable);
+    const bool whole = unreadableBlocks_ == 0 && !rangeWalk_.endsBeforeRange();
+    run_.setResult(whole ? kExportComplete : kRawBlockUnreadable);
 }
 
 }  // namespace
 
-void SaveRawVod(ExporterFrame& frame) { RawExport(frame).run(); }
+void SaveRawVod(ExportRun& run) { RawExport(run).run(); }
 
 }  // namespace exporting

@@ -3,9 +3,23 @@
 #include <algorithm>
 
 #include "display/JpegPicture.h"
+#include "platform/Trace.h"
 #include "storage/records/PictureRecord.h"
 
 namespace exporting {
+
+bool decodes(uint32_t sector, const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const UndecodablePicture& bad) {
+        platform::trace(
+            "export: picture %d of the record at sector %u does not decode (JPEG error #%d); the record "
+            "is left out\n",
+            bad.number, sector, bad.errorCode);
+        return false;
+    }
+}
 
 std::optional<size_t> RecordPictures::pictureStart(std::span<const uint8_t> record, int number) {
     if (number <= 1) return 0;

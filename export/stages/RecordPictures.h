@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -19,6 +20,11 @@ struct UndecodablePicture {
     int number;     // 1 to 4
     int errorCode;  // the decoder's
 };
+
+// Runs the work over the record just read at the sector; when a picture of
+// the record does not decode, the work stops there, the record is left out
+// and the result is false.
+bool decodes(uint32_t sector, const std::function<void()>& work);
 
 class RecordPictures {
 public:

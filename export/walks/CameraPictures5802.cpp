@@ -2,28 +2,30 @@
 
 #include <algorithm>
 
-#include "export/run/ExporterFrame.h"
+#include "export/run/ExportRun.h"
+#include "export/run/RangeWalk.h"
 
 namespace exporting {
 
-CameraPictures5802::CameraPictures5802(ExporterFrame& frame, const TEntryRow5802& entry)
-    : frame_(frame),
+CameraPictures5802::CameraPictures5802(RangeWalk& rangeWalk, const TEntryRow5802& entry)
+    : run_(rangeWalk.run()),
+      reader_(rangeWalk.reader()),
+      tally_(rangeWalk.tally()),
       entry_(entry),
-      camera_(frame.job().SelChannel),
-      firstIndex_(uint32_t(std::max(frame.range().StartPosition, 0))) {
-    if (frame.range().EndPosition >= int32_t(firstIndex_)) lastIndex_ = uint32_t(frame.range().EndPosition);
+      camera_(run_.job().SelChannel),
+      firstIndex_(uint32_t(std::max(run_.range().StartPosition, 0))) {
+    if (run_.range().EndPosition >= int32_t(firstIndex_)) lastIndex_ = uint32_t(run_.range().EndPosition);
 }
 
 StreamChain5802 CameraPictures5802::chain() const {
-    return StreamChain5802(frame_.reader().nox(), frame_.reader().disk(), entry_, firstIndex_,
-                           lastIndex_.value_or(firstIndex_));
+    return StreamChain5802(reader_.nox(), reader_.disk(), entry_, firstIndex_, lastIndex_.value_or(firstIndex_));
 }
 
 CameraPictures5802::CameraPicture CameraPictures5802::read(const TBlockHeader5802& header) {
     const std::optional<size_t> item = header.cameraPictureItem(camera_);
     if (!item) return {};
     const std::optional<uint32_t> sector = header.itemSector(*item);
-    return {.listed = true, .sector = sector, .sizeCode = sector ? frame_.reader().readPicture(*sector) : -1};
+    return {.listed = true, .sector = sector, .sizeCode = sector ? reader_.readPicture(*sector) : -1};
 }
 
 std::optional<CameraPictures5802::FirstPicture> CameraPictures5802::firstReadable() {
@@ -32,7 +34,7 @@ std::optional<CameraPictures5802::FirstPicture> CameraPictures5802::firstReadabl
     if (!headers.start()) return std::nullopt;
     const TBlockHeader5802 rangeStart = headers.header();
     do {
-        if (frame_.terminated()) return std::nullopt;
+        if (run_.terminated()) return std::nullopt;
         const CameraPicture picture = read(headers.header());
         if (picture.sizeCode != -1) return FirstPicture{picture.sizeCode, rangeStart};
     } while (headers.advance());
@@ -46,18 +48,18 @@ bool CameraPictures5802::walk(Visitor& visitor) {
         const uint64_t span = uint64_t(*lastIndex_ - firstIndex_) + 1;
         do {
             const LostHeaders& lost = headers.lostBefore();
-            noteLostHeaders(frame_, lost);
+            noteLostHeaders(tally_, lost);
             number_ += lost.count;
-            frame_.setProgress(int(std::min<uint64_t>(headers.indexInRange(), span) * 100 / span));
-            if (frame_.stopWhenTerminated()) return false;
+            run_.progress().setProgress(int(std::min<uint64_t>(headers.indexInRange(), span) * 100 / span));
+            if (run_.stopWhenTerminated()) return false;
             const int64_t firstFrame = int64_t(headers.indexInRange()) * kFramesPerStreamHeader;
             visitor.header(headers.header(), headers.sector(), firstFrame, lost.count > 0);
             takePicture(headers, firstFrame, visitor);
         } while (headers.advance());
     }
     const LostHeaders lostAfter = headers.lostAfter();
-    noteLostHeaders(frame_, lostAfter);
-    if (lostAfter.count == 0 && headers.linksPastTheEnd()) noteStreamPastEnd(frame_, headers.header().NextHeaderSector);
+    noteLostHeaders(tally_, lostAfter);
+    if (lostAfter.count == 0 && headers.linksPastTheEnd()) noteStreamPastEnd(tally_, headers.header().NextHeaderSector);
     return true;
 }
 
@@ -69,11 +71,11 @@ void CameraPictures5802::takePicture(const StreamChain5802& headers, int64_t fir
     if (!picture.listed) return;
     const PicturePlace5802 place{.frame = firstFrame + kFramesPerStreamHeader, .number = number_};
     if (!picture.sector) {
-        frame_.noteLostPicture(headers.sector(), PictureLoss::ItemOutsideBlock);
+        tally_.noteLostPicture(headers.sector(), PictureLoss::ItemOutsideBlock);
         ++number_;
     } else if (picture.sizeCode == -1) {
-        frame_.skipUnreadable(*picture.sector);
-        if (frame_.reader().pictureLost()) ++number_;
+        tally_.skipUnreadable(*picture.sector);
+        if (reader_.pictureLost()) ++number_;
     } else if (visitor.picture(place, picture.sizeCode, *picture.sector)) {
         ++number_;
     }

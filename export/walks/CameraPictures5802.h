@@ -19,7 +19,10 @@
 
 namespace exporting {
 
-class ExporterFrame;
+class ExportReader;
+class ExportRun;
+class RangeTally;
+class RangeWalk;
 
 inline constexpr int64_t kFramesPerStreamHeader = 13;
 
@@ -51,7 +54,7 @@ public:
     };
 
     // The range of the job on the entry's recording, the job's camera.
-    CameraPictures5802(ExporterFrame& frame, const TEntryRow5802& entry);
+    CameraPictures5802(RangeWalk& rangeWalk, const TEntryRow5802& entry);
 
     // Looks along the range for the first picture of the camera that reads,
     // which is left in the reader; nothing is traced or counted. None when
@@ -75,7 +78,9 @@ private:
     CameraPicture read(const TBlockHeader5802& header);
     void takePicture(const StreamChain5802& chain, int64_t firstFrame, Visitor& visitor);
 
-    ExporterFrame& frame_;
+    ExportRun& run_;
+    ExportReader& reader_;
+    RangeTally& tally_;
     const TEntryRow5802& entry_;
     int camera_;
     uint32_t firstIndex_;

@@ -8,8 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "export/run/ExportRun.h"
 #include "export/run/ExportStop.h"
-#include "export/run/ExporterFrame.h"
+#include "export/run/RangeWalk.h"
 #include "export/sinks/ExportSink.h"
 #include "export/stages/Composition5802.h"
 #include "export/stages/JpgComposition.h"
@@ -44,14 +45,14 @@ StampTime stampTimeOf(std::span<const uint8_t> record, uint8_t dayFirst) {
 // The picture just read. The record is decoded whatever its size.
 class Picture5802Stage final : public PictureStage {
 public:
-    Picture5802Stage(ExporterFrame& frame, int sizeCode, uint8_t dayFirst)
-        : frame_(frame), record_(frame.reader().record()), pictures_(record_), sizeCode_(sizeCode), dayFirst_(dayFirst) {}
+    Picture5802Stage(const ExportJob& job, const ExportReader& reader, int sizeCode, uint8_t dayFirst)
+        : job_(job), record_(reader.record()), pictures_(record_), sizeCode_(sizeCode), dayFirst_(dayFirst) {}
 
     void composeFrame(QImage& frame) override;
     QImage composePicture() override;
 
 private:
-    ExporterFrame& frame_;
+    const ExportJob& job_;
     std::span<const uint8_t> record_;
     RecordPictures pictures_;
     int sizeCode_;
@@ -86,14 +87,14 @@ QImage Picture5802Stage::composePicture() {
     if (!file) return {};
     QImage output(file->output, QImage::Format_RGB32);
     renderComposition(file->composition, [&](int k) -> const QImage& { return pictures_.picture(k); }, output);
-    if (frame_.job().OsdOn == 1) drawPictureTime(output, pictureTimeText(record_, jpgTimeOrder(sizeCode_)));
+    if (job_.OsdOn == 1) drawPictureTime(output, pictureTimeText(record_, jpgTimeOrder(sizeCode_)));
     return output;
 }
 
 class Disk5802Walk final : public CameraPictures5802::Visitor {
 public:
-    Disk5802Walk(ExporterFrame& frame, ExportSink& sink, const TEntryRow5802& entry)
-        : frame_(frame), sink_(sink), entry_(entry) {}
+    Disk5802Walk(RangeWalk& rangeWalk, ExportSink& sink, const TEntryRow5802& entry)
+        : run_(rangeWalk.run()), rangeWalk_(rangeWalk), reader_(rangeWalk.reader()), sink_(sink), entry_(entry) {}
 
     void work();
 
@@ -102,7 +103,9 @@ private:
     void header(const TBlockHeader5802& header, uint32_t sector, int64_t firstFrame, bool afterLoss) override;
     bool picture(const PicturePlace5802& place, int sizeCode, uint32_t sector) override;
 
-    ExporterFrame& frame_;
+    ExportRun& run_;
+    RangeWalk& rangeWalk_;
+    ExportReader& reader_;
     ExportSink& sink_;
     const TEntryRow5802& entry_;
     uint8_t videoDayFirst_ = 0;  // the stamp's order of the video's first picture
@@ -116,7 +119,7 @@ private:
 // the recording's first. It begins with its start's own header, and every
 // later header is the one its predecessor names, up to the end's.
 void Disk5802Walk::work() {
-    CameraPictures5802 pictures(frame_, entry_);
+    CameraPictures5802 pictures(rangeWalk_, entry_);
     if (sink_.sizedByFirstPicture()) {
         if (!startVideo(pictures)) return;
     } else {
@@ -124,7 +127,7 @@ void Disk5802Walk::work() {
     }
     if (!pictures.walk(*this)) return;
     sink_.rangeDone();
-    frame_.finishRange();
+    rangeWalk_.finishRange();
 }
 
 // A video is sized by the chosen camera's first picture that reads, so that
@@ -136,14 +139,14 @@ void Disk5802Walk::work() {
 bool Disk5802Walk::startVideo(CameraPictures5802& pictures) {
     const std::optional<CameraPictures5802::FirstPicture> first = pictures.firstReadable();
     if (!first) {
-        if (frame_.stopWhenTerminated()) return false;
-        frame_.stopWithoutPicture();
+        if (run_.stopWhenTerminated()) return false;
+        rangeWalk_.stopWithoutPicture();
     }
     StreamStart stream;
-    if (const std::optional<Frame5802> frame = frame5802(first->sizeCode, frame_.job().size720)) {
+    if (const std::optional<Frame5802> frame = frame5802(first->sizeCode, run_.job().size720)) {
         stream.video = AviStreamShape{.width = frame->size.width(), .height = frame->size.height(), .rate = kFrameRate};
         videoDayFirst_ = frame->dayFirst;
-        AudioSource sound = frame_.reader().soundSource();
+        AudioSource sound = reader_.soundSource();
         sound.streamHeaderByte1 = first->rangeStart.Items[0].Channel;
         stream.soundFormat = muLawWaveFormatFor(sound);
         stream.sound = stream.soundFormat.has_value();
@@ -166,12 +169,12 @@ void Disk5802Walk::header(const TBlockHeader5802& header, uint32_t sector, int64
     const int32_t sectors = int32_t(next.SectorOffset) - int32_t(part.SectorOffset);
     if (sectors < 2) return;
     const std::optional<uint32_t> partSector = header.itemSector(0);
-    TNoxTool& nox = frame_.reader().nox();
+    TNoxTool& nox = reader_.nox();
     // Only the sound's sectors are read: the sector after them is the first
     // picture's, whose loss is no loss of sound.
     const uint32_t soundSectors = uint32_t(sectors - 1);
-    if (!partSector || nox.ReadSectorsToStream(frame_.reader().disk(), *partSector, audio_, soundSectors) < 0) {
-        frame_.noteLostSound(partSector.value_or(sector));
+    if (!partSector || nox.ReadSectorsToStream(reader_.disk(), *partSector, audio_, soundSectors) < 0) {
+        rangeWalk_.tally().noteLostSound(partSector.value_or(sector));
         soundLost_ = true;
         return;
     }
@@ -183,14 +186,14 @@ void Disk5802Walk::header(const TBlockHeader5802& header, uint32_t sector, int64
 }
 
 bool Disk5802Walk::picture(const PicturePlace5802& place, int sizeCode, uint32_t sector) {
-    const std::optional<Frame5802> frame = frame5802(sizeCode, frame_.job().size720);
+    const std::optional<Frame5802> frame = frame5802(sizeCode, run_.job().size720);
     const uint8_t dayFirst = frame ? frame->dayFirst : videoDayFirst_;
-    return frame_.decodes(sector, [&] {
-        Picture5802Stage stage(frame_, sizeCode, dayFirst);
+    return decodes(sector, [&] {
+        Picture5802Stage stage(run_.job(), reader_, sizeCode, dayFirst);
         sink_.take(PlacedPicture{
             .place = std::min<int64_t>(place.frame, INT32_MAX),
             .number = [&] { return place.number; },
-            .record = frame_.reader().record(),
+            .record = reader_.record(),
             .lead = SnapshotLead::Recorded,
             .chosen = true,
             .stage = stage,
@@ -200,11 +203,12 @@ bool Disk5802Walk::picture(const PicturePlace5802& place, int sizeCode, uint32_t
 
 }  // namespace
 
-void walk5802Recording(ExporterFrame& frame, ExportSink& sink) {
-    const std::optional<TEntryRow5802>& entry = frame.job().request.Entry5802;
-    runThroughSink(frame, sink, [&] {
+void walk5802Recording(ExportRun& run, ExportSink& sink) {
+    RangeWalk rangeWalk(run);
+    const std::optional<TEntryRow5802>& entry = run.job().request.Entry5802;
+    runThroughSink(run, sink, [&] {
         if (!entry) throw ExportStop{kStartHeaderUnreadable};
-        Disk5802Walk(frame, sink, *entry).work();
+        Disk5802Walk(rangeWalk, sink, *entry).work();
     });
 }
 

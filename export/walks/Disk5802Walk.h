@@ -7,9 +7,9 @@
 
 namespace exporting {
 
+class ExportRun;
 class ExportSink;
-class ExporterFrame;
 
-void walk5802Recording(ExporterFrame& frame, ExportSink& sink);
+void walk5802Recording(ExportRun& run, ExportSink& sink);
 
 }  // namespace exporting

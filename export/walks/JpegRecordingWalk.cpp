@@ -6,14 +6,17 @@
 #include <cstdint>
 #include <optional>
 
+#include "export/run/ExportRun.h"
 #include "export/run/ExportStop.h"
-#include "export/run/ExporterFrame.h"
+#include "export/run/RangeWalk.h"
 #include "export/sinks/ExportSink.h"
 #include "export/stages/AviComposition.h"
 #include "export/stages/FrameStepTables.h"
 #include "export/stages/JpgComposition.h"
+#include "export/stages/PictureMarks.h"
 #include "export/stages/PicturePlaces.h"
 #include "export/stages/RecordPictures.h"
+#include "export/walks/RangePlacement.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/PictureRecord.h"
@@ -67,9 +70,15 @@ struct StreamPace {
 // The picture just read, composed from the pictures of its record.
 class RecordingPictureStage final : public PictureStage {
 public:
-    RecordingPictureStage(ExporterFrame& frame, const JpegRecordingRules& rules, RecordPictures& pictures,
-                          int sizeCode, int frameTimeOrder)
-        : frame_(frame), rules_(rules), pictures_(pictures), sizeCode_(sizeCode), frameTimeOrder_(frameTimeOrder) {}
+    RecordingPictureStage(const ExportJob& job, const ExportReader& reader, PictureMarks& marks,
+                          const JpegRecordingRules& rules, RecordPictures& pictures, int sizeCode, int frameTimeOrder)
+        : job_(job),
+          reader_(reader),
+          marks_(marks),
+          rules_(rules),
+          pictures_(pictures),
+          sizeCode_(sizeCode),
+          frameTimeOrder_(frameTimeOrder) {}
 
     void composeFrame(QImage& frame) override;
     QImage composePicture() override;
@@ -77,7 +86,9 @@ public:
 private:
     const QImage& picture(int k) { return pictures_.picture(k); }
 
-    ExporterFrame& frame_;
+    const ExportJob& job_;
+    const ExportReader& reader_;
+    PictureMarks& marks_;
     const JpegRecordingRules& rules_;
     RecordPictures& pictures_;
     int sizeCode_;
@@ -85,42 +96,48 @@ private:
 };
 
 void RecordingPictureStage::composeFrame(QImage& frame) {
-    const ExportReader& reader = frame_.reader();
-    const TRecordingFacts& recording = reader.facts();
+    const TRecordingFacts& recording = reader_.facts();
     const AviPictureFacts facts{
         .sizeCode = sizeCode_,
         .recordFormat = recording.RecordFormat,
         .pictureModeFlag = recording.PictureModeFlag,
-        .selChannel = frame_.job().SelChannel,
-        .splitLayout = records::ByteReader(reader.record()).field<&TPictureRecord::SplitLayout>().value_or(0),
+        .selChannel = job_.SelChannel,
+        .splitLayout = records::ByteReader(reader_.record()).field<&TPictureRecord::SplitLayout>().value_or(0),
         .splitLayouts = rules_.splitLayouts,
     };
     renderComposition(aviComposition(facts), [&](int k) -> const QImage& { return picture(k); }, frame);
-    if (frame_.job().OsdOn == 1) frame_.drawOverlay(frame, frameTimeOrder_);
+    if (job_.OsdOn == 1) marks_.drawOverlay(frame, frameTimeOrder_);
 }
 
 QImage RecordingPictureStage::composePicture() {
-    const TRecordingFacts& recording = frame_.reader().facts();
+    const TRecordingFacts& recording = reader_.facts();
     const JpgPictureFacts facts{
         .sizeCode = sizeCode_,
         .recordFormat = recording.RecordFormat,
         .pictureModeFlag = recording.PictureModeFlag,
-        .selChannel = frame_.job().SelChannel,
-        .muxType = frame_.job().request.MuxType,
+        .selChannel = job_.SelChannel,
+        .muxType = job_.request.MuxType,
         .fileMode = rules_.recordingFile,
     };
     const std::optional<Composition> composition = jpgComposition(facts);
     if (!composition) return {};
     QImage output(composition->canvas, QImage::Format_RGB32);
     renderComposition(*composition, [&](int k) -> const QImage& { return picture(k); }, output);
-    if (frame_.job().OsdOn == 1) frame_.drawOverlay(output, jpgTimeOrder(sizeCode_));
+    if (job_.OsdOn == 1) marks_.drawOverlay(output, jpgTimeOrder(sizeCode_));
     return output;
 }
 
 class JpegRecordingWalk final : public UnitVisitor {
 public:
-    JpegRecordingWalk(ExporterFrame& frame, const JpegRecordingRules& rules, ExportSink& sink)
-        : frame_(frame), rules_(rules), sink_(sink), places_(frame.job().request.MuxType == 0) {}
+    JpegRecordingWalk(RangeWalk& rangeWalk, PictureMarks& marks, const JpegRecordingRules& rules, ExportSink& sink)
+        : run_(rangeWalk.run()),
+          rangeWalk_(rangeWalk),
+          reader_(rangeWalk.reader()),
+          tally_(rangeWalk.tally()),
+          marks_(marks),
+          rules_(rules),
+          sink_(sink),
+          places_(run_.job().request.MuxType == 0) {}
 
     void work();
 
@@ -136,7 +153,11 @@ private:
     void handOn(int sizeCode, int64_t position);
     void giveSound(int64_t unit, uint32_t firstItem, int64_t position, bool atPosition);
 
-    ExporterFrame& frame_;
+    ExportRun& run_;
+    RangeWalk& rangeWalk_;
+    ExportReader& reader_;
+    RangeTally& tally_;
+    PictureMarks& marks_;
     const JpegRecordingRules& rules_;
     ExportSink& sink_;
     PicturePlaces places_;
@@ -157,20 +178,19 @@ private:
 // any other begins at the range's first picture, after its block's audio
 // part when the range starts with the block.
 void JpegRecordingWalk::work() {
-    ExportReader& reader = frame_.reader();
-    const ExportRange& range = frame_.range();
+    const ExportRange& range = run_.range();
     const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
-    reader.readBlockHeader(firstUnit);
-    StartPicture start{firstUnit, uint32_t(std::max(range.StartPicture, reader.audioPartFirst() ? 1 : 0)), -1};
+    reader_.readBlockHeader(firstUnit);
+    StartPicture start{firstUnit, uint32_t(std::max(range.StartPicture, reader_.audioPartFirst() ? 1 : 0)), -1};
     StreamStart stream;
     if (sink_.sizedByFirstPicture()) {
         start = findStartPicture();
         stream = streamStart(start);
     }
     sink_.begin(stream);
-    if (!frame_.walk(start.unit, start.item, *this)) return;
+    if (!rangeWalk_.walk(start.unit, start.item, *this)) return;
     sink_.rangeDone();
-    frame_.finishRange();
+    rangeWalk_.finishRange();
 }
 
 // Up to ten items from the range's start for a picture that reads. A block
@@ -181,40 +201,39 @@ void JpegRecordingWalk::work() {
 // heard at each item. A search that passes the range's end found no picture
 // of the range to export.
 StartPicture JpegRecordingWalk::findStartPicture() {
-    ExportReader& reader = frame_.reader();
-    const ExportRange& range = frame_.range();
-    const int64_t lastUnit = frame_.lastUnit();
+    const ExportRange& range = run_.range();
+    const int64_t lastUnit = rangeWalk_.lastUnit();
     StartPicture at{int64_t(range.StartBlock) * kUnitSectors, uint32_t(std::max(range.StartPicture, 0)), -1};
     // A block's audio part is no picture: a start at item 0 of a block with
     // sound begins at item 1, on a disk as in a file.
-    if (range.StartPicture == 0 && reader.audioPartFirst()) at.item = 1;
+    if (range.StartPicture == 0 && reader_.audioPartFirst()) at.item = 1;
     for (int attempt = 0; attempt < kStartSearchAttempts;) {
-        if (frame_.stopWhenTerminated()) throw ExportStop{kExportCancelled};
-        if (at.unit > lastUnit) frame_.stopWithoutPicture();
-        if (reader.itemCount() == 0) {
-            frame_.noteLostUnit(at.unit);
+        if (run_.stopWhenTerminated()) throw ExportStop{kExportCancelled};
+        if (at.unit > lastUnit) rangeWalk_.stopWithoutPicture();
+        if (reader_.itemCount() == 0) {
+            tally_.noteLostUnit(at.unit);
             unitLost(at.unit);
             at = nextStartUnit(at.unit);
             continue;
         }
-        if (at.item >= frame_.walkEnd(at.unit, reader.itemCount())) {
+        if (at.item >= rangeWalk_.walkEnd(at.unit, reader_.itemCount())) {
             at = nextStartUnit(at.unit);
             continue;
         }
-        const uint32_t sector = reader.sectorOf(at.unit, at.item);
-        if (reader.insideUnit(at.unit, sector)) {
-            at.sizeCode = reader.readPicture(sector);
-            if (rules_.gpsDuringStartSearch) frame_.readPictureGps();
+        const uint32_t sector = reader_.sectorOf(at.unit, at.item);
+        if (reader_.insideUnit(at.unit, sector)) {
+            at.sizeCode = reader_.readPicture(sector);
+            if (rules_.gpsDuringStartSearch) marks_.readPictureGps();
             if (at.sizeCode != -1) return at;
-            if (reader.pictureLost()) {
-                frame_.noteLostPicture(sector, reader.pictureLoss());
+            if (reader_.pictureLost()) {
+                tally_.noteLostPicture(sector, reader_.pictureLoss());
                 places_.pictureLost();
             } else {
                 ++attempt;
                 places_.pictureSkipped();
             }
         } else {
-            frame_.noteLostPicture(sector, PictureLoss::ItemOutsideBlock);
+            tally_.noteLostPicture(sector, PictureLoss::ItemOutsideBlock);
             places_.pictureLost();
         }
         ++at.item;
@@ -224,9 +243,8 @@ StartPicture JpegRecordingWalk::findStartPicture() {
 
 // The unit after this one, its header read, from its first picture.
 StartPicture JpegRecordingWalk::nextStartUnit(int64_t unit) {
-    ExportReader& reader = frame_.reader();
-    reader.readBlockHeader(unit + kUnitSectors);
-    return {unit + kUnitSectors, reader.audioPartFirst() ? 1u : 0u, -1};
+    reader_.readBlockHeader(unit + kUnitSectors);
+    return {unit + kUnitSectors, reader_.audioPartFirst() ? 1u : 0u, -1};
 }
 
 // The stream's shape follows the first picture. The sound's format is
@@ -234,13 +252,12 @@ StartPicture JpegRecordingWalk::nextStartUnit(int64_t unit) {
 // whenever a block of the range has an audio part: the player's format for
 // the mode, so the sound lasts as long as it does in playback.
 StreamStart JpegRecordingWalk::streamStart(const StartPicture& start) {
-    ExportReader& reader = frame_.reader();
     StreamStart stream;
     if (start.sizeCode >= kFirstSizeCode && start.sizeCode <= kLastSizeCode)
-        stream.video = aviStreamShape(start.sizeCode, takesFrameRows(reader.facts()), frame_.job().size720);
+        stream.video = aviStreamShape(start.sizeCode, takesFrameRows(reader_.facts()), run_.job().size720);
     if (!stream.video) return stream;
-    stream.sound = reader.anyAudioPart(start.unit, frame_.lastUnit());
-    if (stream.sound) stream.soundFormat = muLawWaveFormatFor(reader.soundSource());
+    stream.sound = reader_.anyAudioPart(start.unit, rangeWalk_.lastUnit());
+    if (stream.sound) stream.soundFormat = muLawWaveFormatFor(reader_.soundSource());
     sound_ = stream.sound;
     return stream;
 }
@@ -256,12 +273,11 @@ void JpegRecordingWalk::picture(const WalkItem& item) {
         unitFirstItem_ = item.item;
         unitSoundGiven_ = false;
     }
-    ExportReader& reader = frame_.reader();
-    const int sizeCode = reader.readPicture(item.sector);
-    frame_.readPictureGps();
+    const int sizeCode = reader_.readPicture(item.sector);
+    marks_.readPictureGps();
     if (sizeCode == -1) {
-        frame_.skipUnreadable(item.sector);
-        if (reader.pictureLost())
+        tally_.skipUnreadable(item.sector);
+        if (reader_.pictureLost())
             pictureLost(item);
         else
             places_.pictureSkipped();
@@ -271,14 +287,14 @@ void JpegRecordingWalk::picture(const WalkItem& item) {
     const int64_t position = place(sizeCode, counted);
     if (sink_.takesSound() && !unitSoundGiven_)
         giveSound(item.unit, unitFirstItem_, unitStart_ + position - counted, soundAfterLoss_);
-    const bool decoded = frame_.decodes(item.sector, [&] { handOn(sizeCode, position); });
-    if (decoded || sink_.progressPastUndecodable()) frame_.showProgressAt(item.sector);
+    const bool decoded = decodes(item.sector, [&] { handOn(sizeCode, position); });
+    if (decoded || sink_.progressPastUndecodable()) run_.progress().showProgressAt(item.sector);
 }
 
 // The picture just read takes its place among the video's frames, whatever
 // camera it is of; `counted`: the place its count alone gave it.
 int64_t JpegRecordingWalk::place(int sizeCode, int64_t& counted) {
-    const TRecordingFacts& recording = frame_.reader().facts();
+    const TRecordingFacts& recording = reader_.facts();
     const bool frameRows = takesFrameRows(recording);
     if (!pace_) {
         const FrameStepRow* row = frameStepRow(sizeCode, frameRows);
@@ -286,26 +302,25 @@ int64_t JpegRecordingWalk::place(int sizeCode, int64_t& counted) {
     }
     const int step = pace_ ? frameStep(sizeCode, frameRows, pace_->rateTable, pace_->rateIndex)
                            : frameStep(sizeCode, frameRows, recording.PictureRateTable, recording.PictureRateIndex);
-    frame_.placeRangeStart(places_);
+    placeRangeStart(rangeWalk_, places_);
     counted = places_.next();
     soundAfterLoss_ = soundAfterLoss_ || places_.nextFollowsLoss();
-    return places_.place(frame_.reader().record(), step, pace_ ? pace_->streamRate : 0);
+    return places_.place(reader_.record(), step, pace_ ? pace_->streamRate : 0);
 }
 
 // The picture decoded as far as telling its camera, handed to the sink. A
 // multiplexer's camera takes its turn at the picture's place.
 void JpegRecordingWalk::handOn(int sizeCode, int64_t position) {
-    const ExportReader& reader = frame_.reader();
-    RecordPictures pictures(reader.record());
-    const std::optional<int> camera = frame_.muxCamera(pictures.picture(1));
+    RecordPictures pictures(reader_.record());
+    const std::optional<int> camera = marks_.muxCamera(pictures.picture(1));
     if (camera) places_.turnOf(*camera);
-    const bool chosen = !camera || *camera + 1 == frame_.job().SelChannel;
+    const bool chosen = !camera || *camera + 1 == run_.job().SelChannel;
     frameTimeOrder_ = rules_.frameTimeOrder(sizeCode, frameTimeOrder_);
-    RecordingPictureStage stage(frame_, rules_, pictures, sizeCode, frameTimeOrder_);
+    RecordingPictureStage stage(run_.job(), reader_, marks_, rules_, pictures, sizeCode, frameTimeOrder_);
     sink_.take(PlacedPicture{
         .place = position,
         .number = [this] { return places_.number(); },
-        .record = reader.record(),
+        .record = reader_.record(),
         .lead = SnapshotLead::Recorded,
         .chosen = chosen,
         .stage = stage,
@@ -314,7 +329,7 @@ void JpegRecordingWalk::handOn(int sizeCode, int64_t position) {
 
 // The block's pictures are gone, and keep their slots, as many as it still
 // holds.
-void JpegRecordingWalk::unitLost(int64_t unit) { frame_.placeLostUnit(places_, unit); }
+void JpegRecordingWalk::unitLost(int64_t unit) { placeLostUnit(rangeWalk_, places_, unit); }
 
 // After a block's pictures: the sink's turn, the block's sound where no
 // picture of it read, then the next block's header, whose own audio part
@@ -327,7 +342,7 @@ uint32_t JpegRecordingWalk::unitDone(int64_t unit, uint32_t firstItem) {
         else if (!unitSoundGiven_)
             giveSound(unit, firstItem, unitStart_, soundAfterLoss_);
     }
-    return frame_.readNextUnitHeader(unit);
+    return rangeWalk_.readNextUnitHeader(unit);
 }
 
 // The block's audio part spans its own pictures, each an equal share: the
@@ -343,40 +358,41 @@ uint32_t JpegRecordingWalk::unitDone(int64_t unit, uint32_t firstItem) {
 // from its pictures' time.
 void JpegRecordingWalk::giveSound(int64_t unit, uint32_t firstItem, int64_t position, bool atPosition) {
     unitSoundGiven_ = true;
-    ExportReader& reader = frame_.reader();
-    const uint32_t count = reader.itemCount();
-    if (!reader.audioPartFirst() || count == 0) return;
+    const uint32_t count = reader_.itemCount();
+    if (!reader_.audioPartFirst() || count == 0) return;
     const uint32_t pictures = count - 1;
     const uint32_t parts = std::max<uint32_t>(pictures, 1);
     const uint32_t before = std::min(firstItem > 0 ? firstItem - 1 : 0, pictures);
-    const uint32_t end = frame_.walkEnd(unit, count);
+    const uint32_t end = rangeWalk_.walkEnd(unit, count);
     const uint32_t through = end >= count ? parts : std::min(end > 0 ? end - 1 : 0, pictures);
-    const uint32_t sector = reader.sectorOf(unit, 0);
-    const uint32_t firstPicture = count > 1 ? reader.sectorOf(unit, 1) : sector;
+    const uint32_t sector = reader_.sectorOf(unit, 0);
+    const uint32_t firstPicture = count > 1 ? reader_.sectorOf(unit, 1) : sector;
     const uint32_t room = firstPicture > sector ? firstPicture - sector : 0;
     const int bytes =
-        reader.insideUnit(unit, sector) ? reader.readAudioShare(sector, room, parts, before, through) : -1;
+        reader_.insideUnit(unit, sector) ? reader_.readAudioShare(sector, room, parts, before, through) : -1;
     if (bytes < 0) {
-        frame_.noteLostSound(sector);
+        tally_.noteLostSound(sector);
         soundAfterLoss_ = true;
         return;
     }
     if (bytes == 0 || !sound_) return;
     const int32_t at = int32_t(std::clamp<int64_t>(position, 0, INT32_MAX));
-    sink_.takeSound(reader.audioBytes(size_t(bytes)), atPosition ? std::optional<int32_t>(at) : std::nullopt);
+    sink_.takeSound(reader_.audioBytes(size_t(bytes)), atPosition ? std::optional<int32_t>(at) : std::nullopt);
     soundAfterLoss_ = false;
 }
 
-void walkJpegRecording(ExporterFrame& frame, const JpegRecordingRules& rules, ExportSink& sink) {
-    JpegRecordingWalk walk(frame, rules, sink);
-    frame.clearTelemetry();
-    runThroughSink(frame, sink, [&] { walk.work(); });
+void walkJpegRecording(ExportRun& run, const JpegRecordingRules& rules, ExportSink& sink) {
+    RangeWalk rangeWalk(run);
+    PictureMarks marks(run.job(), run.report(), rangeWalk.reader());
+    JpegRecordingWalk walk(rangeWalk, marks, rules, sink);
+    marks.clearTelemetry();
+    runThroughSink(run, sink, [&] { walk.work(); });
 }
 
 }  // namespace
 
-void walkDiskRecording(ExporterFrame& frame, ExportSink& sink) { walkJpegRecording(frame, kDiskRecording, sink); }
+void walkDiskRecording(ExportRun& run, ExportSink& sink) { walkJpegRecording(run, kDiskRecording, sink); }
 
-void walkRecordingFile(ExporterFrame& frame, ExportSink& sink) { walkJpegRecording(frame, kRecordingFile, sink); }
+void walkRecordingFile(ExportRun& run, ExportSink& sink) { walkJpegRecording(run, kRecordingFile, sink); }
 
 }  // namespace exporting

@@ -6,11 +6,11 @@
 
 namespace exporting {
 
+class ExportRun;
 class ExportSink;
-class ExporterFrame;
 
 // A recording on a default-format disk, and one in a recording file.
-void walkDiskRecording(ExporterFrame& frame, ExportSink& sink);
-void walkRecordingFile(ExporterFrame& frame, ExportSink& sink);
+void walkDiskRecording(ExportRun& run, ExportSink& sink);
+void walkRecordingFile(ExportRun& run, ExportSink& sink);
 
 }  // namespace exporting

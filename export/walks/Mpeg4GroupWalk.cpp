@@ -8,8 +8,9 @@
 #include <span>
 
 #include "display/Mpeg4Group.h"
+#include "export/run/ExportRun.h"
 #include "export/run/ExportStop.h"
-#include "export/run/ExporterFrame.h"
+#include "export/run/RangeWalk.h"
 #include "export/sinks/ExportSink.h"
 #include "export/stages/AviComposition.h"
 #include "export/stages/JpgComposition.h"
@@ -17,6 +18,7 @@
 #include "export/stages/PicturePlaces.h"
 #include "export/stages/PictureTimeStamp.h"
 #include "export/walks/Mpeg4GroupFrames.h"
+#include "export/walks/RangePlacement.h"
 #include "platform/Trace.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/Mpeg4Block.h"
@@ -47,8 +49,8 @@ struct GroupPace {
 // stamped with the group's time.
 class GroupFrameStage final : public PictureStage {
 public:
-    GroupFrameStage(ExporterFrame& frame, const GroupFrame& decoded, int frameTimeOrder)
-        : frame_(frame), decoded_(decoded), frameTimeOrder_(frameTimeOrder) {}
+    GroupFrameStage(const ExportJob& job, const ExportReader& reader, const GroupFrame& decoded, int frameTimeOrder)
+        : job_(job), reader_(reader), decoded_(decoded), frameTimeOrder_(frameTimeOrder) {}
 
     void composeFrame(QImage& frame) override;
     QImage composePicture() override;
@@ -57,16 +59,17 @@ private:
     Mpeg4FrameFacts facts() {
         return {
             .sizeCode = decoded_.sizeCode,
-            .recordFormat = frame_.reader().facts().RecordFormat,
-            .selChannel = frame_.job().SelChannel,
-            .muxType = frame_.job().request.MuxType,
+            .recordFormat = reader_.facts().RecordFormat,
+            .selChannel = job_.SelChannel,
+            .muxType = job_.request.MuxType,
         };
     }
     void stamp(QImage& picture, int timeOrder) const {
-        if (frame_.job().OsdOn == 1) drawPictureTime(picture, pictureTimeText(decoded_.group, timeOrder));
+        if (job_.OsdOn == 1) drawPictureTime(picture, pictureTimeText(decoded_.group, timeOrder));
     }
 
-    ExporterFrame& frame_;
+    const ExportJob& job_;
+    const ExportReader& reader_;
     const GroupFrame& decoded_;
     int frameTimeOrder_;
 };
@@ -86,7 +89,13 @@ QImage GroupFrameStage::composePicture() {
 
 class Mpeg4GroupWalk final : public UnitVisitor {
 public:
-    Mpeg4GroupWalk(ExporterFrame& frame, ExportSink& sink) : frame_(frame), sink_(sink), groups_(frame.reader()) {}
+    Mpeg4GroupWalk(RangeWalk& rangeWalk, ExportSink& sink)
+        : run_(rangeWalk.run()),
+          rangeWalk_(rangeWalk),
+          reader_(rangeWalk.reader()),
+          tally_(rangeWalk.tally()),
+          sink_(sink),
+          groups_(rangeWalk.reader()) {}
 
     void work();
 
@@ -107,7 +116,10 @@ private:
     void handOn(const GroupFrame& decoded, uint32_t sector);
     void giveSound(int64_t position, uint32_t sector);
 
-    ExporterFrame& frame_;
+    ExportRun& run_;
+    RangeWalk& rangeWalk_;
+    ExportReader& reader_;
+    RangeTally& tally_;
     ExportSink& sink_;
     Mpeg4GroupFrames groups_;
     PicturePlaces places_{true};
@@ -120,23 +132,22 @@ private:
 // A first block that cannot be read is lost like any other: the export
 // starts with the first group of the range that reads.
 void Mpeg4GroupWalk::work() {
-    ExportReader& reader = frame_.reader();
-    const int64_t firstUnit = int64_t(frame_.range().StartBlock) * kUnitSectors;
+    const int64_t firstUnit = int64_t(run_.range().StartBlock) * kUnitSectors;
     StreamStart stream;
     if (sink_.sizedByFirstPicture()) {
         RangeFacts facts = scanRange();
-        if (frame_.stopWhenTerminated()) return;
+        if (run_.stopWhenTerminated()) return;
         // The range's first block is lost when it cannot be read, also in a
         // range that ends before it.
-        if (!reader.readBlockHeader(firstUnit)) facts.startUnreadable = true;
+        if (!reader_.readBlockHeader(firstUnit)) facts.startUnreadable = true;
         stream = streamStart(facts);
     } else {
-        reader.readBlockHeader(firstUnit);
+        reader_.readBlockHeader(firstUnit);
     }
     sink_.begin(stream);
-    if (!frame_.walk(firstUnit, uint32_t(std::max(frame_.range().StartPicture, 0)), *this)) return;
+    if (!rangeWalk_.walk(firstUnit, uint32_t(std::max(run_.range().StartPicture, 0)), *this)) return;
     sink_.rangeDone();
-    frame_.finishRange();
+    rangeWalk_.finishRange();
 }
 
 // The groups of the range as the walk meets them, by their first sector
@@ -144,18 +155,17 @@ void Mpeg4GroupWalk::work() {
 // a recording with sound in its first group costs one read. The reading
 // state is left on the last header read.
 RangeFacts Mpeg4GroupWalk::scanRange() {
-    ExportReader& reader = frame_.reader();
-    const ExportRange& range = frame_.range();
+    const ExportRange& range = run_.range();
     const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
     RangeFacts facts;
-    for (int64_t unit = firstUnit; frame_.lastUnit() >= unit; unit += kUnitSectors) {
-        if (frame_.terminated()) break;
-        if (!reader.readBlockHeader(unit)) frame_.noteLostUnit(unit);
-        const uint32_t first = unit == firstUnit         ? uint32_t(std::max(range.StartPicture, 0))
-                               : reader.audioPartFirst() ? 1
-                                                         : 0;
-        for (uint32_t item = first; item < frame_.walkEnd(unit, reader.itemCount()); ++item) {
-            const uint32_t sector = reader.sectorOf(unit, item);
+    for (int64_t unit = firstUnit; rangeWalk_.lastUnit() >= unit; unit += kUnitSectors) {
+        if (run_.terminated()) break;
+        if (!reader_.readBlockHeader(unit)) tally_.noteLostUnit(unit);
+        const uint32_t first = unit == firstUnit          ? uint32_t(std::max(range.StartPicture, 0))
+                               : reader_.audioPartFirst() ? 1
+                                                          : 0;
+        for (uint32_t item = first; item < rangeWalk_.walkEnd(unit, reader_.itemCount()); ++item) {
+            const uint32_t sector = reader_.sectorOf(unit, item);
             const std::optional<TMpeg4Block> group = groups_.readGroupHeader(sector);
             if (!group) continue;
             if (facts.sizeCode == -1 && display::mpeg4SizeCode(group->Width, group->Height) != -1) {
@@ -174,18 +184,18 @@ RangeFacts Mpeg4GroupWalk::scanRange() {
 // its start cannot be read, no picture of it could be. The groups' sound
 // goes in the format the player plays it in.
 StreamStart Mpeg4GroupWalk::streamStart(const RangeFacts& facts) {
-    if (facts.sizeCode == -1 && facts.startUnreadable) frame_.stopWithoutPicture();
+    if (facts.sizeCode == -1 && facts.startUnreadable) rangeWalk_.stopWithoutPicture();
     if (facts.sizeCode == -1)
-        stopWithoutVideo(frame_, [&](ExportSink& nothing) { Mpeg4GroupWalk(frame_, nothing).work(); });
+        stopWithoutVideo(rangeWalk_, [&](ExportSink& nothing) { Mpeg4GroupWalk(rangeWalk_, nothing).work(); });
     StreamStart stream;
-    const bool size720 = frame_.job().size720;
+    const bool size720 = run_.job().size720;
     const int rate = mpeg4StreamRate(facts.sizeCode);
     stream.video = AviStreamShape{
         .width = size720 ? 720 : 352,
         .height = (isPalMpeg4Size(facts.sizeCode) ? 576 : 480) / (size720 ? 1 : 2),
         .rate = rate,
     };
-    if (facts.sound) stream.soundFormat = muLawWaveFormatFor(frame_.reader().soundSource());
+    if (facts.sound) stream.soundFormat = muLawWaveFormatFor(reader_.soundSource());
     stream.sound = stream.soundFormat.has_value();
     sound_ = stream.sound;
     pace_ = GroupPace{facts.framesPerSecond, rate};
@@ -197,7 +207,7 @@ StreamStart Mpeg4GroupWalk::streamStart(const RangeFacts& facts) {
 // its decoder could not make from its data. A sink that takes sound has
 // each group decoded with it.
 void Mpeg4GroupWalk::picture(const WalkItem& item) {
-    if (frame_.reader().reads().tracesGroupSectors) platform::trace("GOP read = %X\n", unsigned(item.sector));
+    if (reader_.reads().tracesGroupSectors) platform::trace("GOP read = %X\n", unsigned(item.sector));
     const int mode = sink_.takesSound() ? display::kMpeg4Export : display::kMpeg4Preview;
     const bool shown =
         groups_.decodeGroup(item.sector, mode, [&](const GroupFrame& decoded) { handOn(decoded, item.sector); });
@@ -208,7 +218,7 @@ void Mpeg4GroupWalk::picture(const WalkItem& item) {
         return;
     }
     if (!groups_.lost()) return;
-    frame_.noteLostPicture(item.sector, groups_.loss());
+    tally_.noteLostPicture(item.sector, groups_.loss());
     pictureLost(item);
 }
 
@@ -216,7 +226,7 @@ void Mpeg4GroupWalk::picture(const WalkItem& item) {
 // tells its time: that frame takes its place by it, and the group's sound
 // plays from there.
 void Mpeg4GroupWalk::framesLost(const Mpeg4GroupFrames::LostFrames& lost, uint32_t sector) {
-    frame_.noteLostFrames(sector, lost.first, lost.count);
+    tally_.noteLostFrames(sector, lost.first, lost.count);
     int behind = lost.count;
     if (lost.first == 1) {
         const int64_t position = placeFrame(lost.group, lost.sizeCode, true);
@@ -233,7 +243,7 @@ int64_t Mpeg4GroupWalk::placeFrame(std::span<const uint8_t> group, int sizeCode,
         const std::optional<TMpeg4Block> header = TMpeg4Block::read(group);
         pace_ = GroupPace{header ? int(header->FrameRate) : 0, mpeg4StreamRate(sizeCode)};
     }
-    frame_.placeRangeStart(places_, framesOfGroup(group));
+    placeRangeStart(rangeWalk_, places_, framesOfGroup(group));
     soundAfterLoss_ = soundAfterLoss_ || places_.nextFollowsLoss();
     const int step = mpeg4FrameStep(sizeCode, pace_->framesPerSecond);
     return lost ? places_.placeLost(group, step, pace_->streamRate) : places_.place(group, step, pace_->streamRate);
@@ -241,11 +251,11 @@ int64_t Mpeg4GroupWalk::placeFrame(std::span<const uint8_t> group, int sizeCode,
 
 // The group's sound goes with its first frame.
 void Mpeg4GroupWalk::handOn(const GroupFrame& decoded, uint32_t sector) {
-    if (frame_.reader().reads().tracesGroupSectors) platform::trace("GOP = %X\n", unsigned(sector));
+    if (reader_.reads().tracesGroupSectors) platform::trace("GOP = %X\n", unsigned(sector));
     const int64_t position = placeFrame(decoded.group, decoded.sizeCode, false);
     if (decoded.first && sink_.takesSound()) giveSound(position, sector);
     frameTimeOrder_ = aviTimeOrderAfter(decoded.sizeCode, frameTimeOrder_);
-    GroupFrameStage stage(frame_, decoded, frameTimeOrder_);
+    GroupFrameStage stage(run_.job(), reader_, decoded, frameTimeOrder_);
     sink_.take(PlacedPicture{
         .place = position,
         .number = [this] { return places_.number(); },
@@ -254,7 +264,7 @@ void Mpeg4GroupWalk::handOn(const GroupFrame& decoded, uint32_t sector) {
         .chosen = true,
         .stage = stage,
     });
-    frame_.showProgressAt(sector);
+    run_.progress().showProgressAt(sector);
 }
 
 // The group's sound after the sound given before, or from the frame's place
@@ -266,7 +276,7 @@ void Mpeg4GroupWalk::giveSound(int64_t position, uint32_t sector) {
     if (audio.empty()) return;
     platform::trace("%d\n", int(audio.size()));
     if (groups_.audioLost()) {
-        frame_.noteLostSound(sector);
+        tally_.noteLostSound(sector);
         soundAfterLoss_ = true;
         return;
     }
@@ -277,14 +287,15 @@ void Mpeg4GroupWalk::giveSound(int64_t position, uint32_t sector) {
 
 uint32_t Mpeg4GroupWalk::unitDone(int64_t unit, uint32_t) {
     sink_.unitDone();
-    return frame_.readNextUnitHeader(unit);
+    return rangeWalk_.readNextUnitHeader(unit);
 }
 
 }  // namespace
 
-void walkMpeg4Groups(ExporterFrame& frame, ExportSink& sink) {
-    Mpeg4GroupWalk walk(frame, sink);
-    runThroughSink(frame, sink, [&] { walk.work(); });
+void walkMpeg4Groups(ExportRun& run, ExportSink& sink) {
+    RangeWalk rangeWalk(run);
+    Mpeg4GroupWalk walk(rangeWalk, sink);
+    runThroughSink(run, sink, [&] { walk.work(); });
 }
 
 }  // namespace exporting

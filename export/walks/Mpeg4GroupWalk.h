@@ -6,9 +6,9 @@
 
 namespace exporting {
 
+class ExportRun;
 class ExportSink;
-class ExporterFrame;
 
-void walkMpeg4Groups(ExporterFrame& frame, ExportSink& sink);
+void walkMpeg4Groups(ExportRun& run, ExportSink& sink);
 
 }  // namespace exporting

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "export/run/ExporterFrame.h"
+#include "export/run/RangeTally.h"
 #include "platform/Trace.h"
 #include "storage/StreamSeek.h"
 
@@ -61,18 +61,18 @@ bool StreamChain5802::linksPastTheEnd() {
     return started_ && uint64_t(header_.NextHeaderSector) >= sectors_.sectorCount();
 }
 
-void noteLostHeaders(ExporterFrame& frame, const LostHeaders& lost) {
+void noteLostHeaders(RangeTally& tally, const LostHeaders& lost) {
     if (lost.count == 0) return;
     platform::trace("export: the stream headers %u to %u of the range cannot be found; their pictures are lost\n",
                     lost.firstNumber, lost.firstNumber + (lost.count - 1));
-    frame.noteLostPicture(lost.sector);
+    tally.noteLostPicture(lost.sector);
 }
 
-void noteStreamPastEnd(ExporterFrame& frame, uint32_t sector) {
+void noteStreamPastEnd(RangeTally& tally, uint32_t sector) {
     platform::trace("export: the stream goes on at sector %u, past the end of the disk; what the recording holds "
                     "there cannot be read\n",
                     sector);
-    frame.noteLostPicture(sector, PictureLoss::PastEnd);
+    tally.noteLostPicture(sector, PictureLoss::PastEnd);
 }
 
 }  // namespace exporting

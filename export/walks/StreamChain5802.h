@@ -24,7 +24,7 @@ class TNoxTool;
 
 namespace exporting {
 
-class ExporterFrame;
+class RangeTally;
 
 // Headers of a range that the walk could not find: running numbers from
 // firstNumber, and the sector the first of them was looked for at.
@@ -34,11 +34,11 @@ struct LostHeaders {
     uint32_t sector = 0;
 };
 // Their pictures are lost: traced, and the export ends with text 5.
-void noteLostHeaders(ExporterFrame& frame, const LostHeaders& lost);
+void noteLostHeaders(RangeTally& tally, const LostHeaders& lost);
 // The recording's stream goes on at the sector, past the end of the drive
 // or image: what it holds there is lost, traced, and the export ends with
 // text 5.
-void noteStreamPastEnd(ExporterFrame& frame, uint32_t sector);
+void noteStreamPastEnd(RangeTally& tally, uint32_t sector);
 
 class StreamChain5802 {
 public:

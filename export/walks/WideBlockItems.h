@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-#include "export/run/ExporterFrame.h"
+#include "export/run/RangeWalk.h"
 #include "storage/records/BlockRecords.h"
 
 namespace exporting {

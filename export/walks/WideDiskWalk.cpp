@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "export/avi/TMuLawWavHeader.h"
+#include "export/run/ExportRun.h"
 #include "export/run/ExportStop.h"
-#include "export/run/ExporterFrame.h"
+#include "export/run/RangeWalk.h"
 #include "export/sinks/ExportSink.h"
 #include "export/stages/PicturePlaces.h"
 #include "export/stages/PictureTimeStamp.h"
 #include "export/stages/RecordPictures.h"
 #include "export/stages/WideComposition.h"
 #include "export/stages/WideTimeline.h"
+#include "export/walks/RangePlacement.h"
 #include "export/walks/WideBlockItems.h"
 #include "platform/Trace.h"
 #include "storage/records/ByteReader.h"
@@ -85,9 +87,15 @@ struct MetAudio {
 // camera's audio records and its pictures up to the video's first one.
 class WideSoundProbe final : public UnitVisitor {
 public:
-    WideSoundProbe(ExporterFrame& frame, WideBlockItems& items, int frameRate, int sampleRate,
+    WideSoundProbe(RangeWalk& rangeWalk, WideBlockItems& items, int frameRate, int sampleRate,
                    std::optional<int32_t> soundEnd)
-        : frame_(frame), items_(items), frameRate_(frameRate), sampleRate_(sampleRate), soundEnd_(soundEnd) {}
+        : run_(rangeWalk.run()),
+          rangeWalk_(rangeWalk),
+          reader_(rangeWalk.reader()),
+          items_(items),
+          frameRate_(frameRate),
+          sampleRate_(sampleRate),
+          soundEnd_(soundEnd) {}
 
     const std::optional<FirstPicture>& first() const { return first_; }
     bool found() const { return found_; }
@@ -103,7 +111,9 @@ public:
 private:
     void judgeSound();
 
-    ExporterFrame& frame_;
+    ExportRun& run_;
+    RangeWalk& rangeWalk_;
+    ExportReader& reader_;
     WideBlockItems& items_;
     int frameRate_;
     int sampleRate_;
@@ -117,7 +127,7 @@ private:
 
 void WideSoundProbe::picture(const WalkItem& item) {
     const TWidePictureItem listed = items_.item(item.item);
-    if (found_ || int(listed.Channel) + 1 != frame_.job().SelChannel) return;
+    if (found_ || int(listed.Channel) + 1 != run_.job().SelChannel) return;
     if (listed.SkipFlag == kWideAudioItem) {
         const WideBlockItems::AudioRecord record = items_.readAudioRecord(item);
         if (record.lost)
@@ -126,13 +136,13 @@ void WideSoundProbe::picture(const WalkItem& item) {
             unjudged_.push_back({listed.TimeMs, record.stamp, record.bytes, false});
         judgeSound();
     }
-    if (first_ || beforeRange(frame_.range(), item)) return;
-    const int sizeCode = frame_.reader().readPicture(item.sector);
-    if (sizeCode == -1 && listed.SkipFlag != kWideAudioItem && frame_.reader().pictureLost() && !firstLostTime_)
+    if (first_ || beforeRange(run_.range(), item)) return;
+    const int sizeCode = reader_.readPicture(item.sector);
+    if (sizeCode == -1 && listed.SkipFlag != kWideAudioItem && reader_.pictureLost() && !firstLostTime_)
         firstLostTime_ = listed.TimeMs;
-    if (sizeCode == -1 || !wideAviComposition(sizeCode, frame_.job().size720)) return;
-    first_ = FirstPicture{frame_.wideFirstTime(firstLostTime_, listed.TimeMs),
-                          records::ByteReader(frame_.reader().record()).field<&TPictureRecord::Stamp>().value_or(0)};
+    if (sizeCode == -1 || !wideAviComposition(sizeCode, run_.job().size720)) return;
+    first_ = FirstPicture{wideFirstTime(rangeWalk_, firstLostTime_, listed.TimeMs),
+                          records::ByteReader(reader_.record()).field<&TPictureRecord::Stamp>().value_or(0)};
     stamps_.firstStamp = first_->stamp;
     judgeSound();
 }
@@ -156,8 +166,8 @@ void WideSoundProbe::judgeSound() {
 // not name; the time month first when the overlay is on.
 class WidePictureStage final : public PictureStage {
 public:
-    WidePictureStage(ExporterFrame& frame, int sizeCode)
-        : frame_(frame), record_(frame.reader().record()), pictures_(record_), sizeCode_(sizeCode) {}
+    WidePictureStage(const ExportJob& job, const ExportReader& reader, int sizeCode)
+        : job_(job), record_(reader.record()), pictures_(record_), sizeCode_(sizeCode) {}
 
     void composeFrame(QImage& frame) override;
     QImage composePicture() override;
@@ -167,17 +177,17 @@ private:
         renderComposition(composition, [&](int k) -> const QImage& { return pictures_.picture(k); }, output);
     }
     void stamp(QImage& output) {
-        if (frame_.job().OsdOn == 1) drawPictureTime(output, pictureTimeText(record_, kMonthFirst));
+        if (job_.OsdOn == 1) drawPictureTime(output, pictureTimeText(record_, kMonthFirst));
     }
 
-    ExporterFrame& frame_;
+    const ExportJob& job_;
     std::span<const uint8_t> record_;
     RecordPictures pictures_;
     int sizeCode_;
 };
 
 void WidePictureStage::composeFrame(QImage& frame) {
-    const std::optional<Composition> composition = wideAviComposition(sizeCode_, frame_.job().size720);
+    const std::optional<Composition> composition = wideAviComposition(sizeCode_, job_.size720);
     if (composition) render(*composition, frame);
     stamp(frame);
 }
@@ -205,7 +215,13 @@ QImage WidePictureStage::composePicture() {
 // pictures lost leave their numbers free.
 class WideDiskWalk final : public UnitVisitor {
 public:
-    WideDiskWalk(ExporterFrame& frame, ExportSink& sink) : frame_(frame), sink_(sink), items_(frame.reader()) {}
+    WideDiskWalk(RangeWalk& rangeWalk, ExportSink& sink)
+        : run_(rangeWalk.run()),
+          rangeWalk_(rangeWalk),
+          reader_(rangeWalk.reader()),
+          tally_(rangeWalk.tally()),
+          sink_(sink),
+          items_(rangeWalk.reader()) {}
 
     void work();
 
@@ -215,7 +231,7 @@ private:
     std::optional<int32_t> soundEndTime();
     void picture(const WalkItem& item) override;
     bool takesItem(const WalkItem& item) const override {
-        return items_.isPictureOf(item.item, frame_.job().SelChannel) && !beforeRange(frame_.range(), item);
+        return items_.isPictureOf(item.item, run_.job().SelChannel) && !beforeRange(run_.range(), item);
     }
     void unitLost(int64_t) override { numbers_.lost(); }
     // The item names the lost picture's camera: it is one of the files, and
@@ -233,7 +249,10 @@ private:
     void giveSound(std::span<const uint8_t> bytes);
     void giveSilence(int64_t samples);
 
-    ExporterFrame& frame_;
+    ExportRun& run_;
+    RangeWalk& rangeWalk_;
+    ExportReader& reader_;
+    RangeTally& tally_;
     ExportSink& sink_;
     WideBlockItems items_;
     bool video_ = false;
@@ -252,7 +271,7 @@ private:
 };
 
 void WideDiskWalk::work() {
-    const ExportRange& range = frame_.range();
+    const ExportRange& range = run_.range();
     const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
     items_.readHeader(firstUnit);
     video_ = sink_.sizedByFirstPicture();
@@ -263,10 +282,10 @@ void WideDiskWalk::work() {
     } else {
         sink_.begin(StreamStart{});
     }
-    if (!frame_.walk(firstUnit, firstItem, *this, items_)) return;
+    if (!rangeWalk_.walk(firstUnit, firstItem, *this, items_)) return;
     giveSilence(lostSoundEnd_ - soundGiven_);
     sink_.rangeDone();
-    frame_.finishRange();
+    rangeWalk_.finishRange();
 }
 
 // The stream takes the first picture's composed size and rate, and the
@@ -275,22 +294,22 @@ void WideDiskWalk::work() {
 // cancel request. Where no picture of the range reads, there is no video.
 bool WideDiskWalk::startVideo(int64_t firstUnit) {
     const std::optional<StartPicture> start = findStartPicture();
-    if (!start) stopWithoutVideo(frame_, [&](ExportSink& nothing) { WideDiskWalk(frame_, nothing).work(); });
+    if (!start) stopWithoutVideo(rangeWalk_, [&](ExportSink& nothing) { WideDiskWalk(rangeWalk_, nothing).work(); });
     StreamStart stream;
     if (start) {
         const int frameRate = wideAviRate(start->sizeCode);
-        const std::optional<WaveFormatEx> format = muLawWaveFormatFor(frame_.reader().soundSource());
+        const std::optional<WaveFormatEx> format = muLawWaveFormatFor(reader_.soundSource());
         const int sampleRate = format ? int(format->samplesPerSecond) : 0;
         soundEnd_ = soundEndTime();
-        WideSoundProbe probe(frame_, items_, frameRate, sampleRate, soundEnd_);
+        WideSoundProbe probe(rangeWalk_, items_, frameRate, sampleRate, soundEnd_);
         items_.readHeader(firstUnit);
-        if (!frame_.walk(firstUnit, 0, probe, items_)) return false;
+        if (!rangeWalk_.walk(firstUnit, 0, probe, items_)) return false;
         sound_ = format && probe.found();
         const FirstPicture first = probe.first().value_or(FirstPicture{0, 0});
         stamps_.firstStamp = first.stamp;
         timeline_.emplace(first.time, frameRate, sampleRate);
         items_.readHeader(firstUnit);
-        const std::optional<Composition> composition = wideAviComposition(start->sizeCode, frame_.job().size720);
+        const std::optional<Composition> composition = wideAviComposition(start->sizeCode, run_.job().size720);
         if (composition)
             stream.video = AviStreamShape{composition->canvas.width(), composition->canvas.height(), frameRate};
         stream.sound = sound_;
@@ -305,15 +324,15 @@ bool WideDiskWalk::startVideo(int64_t firstUnit) {
 // items each header lists and ends with the range. A unit passed whose
 // header lists no items is lost.
 std::optional<StartPicture> WideDiskWalk::findStartPicture() {
-    const ExportRange& range = frame_.range();
-    const int64_t lastUnit = frame_.lastUnit();
+    const ExportRange& range = run_.range();
+    const int64_t lastUnit = rangeWalk_.lastUnit();
     uint32_t item = uint32_t(std::max(range.StartPicture, 0));
     for (int64_t unit = int64_t(range.StartBlock) * kUnitSectors; unit <= lastUnit; unit += kUnitSectors) {
         if (unit != int64_t(range.StartBlock) * kUnitSectors) items_.readHeader(unit);
-        if (items_.itemCount() == 0) frame_.noteLostUnit(unit);
-        for (const uint32_t end = frame_.walkEnd(unit, items_.itemCount()); item < end; ++item) {
+        if (items_.itemCount() == 0) tally_.noteLostUnit(unit);
+        for (const uint32_t end = rangeWalk_.walkEnd(unit, items_.itemCount()); item < end; ++item) {
             const uint32_t sector = items_.sectorOf(unit, item);
-            const int sizeCode = frame_.reader().readPicture(sector);
+            const int sizeCode = reader_.readPicture(sector);
             if (sizeCode != -1) return StartPicture{unit, item, sizeCode};
         }
         item = 0;
@@ -326,10 +345,10 @@ std::optional<StartPicture> WideDiskWalk::findStartPicture() {
 // recorded later belongs to pictures outside the range. A range that runs
 // to its block's end keeps each record's own length.
 std::optional<int32_t> WideDiskWalk::soundEndTime() {
-    const int64_t lastUnit = frame_.lastUnit();
-    WideBlockItems last(frame_.reader());
+    const int64_t lastUnit = rangeWalk_.lastUnit();
+    WideBlockItems last(reader_);
     last.readHeader(lastUnit);
-    const uint32_t end = frame_.walkEnd(lastUnit, last.itemCount());
+    const uint32_t end = rangeWalk_.walkEnd(lastUnit, last.itemCount());
     if (end == 0 || end >= last.itemCount()) return std::nullopt;
     return std::max(last.item(end).TimeMs, last.item(end - 1).TimeMs);
 }
@@ -340,30 +359,30 @@ std::optional<int32_t> WideDiskWalk::soundEndTime() {
 // that does not decode is left out; its time keeps its frame.
 void WideDiskWalk::picture(const WalkItem& item) {
     const TWidePictureItem listed = items_.item(item.item);
-    const bool chosen = int(listed.Channel) + 1 == frame_.job().SelChannel;
+    const bool chosen = int(listed.Channel) + 1 == run_.job().SelChannel;
     if (chosen && listed.SkipFlag == kWideAudioItem && sink_.takesSound()) audioRecord(item, listed);
-    if (beforeRange(frame_.range(), item)) return;
-    const int sizeCode = frame_.reader().readPicture(item.sector);
+    if (beforeRange(run_.range(), item)) return;
+    const int sizeCode = reader_.readPicture(item.sector);
     if (sizeCode == -1) {
         if (!takesItem(item)) return;
-        frame_.skipUnreadable(item.sector);
-        if (frame_.reader().pictureLost()) pictureLost(item);
+        tally_.skipUnreadable(item.sector);
+        if (reader_.pictureLost()) pictureLost(item);
         return;
     }
     if (!chosen) return;
     // A picture of a size no video frame is composed from has no frame.
-    const bool framed = !video_ || wideAviComposition(sizeCode, frame_.job().size720);
+    const bool framed = !video_ || wideAviComposition(sizeCode, run_.job().size720);
     const int64_t place = video_ && framed ? timeline_->framePosition(listed.TimeMs) : 0;
-    const bool decoded = framed && frame_.decodes(item.sector, [&] { handOn(item, sizeCode, place); });
-    if (decoded || sink_.progressPastUndecodable()) frame_.showProgressAt(item.sector);
+    const bool decoded = framed && decodes(item.sector, [&] { handOn(item, sizeCode, place); });
+    if (decoded || sink_.progressPastUndecodable()) run_.progress().showProgressAt(item.sector);
 }
 
 void WideDiskWalk::handOn(const WalkItem& item, int sizeCode, int64_t place) {
-    WidePictureStage stage(frame_, sizeCode);
+    WidePictureStage stage(run_.job(), reader_, sizeCode);
     sink_.take(PlacedPicture{
         .place = place,
         .number = [&] { return numberOf(item.item, sizeCode); },
-        .record = frame_.reader().record(),
+        .record = reader_.record(),
         .lead = SnapshotLead::Recorded,
         .chosen = true,
         .stage = stage,
@@ -377,7 +396,7 @@ void WideDiskWalk::handOn(const WalkItem& item, int sizeCode, int64_t place) {
 int64_t WideDiskWalk::numberOf(uint32_t k, int sizeCode) {
     const int32_t timeMs = items_.item(k).TimeMs;
     const int rate = wideAviRate(sizeCode);
-    if (!numberTimeline_) numberTimeline_.emplace(frame_.wideFirstTime(firstLostTime_, timeMs), rate, 1);
+    if (!numberTimeline_) numberTimeline_.emplace(wideFirstTime(rangeWalk_, firstLostTime_, timeMs), rate, 1);
     const std::optional<int32_t> next = items_.nextTimeOfCamera(k);
     const double frames = next && *next > timeMs ? double(int64_t(*next) - timeMs) * rate / 1000.0 : 0.0;
     return numbers_.numberAt(numberTimeline_->framePosition(timeMs), frames);
@@ -398,7 +417,7 @@ uint32_t WideDiskWalk::unitDone(int64_t unit, uint32_t) {
 void WideDiskWalk::audioRecord(const WalkItem& item, const TWidePictureItem& listed) {
     const WideBlockItems::AudioRecord record = items_.readAudioRecord(item);
     if (record.lost) {
-        frame_.noteLostSound(item.sector);
+        tally_.noteLostSound(item.sector);
         if (sound_) holdSilence(listed.TimeMs, record.mostSamples);
         return;
     }
@@ -445,13 +464,14 @@ void WideDiskWalk::giveSilence(int64_t samples) {
 
 }  // namespace
 
-void walkWideRecording(ExporterFrame& frame, ExportSink& sink) {
-    if (!frame.reader().holdsRecording()) {
+void walkWideRecording(ExportRun& run, ExportSink& sink) {
+    RangeWalk rangeWalk(run);
+    if (!rangeWalk.reader().holdsRecording()) {
         platform::trace("export: no recording of wide blocks to export\n");
         return;
     }
-    WideDiskWalk walk(frame, sink);
-    runThroughSink(frame, sink, [&] { walk.work(); });
+    WideDiskWalk walk(rangeWalk, sink);
+    runThroughSink(run, sink, [&] { walk.work(); });
 }
 
 }  // namespace exporting

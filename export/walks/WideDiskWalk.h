@@ -8,9 +8,9 @@
 
 namespace exporting {
 
+class ExportRun;
 class ExportSink;
-class ExporterFrame;
 
-void walkWideRecording(ExporterFrame& frame, ExportSink& sink);
+void walkWideRecording(ExportRun& run, ExportSink& sink);
 
 }  // namespace exporting
