@@ -1,4 +1,4 @@
-// The frame every exporter runs in, seen from the dialog through a fake
+// The run every export goes through, seen from the dialog through a fake
 // host: the overwrite question, cancel, an empty range, an unreadable start,
 // and the low-space stop, each with the result the end handler gets and
 // what is left on disk.
@@ -38,7 +38,7 @@ std::string readText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(ExportFrame, DecliningTheQuestionKeepsTheFileAndWritesNothing) {
+TEST(ExportRun, DecliningTheQuestionKeepsTheFileAndWritesNothing) {
     ScratchDir scratch;
     const DiskRecording recording = writeDiskRecording(scratch, fiveBlocks());
     const std::string out = scratch.path() + "/out";
@@ -53,7 +53,7 @@ TEST(ExportFrame, DecliningTheQuestionKeepsTheFileAndWritesNothing) {
     EXPECT_EQ(filesIn(out), std::vector<std::string>{"clip.avi"});
 }
 
-TEST(ExportFrame, YesReplacesTheFile) {
+TEST(ExportRun, YesReplacesTheFile) {
     ScratchDir scratch;
     const DiskRecording recording = writeDiskRecording(scratch, fiveBlocks());
     writeText(scratch.file("clip.avi"), "old");
@@ -66,7 +66,7 @@ TEST(ExportFrame, YesReplacesTheFile) {
 // A cancel request ends the walk at the next picture: result 13, the
 // progress hidden, and the frames so far in a file that plays. The search
 // for the first picture reads it once before the walk does.
-TEST(ExportFrame, CancelKeepsAPlayableAviOfThePicturesBefore) {
+TEST(ExportRun, CancelKeepsAPlayableAviOfThePicturesBefore) {
     ScratchDir scratch;
     const DiskRecording recording = writeDiskRecording(scratch, fiveBlocks());
     const auto run = runJob(smallAviJob(recording, scratch.path()), {.cancelAfterPictures = 12});
@@ -106,7 +106,7 @@ TEST_P(EmptyRange, WritesNothingAndIsNoSuccess) {
     EXPECT_EQ(filesIn(job.path), std::vector<std::string>{}) << GetParam().output << " is left";
 }
 
-INSTANTIATE_TEST_SUITE_P(ExportFrame, EmptyRange,
+INSTANTIATE_TEST_SUITE_P(ExportRun, EmptyRange,
                          testing::Values(EmptyRangeCase{"Avi", ExportKind::Avi, "clip.avi"},
                                          EmptyRangeCase{"Jpg", ExportKind::Jpg, "clip"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -127,11 +127,11 @@ TEST_P(UnreadableStart, GivesCode5AndNoOutput) {
     EXPECT_TRUE(filesIn(job.path).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ExportFrame, UnreadableStart, testing::Values(ExportKind::Avi, ExportKind::Jpg), exportKindName);
+INSTANTIATE_TEST_SUITE_P(ExportRun, UnreadableStart, testing::Values(ExportKind::Avi, ExportKind::Jpg), exportKindName);
 
 // The disk runs low after the second block: one message, the batch ends,
 // the export stops with 16 and what it wrote plays.
-TEST(ExportFrame, LowSpaceStopsOnceWithItsOwnMessage) {
+TEST(ExportRun, LowSpaceStopsOnceWithItsOwnMessage) {
     ScratchDir scratch;
     const DiskRecording recording = writeDiskRecording(scratch, fiveBlocks());
     exporting::ExportJob job = smallAviJob(recording, scratch.path());
