@@ -63,7 +63,7 @@ std::optional<QRect> quadArea(int camera, int sizeCode) {
 Composition withoutTopLines(int sizeCode) {
     const QSize size = recordedSize(sizeCode);
     if (size.isEmpty()) return wholePicture(kWholeOutput);
-    return wholePicture(size, edges(0, 12, size.width(), size.height()));
+    return wholePicture(size, edges(0, kMarkLines, size.width(), size.height()));
 }
 
 }  // namespace

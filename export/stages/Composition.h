@@ -15,6 +15,13 @@
 
 namespace exporting {
 
+// The recorder's own marks fill a picture's top lines, which an AVI frame
+// leaves out.
+inline constexpr int kMarkLines = 12;
+// The multiplexer stamps its code into the top lines of the picture; a
+// whole picture is stretched by this many lines so that they fall outside.
+inline constexpr int kMuxCodeLines = 15;
+
 struct Placement {
     int picture = 1;  // 1 to 4: the record's pictures, 1 the record itself
     QRect from;       // of the picture; empty: the whole picture

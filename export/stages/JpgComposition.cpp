@@ -7,9 +7,6 @@ namespace {
 
 constexpr int kQuadFormat = 1;
 constexpr int kFourPictureFormat = 3;
-// The multiplexer stamps its code into the top lines of the picture; a
-// whole picture is stretched by this many lines so that they fall outside.
-constexpr int kMuxCodeLines = 15;
 
 struct QuadRow {
     int sizeCode;

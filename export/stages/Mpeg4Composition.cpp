@@ -7,9 +7,6 @@
 namespace exporting {
 namespace {
 
-constexpr int kMarkLines = 12;
-constexpr int kMuxCodeLines = 15;
-
 bool isPalSize(int sizeCode) { return sizeCode == 6 || sizeCode == 10; }
 bool isHalfHeight(int sizeCode) { return sizeCode == 4 || sizeCode == 6; }
 
