@@ -1,6 +1,9 @@
 // Which exporter serves a job: the walk over the recording, by its family
 // and format, paired with the output of the job's kind. The thread body
-// runs the exporter and reports its result.
+// runs the exporter and reports its result. The table that pairs them is
+// defined in dispatch/, beside the walks and sinks it names: the top of
+// export/ is what the program sees, and includes none of the folders that
+// include it.
 #pragma once
 
 #include <atomic>

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "export/AviPartWriter.h"
-#include "export/FreeSpaceCheck.h"
+#include "export/avi/AviPartWriter.h"
+#include "export/avi/FreeSpaceCheck.h"
 
 class DriveAccess;
 

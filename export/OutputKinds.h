@@ -10,7 +10,7 @@
 
 namespace exporting {
 
-class ExporterFrame;
+class ExportRun;
 struct RecordingWalk;
 
 // A kind of output is its row's place in the table, which the setting
@@ -44,7 +44,7 @@ struct OutputKind {
     // recordings it can copy so.
     bool copiesBlocks;
     // Its sink, which the walk over the job's recording feeds.
-    void (*run)(ExporterFrame& frame, const RecordingWalk& walk);
+    void (*run)(ExportRun& run, const RecordingWalk& walk);
 };
 
 // The table, which ExportDispatch.cpp keeps beside the walks that feed its

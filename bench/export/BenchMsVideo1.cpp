@@ -27,9 +27,9 @@ extern "C" {
 
 #include "BenchFigures.h"
 #include "BenchPhotographs.h"
-#include "export/MsVideo1Encoder.h"
-#include "export/Rgb555.h"
-#include "export/TAviFileHandle.h"
+#include "export/avi/MsVideo1Encoder.h"
+#include "export/avi/Rgb555.h"
+#include "export/avi/TAviFileHandle.h"
 #include "tests/pictor/PictureMaker.h"
 
 namespace {

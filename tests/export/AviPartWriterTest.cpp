@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "export/AviPartWriter.h"
+#include "export/avi/AviPartWriter.h"
 #include "tests/export/ExportJudges.h"
 #include "tests/storage/ScratchDir.h"
 

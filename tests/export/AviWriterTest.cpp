@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "export/TAviFileHandle.h"
+#include "export/avi/TAviFileHandle.h"
 #include "storage/records/Le.h"
 #include "tests/export/ExportJudges.h"
 #include "tests/storage/ScratchDir.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "export/FreeSpaceCheck.h"
+#include "export/avi/FreeSpaceCheck.h"
 #include "platform/FileRename.h"
 #include "tests/export/ExportTestSupport.h"
 #include "tests/storage/ScratchDir.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "export/PixelView.h"
+#include "export/avi/PixelView.h"
 
 namespace exporttest {
 

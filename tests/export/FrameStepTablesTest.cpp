@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "export/FrameStepTables.h"
+#include "export/stages/FrameStepTables.h"
 #include "shell/playback/FrameIntervals.h"
 
 namespace {

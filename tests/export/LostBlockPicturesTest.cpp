@@ -9,9 +9,9 @@
 #include <functional>
 #include <optional>
 
-#include "export/BlockKinds.h"
-#include "export/ExportReader.h"
-#include "export/LostBlockPictures.h"
+#include "export/reading/BlockKinds.h"
+#include "export/reading/ExportReader.h"
+#include "export/reading/LostBlockPictures.h"
 #include "storage/DriveAccess.h"
 #include "storage/records/BlockRecords.h"
 #include "tests/export/WorkerTestSupport.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "export/PictureTimeStamp.h"
+#include "export/stages/PictureTimeStamp.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/Mpeg4Block.h"
 #include "tests/export/ExportJudges.h"

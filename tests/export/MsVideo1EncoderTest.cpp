@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "export/MsVideo1Encoder.h"
-#include "export/Rgb555.h"
-#include "export/TAviFileHandle.h"
+#include "export/avi/MsVideo1Encoder.h"
+#include "export/avi/Rgb555.h"
+#include "export/avi/TAviFileHandle.h"
 #include "tests/export/ExportTestSupport.h"
 #include "tests/storage/ScratchDir.h"
 

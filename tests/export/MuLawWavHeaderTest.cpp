@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "export/TMuLawWavHeader.h"
+#include "export/avi/TMuLawWavHeader.h"
 
 using namespace exporting;
 

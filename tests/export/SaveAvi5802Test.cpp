@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-#include "export/StampImage.h"
+#include "export/stages/StampImage.h"
 #include "tests/export/Disk5802TestSupport.h"
 #include "tests/export/ExportJudges.h"
 #include "tests/storage/TraceLines.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "export/PictureTimeStamp.h"
+#include "export/stages/PictureTimeStamp.h"
 #include "tests/export/Disk5802TestSupport.h"
 #include "tests/export/ExportJudges.h"
 

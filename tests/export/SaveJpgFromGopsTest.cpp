@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-#include "export/Composition.h"
+#include "export/stages/Composition.h"
 #include "tests/export/ExportJudges.h"
 #include "tests/export/Mpeg4ExportSupport.h"
 

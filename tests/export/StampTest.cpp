@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "export/StampBitmapFile.h"
-#include "export/StampImage.h"
+#include "export/stages/StampBitmapFile.h"
+#include "export/stages/StampImage.h"
 #include "storage/records/Le.h"
 #include "tests/export/ExportTestSupport.h"
 #include "tests/storage/ScratchDir.h"

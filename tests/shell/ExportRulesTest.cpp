@@ -20,9 +20,9 @@
 
 #include "display/JpegPicture.h"
 #include "display/TimeOverlay.h"
-#include "export/ClearJpgFolder.h"
-#include "export/Composition.h"
 #include "export/OutputKinds.h"
+#include "export/sinks/ClearJpgFolder.h"
+#include "export/stages/Composition.h"
 #include "export/SnapshotJpeg.h"
 #include "shell/export/ExportDialogFamilies.h"
 #include "shell/export/ExportDialogLayout.h"

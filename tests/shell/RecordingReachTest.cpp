@@ -22,7 +22,7 @@
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "shell/export/TExport.h"
-#include "export/StreamChain5802.h"
+#include "export/walks/StreamChain5802.h"
 #include "shell/source/ListRows.h"
 #include "storage/records/BlockHeader5802.h"
 #include "storage/TNoxTool.h"
