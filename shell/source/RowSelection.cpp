@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr int kLayoutFormat = 4;
 constexpr int kMultiplexStepsFrom = 22;  // positions a recording needs for the multiplexer's steps
 constexpr int kLastMultiplexStep = 20;
 constexpr int kEarliestPickerYear = 1900;
@@ -294,8 +293,9 @@ void RowSelection::selectDefaultEntry(Draw draw) {
     // Field pictures alone may come from an outside multiplexer.
     const int format = position.Recording.RecordFormat;
     const bool mpeg4 = format == records::kMpeg4RecordFormat;
-    const bool layoutBlocks = position.Recording.PictureModeFlag == 1 && format == kLayoutFormat;
-    const bool framePictures = position.Recording.PictureModeFlag == 1 || format == 1 || format == 3 || mpeg4;
+    const bool layoutBlocks = position.Recording.PictureModeFlag == 1 && format == records::kLayoutRecordFormat;
+    const bool framePictures = position.Recording.PictureModeFlag == 1 || format == records::kQuadRecordFormat ||
+                               format == records::kFourPictureRecordFormat || mpeg4;
     site_.offerMultiplexer(!layoutBlocks && !framePictures, draw == Draw::Yes);
     if (draw == Draw::Yes) {
         views_.blankSplitView(false);
@@ -363,7 +363,8 @@ void RowSelection::selectFileRow(Draw draw) {
     const EntryStart first = fetch_.readFileEntry(*file);
     if (first.sizeCode == -1) controls_.unreadableMark->show();
     const int format = position.Recording.RecordFormat;
-    site_.offerMultiplexer(format == 0 || format == 2, draw == Draw::Yes);
+    site_.offerMultiplexer(format == records::kFieldRecordFormat || format == records::kFieldRecordFormat2,
+                          draw == Draw::Yes);
     if (draw == Draw::No) {
         showEntry(draw, first);
         buttons_.updateExportHint();
@@ -384,10 +385,11 @@ void RowSelection::selectFileRow(Draw draw) {
             standardCase.reset();
         }
     } else {
-        buttons_.offerOnlyChannelButtons(format == kLayoutFormat ? 6 : 4, format == kLayoutFormat ? layout : 0);
+        const bool layoutPictures = format == records::kLayoutRecordFormat;
+        buttons_.offerOnlyChannelButtons(layoutPictures ? 6 : 4, layoutPictures ? layout : 0);
         buttons_.offerExport(true);
         if (state_.view.SelChannel == 0) {
-            if (format == kLayoutFormat) {
+            if (layoutPictures) {
                 buttons_.SetAllChannelsGlyph(layout);
             } else {
                 buttons_.allChannelsFace(SkinFace::Grid4Selected);
