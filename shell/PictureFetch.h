@@ -55,9 +55,6 @@ public:
     const PictureReadState& readState() const { return read_; }
     // The channel layout of the current default-format block.
     uint32_t blockChannelLayout() const;
-    bool fetchBusy() const { return PictureFetchBusy; }
-    // The position last fetched; -1 while the next fetch is an entry's first.
-    int32_t lastScrollPos() const { return LastScrollPos; }
     // The picture at CurPicAddr as it was read for the views, for the
     // snapshot; none when it could not be read. A JPEG picture's fields go
     // into the facts once more, as reading it again would leave them.

@@ -234,8 +234,6 @@ public:
 
     // One redraw of the picture (WMPaint) from the event loop, however often it is asked for.
     void requestRedraw();
-    // True from a request until the redraw runs.
-    bool redrawRequested() const { return redrawPending_; }
     // The picture at the position has just been drawn whole: a redraw asked
     // for before would draw it again, and is dropped.
     void pictureDrawn() { redrawPending_ = false; }
