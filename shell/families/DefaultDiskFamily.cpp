@@ -1,0 +1,34 @@
+// The default disk family as the viewer meets it: JPEG and MPEG-4 disks
+// listed by type, whose recordings copy as recording files.
+#include "shell/export/ExportDialogFamilies.h"
+#include "shell/families/ViewerFamily.h"
+#include "shell/source/RowSelection.h"
+#include "storage/RecorderFamily.h"
+
+namespace shell {
+namespace {
+
+const DiskOperations kDefaultDiskOperations{
+    .panel = {.list = &SourcePanel::filteredDiskList,
+              .arrangeControls = &SourcePanel::restoreDiskControls,
+              .fillList = &SourcePanel::fillFilteredDiskList,
+              .chooseType = &SourcePanel::chooseFilteredType},
+    .listedEntry = &RecordingLists::listedDefaultEntry,
+    .selectEntry = &RowSelection::selectDefaultEntry,
+    .exportRequest = &ExportLauncher::requestDefaultEntry,
+    .copiesRecordingFiles = true,
+    .copiedRows = &copiedRowsOfType};
+
+}  // namespace
+
+const ViewerFamily kDefaultDiskViewer{.storage = &storage::kDefaultDiskFamily,
+                                      .fetchRoad = &PictureFetch::kDefaultRoad,
+                                      .played = &PlayedFamilies::kDefaultDisk,
+                                      .channels = &channelsByPicture,
+                                      .timeSearch = &TimeSearch::kJpegDefaultDisk,
+                                      .timeSearchMpeg4 = &TimeSearch::kMpeg4DefaultDisk,
+                                      .blockSound = &MarletPlaySite::soundInDiskEntry,
+                                      .disk = &kDefaultDiskOperations,
+                                      .exportDialog = &kDefaultDiskExport};
+
+}  // namespace shell

@@ -1,0 +1,30 @@
+// The recording files of a File Mode folder as the viewer meets them: a
+// plain file's blocks of pictures, and an NVR file's wide blocks with eight
+// cameras in the cells of a split view. Each file's own kind names its row.
+#include "shell/export/ExportDialogFamilies.h"
+#include "shell/families/ViewerFamily.h"
+#include "storage/RecorderFamily.h"
+
+namespace shell {
+
+const ViewerFamily kRecordingFileViewer{.storage = &storage::kRecordingFileFamily,
+                                        .fetchRoad = &PictureFetch::kFileRoad,
+                                        .played = &PlayedFamilies::kRecordingFile,
+                                        .channels = &channelsByPicture,
+                                        .timeSearch = &TimeSearch::kRecordingFiles,
+                                        .timeSearchMpeg4 = &TimeSearch::kRecordingFiles,
+                                        .blockSound = &MarletPlaySite::soundInSelectedFile,
+                                        .disk = nullptr,
+                                        .exportDialog = &kRecordingFileExport};
+
+const ViewerFamily kNvrFileViewer{.storage = &storage::kNvrFileFamily,
+                                  .fetchRoad = &PictureFetch::kNvrFileRoad,
+                                  .played = &PlayedFamilies::kNvrFile,
+                                  .channels = &eightWideChannels,
+                                  .timeSearch = &TimeSearch::kNvrFiles,
+                                  .timeSearchMpeg4 = &TimeSearch::kNvrFiles,
+                                  .blockSound = &MarletPlaySite::soundInSelectedFile,
+                                  .disk = nullptr,
+                                  .exportDialog = &kNvrFileExport};
+
+}  // namespace shell
