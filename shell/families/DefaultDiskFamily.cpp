@@ -1,8 +1,8 @@
 // The default disk family as the viewer meets it: JPEG and MPEG-4 disks
 // listed by type, whose recordings copy as recording files.
 #include "shell/export/ExportDialogFamilies.h"
+#include "shell/families/DefaultDiskFamily.h"
 #include "shell/families/ViewerFamily.h"
-#include "shell/source/RowSelection.h"
 #include "storage/RecorderFamily.h"
 
 namespace shell {
@@ -14,7 +14,7 @@ const DiskOperations kDefaultDiskOperations{
               .fillList = &SourcePanel::fillFilteredDiskList,
               .chooseType = &SourcePanel::chooseFilteredType},
     .listedEntry = &RecordingLists::listedDefaultEntry,
-    .selectEntry = &RowSelection::selectDefaultEntry,
+    .selectEntry = &selectDefaultEntry,
     .exportRequest = &ExportLauncher::requestDefaultEntry,
     .copiesRecordingFiles = true,
     .copiedRows = &copiedRowsOfType};
@@ -28,6 +28,7 @@ const ViewerFamily kDefaultDiskViewer{.storage = &storage::kDefaultDiskFamily,
                                       .timeSearch = &TimeSearch::kJpegDefaultDisk,
                                       .timeSearchMpeg4 = &TimeSearch::kMpeg4DefaultDisk,
                                       .blockSound = &MarletPlaySite::soundInDiskEntry,
+                                      .channelNames = nullptr,
                                       .disk = &kDefaultDiskOperations,
                                       .exportDialog = &kDefaultDiskExport};
 

@@ -2,8 +2,8 @@
 // with the pictures of up to sixteen cameras, listed whole ("All") or by
 // its alarm records.
 #include "shell/export/ExportDialogFamilies.h"
+#include "shell/families/Disk5802Family.h"
 #include "shell/families/ViewerFamily.h"
-#include "shell/source/RowSelection.h"
 #include "storage/RecorderFamily.h"
 
 namespace shell {
@@ -15,7 +15,7 @@ const DiskOperations kDisk5802Operations{
               .fillList = &SourcePanel::keep5802Lists,
               .chooseType = &SourcePanel::choose5802Type},
     .listedEntry = nullptr,
-    .selectEntry = &RowSelection::select5802Entry,
+    .selectEntry = &select5802Entry,
     .exportRequest = &ExportLauncher::request5802Entry,
     .copiesRecordingFiles = false,
     .copiedRows = &copied5802Rows};
@@ -29,6 +29,7 @@ const ViewerFamily kDisk5802Viewer{.storage = &storage::kDisk5802Family,
                                    .timeSearch = &TimeSearch::kDisk5802,
                                    .timeSearchMpeg4 = &TimeSearch::kDisk5802,
                                    .blockSound = nullptr,
+                                   .channelNames = nullptr,
                                    .disk = &kDisk5802Operations,
                                    .exportDialog = &kDisk5802Export};
 

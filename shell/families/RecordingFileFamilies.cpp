@@ -14,6 +14,7 @@ const ViewerFamily kRecordingFileViewer{.storage = &storage::kRecordingFileFamil
                                         .timeSearch = &TimeSearch::kRecordingFiles,
                                         .timeSearchMpeg4 = &TimeSearch::kRecordingFiles,
                                         .blockSound = &MarletPlaySite::soundInSelectedFile,
+                                        .channelNames = nullptr,
                                         .disk = nullptr,
                                         .exportDialog = &kRecordingFileExport};
 
@@ -24,6 +25,7 @@ const ViewerFamily kNvrFileViewer{.storage = &storage::kNvrFileFamily,
                                   .timeSearch = &TimeSearch::kNvrFiles,
                                   .timeSearchMpeg4 = &TimeSearch::kNvrFiles,
                                   .blockSound = &MarletPlaySite::soundInSelectedFile,
+                                  .channelNames = nullptr,
                                   .disk = nullptr,
                                   .exportDialog = &kNvrFileExport};
 

@@ -9,6 +9,7 @@
 // takes the operation from it.
 #pragma once
 
+#include "display/EightChannelView.h"
 #include "shell/ChannelGroups.h"
 #include "shell/MarletPlaySite.h"
 #include "shell/PictureFetch.h"
@@ -36,7 +37,8 @@ struct DiskOperations {
     // A row of the chosen type's list, made from the entry table; none
     // where the lists show every row of the table and fill once.
     RecordingLists::ListedEntry listedEntry;
-    void (RowSelection::*selectEntry)(Draw draw);  // a row's selection
+    // The selection of the row on show, drawn or left to the next fetch.
+    void (*selectEntry)(RowSelection& selection, PictureFetch& fetch, Draw draw);
     ExportLauncher::RowRequest exportRequest;      // the export request of the row on show
     // Write VOD and Export All copy its recordings block by block.
     bool copiesRecordingFiles;
@@ -54,6 +56,9 @@ struct ViewerFamily {
     const TimeSearch::Road* timeSearchMpeg4;
     // Where the player reads the sound its blocks carry in an audio part; none where they carry none.
     MarletPlaySite::SoundPlace blockSound;
+    // The names the row on show gives the cameras of the split view; none
+    // where the rows give none.
+    display::ChannelNames (*channelNames)(const MarletSource& source);
     const DiskOperations* disk;                // Disk Mode's operations; none for recording files
     const ExportDialogFamily* exportDialog;    // what the export dialog and the snapshot do for it
 };

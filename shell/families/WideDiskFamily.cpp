@@ -2,7 +2,8 @@
 // a split view, whose rows carry each camera's name and first picture.
 #include "shell/export/ExportDialogFamilies.h"
 #include "shell/families/ViewerFamily.h"
-#include "shell/source/RowSelection.h"
+#include "shell/families/WideDiskFamily.h"
+#include "shell/families/WideDiskRows.h"
 #include "storage/RecorderFamily.h"
 
 namespace shell {
@@ -14,7 +15,7 @@ const DiskOperations kWideDiskOperations{
               .fillList = &SourcePanel::fillFilteredDiskList,
               .chooseType = &SourcePanel::chooseFilteredType},
     .listedEntry = &RecordingLists::listedWideEntry,
-    .selectEntry = &RowSelection::selectWideEntry,
+    .selectEntry = &selectWideEntry,
     .exportRequest = &ExportLauncher::requestWideEntry,
     .copiesRecordingFiles = false,
     .copiedRows = &copiedRowsOfType};
@@ -28,6 +29,7 @@ const ViewerFamily kWideDiskViewer{.storage = &storage::kWideDiskFamily,
                                    .timeSearch = &TimeSearch::kWideDisk,
                                    .timeSearchMpeg4 = &TimeSearch::kWideDisk,
                                    .blockSound = nullptr,
+                                   .channelNames = &wideChannelNames,
                                    .disk = &kWideDiskOperations,
                                    .exportDialog = &kWideDiskExport};
 
