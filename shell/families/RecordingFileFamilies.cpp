@@ -3,9 +3,20 @@
 // cameras in the cells of a split view. Each file's own kind names its row.
 #include "shell/export/ExportDialogFamilies.h"
 #include "shell/families/ViewerFamily.h"
+#include "shell/playback/BlockSound.h"
 #include "storage/RecorderFamily.h"
 
 namespace shell {
+namespace {
+
+bool soundInSelectedFile(const MarletSource& source, BlockSoundSource& sound) {
+    const TVodFileRow* file = source.selectedFile();
+    if (!file) return false;
+    sound.filePath = file->FilePath;
+    return true;
+}
+
+}  // namespace
 
 const ViewerFamily kRecordingFileViewer{.storage = &storage::kRecordingFileFamily,
                                         .fetchRoad = &PictureFetch::kFileRoad,
@@ -13,7 +24,7 @@ const ViewerFamily kRecordingFileViewer{.storage = &storage::kRecordingFileFamil
                                         .channels = &channelsByPicture,
                                         .timeSearch = &TimeSearch::kRecordingFiles,
                                         .timeSearchMpeg4 = &TimeSearch::kRecordingFiles,
-                                        .blockSound = &MarletPlaySite::soundInSelectedFile,
+                                        .blockSound = &soundInSelectedFile,
                                         .channelNames = nullptr,
                                         .disk = nullptr,
                                         .exportDialog = &kRecordingFileExport};
@@ -24,7 +35,7 @@ const ViewerFamily kNvrFileViewer{.storage = &storage::kNvrFileFamily,
                                   .channels = &eightWideChannels,
                                   .timeSearch = &TimeSearch::kNvrFiles,
                                   .timeSearchMpeg4 = &TimeSearch::kNvrFiles,
-                                  .blockSound = &MarletPlaySite::soundInSelectedFile,
+                                  .blockSound = &soundInSelectedFile,
                                   .channelNames = nullptr,
                                   .disk = nullptr,
                                   .exportDialog = &kNvrFileExport};
