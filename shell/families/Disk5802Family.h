@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/source/Draw.h"
+#include "shell/source/TimeSearch.h"
 
 namespace shell {
 
@@ -14,5 +15,8 @@ class RowSelection;
 // that header's pictures, sixteen cameras, and a range over the running
 // numbers of its headers.
 void select5802Entry(RowSelection& selection, PictureFetch& fetch, Draw draw);
+
+// How the time search places the position in its recordings (Disk5802TimeSearch.cpp).
+extern const TimeSearch::Road kDisk5802Search;
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 // plain file's blocks of pictures, and an NVR file's wide blocks with eight
 // cameras in the cells of a split view. Each file's own kind names its row.
 #include "shell/export/ExportDialogFamilies.h"
+#include "shell/families/RecordingFileFamilies.h"
 #include "shell/families/ViewerFamily.h"
 #include "shell/playback/BlockSound.h"
 #include "storage/RecorderFamily.h"
@@ -22,8 +23,8 @@ const ViewerFamily kRecordingFileViewer{.storage = &storage::kRecordingFileFamil
                                         .fetchRoad = &PictureFetch::kFileRoad,
                                         .played = &PlayedFamilies::kRecordingFile,
                                         .channels = &channelsByPicture,
-                                        .timeSearch = &TimeSearch::kRecordingFiles,
-                                        .timeSearchMpeg4 = &TimeSearch::kRecordingFiles,
+                                        .timeSearch = &kRecordingFileSearch,
+                                        .timeSearchMpeg4 = &kRecordingFileSearch,
                                         .blockSound = &soundInSelectedFile,
                                         .channelNames = nullptr,
                                         .disk = nullptr,
@@ -33,8 +34,8 @@ const ViewerFamily kNvrFileViewer{.storage = &storage::kNvrFileFamily,
                                   .fetchRoad = &PictureFetch::kNvrFileRoad,
                                   .played = &PlayedFamilies::kNvrFile,
                                   .channels = &eightWideChannels,
-                                  .timeSearch = &TimeSearch::kNvrFiles,
-                                  .timeSearchMpeg4 = &TimeSearch::kNvrFiles,
+                                  .timeSearch = &kNvrFileSearch,
+                                  .timeSearchMpeg4 = &kNvrFileSearch,
                                   .blockSound = &soundInSelectedFile,
                                   .channelNames = nullptr,
                                   .disk = nullptr,

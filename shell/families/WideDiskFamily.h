@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/source/Draw.h"
+#include "shell/source/TimeSearch.h"
 
 namespace shell {
 
@@ -13,5 +14,8 @@ class RowSelection;
 // picture of block 0 that is not marked skip, eight cameras in the cells of
 // the split view, and the range over the blocks that hold the recording.
 void selectWideEntry(RowSelection& selection, PictureFetch& fetch, Draw draw);
+
+// How the time search places the position in its recordings (WideDiskTimeSearch.cpp).
+extern const TimeSearch::Road kWideDiskSearch;
 
 }  // namespace shell
