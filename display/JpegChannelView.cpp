@@ -7,6 +7,7 @@
 #include "display/PictorImage.h"
 #include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
+#include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/PictureRecord.h"
 
@@ -20,20 +21,24 @@ constexpr QRect ltrb(int left, int top, int right, int bottom) {
 
 enum class Group { Frame, Field, FourPicture, Quad, ThreeCamera, TwoCamera };
 
-constexpr int kQuadFormat = 1;
-constexpr int kFieldFormat2 = 2;
-constexpr int kFourPictureFormat = 3;
-constexpr int kLayoutFormat = 4;
+using records::kFieldRecordFormat;
+using records::kFieldRecordFormat2;
+using records::kFourPictureRecordFormat;
+using records::kLayoutRecordFormat;
+using records::kQuadRecordFormat;
 
 bool holds(Group group, const JpegViewChoice& c) {
     switch (group) {
-        case Group::Frame: return c.recordFormat == kQuadFormat || c.recordFormat == kLayoutFormat;
-        case Group::Field: return c.pictureModeFlag == 0 || c.recordFormat == 0 || c.recordFormat == kFieldFormat2;
-        case Group::FourPicture: return c.recordFormat == kFourPictureFormat;
+        case Group::Frame: return c.recordFormat == kQuadRecordFormat || c.recordFormat == kLayoutRecordFormat;
+        case Group::Field:
+            return c.pictureModeFlag == 0 || c.recordFormat == kFieldRecordFormat ||
+                   c.recordFormat == kFieldRecordFormat2;
+        case Group::FourPicture: return c.recordFormat == kFourPictureRecordFormat;
         case Group::Quad:
-            return c.recordFormat == kQuadFormat || (c.recordFormat == kLayoutFormat && c.blockChannelLayout == 4);
-        case Group::ThreeCamera: return c.recordFormat == kLayoutFormat && c.blockChannelLayout == 5;
-        case Group::TwoCamera: return c.recordFormat == kLayoutFormat && c.blockChannelLayout == 7;
+            return c.recordFormat == kQuadRecordFormat ||
+                   (c.recordFormat == kLayoutRecordFormat && c.blockChannelLayout == 4);
+        case Group::ThreeCamera: return c.recordFormat == kLayoutRecordFormat && c.blockChannelLayout == 5;
+        case Group::TwoCamera: return c.recordFormat == kLayoutRecordFormat && c.blockChannelLayout == 7;
     }
     return false;
 }

@@ -7,6 +7,7 @@
 #include "display/PictorImage.h"
 #include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
+#include "storage/records/BlockRecords.h"
 
 namespace display {
 namespace {
@@ -52,7 +53,6 @@ constexpr std::array<GridDrawingRow, 3> kGridDrawing = {{
 
 constexpr int kFirstSide = 2;
 constexpr int kSixteenCameraSide = 4;
-constexpr int kFormat2 = 2;
 
 const MuxCrop* cropFor(int sizeCode) {
     for (const MuxCrop& crop : kMuxCrops) {
@@ -78,7 +78,7 @@ int splitSide(int muxType) {
 
 GridDrawing drawingOf(const MuxViewChoice& choice, int side) {
     const PictureSource source = !choice.fileMode ? PictureSource::Disk
-                                 : choice.recordFormat == kFormat2 && choice.pictureModeFlag != 0
+                                 : choice.recordFormat == records::kFieldRecordFormat2 && choice.pictureModeFlag != 0
                                      ? PictureSource::FileFormat2Frames
                                      : PictureSource::File;
     for (const GridDrawingRow& row : kGridDrawing) {
@@ -90,7 +90,8 @@ GridDrawing drawingOf(const MuxViewChoice& choice, int side) {
 // Field pictures of every format, and the pictures of format 2 whatever
 // their mode, are shown; other pictures leave the view as it was.
 bool shownFormat(const MuxViewChoice& choice) {
-    return choice.pictureModeFlag == 0 || choice.recordFormat == 0 || choice.recordFormat == kFormat2;
+    return choice.pictureModeFlag == 0 || choice.recordFormat == records::kFieldRecordFormat ||
+           choice.recordFormat == records::kFieldRecordFormat2;
 }
 
 bool inGrid(int camera, int side) { return camera >= 0 && camera < side * side; }

@@ -2,12 +2,11 @@
 
 #include <array>
 
+#include "storage/records/BlockRecords.h"
+
 namespace display {
 namespace {
 
-constexpr int kQuadFormat = 1;
-constexpr int kFourPictureFormat = 3;
-constexpr int kLayoutFormat = 4;
 constexpr uint32_t kQuadLayout = 4;
 constexpr uint32_t kThreeCameraLayout = 5;
 constexpr uint32_t kTwoCameraLayout = 7;
@@ -34,8 +33,10 @@ std::array<QPoint, 8> eightPlaces(const FormGeometry& form) {
 }  // namespace
 
 CaptionSet captionSetFor(int recordFormat, uint32_t blockChannelLayout, int n) {
-    if (recordFormat == kQuadFormat || recordFormat == kFourPictureFormat) return CaptionSet::Four;
-    if (recordFormat == kLayoutFormat) {
+    if (recordFormat == records::kQuadRecordFormat || recordFormat == records::kFourPictureRecordFormat) {
+        return CaptionSet::Four;
+    }
+    if (recordFormat == records::kLayoutRecordFormat) {
         switch (blockChannelLayout) {
             case kQuadLayout: return CaptionSet::Four;
             case kThreeCameraLayout: return CaptionSet::Three;

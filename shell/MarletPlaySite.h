@@ -37,11 +37,9 @@ struct BlockSoundSource;
 class MarletPlaySite : public TransportView, public TransportSite {
 public:
     // Where the sound of the block on show is read, as a recorder family
-    // keeps it: the place filled in, or false when there is none to read.
-    // A family whose blocks carry no sound names no place.
-    using SoundPlace = bool (MarletPlaySite::*)(BlockSoundSource& sound) const;
-    bool soundInSelectedFile(BlockSoundSource& sound) const;
-    bool soundInDiskEntry(BlockSoundSource& sound) const;
+    // keeps it (shell/families/): the place filled in, or false when there
+    // is none to read. A family whose blocks carry no sound names no place.
+    using SoundPlace = bool (*)(const MarletSource& source, BlockSoundSource& sound);
 
     // What playback reaches of the form, under the form's names: its state,
     // its controls (bound to the form's own members), the live picture fetch,

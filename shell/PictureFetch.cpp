@@ -18,7 +18,7 @@
 #include "platform/Trace.h"
 #include "shell/Mpeg4Telemetry.h"
 #include "shell/PictureFetchParts.h"
-#include "shell/source/EntryRowFields.h"
+#include "shell/families/WideDiskRows.h"
 #include "shell/source/SelectionRules.h"
 #include "storage/DriveSectorReader.h"
 #include "storage/Mpeg4GroupReads.h"

@@ -22,6 +22,7 @@
 #include "shell/PicturePosition.h"
 #include "shell/playback/PictureTimeline.h"
 #include "shell/playback/StepMath.h"
+#include "shell/source/SelectionFetch.h"
 #include "shell/source/SelectionRules.h"
 #include "storage/MemoryStream.h"
 #include "storage/PictureReadState.h"
@@ -34,30 +35,12 @@ struct TVodFileRow;
 
 namespace shell {
 
-// What reading an entry's first block found.
-struct EntryStart {
-    // The entry's first sector: one block on where block 0's header is not
-    // valid and the next block's is.
-    uint32_t firstSector = 0;
-    int sizeCode = -1;  // of the first picture, -1 when it cannot be read or decoded
-    // Wide disks: the entry's last sector as far as its blocks hold it.
-    uint32_t lastSector = 0;
-    // Recording files whose road sizes pictures as wide blocks do: the size
-    // codes that tell the standard from the first picture's, in place of the
-    // view's; none where the view's stand.
-    std::optional<StandardCase> standardCase = std::nullopt;
-};
-
-class PictureFetch {
+class PictureFetch : public SelectionFetch {
 public:
     PictureFetch(TNoxTool& tool, TRecordingFacts& facts, FetchSite& site, PositionBar& bar, FetchViews& views);
 
     const PictureReadState& readState() const { return read_; }
-    // The channel layout of the current default-format block.
-    uint32_t blockChannelLayout() const;
-    bool fetchBusy() const { return PictureFetchBusy; }
-    // The position last fetched; -1 while the next fetch is an entry's first.
-    int32_t lastScrollPos() const { return LastScrollPos; }
+    uint32_t blockChannelLayout() const override;
     // The picture at CurPicAddr as it was read for the views, for the
     // snapshot; none when it could not be read. A JPEG picture's fields go
     // into the facts once more, as reading it again would leave them.
@@ -81,15 +64,14 @@ public:
     // is; the entry starts at block 0 either way.
     EntryStart readDiskEntry(int drive, uint32_t firstSector, uint32_t lastSector);
     // Recording files: block 0 of the file.
-    EntryStart readFileEntry(const TVodFileRow& file);
+    EntryStart readFileEntry(const TVodFileRow& file) override;
     // Wide disks: block 0 and its first picture item that is not marked
     // skip, and how far the blocks the row claims hold the recording.
     EntryStart readWideEntry(int drive, const WideRowClaim& claim);
     // 5802 disks: the stream header at the sector and its first picture.
     EntryStart readStreamEntry(int drive, uint32_t sector);
-    void showEntryStart();
-    // The next fetch is the entry's first: a selection that draws nothing.
-    void startEntry();
+    void showEntryStart() override;
+    void startEntry() override;
     // The next fetch places its position inside the entry on show: the time
     // search's move after the selection of the row it found.
     void continueEntry();

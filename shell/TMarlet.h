@@ -32,6 +32,7 @@
 #include "shell/export/ExportLauncher.h"
 #include "shell/export/ListCopyRows.h"
 #include "shell/export/SnapshotSaver.h"
+#include "shell/families/ViewerFamily.h"
 #include "shell/source/Draw.h"
 #include "shell/source/TimeSearch.h"
 #include "shell/state/MarletAudio.h"
@@ -177,45 +178,17 @@ public:
     // The disk list in use: DisklstvwRec, or a 5802 disk's "All" or "Alarm / Motion" list.
     QTreeView* ActiveDiskList() const;
 
-    // What Disk Mode does differently for the recordings of a family.
-    struct DiskOperations {
-        // The list in use, the controls after a scan, the list's fill and the filter's choice.
-        shell::SourcePanel::FamilyOperations panel;
-        // A row of the chosen type's list, made from the entry table; none
-        // where the lists show every row of the table and fill once.
-        shell::RecordingLists::ListedEntry listedEntry;
-        void (shell::RowSelection::*selectEntry)(shell::Draw draw);  // a row's selection
-        shell::ExportLauncher::RowRequest exportRequest;  // the export request of the row on show
-        // Write VOD and Export All copy its recordings block by block.
-        bool copiesRecordingFiles;
-        shell::CopyDiskRows copiedRows;  // the rows the list menu's Copy takes
-    };
-    // One recorder family as the viewer meets it (TMarletFamilies.cpp):
-    // the family recognition found on the disk on show, or in File Mode the
-    // kind of the recording file, names the description, and every place that
-    // works differently for a family takes the operation from it.
-    struct RecorderFamily {
-        const storage::RecorderFamily* storage;  // how storage reads its recordings
-        const shell::FetchRoad* fetchRoad;   // how the live view fetches its pictures
-        const shell::PlayedFamily* played;   // how playback moves through its recordings
-        shell::FamilyChannels channels;      // how its recordings hold their channels
-        // How the time search reads the rows and places the picture, for
-        // JPEG recordings and for MPEG-4 ones.
-        const shell::TimeSearch::Road* timeSearch;
-        const shell::TimeSearch::Road* timeSearchMpeg4;
-        // Where the player reads the sound its blocks carry in an audio part; none where they carry none.
-        shell::MarletPlaySite::SoundPlace blockSound;
-        const DiskOperations* disk;  // Disk Mode's operations; none for recording files
-        const shell::ExportDialogFamily* exportDialog;  // what the export dialog and the snapshot do for it
-    };
-    // The description of the family recognition found on a disk.
-    static const RecorderFamily& familyOfDisk(const storage::RecorderFamily& recognised);
+    // The recorder families as the viewer meets them (TMarletFamilies.cpp,
+    // over shell/families/): every place that works differently for a
+    // family takes the operation from the row. The row of the family
+    // recognition found on a disk.
+    static const shell::ViewerFamily& familyOfDisk(const storage::RecorderFamily& recognised);
     // The family of the disk on show.
-    const RecorderFamily& diskFamily() const;
+    const shell::ViewerFamily& diskFamily() const;
     // The family of what the mode shows: the disk's, or the selected recording file's.
-    const RecorderFamily& recordingFamily() const;
+    const shell::ViewerFamily& recordingFamily() const;
     // The family of a recording file, by its kind.
-    static const RecorderFamily& fileFamily(const TVodFileRow& file);
+    static const shell::ViewerFamily& fileFamily(const TVodFileRow& file);
 
     // The time search (TMarletTimeSearch.cpp): the recording and
     // picture of the pickers' date and time.
@@ -234,8 +207,6 @@ public:
 
     // One redraw of the picture (WMPaint) from the event loop, however often it is asked for.
     void requestRedraw();
-    // True from a request until the redraw runs.
-    bool redrawRequested() const { return redrawPending_; }
     // The picture at the position has just been drawn whole: a redraw asked
     // for before would draw it again, and is dropped.
     void pictureDrawn() { redrawPending_ = false; }

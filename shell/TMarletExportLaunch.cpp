@@ -100,7 +100,7 @@ void TMarlet::copy1Click(QObject*) {
             .kind = shell::RecordingListKind::Files,
             .rows = shell::RecordingLists::fileRowsOfType(Source).value_or(std::vector<shell::ListedRecording>{})};
     } else if (Source.CurDisk != -1) {
-        const DiskOperations& disk = *diskFamily().disk;
+        const shell::DiskOperations& disk = *diskFamily().disk;
         copied = disk.copiedRows({.source = Source,
                                   .listed = disk.listedEntry,
                                   .alarmList = rgDiskRecType->itemIndex() == shell::SourcePanel::kAlarmItem5802,

@@ -18,7 +18,6 @@
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
-#include "storage/records/IndexRecords.h"
 #include "storage/records/Mpeg4Block.h"
 
 namespace shell {
@@ -177,24 +176,9 @@ void MarletPlaySite::startBlockSound() {
                            .blockHeader = read.BlockHeader,
                            .RecordFormat = form_.Position.Recording.RecordFormat,
                            .mpeg4Block = form_.Mpeg4.Mpeg4BlockHeader()};
-    if (!place || !(this->*place)(sound)) return;
+    if (!place || !place(source, sound)) return;
     const QByteArray bytes = readBlockSound(NoxTool, sound);
     if (!bytes.isEmpty()) form_.PlayAudioBlock(int(bytes.size()), bytes);
-}
-
-bool MarletPlaySite::soundInSelectedFile(BlockSoundSource& sound) const {
-    const TVodFileRow* file = form_.Source.selectedFile();
-    if (!file) return false;
-    sound.filePath = file->FilePath;
-    return true;
-}
-
-bool MarletPlaySite::soundInDiskEntry(BlockSoundSource& sound) const {
-    const std::optional<TEntryRow> entry =
-        TEntryRow::read(form_.Source.diskRow(form_.Source.EntryTable, sizeof(TEntryRow)));
-    if (!entry) return false;
-    sound.entryFirstSector = entry->FirstSector;
-    return true;
 }
 
 void MarletPlaySite::redrawPicture() { form_.requestRedraw(); }

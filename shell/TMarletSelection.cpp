@@ -10,5 +10,7 @@ using shell::Draw;
 void TMarlet::NVRlstvwRecClick(QObject* Sender) { selectDiskRow(Sender ? Draw::Yes : Draw::No); }
 void TMarlet::lstvwRecFileClick(QObject* Sender) { selectFileRow(Sender ? Draw::Yes : Draw::No); }
 
-void TMarlet::selectDiskRow(Draw draw) { selection_->selectDiskRow(draw, diskFamily().disk->selectEntry); }
+void TMarlet::selectDiskRow(Draw draw) {
+    if (selection_->enterDiskRow()) diskFamily().disk->selectEntry(*selection_, Fetch, draw);
+}
 void TMarlet::selectFileRow(Draw draw) { selection_->selectFileRow(draw); }

@@ -20,7 +20,7 @@ void TMarlet::bindTimeSearchHandlers() {
 
 namespace {
 
-shell::TimeSearch::Roads timeSearchRoads(const TMarlet::RecorderFamily& family) {
+shell::TimeSearch::Roads timeSearchRoads(const shell::ViewerFamily& family) {
     return {.jpeg = family.timeSearch, .mpeg4 = family.timeSearchMpeg4};
 }
 

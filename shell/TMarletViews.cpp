@@ -14,7 +14,11 @@ shell::PictureViews::Site TMarlet::pictureViewsSite() {
     return {.view = View,
             .position = Position,
             .mpeg4 = Mpeg4,
-            .source = Source,
+            .channelNames =
+                [this] {
+                    const auto names = recordingFamily().channelNames;
+                    return names ? names(Source) : display::ChannelNames();
+                },
             .window = Window,
             .form = *this,
             .blockChannelLayout = [this] { return Fetch.blockChannelLayout(); },

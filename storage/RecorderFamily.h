@@ -61,8 +61,6 @@ struct RecorderFamily {
     // Its pictures carry the fields (rate, record format, sound codes) a
     // picture read passes on to the caller's facts.
     bool picturesCarryFacts;
-    // Its blocks are wide blocks, walked by their items.
-    bool wideBlocks;
 
     // --- Sound ----------------------------------------------------------------------
     // The format a block's sound plays in; nothing when no output plays it.

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr uint32_t kSectorBytes = records::kStreamHeaderBytes;
-constexpr uint32_t kWindowSectors = 8192;
 constexpr int kMaxProbes = 64;
 // The header search by running number: probes interpolate first, then halve
 // what is still open, so that it ends however the headers lie.
@@ -30,10 +29,6 @@ constexpr int kMaxSeekProbes = 48;
 // Headers this few behind the one wanted are followed along the chain, a
 // sector each, where a probe would read a window.
 constexpr uint32_t kLongestLinkWalk = 32;
-// What one search by running number reads at most, its probes and chain
-// links together, whatever the sectors claim: a damaged stream costs a
-// move no more than this, and a recorder's headers lie far closer.
-constexpr uint64_t kSeekReadSectors = 8192;
 // A scan reads this many sectors first and twice as many each time it
 // finds no header, so that the usual short way to the next header reads
 // little and a long one takes few reads.
@@ -46,7 +41,8 @@ uint32_t nextHeaderSector(const uint8_t* p) {
 }
 
 uint32_t windowSectors(const StreamSearchBuffers& buffers) {
-    return static_cast<uint32_t>(std::min<size_t>(buffers.HeaderSearchBuffer.size() / kSectorBytes, kWindowSectors));
+    const size_t sectors = buffers.HeaderSearchBuffer.size() / kSectorBytes;
+    return static_cast<uint32_t>(std::min<size_t>(sectors, kHeaderSearchSectors));
 }
 
 const uint8_t* sectorOfWindow(const StreamSearchBuffers& buffers, uint32_t i) {
@@ -334,7 +330,10 @@ HeaderPlace placeHeader(SectorReader& sectors, const StreamSearchBuffers& buffer
     const std::optional<StreamBounds> bounds = onDrive(recording, sectors.sectorCount());
     if (!bounds) return {};
     const uint32_t index = std::min(headerIndex, positionSpan(*bounds));
-    ReadAllowance allowance(kSeekReadSectors);
+    // Its probes and chain links together read no more than a window, whatever
+    // the sectors claim: a damaged stream costs a move no more than this, and
+    // a recorder's headers lie far closer.
+    ReadAllowance allowance(kHeaderSearchSectors);
     HeaderPlace place = probeForNumber(sectors, buffers, *bounds, index, allowance);
     closeIn(sectors, buffers, *bounds, bounds->FirstPosition + index, place, allowance);
     return place;
@@ -367,7 +366,7 @@ std::optional<uint32_t> followingStreamHeader(SectorReader& sectors, const Strea
     place.below = FoundHeader{.sector = sector, .number = shown->PositionNumber, .bytes = {}};
     std::copy_n(buffers.StreamBlockHeader.begin(), kSectorBytes, place.below->bytes.begin());
     const uint32_t wanted = shown->PositionNumber + 1;
-    ReadAllowance allowance(kSeekReadSectors);
+    ReadAllowance allowance(kHeaderSearchSectors);
     closeIn(sectors, buffers, *bounds, wanted, place, allowance);
     if (place.below->number == wanted) return takeHeader(buffers, place.below);
     if (place.above) return takeHeader(buffers, place.above);

@@ -15,8 +15,10 @@
 
 class SectorReader;
 
-// The window one header search reads: 8192 sectors, 4 MB.
-inline constexpr size_t kHeaderSearchBytes = size_t(8192) * records::kStreamHeaderBytes;
+// The window one header search reads, and what one search by running
+// number reads at most: 8192 sectors, 4 MB.
+inline constexpr uint32_t kHeaderSearchSectors = 8192;
+inline constexpr size_t kHeaderSearchBytes = size_t(kHeaderSearchSectors) * records::kStreamHeaderBytes;
 
 // The caller's HeaderSearchBuffer (kHeaderSearchBytes; a smaller buffer
 // searches a smaller window) and StreamBlockHeader (512 bytes: the header

@@ -4,9 +4,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <array>
-#include <span>
-#include <tuple>
 
 #include "platform/FolderEntries.h"
 #include "shell/SaveFileDialog.h"
@@ -14,60 +11,16 @@
 #include "shell/export/ExportLaunchRules.h"
 #include "shell/export/ExportNaming.h"
 #include "shell/export/TExport.h"
-#include "storage/records/ByteReader.h"
-#include "storage/records/IndexRecords.h"
 #include "ui/MessageBoxes.h"
 
 namespace shell {
 
-namespace {
-
-template <class Row>
-std::optional<Row> rowOf(std::span<const uint8_t> bytes) {
-    return bytes.empty() ? std::nullopt : Row::read(bytes);
-}
-
-ExportLaunch requestForChannels(const exporting::TExportRequest& request, uint32_t channelMask, int32_t selChannel) {
-    if (!channelRecorded(channelMask, selChannel)) return {.channelMissing = true};
-    return {.request = request};
-}
-
-}  // namespace
-
 ExportLauncher::ExportLauncher(Site site) : site_(std::move(site)) {}
 
-ExportLaunch ExportLauncher::requestDefaultEntry(const MarletSource& source, int32_t,
-                                                 exporting::TExportRequest request) {
-    request.Entry = rowOf<TEntryRow>(source.diskRow(source.EntryTable, TEntryRow::kBytes));
-    if (!request.Entry) return {};
+ExportLaunch ExportLauncher::requestForChannels(const exporting::TExportRequest& request, uint32_t channelMask,
+                                                int32_t selChannel) {
+    if (!channelRecorded(channelMask, selChannel)) return {.channelMissing = true};
     return {.request = request};
-}
-
-ExportLaunch ExportLauncher::requestWideEntry(const MarletSource& source, int32_t selChannel,
-                                              exporting::TExportRequest request) {
-    const std::span<const uint8_t> row = source.diskRow(source.EntryTableWide, TEntryRowWide::kBytes);
-    request.WideEntry = rowOf<TEntryRowWide>(row);
-    if (!request.WideEntry) return {};
-    // The check takes the mask with the three reserved bytes behind it as one word.
-    const uint32_t maskWord =
-        records::ByteReader(row).u32le(records::kFieldOffset<&TEntryRowWide::ChannelMask>).value_or(0);
-    return requestForChannels(request, maskWord, selChannel);
-}
-
-// The alarm list's recording is the one its last click chose, kept as words.
-ExportLaunch ExportLauncher::request5802Entry(const MarletSource& source, int32_t selChannel,
-                                              exporting::TExportRequest request) {
-    if (source.CurRecType == 1) {
-        TEntryRow5802 alarm{};
-        const std::array<uint32_t, 5>& words = source.AlarmEntry5802;
-        std::tie(alarm.LastSector, alarm.FirstSector, alarm.LastPosition, alarm.FirstPosition, alarm.PositionCount) =
-            std::tie(words[0], words[1], words[2], words[3], words[4]);
-        request.Entry5802 = alarm;
-        return requestForChannels(request, source.AlarmChannels5802, selChannel);
-    }
-    request.Entry5802 = rowOf<TEntryRow5802>(source.diskRow(source.EntryTable5802, TEntryRow5802::kBytes));
-    if (!request.Entry5802) return {};
-    return requestForChannels(request, request.Entry5802->ChannelMask, selChannel);
 }
 
 void ExportLauncher::exportShown() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "export/ExportJob.h"
 #include "shell/export/ExportDialogHost.h"
@@ -28,16 +29,19 @@ struct ExportLaunch {
 
 class ExportLauncher {
 public:
-    // A disk family's request: the request completed with the source's row
-    // on show, for the camera chosen (0 all).
+    // A disk family's request (shell/families/): the request completed with
+    // the source's row on show, for the camera chosen (0 all).
     using RowRequest = ExportLaunch (*)(const MarletSource& source, int32_t selChannel,
                                         exporting::TExportRequest request);
-    static ExportLaunch requestDefaultEntry(const MarletSource& source, int32_t selChannel,
-                                            exporting::TExportRequest request);
-    static ExportLaunch requestWideEntry(const MarletSource& source, int32_t selChannel,
-                                         exporting::TExportRequest request);
-    static ExportLaunch request5802Entry(const MarletSource& source, int32_t selChannel,
-                                         exporting::TExportRequest request);
+    // A copy of a row of the source's tables; none for an empty one.
+    template <class Row>
+    static std::optional<Row> rowCopy(std::span<const uint8_t> bytes) {
+        return bytes.empty() ? std::nullopt : Row::read(bytes);
+    }
+    // The request, or none with channelMissing when the chosen camera is not
+    // among those the recording's mask holds.
+    static ExportLaunch requestForChannels(const exporting::TExportRequest& request, uint32_t channelMask,
+                                           int32_t selChannel);
 
     // The main form as the launch sees it.
     struct Site {

@@ -4,6 +4,8 @@
 #include <array>
 #include <initializer_list>
 
+#include "storage/records/BlockRecords.h"
+
 namespace shell {
 namespace {
 
@@ -86,7 +88,8 @@ const TableCRow kTableC[] = {
 PreviewPlan tableC(const PreviewChoice& c) {
     const int s = c.sizeCode;
     const int channel = c.selChannel;
-    if ((s == 9 || s == 10) && c.recordFormat == 4 && (c.splitLayout == 5 || c.splitLayout == 7)) {
+    const bool splitLayouts = c.recordFormat == records::kLayoutRecordFormat && (c.splitLayout == 5 || c.splitLayout == 7);
+    if ((s == 9 || s == 10) && splitLayouts) {
         const int h = s == 9 ? 240 : 288;
         const int l = s == 9 ? 8 : 0;
         const QSize bitmap(720, 2 * h);
@@ -151,14 +154,16 @@ PreviewPlan planStreamPreview(const PreviewChoice& c) {
 
 PreviewPlan planMultiplexedPreview(const PreviewChoice& c) {
     const int s = c.sizeCode;
-    if ((c.pictureModeFlag == 1 || c.recordFormat == 1) && c.recordFormat != 3) {
+    const int format = c.recordFormat;
+    const bool fourWay = c.pictureModeFlag == 1 || format == records::kQuadRecordFormat;
+    if (fourWay && format != records::kFourPictureRecordFormat) {
         if (c.selChannel == 0) return tableB(s);
         return tableC(c);
     }
-    if ((c.pictureModeFlag != 0 && c.recordFormat != 0) || c.recordFormat == 2 ||
+    if ((c.pictureModeFlag != 0 && format != records::kFieldRecordFormat) || format == records::kFieldRecordFormat2 ||
         (c.muxType != 0 && c.muxChannel != c.selChannel - 1)) {
-        if (c.recordFormat == 2) return tableA(s, {3, 4, 5, 6});
-        if (c.recordFormat == 3) return tableD(c);
+        if (format == records::kFieldRecordFormat2) return tableA(s, {3, 4, 5, 6});
+        if (format == records::kFourPictureRecordFormat) return tableD(c);
         return {};
     }
     return tableA(s, {3, 4, 5, 6});

@@ -7,6 +7,7 @@
 
 #include "display/PictureCanvas.h"
 #include "display/TimeOverlay.h"
+#include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/PictureRecord.h"
 #include "storage/records/RecTime.h"
@@ -26,9 +27,6 @@ constexpr QRect whole(QSize size) { return QRect(QPoint(0, 0), size); }
 bool among(int value, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), value) != set.end(); }
 
 constexpr int kRecordAsStored = 0;
-constexpr int kMpeg4RecordFormat = 8;
-constexpr int kFourPictureFormat = 3;
-constexpr int kSplitLayoutFormat = 4;
 // The largest frame an MPEG-4 group may carry; the block's own size is not trusted beyond it.
 constexpr QSize kLargestMpeg4Frame(720, 576);
 
@@ -149,7 +147,7 @@ ShotPlan fromFourWayPicture(const ShotChoice& c) {
     const int s = c.sizeCode;
     const ShotPlan all = fourWayAll(s).value_or(nothingComposed(true));
     if (c.selChannel == 0) return all;
-    if (among(s, {9, 10}) && c.recordFormat == kSplitLayoutFormat && among(c.splitLayout, {5, 7})) {
+    if (among(s, {9, 10}) && c.recordFormat == records::kLayoutRecordFormat && among(c.splitLayout, {5, 7})) {
         return splitLayoutCamera(s, c.splitLayout, c.selChannel).value_or(all);
     }
     if (c.selChannel > 4) return all;
@@ -273,12 +271,15 @@ std::optional<ShotPlan> planStreamSnapshot(const ShotChoice& c) {
 
 std::optional<ShotPlan> planMultiplexedSnapshot(const ShotChoice& c) {
     if (c.muxType != 0) return fromDisplayBitmaps(c);
-    if ((c.pictureModeFlag == 1 || c.recordFormat == 1) && c.recordFormat != kFourPictureFormat) {
+    if ((c.pictureModeFlag == 1 || c.recordFormat == records::kQuadRecordFormat) &&
+        c.recordFormat != records::kFourPictureRecordFormat) {
         return fromFourWayPicture(c);
     }
-    if (c.recordFormat == 0 || c.recordFormat == 2) return fromPlainPicture(c);
-    if (c.recordFormat == kFourPictureFormat) return fromFourPictures(c);
-    if (c.recordFormat == kMpeg4RecordFormat) return fromMpeg4Frame(c);
+    if (c.recordFormat == records::kFieldRecordFormat || c.recordFormat == records::kFieldRecordFormat2) {
+        return fromPlainPicture(c);
+    }
+    if (c.recordFormat == records::kFourPictureRecordFormat) return fromFourPictures(c);
+    if (c.recordFormat == records::kMpeg4RecordFormat) return fromMpeg4Frame(c);
     return std::nullopt;
 }
 

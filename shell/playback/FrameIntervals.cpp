@@ -1,5 +1,7 @@
 #include "shell/playback/FrameIntervals.h"
 
+#include "storage/records/BlockRecords.h"
+
 namespace shell {
 
 const std::array<std::array<int32_t, kPictureRateCount>, 6> FrameIntervalTables = {{
@@ -22,8 +24,8 @@ constexpr int kWideNtscPictureMs = 20;
 // tables; nothing for anything else.
 std::optional<size_t> tableFor(const PictureRate& rate) {
     const bool ntsc = rate.VideoStandard == kNtsc;
-    if (rate.PictureModeFlag == 1 || rate.RecordFormat == 1) return ntsc ? 4 : 5;
-    if (rate.PictureModeFlag == 0 || rate.RecordFormat == 0) {
+    if (rate.PictureModeFlag == 1 || rate.RecordFormat == records::kQuadRecordFormat) return ntsc ? 4 : 5;
+    if (rate.PictureModeFlag == 0 || rate.RecordFormat == records::kFieldRecordFormat) {
         const size_t plain = rate.PictureRateTable == 0 ? 0 : 1;
         return ntsc ? plain : plain + 2;
     }

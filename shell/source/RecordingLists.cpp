@@ -76,13 +76,6 @@ void keepHeaderOutOfSelection(QTreeView* list) {
     list->header()->setSelectionModel(new QItemSelectionModel(list->model(), list->header()));
 }
 
-// Row `row` of a table of Row records; nothing for a row the table does not hold whole.
-template <class Row>
-std::optional<Row> tableRow(std::span<const uint8_t> table, int32_t row) {
-    if (row < 0 || size_t(row) >= table.size() / Row::kBytes) return std::nullopt;
-    return Row::read(table.subspan(size_t(row) * Row::kBytes));
-}
-
 // Rows 0 to count - 1 as `listed` makes them, up to the first it cannot make.
 template <class Listed>
 std::vector<ListedRecording> leadingRows(int32_t count, Listed listed) {
@@ -93,14 +86,6 @@ std::vector<ListedRecording> leadingRows(int32_t count, Listed listed) {
         rows.push_back(*row);
     }
     return rows;
-}
-
-// A default or wide entry row by its start and end times.
-template <class Row>
-std::optional<ListedRecording> listedEntry(std::span<const uint8_t> table, int32_t row) {
-    const std::optional<Row> entry = tableRow<Row>(table, row);
-    if (!entry) return std::nullopt;
-    return ListedRecording{.start = entry->StartTime, .end = entry->EndTime};
 }
 
 // The rows the chosen type's index list names at its first count positions
@@ -121,14 +106,6 @@ std::optional<std::vector<ListedRecording>> rowsOfType(const TIndexListArrays& l
 }
 
 }  // namespace
-
-std::optional<ListedRecording> RecordingLists::listedDefaultEntry(const MarletSource& source, int32_t row) {
-    return listedEntry<TEntryRow>(source.EntryTable, row);
-}
-
-std::optional<ListedRecording> RecordingLists::listedWideEntry(const MarletSource& source, int32_t row) {
-    return listedEntry<TEntryRowWide>(source.EntryTableWide, row);
-}
 
 std::optional<ListedRecording> RecordingLists::listed5802Entry(const MarletSource& source, int32_t row) {
     const std::optional<TEntryRow5802> entry = tableRow<TEntryRow5802>(source.EntryTable5802, row);

@@ -32,11 +32,24 @@ public:
     // The list fill of a 5802 disk takes one row more than the library delivers at most.
     static constexpr int kMax5802Rows = 8001;
 
-    // A row of an entry table as listed: nothing for a row the table does not hold.
+    // A row of an entry table as listed, as a disk family makes it from its
+    // own table (shell/families/): nothing for a row the table does not hold.
     using ListedEntry = std::optional<ListedRecording> (*)(const MarletSource& source, int32_t row);
-    static std::optional<ListedRecording> listedDefaultEntry(const MarletSource& source, int32_t row);
-    static std::optional<ListedRecording> listedWideEntry(const MarletSource& source, int32_t row);
     static std::optional<ListedRecording> listed5802Entry(const MarletSource& source, int32_t row);
+
+    // Row `row` of a table of Row records; nothing for a row the table does not hold whole.
+    template <class Row>
+    static std::optional<Row> tableRow(std::span<const uint8_t> table, int32_t row) {
+        if (row < 0 || size_t(row) >= table.size() / Row::kBytes) return std::nullopt;
+        return Row::read(table.subspan(size_t(row) * Row::kBytes));
+    }
+    // An entry row of a table of Row records listed by its start and end times.
+    template <class Row>
+    static std::optional<ListedRecording> listedByTimes(std::span<const uint8_t> table, int32_t row) {
+        const std::optional<Row> entry = tableRow<Row>(table, row);
+        if (!entry) return std::nullopt;
+        return ListedRecording{.start = entry->StartTime, .end = entry->EndTime};
+    }
 
     // The rows the current type's disk index list names at its first count
     // positions, in list order, as listed makes them; the rows it cannot make

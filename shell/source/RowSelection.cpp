@@ -1,7 +1,8 @@
-// The row selections of the recording lists, each family's and File Mode's:
-// which row becomes the entry, its bounds, range and duration, its first
-// picture read once through the fetch, and the view and standard it is
-// shown with.
+// The row selections of the recording lists: what every disk row's
+// selection does first and File Mode's selection (which row becomes the
+// entry, its bounds, range and duration, its first picture read once through
+// the fetch, and the view and standard it is shown with), and the steps the
+// disk families' selections share.
 #include "shell/source/RowSelection.h"
 
 #include <QDateEdit>
@@ -13,21 +14,15 @@
 #include <QTreeView>
 
 #include <algorithm>
-#include <array>
-#include <climits>
 
 #include "platform/Trace.h"
 #include "shell/ChannelGroups.h"
-#include "shell/PictureFetch.h"
 #include "shell/common/MessageTexts.h"
-#include "shell/common/RadioGroup.h"
 #include "shell/common/SkinFace.h"
 #include "shell/common/StandardLabel.h"
 #include "shell/source/EntryDurations.h"
-#include "shell/source/EntryRowFields.h"
 #include "shell/source/ListRows.h"
 #include "shell/source/SelectionRules.h"
-#include "shell/source/SourcePanel.h"
 #include "shell/state/MarletMpeg4.h"
 #include "shell/state/MarletPosition.h"
 #include "shell/state/MarletSource.h"
@@ -36,18 +31,13 @@
 #include "shell/view/PictureViews.h"
 #include "storage/TNoxTool.h"
 #include "storage/records/BlockRecords.h"
-#include "storage/records/IndexRecords.h"
-#include "storage/records/ByteReader.h"
 
 namespace {
 
-constexpr int kLayoutFormat = 4;
 constexpr int kMultiplexStepsFrom = 22;  // positions a recording needs for the multiplexer's steps
 constexpr int kLastMultiplexStep = 20;
 constexpr int kEarliestPickerYear = 1900;
 constexpr int kLatestPickerYear = 2500;
-constexpr uint32_t kPositionsOfEmpty5802Entry = 1;
-constexpr uint32_t kPositionsOfEmptyAlarm = 2;
 
 // The recorder's wall-clock date and time as the pickers show them, without
 // making them a moment of this computer's time zone: that asks the zone's
@@ -62,15 +52,11 @@ PickerMoment momentOf(const TRecTime& time) {
     return {QDate(time.Year, time.Month, time.Day), QTime(time.Hour, time.Minute, time.Second)};
 }
 
-TRecTime fullTime(const TRecTime2000& time) {
-    return {uint16_t(2000 + time.Year), time.Day, time.Month, time.Minute, time.Hour, 0, time.Second};
-}
-
 }  // namespace
 
 namespace shell {
 
-RowSelection::RowSelection(State state, Controls controls, PictureFetch& fetch, ChannelButtonBar& buttons,
+RowSelection::RowSelection(State state, Controls controls, SelectionFetch& fetch, ChannelButtonBar& buttons,
                            PictureViews& views, SelectionSite& site)
     : state_(state), controls_(controls), fetch_(fetch), buttons_(buttons), views_(views), site_(site) {}
 
@@ -88,11 +74,10 @@ void RowSelection::chooseRow(QTreeView* list) {
 
 // --- What every selection does first -------------------------------------------------------
 
-void RowSelection::selectDiskRow(Draw draw, EntrySelection familySelection) {
+bool RowSelection::enterDiskRow() {
     site_.stopSound();
     site_.leaveRecording(true);
-    if (state_.source.CurDisk < 0 || state_.source.CurDisk > TNoxTool::kMaxDrive) return;
-    (this->*familySelection)(draw);
+    return state_.source.CurDisk >= 0 && state_.source.CurDisk <= TNoxTool::kMaxDrive;
 }
 
 // A new standard reorders the list's dates; the row stays selected, and the
@@ -153,188 +138,6 @@ void RowSelection::showEntry(Draw draw, const EntryStart& first) {
     bar->setValue(0);
 }
 
-// --- Wide disks -----------------------------------------------------------------------------
-
-void RowSelection::selectWideEntry(Draw draw) {
-    MarletSource& source = state_.source;
-    MarletPosition& position = state_.position;
-    site_.offerMultiplexer(false, true);
-    buttons_.BitBtn0Click();
-    chooseRow(controls_.diskList);
-    fetch_.startEntry();
-    site_.showStopped();
-
-    const std::span<uint8_t> row = source.diskRow(source.EntryTableWide, sizeof(TEntryRowWide));
-    const std::optional<EntryFields> entry = entryFields(row);
-    if (!entry) return;
-    position.EntryStart = entry->firstSector;
-    position.EntryDuration = wideEntryDuration(entry->start, entry->end);
-    // The first picture is the first of block 0 that is no audio record.
-    const EntryStart first = fetch_.readWideEntry(
-        source.CurDisk,
-        {.firstSector = entry->firstSector, .lastSector = entry->lastSector, .start = entry->start, .end = entry->end});
-    // The range and the walks of the fetch keep to the blocks that hold the recording.
-    position.EntryEnd = first.lastSector;
-    setEntryRange(0, widePositionMaximum(entry->firstSector, first.lastSector), draw);
-
-    if (draw == Draw::Yes) {
-        buttons_.offerOnlyChannelButtons(8, 0);
-        buttons_.hideChannelPager();
-        buttons_.offerExport(false);
-        buttons_.allChannelsFace(SkinFace::Grid9Selected);
-        takeVideoStandard(standardForSizeCode(StandardCase::Wide, first.sizeCode), Refill::DiskList, entry->start);
-    }
-    showEntry(draw, first);
-    views_.blankMissingChannels(wideChannelMask(row).value_or(0));
-    buttons_.updateExportHint();
-}
-
-// --- 5802 disks -----------------------------------------------------------------------------
-
-void RowSelection::select5802Entry(Draw draw) {
-    MarletSource& source = state_.source;
-    MarletPosition& position = state_.position;
-    const bool alarms = controls_.diskRecType->itemIndex() == SourcePanel::kAlarmItem5802;
-    QTreeView* list = alarms ? controls_.list5802Alarm : controls_.list5802All;
-    const int selected = selectedRow(list);
-    if (selected >= 0) {
-        if (source.ContinuousPlay == 1) {
-            source.Shown5802Row = selected + 1;
-        } else if (selected == source.Shown5802Row) {
-            return;  // the row is shown already
-        } else {
-            source.Shown5802Row = selected;
-        }
-    } else if (source.Shown5802Row == 0) {
-        selectRow(list, 0);
-        return;
-    }
-    site_.offerMultiplexer(false, true);
-    buttons_.BitBtn0Click();
-
-    std::optional<StreamEntryFields> entry;
-    if (alarms) {
-        chooseRow(list);
-        site_.showStopped();
-        fetch_.startEntry();
-        const TNoxTool& tool = state_.tool;
-        const size_t at = size_t(std::max(source.CurEntry, 0)) * sizeof(TAlarmRecord5802);
-        if (source.CurEntry < 0 || source.CurEntry >= tool.Alarm5802Count ||
-            at + sizeof(TAlarmRecord5802) > tool.Alarm5802Records.size()) {
-            return;
-        }
-        const auto record = std::span<const uint8_t>(tool.Alarm5802Records).subspan(at, sizeof(TAlarmRecord5802));
-        source.AlarmEntry5802 = alarmEntryWords(record).value_or(std::array<uint32_t, 5>{});
-        source.AlarmChannels5802 = alarmChannels(record).value_or(0);
-        entry = alarm5802Fields(record);
-        if (!entry) return;
-        setEntryRange(1, int(std::min<uint32_t>(entry->positions != 0 ? entry->positions : kPositionsOfEmptyAlarm,
-                                                INT_MAX)),
-                      draw);
-        // An alarm plays its own stretch of the stream, as long as its headers' times say.
-        position.EntryStart = entry->firstSector;
-        position.EntryEnd = entry->lastSector;
-        position.EntryDuration = entry->durationMs;
-    } else {
-        if (selected < 0 || source.ContinuousPlay == 1) {
-            selectRow(list, source.CurEntry);
-            source.ContinuousPlay = 0;
-        }
-        site_.showStopped();
-        source.CurEntry = std::max(selectedRow(list), 0);
-        fetch_.startEntry();
-        const std::span<uint8_t> row = source.diskRow(source.EntryTable5802, sizeof(TEntryRow5802));
-        entry = entry5802Fields(row);
-        if (!entry) return;
-        if (entry->positions == 0) {
-            entry->positions = kPositionsOfEmpty5802Entry;
-            records::writeField<&TEntryRow5802::PositionCount>(row, entry->positions);
-        }
-        setEntryRange(1, int(std::min<uint32_t>(entry->positions, INT_MAX)), draw);
-        position.EntryStart = entry->firstSector;
-        position.EntryEnd = entry->lastSector;
-        position.EntryDuration = entry->durationMs;
-    }
-    const EntryStart first = fetch_.readStreamEntry(source.CurDisk, entry->firstSector);
-
-    if (draw == Draw::Yes) {
-        views_.blank5802Compositions();
-        buttons_.showAllChannels();
-        buttons_.showChannelGroup(ChannelGroup::Sixteen);
-        buttons_.offerExport(false);
-        takeVideoStandard(standardForSizeCode(StandardCase::Disk5802, first.sizeCode), Refill::None,
-                          fullTime(entry->start));
-    }
-    showEntry(draw, first);
-    buttons_.updateExportHint();
-}
-
-// --- Default-format disks -------------------------------------------------------------------
-
-void RowSelection::selectDefaultEntry(Draw draw) {
-    MarletSource& source = state_.source;
-    MarletPosition& position = state_.position;
-    buttons_.BitBtn0Click();
-    chooseRow(controls_.diskList);
-    fetch_.startEntry();
-    const std::span<uint8_t> row = source.diskRow(source.EntryTable, sizeof(TEntryRow));
-    const std::optional<EntryFields> entry = entryFields(row);
-    if (!entry) return;
-    site_.showStopped();
-
-    position.EntryEnd = entry->lastSector;
-    const TimedDuration timed = defaultEntryDuration(entry->start, entry->end);
-    position.EntryDuration = timed.ms;
-    const EntryStart first = fetch_.readDiskEntry(source.CurDisk, entry->firstSector, entry->lastSector);
-    position.EntryStart = first.firstSector;
-    // The range runs over all the entry's blocks, a first one that cannot be
-    // read among them.
-    setEntryRange(0, defaultPositionMaximum(position.EntryStart, position.EntryEnd), draw);
-
-    // Field pictures alone may come from an outside multiplexer.
-    const int format = position.Recording.RecordFormat;
-    const bool mpeg4 = format == records::kMpeg4RecordFormat;
-    const bool layoutBlocks = position.Recording.PictureModeFlag == 1 && format == kLayoutFormat;
-    const bool framePictures = position.Recording.PictureModeFlag == 1 || format == 1 || format == 3 || mpeg4;
-    site_.offerMultiplexer(!layoutBlocks && !framePictures, draw == Draw::Yes);
-    if (draw == Draw::Yes) {
-        views_.blankSplitView(false);
-        const uint32_t layout = fetch_.blockChannelLayout();
-        StandardCase standardCase = StandardCase::FieldPictures;
-        if (layoutBlocks) {
-            buttons_.offerOnlyChannelButtons(6, layout);
-            buttons_.offerExport(true);
-            buttons_.SetAllChannelsGlyph(layout);
-            standardCase = StandardCase::LayoutBlocks;
-        } else if (framePictures) {
-            const bool wideBlocks = position.Recording.WideMode == records::kWideBlockFormat;
-            buttons_.offerOnlyChannelButtons(wideBlocks ? 0 : 4, 0);
-            if (!wideBlocks) buttons_.allChannelsFace(SkinFace::Grid4Selected);
-            buttons_.offerExport(true);
-            standardCase = StandardCase::FramePictures;
-        } else {
-            if (state_.view.shownMuxType() != 0) {
-                views_.blankSplitView(true);
-                buttons_.showChannelGroup(channelGroupOf(state_.view.shownMuxType()));
-                buttons_.offerExport(false);
-            } else {
-                buttons_.HideChannelButtons();
-                buttons_.offerExport(true);
-            }
-        }
-        takeVideoStandard(standardForSizeCode(standardCase, first.sizeCode), Refill::DiskList, entry->start);
-    }
-    // A JPEG entry's duration is checked against its picture count, at the picture rate of its standard.
-    if (!mpeg4 && first.sizeCode != -1) {
-        const uint32_t items = itemCountOf(kDefaultBlocks, fetch_.readState().BlockHeader);
-        position.EntryDuration = checkedDuration(
-            timed, estimatedDuration(position.EntryStart, position.EntryEnd, items, position.VideoStandard,
-                                     position.Recording.PictureRateIndex));
-    }
-    showEntry(draw, first);
-    buttons_.updateExportHint();
-}
-
 // --- File Mode ------------------------------------------------------------------------------
 
 void RowSelection::selectFileRow(Draw draw) {
@@ -363,7 +166,8 @@ void RowSelection::selectFileRow(Draw draw) {
     const EntryStart first = fetch_.readFileEntry(*file);
     if (first.sizeCode == -1) controls_.unreadableMark->show();
     const int format = position.Recording.RecordFormat;
-    site_.offerMultiplexer(format == 0 || format == 2, draw == Draw::Yes);
+    site_.offerMultiplexer(format == records::kFieldRecordFormat || format == records::kFieldRecordFormat2,
+                          draw == Draw::Yes);
     if (draw == Draw::No) {
         showEntry(draw, first);
         buttons_.updateExportHint();
@@ -384,10 +188,11 @@ void RowSelection::selectFileRow(Draw draw) {
             standardCase.reset();
         }
     } else {
-        buttons_.offerOnlyChannelButtons(format == kLayoutFormat ? 6 : 4, format == kLayoutFormat ? layout : 0);
+        const bool layoutPictures = format == records::kLayoutRecordFormat;
+        buttons_.offerOnlyChannelButtons(layoutPictures ? 6 : 4, layoutPictures ? layout : 0);
         buttons_.offerExport(true);
         if (state_.view.SelChannel == 0) {
-            if (format == kLayoutFormat) {
+            if (layoutPictures) {
                 buttons_.SetAllChannelsGlyph(layout);
             } else {
                 buttons_.allChannelsFace(SkinFace::Grid4Selected);

@@ -9,7 +9,8 @@
 // It sets the view up through the channel buttons and the picture views it is
 // handed, and reaches the rest of the viewer through its site
 // (SelectionSite), which the main form implements (MarletSelectionSite), and
-// the controls it is handed.
+// the controls it is handed. What a disk family's selection does is the
+// family's own (shell/families/), over the parts and steps offered here.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <span>
 
 #include "shell/source/Draw.h"
+#include "shell/source/SelectionFetch.h"
 #include "storage/records/RecTime.h"
 
 class QDateEdit;
@@ -37,11 +39,9 @@ class Mpeg4DecodeContext;
 namespace shell {
 
 class ChannelButtonBar;
-class PictureFetch;
 class PictureViews;
 class RadioGroup;
 class StandardLabel;
-struct EntryStart;
 
 // What a row selection does to the concerns around it that it is not
 // handed: playback, the sound, the telemetry, the lists' order, the window
@@ -93,26 +93,26 @@ public:
         QTimeEdit* timePicker;     // dtpTime
         QFrame* unreadableMark;    // Shape1
     };
-    // How a row of one disk family's list is selected; the family's description names it.
-    using EntrySelection = void (RowSelection::*)(Draw draw);
-
     // The view it sets up for the recording it makes current: the channel
     // buttons with the export offer, and the split views' compositions.
-    RowSelection(State state, Controls controls, PictureFetch& fetch, ChannelButtonBar& buttons, PictureViews& views,
+    RowSelection(State state, Controls controls, SelectionFetch& fetch, ChannelButtonBar& buttons, PictureViews& views,
                  SelectionSite& site);
 
-    // The selected row of the disk list in use becomes the current entry, as
-    // the disk's family selects it; drawn or left to the next fetch.
-    void selectDiskRow(Draw draw, EntrySelection familySelection);
+    // What the selection of a disk list's row does first: the sound stops
+    // and playback leaves the recording on show. False when no disk is on
+    // show, whose family would select the row.
+    bool enterDiskRow();
     // The selected row of the File Mode list becomes the current entry.
     void selectFileRow(Draw draw);
 
-    // Each disk family's selection.
-    void selectDefaultEntry(Draw draw);
-    void selectWideEntry(Draw draw);
-    void select5802Entry(Draw draw);
+    // --- What a disk family's selection works with --------------------------------------
+    State& state() { return state_; }
+    const Controls& controls() const { return controls_; }
+    SelectionFetch& fetch() { return fetch_; }
+    ChannelButtonBar& buttons() { return buttons_; }
+    PictureViews& views() { return views_; }
+    SelectionSite& site() { return site_; }
 
-private:
     // Setting the standard (when the picture names one): the list refilled on
     // a change (when it may be), the standard's caption and window height;
     // and, with or without one, the pickers on the entry's start.
@@ -129,9 +129,10 @@ private:
     // timer moved on by itself, row CurEntry is selected instead.
     void chooseRow(QTreeView* list);
 
+private:
     State state_;
     Controls controls_;
-    PictureFetch& fetch_;
+    SelectionFetch& fetch_;
     ChannelButtonBar& buttons_;
     PictureViews& views_;
     SelectionSite& site_;

@@ -3,7 +3,9 @@
 // minutes after it, is selected as a click on its row would select it, and
 // the position moves to the picture recorded at that moment. The placement
 // reads block headers, stream headers and pictures through a reading
-// position of its own, so the live view's stays as the fetch left it.
+// position of its own, so the live view's stays as the fetch left it. How a
+// family's rows are read and its pictures placed is its road, filled in its
+// own files (shell/families/) with the steps offered here.
 #pragma once
 
 #include <QDate>
@@ -58,7 +60,6 @@ public:
 
     struct Road;
 
-private:
     // What the placement needs of the row found.
     struct FoundRow {
         TDateTime start = 0;
@@ -80,31 +81,24 @@ private:
         Mpeg4FrameDecoder& mpeg4;
     };
 
-public:
     // How the search reads the rows of one kind of recording and places the
     // position in the row it found; a recording family's description names
     // the road its recordings take.
     struct Road {
         // The rows of the list on show, in list order; none when the list ends the search at once.
-        std::optional<std::span<const int32_t>> (TimeSearch::*rows)() const;
+        std::optional<std::span<const int32_t>> (*rows)(const TimeSearch& search);
         // The pickers hold no moment: none after telling the operator, or the class library's error.
-        std::optional<TDateTime> (TimeSearch::*noMoment)() const;
-        ScanRow (TimeSearch::*scanRow)(int32_t row) const;
-        FoundRow (TimeSearch::*foundRow)(int32_t row, const ScanRow& scanned, const Road& listRoad) const;
-        // A JPEG recording of a default-format disk without an end time ends
-        // where it starts, in the table, for every row the scan reached.
-        bool keepsStartAsEnd;
-        void (TimeSearch::*select)(int32_t listPosition);
+        std::optional<TDateTime> (*noMoment)(const TimeSearch& search);
+        ScanRow (*scanRow)(const TimeSearch& search, int32_t row);
+        FoundRow (*foundRow)(const TimeSearch& search, int32_t row, const ScanRow& scanned, const Road& listRoad);
+        // What the scan leaves in the table of the rows it reached (the
+        // rowsReached first of the rows); none where it leaves them as they are.
+        void (*keepScanned)(TimeSearch& search, std::span<const int32_t> rows, int32_t rowsReached);
+        void (*select)(TimeSearch& search, int32_t listPosition);
         // The position of a picture of the second in the row found, read
         // with the facts and the MPEG-4 decoding given.
-        SecondSearchResult (TimeSearch::*seek)(const FoundRow& row, TDateTime t, const SearchReads& reads);
+        SecondSearchResult (*seek)(TimeSearch& search, const FoundRow& row, TDateTime t, const SearchReads& reads);
     };
-    static const Road kRecordingFiles;
-    static const Road kNvrFiles;
-    static const Road kWideDisk;
-    static const Road kDisk5802;
-    static const Road kMpeg4DefaultDisk;
-    static const Road kJpegDefaultDisk;
     // The roads of a recording family: for JPEG recordings and for MPEG-4 ones.
     struct Roads {
         const Road* jpeg;
@@ -136,40 +130,52 @@ public:
         std::function<void(int position)> setPosition;
     };
 
+    // --- The steps the families' roads share, and what their own steps work with ------
+    // The rows of the disk list on show (a list without rows finds no
+    // match), or of the File Mode list.
+    static std::optional<std::span<const int32_t>> diskRows(const TimeSearch& search);
+    static std::optional<std::span<const int32_t>> fileRows(const TimeSearch& search);
+    // Pickers that hold no moment: the class library's error (disks), or
+    // "Format incorrect !" told (recording files).
+    static std::optional<TDateTime> dateError(const TimeSearch& search);
+    static std::optional<TDateTime> formatIncorrect(const TimeSearch& search);
+    // A recording file's row; the file's own family, not the list's, places the position in it.
+    static ScanRow scanFileRow(const TimeSearch& search, int32_t row);
+    static FoundRow foundFileRow(const TimeSearch& search, int32_t row, const ScanRow& scanned, const Road& listRoad);
+    // The row is selected as the operator's click would select it; the
+    // click's work runs only for a row that is not the current entry
+    // already. The position then counts as fetched, so the placement's move
+    // is a later fetch inside the entry, not the entry's first.
+    static void selectEntry(TimeSearch& search, int32_t listPosition);
+    static void selectFile(TimeSearch& search, int32_t listPosition);
+    // A row of a table of default or wide entry rows, by its start and end
+    // (startWithoutEnd: one without an end time ends where it starts).
+    ScanRow scanEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row, bool startWithoutEnd) const;
+    FoundRow foundEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row, const ScanRow& scanned,
+                           const Road& listRoad) const;
+    // The row the scan passes over: one the table does not hold.
+    static constexpr ScanRow kUnreadableRow{.passedOver = true, .start = std::nullopt, .end = std::nullopt};
+    // Row `row` of an entry table of rowBytes rows; empty when the table has no such row.
+    template <class Byte>
+    static std::span<Byte> tableRow(std::span<Byte> table, size_t rowBytes, int32_t row) {
+        if (row < 0 || size_t(row) >= table.size() / rowBytes) return {};
+        return table.subspan(size_t(row) * rowBytes, rowBytes);
+    }
+    const Site& site() const { return site_; }
+    Site& site() { return site_; }
+    // The search's own reading position.
+    PictureReadState& reading() { return read_; }
+
 private:
     // The road of the recording family on show, chosen before any row click of the search.
-    const Road& road() const;
+    const Road& roadOnShow() const;
     // Of a family's roads, the one the format of the block read last takes.
     const Road& roadOf(const Roads& roads) const;
-    std::optional<std::span<const int32_t>> fileRows() const;
     // The File Mode list of a record type; none when it has no rows.
     static std::optional<std::span<const int32_t>> fileRowsOfType(const TIndexListArrays& lists,
                                                                   const TIndexCounts& counts, int recType);
-    std::optional<std::span<const int32_t>> diskRows() const;
     std::optional<TDateTime> wantedMoment(const Road& road) const;
-    std::optional<TDateTime> formatIncorrect() const;
-    std::optional<TDateTime> dateError() const;
-    ScanRow scanFileRow(int32_t row) const;
-    ScanRow scan5802Row(int32_t row) const;
-    ScanRow scanWideRow(int32_t row) const;
-    ScanRow scanDefaultRow(int32_t row) const;
-    ScanRow scanJpegDefaultRow(int32_t row) const;
-    ScanRow scanEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row, bool startWithoutEnd) const;
-    void keepStartAsEnd(std::span<const int32_t> rows, int32_t rowsReached);
-    FoundRow foundFileRow(int32_t row, const ScanRow& scanned, const Road& listRoad) const;
     FoundRow fileRowOf(const TVodFileRow& file, const ScanRow& scanned) const;
-    FoundRow found5802Row(int32_t row, const ScanRow& scanned, const Road& listRoad) const;
-    FoundRow foundWideRow(int32_t row, const ScanRow& scanned, const Road& listRoad) const;
-    FoundRow foundDefaultRow(int32_t row, const ScanRow& scanned, const Road& listRoad) const;
-    FoundRow foundEntryRow(std::span<const uint8_t> table, size_t rowBytes, int32_t row, const ScanRow& scanned,
-                           const Road& listRoad) const;
-    void selectFile(int32_t listPosition);
-    void selectEntry(int32_t listPosition);
-    SecondSearchResult seekInFile(const FoundRow& row, TDateTime t, const SearchReads& reads);
-    SecondSearchResult seekInNvrFile(const FoundRow& row, TDateTime t, const SearchReads& reads);
-    SecondSearchResult seekInDefaultEntry(const FoundRow& row, TDateTime t, const SearchReads& reads);
-    SecondSearchResult seekIn5802Entry(const FoundRow& row, TDateTime t, const SearchReads& reads);
-    SecondSearchResult seekInWideEntry(const FoundRow& row, TDateTime t, const SearchReads& reads);
     // True when the position moved to the picture found.
     bool show(const SecondSearchResult& found);
     static Outcome answerWithout(const SecondSearchResult& found);

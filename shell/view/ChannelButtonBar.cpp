@@ -11,6 +11,7 @@
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
 #include "storage/RecordingFacts.h"
+#include "storage/records/BlockRecords.h"
 
 namespace shell {
 
@@ -19,7 +20,6 @@ namespace {
 constexpr int kLayoutBlockButtons = 6;
 constexpr int kPageChannels = 8;
 constexpr int kNinthChannel = 9;
-constexpr int kLayoutFormat = 4;
 
 void setOffered(QWidget* control, bool offered) {
     control->setEnabled(offered);
@@ -91,7 +91,8 @@ void ChannelButtonBar::showAllChannels() { site_.view.SelChannel = 0; }
 ChannelGroup ChannelButtonBar::shownChannelGroup() const {
     return site_.familyChannels()(ChannelGroupFacts{
         .muxType = site_.view.shownMuxType(),
-        .layoutBlock = site_.recording.PictureModeFlag == 1 && site_.recording.RecordFormat == kLayoutFormat,
+        .layoutBlock =
+            site_.recording.PictureModeFlag == 1 && site_.recording.RecordFormat == records::kLayoutRecordFormat,
     });
 }
 

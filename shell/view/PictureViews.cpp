@@ -19,13 +19,10 @@
 #include "display/PictureTimeText.h"
 #include "display/TimeOverlay.h"
 #include "shell/common/MessageTexts.h"
-#include "shell/source/EntryRowFields.h"
 #include "shell/state/MarletPosition.h"
-#include "shell/state/MarletSource.h"
 #include "shell/state/MarletView.h"
 #include "shell/state/MarletWindow.h"
 #include "storage/records/BlockRecords.h"
-#include "storage/records/IndexRecords.h"
 #include "ui/ClassLibraryError.h"
 
 namespace shell {
@@ -132,23 +129,13 @@ void PictureViews::takeSplitViewResult(const display::SplitViewResult& result) {
     if (result.jpegError != 0) throw ui::ClassLibraryError("JPEG error #" + std::to_string(result.jpegError));
 }
 
-// The channel names of the current recording's row; all empty without a row.
-display::ChannelNames PictureViews::wideChannelNames() {
-    std::array<QString, kEightChannels> names;
-    const std::span<const uint8_t> row = site_.source.diskRow(site_.source.EntryTableWide, sizeof(TEntryRowWide));
-    for (int n = 1; n <= kEightChannels; ++n) {
-        names[size_t(n - 1)] = shell::wideChannelName(row, n).value_or(QString());
-    }
-    return names;
-}
-
 int PictureViews::ShowDiskEightChannel(const FetchedPicture& picture) {
     site_.position.PictureSizeCode = picture.sizeCode;
     if (site_.position.PictureSizeCode == -1) return -1;
     display::ImageCanvas canvas = formCanvas();
     takeSplitViewResult(display::EightChannelView::show(canvas, picture.record.bytes(),
                                                         eightChannelChoice(picture.channel), viewFrame(),
-                                                        splitViewBitmaps(), wideChannelNames()));
+                                                        splitViewBitmaps(), site_.channelNames()));
     showPictureArea();
     return site_.position.PictureSizeCode;
 }

@@ -21,7 +21,6 @@ class QFrame;
 class QLabel;
 class QWidget;
 struct MarletPosition;
-struct MarletSource;
 struct MarletView;
 struct MarletWindow;
 
@@ -39,7 +38,8 @@ public:
         // The size code the views leave; the standard and the recording's facts they read.
         MarletPosition& position;
         display::Mpeg4DecodeContext& mpeg4;            // the live view's MPEG-4 decoding (MarletMpeg4)
-        const MarletSource& source;                    // the wide row the channel names come from
+        // The names the row on show gives the split view's cameras.
+        std::function<display::ChannelNames()> channelNames;
         const MarletWindow& window;                    // the side panel's width, which the picture area leaves
         const QWidget& form;                           // the back buffer is the window's size
         std::function<uint32_t()> blockChannelLayout;  // of the block the fetch read last
@@ -110,7 +110,6 @@ private:
     display::SplitViewBitmaps splitViewBitmaps();
     display::EightChannelChoice eightChannelChoice(int channel) const;
     void takeSplitViewResult(const display::SplitViewResult& result);
-    display::ChannelNames wideChannelNames();
 
     Site site_;
     Controls controls_;

@@ -86,7 +86,6 @@ const RecorderFamily kDefaultDiskFamily{
     .storeEntrySizes = storeEntrySizesOf<TEntryRow>,
     .pictureSizes = {},
     .picturesCarryFacts = true,
-    .wideBlocks = false,
     .audioFormat = codedAudioFormat,
 };
 

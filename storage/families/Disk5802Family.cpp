@@ -67,7 +67,6 @@ const RecorderFamily kDisk5802Family{
     .storeEntrySizes = nullptr,
     .pictureSizes = {.streamSizes = true},
     .picturesCarryFacts = false,
-    .wideBlocks = false,
     .audioFormat = streamHeaderAudioFormat,
 };
 

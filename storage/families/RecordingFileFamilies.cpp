@@ -22,7 +22,6 @@ const RecorderFamily kRecordingFileFamily{
     .storeEntrySizes = nullptr,
     .pictureSizes = {},
     .picturesCarryFacts = true,
-    .wideBlocks = false,
     .audioFormat = codedAudioFormat,
 };
 
@@ -38,7 +37,6 @@ const RecorderFamily kNvrFileFamily{
     .storeEntrySizes = nullptr,
     .pictureSizes = {.wideSizes = true},
     .picturesCarryFacts = true,
-    .wideBlocks = true,
     .audioFormat = wideBlockAudioFormat,
 };
 

@@ -62,7 +62,6 @@ const RecorderFamily kWideDiskFamily{
     .storeEntrySizes = storeEntrySizesOf<TEntryRowWide>,
     .pictureSizes = {.wideSizes = true},
     .picturesCarryFacts = true,
-    .wideBlocks = true,
     .audioFormat = wideBlockAudioFormat,
 };
 

@@ -24,6 +24,15 @@ inline constexpr uint32_t kMaxWideBlockItems = 250;
 inline constexpr uint8_t kBlockOpen = 'X';    // the recorder is still writing the block
 inline constexpr uint8_t kBlockClosed = 'S';
 inline constexpr char kNvrMarker[3] = {'N', 'V', 'R'};
+// The recording formats of blocks of JPEG pictures, by how their pictures
+// hold the cameras: field pictures (two formats), one frame picture of four
+// cameras, four pictures in one record, and split pictures laid out by the
+// block's channel layout.
+inline constexpr int32_t kFieldRecordFormat = 0;
+inline constexpr int32_t kQuadRecordFormat = 1;
+inline constexpr int32_t kFieldRecordFormat2 = 2;
+inline constexpr int32_t kFourPictureRecordFormat = 3;
+inline constexpr int32_t kLayoutRecordFormat = 4;
 // The recording format of blocks that hold MPEG-4 groups instead of JPEG pictures.
 inline constexpr int32_t kMpeg4RecordFormat = 8;
 // The format byte of the blocks of wide recorders: read as MPEG-4 blocks, with

@@ -211,7 +211,22 @@ void checkOutcome(const TMarlet& m, const Outcome& expected) {
     QCOMPARE(m.exportHint->toolTip(), expected.exportHint);
     QCOMPARE(m.View.SelChannel, expected.selChannel);
     QCOMPARE(int(m.View.ChannelPage), expected.channelPage);
-    QVERIFY(m.redrawRequested());
+}
+
+// The back buffer marked in a colour no view draws, all of it counting as
+// drawn: a redraw of the picture area clears it.
+constexpr QRgb kUndrawn = qRgb(1, 2, 3);
+
+void markBackBuffer(TMarlet& m) {
+    m.View.FormCanvas.setPixel(0, 0, kUndrawn);
+    m.View.FormCanvasDrawn = m.View.FormCanvas.rect();
+}
+
+// The action asked for a redraw, which runs from the event loop.
+void checkRedrawAsked(TMarlet& m) {
+    QCOMPARE(m.View.FormCanvas.pixel(0, 0), kUndrawn);
+    QCoreApplication::processEvents();
+    QVERIFY(m.View.FormCanvas.pixel(0, 0) != kUndrawn);
 }
 
 std::vector<int> shownChannels(const TMarlet& m) {
@@ -307,11 +322,14 @@ private slots:
                                  int selectedButton) {
                 settle(m);
                 c.arrange(m);
+                markBackBuffer(m);
                 click();
                 const QByteArray where = QByteArray::fromStdString(c.name) + ", " + action;
                 checkOutcome(m, expected);
                 if (QTest::currentTestFailed()) QFAIL(where.constData());
                 checkChannelFaces(m, selectedButton);
+                if (QTest::currentTestFailed()) QFAIL(where.constData());
+                checkRedrawAsked(m);
                 if (QTest::currentTestFailed()) QFAIL(where.constData());
             };
             run(

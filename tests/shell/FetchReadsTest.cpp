@@ -101,9 +101,9 @@ public:
     const MarletPlayback& playback() const override { return playback_; }
     uint32_t muxType() const override { return 0; }
     int32_t chosenChannel() const override { return 0; }
-    void applyFrameInterval() override {}
+    void applyFrameInterval() override { ++frameIntervals; }
     void applyWideInterval() override {}
-    void passPictureTelemetry(std::span<const uint8_t>) override {}
+    void passPictureTelemetry(std::span<const uint8_t>) override { ++telemetryPasses; }
     void passMpeg4GpsText(std::span<const uint8_t> gpsPart) override {
         gpsTexts.emplace_back(gpsPart.begin(), gpsPart.end());
     }
@@ -160,6 +160,9 @@ public:
     int wholeDraws = 0;
     int unreadableShown = 0;
     int mpeg4Draws = 0;
+    // The first fetch of an entry takes the picture interval; a later one passes the picture's telemetry on.
+    int frameIntervals = 0;
+    int telemetryPasses = 0;
 
 private:
     int draw(const shell::FetchedPicture& picture) {
@@ -236,7 +239,10 @@ TEST_F(FetchReads, ARowClickReadsTheFirstHeaderAndPictureOnceAndDrawsThatRecord)
     EXPECT_EQ(form.drawn[0].record[19], first.time.second);
     EXPECT_EQ(fetch.readState().CurPicAddr, first.sector);
     EXPECT_EQ(form.wholeDraws, 1);
-    EXPECT_EQ(fetch.lastScrollPos(), 0);
+    // The first position counts as fetched: a fetch there is a later one.
+    fetch.fetch();
+    EXPECT_EQ(form.frameIntervals, 0);
+    EXPECT_EQ(form.telemetryPasses, 1);
 }
 
 // After the click the fetches are later ones: each position shows the

@@ -262,7 +262,9 @@ private slots:
         m.lstvwRecFileClick(nullptr);
         m.tbPicSel->setValue(7);
         QCOMPARE(m.tbPicSel->value(), 2049 * 300 - 1);
-        QCOMPARE(m.Fetch.lastScrollPos(), 2049 * 300 - 1);
+        // That counts as the entry's first fetch: a move after it stays where it goes.
+        m.tbPicSel->setValue(8);
+        QCOMPARE(m.tbPicSel->value(), 8);
 
         {
             mediawriter::SparseImage large((folder + "/LARGE.VOD").toStdString(), 2049 * kBlockBytes);
@@ -328,8 +330,9 @@ private slots:
         m.tbPicSel->setValue(125);  // item 125 x 20 / 250 = 10
         QCOMPARE(int(boxes.shown().size()), 1);
         QVERIFY(boxes.shown()[0].text.startsWith(QStringLiteral("JPEG error #")));
-        QVERIFY(!m.Fetch.fetchBusy());
 
+        // A redraw is refused while a fetch runs: the one below shows that the
+        // fetch the error ended let go.
         m.tbPicSel->setValue(150);  // item 12, channel 1
         m.View.ChannelBitmaps[0] = QImage();
         m.requestRedraw();

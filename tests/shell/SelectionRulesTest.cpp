@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "shell/families/Disk5802Rows.h"
+#include "shell/families/WideDiskRows.h"
 #include "shell/source/EntryDurations.h"
-#include "shell/source/EntryRowFields.h"
 #include "shell/source/SelectionRules.h"
 #include "storage/records/IndexRecords.h"
 #include "ui/ClassLibraryError.h"

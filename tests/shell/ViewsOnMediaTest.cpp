@@ -27,7 +27,7 @@
 #include "shell/QuillonApplication.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
-#include "shell/source/EntryRowFields.h"
+#include "shell/families/WideDiskRows.h"
 #include "shell/source/ListRows.h"
 #include "storage/MemoryStream.h"
 #include "storage/Mpeg4GroupReads.h"

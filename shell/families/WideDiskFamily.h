@@ -1,0 +1,21 @@
+// The wide disk family's own operations, which its row of the viewer
+// (WideDiskFamily.cpp) names, for its other files and the tests.
+#pragma once
+
+#include "shell/source/Draw.h"
+#include "shell/source/TimeSearch.h"
+
+namespace shell {
+
+class PictureFetch;
+class RowSelection;
+
+// The selection of the row on show (WideDiskSelection.cpp): the first
+// picture of block 0 that is not marked skip, eight cameras in the cells of
+// the split view, and the range over the blocks that hold the recording.
+void selectWideEntry(RowSelection& selection, PictureFetch& fetch, Draw draw);
+
+// How the time search places the position in its recordings (WideDiskTimeSearch.cpp).
+extern const TimeSearch::Road kWideDiskSearch;
+
+}  // namespace shell
