@@ -116,7 +116,6 @@ public:
     TNoxTool& tool() { return tool_; }
     TRecordingFacts& facts() { return facts_; }
     FetchSite& site() { return site_; }
-    const FetchSite& site() const { return site_; }
     PositionBar& bar() { return bar_; }
     FetchViews& views() { return views_; }
     PictureReadState& reading() { return read_; }
