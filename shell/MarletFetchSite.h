@@ -38,6 +38,7 @@ public:
         QRadioButton* const& FileMode;
         SkinImage* const& btnPlay;
         std::function<const FetchRoad*()> fetchRoad;  // the live view's road for the recording's family
+        std::function<const FetchRoad&(const TVodFileRow& file)> fileFetchRoad;  // a recording file's, by its kind
         std::function<Transport&()> transport;
         std::function<bool(std::span<const uint8_t> record, bool UpdateIcons)> ReadPictureGps;
         std::function<void()> ShowGpsInfo;
@@ -50,6 +51,7 @@ public:
     explicit MarletFetchSite(Form form) : form_(std::move(form)) {}
 
     const FetchRoad* road() const override;
+    const FetchRoad& fileRoad(const TVodFileRow& file) const override;
     const MarletSource& source() const override;
     const MarletPosition& positionState() const override;
     const MarletPlayback& playback() const override;

@@ -3,7 +3,9 @@
 // fetch that every change of the position bar asks for and the redraw of
 // the picture area, reads and shows an entry's first picture for the row
 // selections, and tells the single steps which picture each position shows
-// (on 5802 disks it steps along the stream itself). It reaches the form only
+// (on 5802 disks it steps along the stream itself). How a family's pictures
+// are fetched is its road, filled in its own files (shell/families/) with the
+// reads and steps offered here. It reaches the form only
 // through its ports (PictureFetchPorts.h) and reads through the disk tool it
 // is given, into the form's facts of the recording it shows; each picture it
 // reads goes into a value of its own, which the views draw. The export
@@ -24,10 +26,7 @@
 #include "shell/playback/StepMath.h"
 #include "shell/source/SelectionFetch.h"
 #include "shell/source/SelectionRules.h"
-#include "storage/MemoryStream.h"
 #include "storage/PictureReadState.h"
-#include "storage/RecordingReach.h"
-#include "storage/StreamSeek.h"
 
 class TNoxTool;
 struct TRecordingFacts;
@@ -53,23 +52,15 @@ public:
     bool repaint();
 
     // --- The entry a row selection makes current -----------------------------------------
-    // Each read takes the entry's first block header and first picture once,
-    // which decide the standard; showEntryStart then draws the entry at the
-    // bar's first position, and the fetches after it go on from there. The
-    // picture the read took is drawn without being read again, in the split
-    // views of wide disks, NVR files and 5802 disks too, whose other cells'
-    // pictures showEntryStart reads.
-    // Default-format disks: block 0's first picture, or the next block's when
-    // block 0's header is not valid and the next one lies in the entry and
-    // is; the entry starts at block 0 either way.
-    EntryStart readDiskEntry(int drive, uint32_t firstSector, uint32_t lastSector);
-    // Recording files: block 0 of the file.
+    // A family's read of an entry (shell/families/) takes its first block
+    // header and first picture once, which decide the standard;
+    // showEntryStart then draws the entry at the bar's first position, and
+    // the fetches after it go on from there. The picture the read took is
+    // drawn without being read again, in the split views of wide disks, NVR
+    // files and 5802 disks too, whose other cells' pictures showEntryStart
+    // reads.
+    // Recording files: block 0 of the file, the file's road's way.
     EntryStart readFileEntry(const TVodFileRow& file) override;
-    // Wide disks: block 0 and its first picture item that is not marked
-    // skip, and how far the blocks the row claims hold the recording.
-    EntryStart readWideEntry(int drive, const WideRowClaim& claim);
-    // 5802 disks: the stream header at the sector and its first picture.
-    EntryStart readStreamEntry(int drive, uint32_t sector);
     void showEntryStart() override;
     void startEntry() override;
     // The next fetch places its position inside the entry on show: the time
@@ -98,18 +89,7 @@ public:
     // bar's first position. Nothing at either end, nor on other roads.
     void showNeighbourStreamHeader(bool forward);
 
-    // --- The roads --------------------------------------------------------------------------
-    // One for each recorder family's pictures; the shell's row of the family names its road.
-    static const FetchRoad kFileRoad;
-    static const FetchRoad kNvrFileRoad;
-    static const FetchRoad kDefaultRoad;
-    static const FetchRoad kWideRoad;
-    static const FetchRoad kStreamRoad;
-
-private:
-    friend struct FetchRoad;
-    struct ScanHeaders;
-
+    // --- What the families' roads work with ------------------------------------------------
     // Where the entry's blocks are read from.
     struct EntrySource {
         bool file = false;
@@ -119,7 +99,6 @@ private:
         // A recording file's family; a disk's pictures go by the family recognition found.
         const storage::RecorderFamily* family = nullptr;
     };
-
     // Reads a wide-item block's header into the buffer; false when the entry holds no such block.
     using ReadWideBlock = std::function<bool(int32_t block, std::span<uint8_t> header)>;
     // How a later fetch reads the blocks of wide-item entries: the block of
@@ -128,13 +107,98 @@ private:
         ReadWideBlock own;
         ReadWideBlock later;
     };
+    // The headers one look of playback at the positions reads (PictureFetchMaps.cpp).
+    struct ScanHeaders;
 
+    // What a road reads through and draws into: the disk tool, the facts of
+    // the recording on show, the form, the bar, the views and the reading
+    // position of the live view.
+    TNoxTool& tool() { return tool_; }
+    TRecordingFacts& facts() { return facts_; }
+    FetchSite& site() { return site_; }
+    PositionBar& bar() { return bar_; }
+    FetchViews& views() { return views_; }
+    PictureReadState& reading() { return read_; }
+    // Roads that walk a chain of stream headers: where the header on show was
+    // read, and the window the header search reads.
+    uint32_t& streamHeaderSector() { return streamHeaderSector_; }
+    std::span<uint8_t> headerSearchBuffer() { return HeaderSearchBuffer; }
+    // True while the next fetch is the entry's first; a fetch that placed
+    // its picture tells the position, from which the later ones go on.
+    bool firstFetchOfEntry() const { return LastScrollPos == -1; }
+    void fetchedAt(int position) { LastScrollPos = position; }
+
+    // An entry its family's read makes current: the road its pictures take
+    // and where its blocks are read; its sound starts with the first block a
+    // fetch reaches.
+    void enterEntry(const FetchRoad& road, const EntrySource& source);
+    const EntrySource& entrySource() const { return entrySource_; }
+    // The entry's first picture at CurPicAddr, kept for showEntryStart: a
+    // JPEG picture read (its size code handed to the views), or an MPEG-4
+    // group decoded, its sound handed on; its size code.
+    int readFirstPicture();
+    // The first picture a family read itself, kept for showEntryStart; its size code.
+    int keepEntryPicture(const FetchedPicture& picture);
+
+    // The table row of the list position on show.
     std::span<const uint8_t> entryRow(const std::vector<uint8_t>& table, size_t rowBytes) const;
-    std::optional<EntrySource> defaultSource() const;
-    std::optional<EntrySource> laterSource(int position) const;
+    EntrySource diskSource() const;
+    static EntrySource fileSource(const TVodFileRow& file, const FetchRoad& road);
     // The picture at the sector, read into a value of its own; while
     // showEntryStart draws, the entry's first picture comes from its read.
     FetchedPicture readPicture(const EntrySource& source, uint32_t sector, int channel = 0);
+    bool readDefaultHeader(const EntrySource& source, int32_t block, std::span<uint8_t> header, TRecordingFacts& facts);
+    // The block a later fetch places a position in, its header read: on a
+    // disk a header that cannot be read gives way to the next block's, once.
+    int32_t readLaterBlock(const EntrySource& source, int position, std::span<uint8_t> header, TRecordingFacts& facts);
+    // Wide-item blocks: the first picture item of block 0 that is not marked
+    // skip becomes CurPicAddr, which keeps its value when every item is.
+    void takeWidePicture(uint32_t base);
+
+    // A first fetch of plain blocks: the picture at the position, or past
+    // blocks that cannot be read the first picture of the first one that
+    // can, the bar following it; when no block can be read, the bar goes to
+    // its end and nothing is drawn.
+    void firstFetch(const EntrySource& source, int position);
+    // A later fetch of plain blocks, the block's header read: the picture's
+    // telemetry, its block's audio, and the picture drawn.
+    void laterFetch(const EntrySource& source, int position);
+    void drawPicture(const EntrySource& source);
+    int drawDiskJpeg(const EntrySource& source);
+    // The picture area as the form paints it before a view draws; once a redraw.
+    void standardPainting();
+    // A play tick draws the picture at the position alone: playback fills
+    // the split view's cells picture by picture. Every other fetch (a drag,
+    // a step, a key) draws every camera at the position.
+    bool inPlayTick() const;
+    // Each camera of the block (wide items of the layout) but the one at
+    // CurPicture, at its picture nearest CurPicture; the caller then draws
+    // the picture at the position, whose time the label keeps.
+    void drawOtherChannels(const BlockLayout& layout, const EntrySource& source,
+                           const std::function<void(const FetchedPicture& picture)>& draw);
+
+    // The picture a later fetch places at the position of the block `own`
+    // of plain blocks, whose header the scan reads once.
+    std::optional<ShownPictures> blockPictureForStep(const EntrySource& source, int position, int32_t own,
+                                                     ScanHeaders& scan);
+    // Wide-item blocks: the pictures a position shows, past items marked skip.
+    std::optional<ShownPictures> wideItemPictureForStep(const BlockLayout& layout, uint32_t base,
+                                                        const WideBlockReads& reads, int position, ScanHeaders& scan);
+    // The moment of the picture record at the sector, from its first sector; none when it holds no picture's time.
+    std::optional<int64_t> recordMoment(const EntrySource& source, uint32_t sector, ScanHeaders& scan);
+    // Wide-item blocks: the moment a position's picture was recorded, from its item.
+    std::optional<RecordedPicture> recordedWideItem(const BlockLayout& layout, uint32_t base,
+                                                    const WideBlockReads& reads, int position, ScanHeaders& scan);
+
+    // The steps of the roads several families share: the entry's first
+    // picture drawn as its read kept it (plain blocks), and whether a place a
+    // picture was read from is the selected recording file's, or the disk
+    // on show's.
+    static void drawEntryPicture(PictureFetch& fetch, int position);
+    static bool inSelectedFile(const PictureFetch& fetch, const Mpeg4GroupPlace& place);
+    static bool onDiskOnShow(const PictureFetch& fetch, const Mpeg4GroupPlace& place);
+
+private:
     static Mpeg4GroupPlace groupPlace(const EntrySource& source, uint32_t sector);
     // The MPEG-4 group at the sector, read into a value of its own for the live view's decoding.
     FetchedGroup readGroup(const EntrySource& source, uint32_t sector);
@@ -142,20 +206,6 @@ private:
     void takePictureFacts(const FetchedPicture& picture);
     void keepIfShown(const EntrySource& source, const FetchedPicture& picture);
     bool isShownPlace(const Mpeg4GroupPlace& place) const;
-    bool inSelectedFile(const Mpeg4GroupPlace& place) const;
-    bool onDiskOnShow(const Mpeg4GroupPlace& place) const;
-    EntrySource diskSource() const;
-    static EntrySource fileSource(const TVodFileRow& file, const FetchRoad& road);
-    bool readDefaultHeader(const EntrySource& source, int32_t block, std::span<uint8_t> header, TRecordingFacts& facts);
-    int32_t readLaterBlock(const EntrySource& source, int position, std::span<uint8_t> header, TRecordingFacts& facts);
-    std::optional<ShownPictures> filePictureForStep(int position, ScanHeaders& scan);
-    std::optional<ShownPictures> defaultPictureForStep(int position, ScanHeaders& scan);
-    std::optional<ShownPictures> blockPictureForStep(const EntrySource& source, int position, int32_t own,
-                                                     ScanHeaders& scan);
-    std::optional<ShownPictures> widePictureForStep(int position, ScanHeaders& scan);
-    std::optional<ShownPictures> nvrFilePictureForStep(int position, ScanHeaders& scan);
-    std::optional<ShownPictures> wideItemPictureForStep(const BlockLayout& layout, uint32_t base,
-                                                        const WideBlockReads& reads, int position, ScanHeaders& scan);
     // The blocks one camera's picture is looked for in.
     struct CameraWalk {
         const BlockLayout& layout;
@@ -169,64 +219,11 @@ private:
     // `header` then holds the header of the block it lies in.
     bool placeWideItem(const BlockLayout& layout, uint32_t base, const WideBlockReads& reads, int position,
                        ScanHeaders& scan, std::span<uint8_t> header, PicturePlace& place);
-    std::optional<RecordedPicture> recordedFilePicture(int position, ScanHeaders& scan);
-    std::optional<RecordedPicture> recordedDiskPicture(int position, ScanHeaders& scan);
-    std::optional<RecordedPicture> recordedWidePicture(int position, ScanHeaders& scan);
-    std::optional<RecordedPicture> recordedNvrFilePicture(int position, ScanHeaders& scan);
-    std::optional<RecordedPicture> recordedWideItem(const BlockLayout& layout, uint32_t base,
-                                                    const WideBlockReads& reads, int position, ScanHeaders& scan);
-    // The moment of the picture record at the sector, from its first sector; none when it holds no picture's time.
-    std::optional<int64_t> recordMoment(const EntrySource& source, uint32_t sector, ScanHeaders& scan);
-    WideBlockReads wideReads(uint32_t base);
-    WideBlockReads nvrFileReads(const TVodFileRow& file);
-    std::optional<StreamBounds> streamBounds() const;
-    bool walkStream(SectorReader& sectors, const StreamBounds& bounds, uint32_t wanted);
-    void showNeighbourHeader(bool forward);
-    uint32_t shownPositionNumber() const;
-    void enterEntry(const FetchRoad& road);
-    void takeNvrFileStart();
-    int readFirstPicture();
-    void drawEntryPicture(int position);
-    void drawNvrFileStart(int position);
-    void drawWideStart(int position);
-    void drawStreamStart(int position);
-    void firstFetch(const EntrySource& source, int position);
-    void fetchFile(int position);
-    void fetchDefault(int position);
-    void fetchWide(int position);
-    // headerHeld: block 0's header is the one the entry's read took.
-    void firstWideFetch(std::span<const uint8_t> row, int position, bool headerHeld);
-    void fetchNvrFile(int position);
-    bool readNvrFileHeader(const std::string& path, int32_t block, std::span<uint8_t> header);
-    void drawNvrFilePicture(const TVodFileRow& file);
-    void drawNvrFileChannels(const TVodFileRow& file);
-    // A play tick draws the picture at the position alone: playback fills
-    // the split view's cells picture by picture. Every other fetch (a drag,
-    // a step, a key) draws every camera at the position.
-    bool inPlayTick() const;
-    // Each camera of the block (wide items of the layout) but the one at
-    // CurPicture, at its picture nearest CurPicture; the caller then draws
-    // the picture at the position, whose time the label keeps.
-    void drawOtherChannels(const BlockLayout& layout, const EntrySource& source,
-                           const std::function<void(const FetchedPicture& picture)>& draw);
-    void fetch5802(int position);
-    void laterFetch(const EntrySource& source, int position);
     // held: the MPEG-4 group's record when the live view's decoding holds it already.
     void telemetryStep(const EntrySource& source, std::span<const uint8_t> firstSector,
                        std::span<const uint8_t> held);
     void audioStep(const EntrySource& source);
-    void drawPicture(const EntrySource& source);
-    int drawDiskJpeg(const EntrySource& source);
     void drawMpeg4Frame(const EntrySource& source);
-    void drawStreamPictures();
-    void standardPainting();
-    void repaintFile(int position);
-    void repaintDefault(int position);
-    void repaintWide(int position);
-    void repaintNvrFile(int position);
-    void repaint5802(int position);
-    void readWideHeader(int drive, uint32_t sector, std::span<uint8_t> header);
-    void takeWidePicture(uint32_t base);
 
     TNoxTool& tool_;
     TRecordingFacts& facts_;
@@ -255,35 +252,37 @@ private:
 };
 
 // How the pictures of one recorder family are fetched, drawn again, drawn at
-// the entry's start after a row selection and placed for a step, as member
-// operations of the fetch. A recording with nothing to read has no road.
+// the entry's start after a row selection and placed for a step; each family
+// fills its road in its own files (shell/families/). A recording with
+// nothing to read has no road.
 struct FetchRoad {
     // The storage description of the family: whether its pictures leave
     // their fields in the facts, and how a recording file's pictures are
     // read (a disk's go by the family recognition found).
     const storage::RecorderFamily* family;
-    void (PictureFetch::*fetch)(int position);
-    void (PictureFetch::*repaint)(int position);
-    void (PictureFetch::*showStart)(int position);
+    void (*fetch)(PictureFetch& fetch, int position);
+    void (*repaint)(PictureFetch& fetch, int position);
+    void (*showStart)(PictureFetch& fetch, int position);
     // None for a road whose steps walk a chain of headers instead.
-    std::optional<ShownPictures> (PictureFetch::*pictureForStep)(int position, PictureFetch::ScanHeaders& scan);
+    std::optional<ShownPictures> (*pictureForStep)(PictureFetch& fetch, int position, PictureFetch::ScanHeaders& scan);
     // When the picture a play tick shows at a position was recorded; none
     // for a road whose ticks go by the entry's duration.
-    std::optional<RecordedPicture> (PictureFetch::*recordedPicture)(int position, PictureFetch::ScanHeaders& scan);
+    std::optional<RecordedPicture> (*recordedPicture)(PictureFetch& fetch, int position,
+                                                       PictureFetch::ScanHeaders& scan);
     // Its pictures' moments name the second they were recorded in, not the millisecond.
     bool secondStamps;
     // The step to the neighbouring header of such a chain, drawn; none for
     // roads whose steps go from picture to picture.
-    void (PictureFetch::*showNeighbour)(bool forward);
+    void (*showNeighbour)(PictureFetch& fetch, bool forward);
     // What a recording file's entry read takes beyond block 0's header and
     // its first picture item as plain blocks lay them out; none where that is all.
-    void (PictureFetch::*takeFileStart)();
+    void (*takeFileStart)(PictureFetch& fetch);
     // The size codes a recording file's first picture tells the standard
     // by, where they are its road's own (EntryStart::standardCase).
     std::optional<StandardCase> fileStandardCase;
     // Whether a place a picture was read from is the selected recording
     // file's, or the disk on show's.
-    bool (PictureFetch::*holdsShownPlace)(const Mpeg4GroupPlace& place) const;
+    bool (*holdsShownPlace)(const PictureFetch& fetch, const Mpeg4GroupPlace& place);
 };
 
 }  // namespace shell

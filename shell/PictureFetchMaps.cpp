@@ -90,30 +90,8 @@ PictureAt PictureFetch::pictureMap() {
     return [this, scan](int32_t position) -> std::optional<ShownPictures> {
         const FetchRoad* road = site_.road();
         if (position < 0 || !road || !road->pictureForStep) return std::nullopt;
-        return (this->*road->pictureForStep)(position, *scan);
+        return road->pictureForStep(*this, position, *scan);
     };
-}
-
-// Recording files: positions whose block lies past the file's end show no picture.
-std::optional<ShownPictures> PictureFetch::filePictureForStep(int position, ScanHeaders& scan) {
-    const TVodFileRow* file = site_.source().selectedFile();
-    if (!file) return std::nullopt;
-    const int32_t own = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
-    if (uint64_t(own) * kFileBlockBytes >= file->FileSize) return std::nullopt;
-    return blockPictureForStep(fileSource(*file, kFileRoad), position, own, scan);
-}
-
-// Default-format disks: positions whose block lies past the entry show no
-// picture (the bar of an MPEG-4 entry reaches one position into the block
-// after its last).
-std::optional<ShownPictures> PictureFetch::defaultPictureForStep(int position, ScanHeaders& scan) {
-    const std::optional<EntrySource> source = laterSource(position);
-    if (!source) return std::nullopt;
-    const int32_t own = int32_t(uint32_t(position) / kDefaultBlocks.positionsPerBlock);
-    if (uint64_t(source->base) + uint64_t(own) * records::kBlockSectors >= site_.positionState().EntryEnd) {
-        return std::nullopt;
-    }
-    return blockPictureForStep(*source, position, own, scan);
 }
 
 // The picture a later fetch places at the position of the block `own`, whose
@@ -126,19 +104,6 @@ std::optional<ShownPictures> PictureFetch::blockPictureForStep(const EntrySource
     const uint32_t item =
         pictureItem(kDefaultBlocks, header, placePicture(uint32_t(position), kDefaultBlocks, header, 0).item);
     return ShownPictures{itemAddress(kDefaultBlocks, header, source.base, block, item)};
-}
-
-std::optional<ShownPictures> PictureFetch::widePictureForStep(int position, ScanHeaders& scan) {
-    const std::span<const uint8_t> row = entryRow(site_.source().EntryTableWide, sizeof(TEntryRowWide));
-    if (row.empty()) return std::nullopt;
-    const uint32_t base = position == 0 ? site_.positionState().EntryStart : firstSectorOf(row);
-    return wideItemPictureForStep(kWideBlocks, base, wideReads(base), position, scan);
-}
-
-std::optional<ShownPictures> PictureFetch::nvrFilePictureForStep(int position, ScanHeaders& scan) {
-    const TVodFileRow* file = site_.source().selectedFile();
-    if (!file) return std::nullopt;
-    return wideItemPictureForStep(kNvrFileBlocks, 0, nvrFileReads(*file), position, scan);
 }
 
 // Wide disks and NVR recording files: past items marked skip, as the fetch
@@ -233,26 +198,9 @@ RecordedPictures PictureFetch::recordedPictures() {
     return RecordedPictures{.at = [this, scan, road](int32_t position) -> std::optional<RecordedPicture> {
                                 if (position < 0) return std::nullopt;
                                 if ((*scan)->holdsMany()) *scan = std::make_unique<ScanHeaders>(tool_);
-                                return (this->*road->recordedPicture)(position, **scan);
+                                return road->recordedPicture(*this, position, **scan);
                             },
                             .wholeSeconds = road->secondStamps};
-}
-
-// Plain pictures carry the second they were recorded in; a picture the
-// steps place there whose record cannot be read has no moment.
-std::optional<RecordedPicture> PictureFetch::recordedFilePicture(int position, ScanHeaders& scan) {
-    const TVodFileRow* file = site_.source().selectedFile();
-    const std::optional<ShownPictures> shown = filePictureForStep(position, scan);
-    if (!file || !shown || shown->empty()) return std::nullopt;
-    const uint32_t sector = shown->front();
-    return RecordedPicture{.sector = sector, .momentMs = recordMoment(fileSource(*file, kFileRoad), sector, scan)};
-}
-
-std::optional<RecordedPicture> PictureFetch::recordedDiskPicture(int position, ScanHeaders& scan) {
-    const std::optional<ShownPictures> shown = defaultPictureForStep(position, scan);
-    if (!shown || shown->empty()) return std::nullopt;
-    const uint32_t sector = shown->front();
-    return RecordedPicture{.sector = sector, .momentMs = recordMoment(diskSource(), sector, scan)};
 }
 
 std::optional<int64_t> PictureFetch::recordMoment(const EntrySource& source, uint32_t sector, ScanHeaders& scan) {
@@ -268,20 +216,6 @@ std::optional<int64_t> PictureFetch::recordMoment(const EntrySource& source, uin
     if (!record || !formsMoment(record->Time)) return std::nullopt;
     known->second = momentMs(record->Time);
     return known->second;
-}
-
-// The items of wide blocks carry the millisecond they were recorded at.
-std::optional<RecordedPicture> PictureFetch::recordedWidePicture(int position, ScanHeaders& scan) {
-    const std::span<const uint8_t> row = entryRow(site_.source().EntryTableWide, sizeof(TEntryRowWide));
-    if (row.empty()) return std::nullopt;
-    const uint32_t base = position == 0 ? site_.positionState().EntryStart : firstSectorOf(row);
-    return recordedWideItem(kWideBlocks, base, wideReads(base), position, scan);
-}
-
-std::optional<RecordedPicture> PictureFetch::recordedNvrFilePicture(int position, ScanHeaders& scan) {
-    const TVodFileRow* file = site_.source().selectedFile();
-    if (!file) return std::nullopt;
-    return recordedWideItem(kNvrFileBlocks, 0, nvrFileReads(*file), position, scan);
 }
 
 std::optional<RecordedPicture> PictureFetch::recordedWideItem(const BlockLayout& layout, uint32_t base,

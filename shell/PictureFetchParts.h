@@ -1,6 +1,6 @@
-// What the picture fetch's own files share: a recording file's block size,
-// an entry row's first sector and the placement of a position among the
-// items of wide blocks.
+// What the picture fetch's files and the families' roads share: a recording
+// file's block size, an entry row's first sector and the placement of a
+// position among the items of wide blocks.
 #pragma once
 
 #include <cstdint>

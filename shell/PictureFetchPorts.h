@@ -88,6 +88,8 @@ public:
     virtual ~FetchSite() = default;
     // The road of the recording on show; none when there is nothing to read.
     virtual const FetchRoad* road() const = 0;
+    // The road of a recording file, by its kind.
+    virtual const FetchRoad& fileRoad(const TVodFileRow& file) const = 0;
     virtual const MarletSource& source() const = 0;
     virtual const MarletPosition& positionState() const = 0;
     virtual const MarletPlayback& playback() const = 0;

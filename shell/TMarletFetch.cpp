@@ -89,6 +89,9 @@ shell::MarletFetchSite::Form TMarlet::fetchSiteForm() {
             .FileMode = FileMode,
             .btnPlay = btnPlay,
             .fetchRoad = [this] { return recordingFamily().fetchRoad; },
+            .fileFetchRoad = [](const TVodFileRow& file) -> const shell::FetchRoad& {
+                return *fileFamily(file).fetchRoad;
+            },
             .transport = [this]() -> shell::Transport& { return transport(); },
             .ReadPictureGps = [this](std::span<const uint8_t> record,
                                      bool UpdateIcons) { return ReadPictureGps(record, UpdateIcons); },

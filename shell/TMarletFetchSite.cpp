@@ -18,6 +18,8 @@ const FetchRoad* MarletFetchSite::road() const {
     return form_.fetchRoad();
 }
 
+const FetchRoad& MarletFetchSite::fileRoad(const TVodFileRow& file) const { return form_.fileFetchRoad(file); }
+
 const MarletSource& MarletFetchSite::source() const { return form_.Source; }
 const MarletPosition& MarletFetchSite::positionState() const { return form_.Position; }
 const MarletPlayback& MarletFetchSite::playback() const { return form_.Playback; }

@@ -43,7 +43,7 @@ const DiskOperations kDefaultDiskOperations{
 }  // namespace
 
 const ViewerFamily kDefaultDiskViewer{.storage = &storage::kDefaultDiskFamily,
-                                      .fetchRoad = &PictureFetch::kDefaultRoad,
+                                      .fetchRoad = &kDefaultDiskRoad,
                                       .played = &PlayedFamilies::kDefaultDisk,
                                       .channels = &channelsByPicture,
                                       .timeSearch = &kDefaultDiskJpegSearch,

@@ -36,7 +36,7 @@ void selectDefaultEntry(RowSelection& selection, PictureFetch& fetch, Draw draw)
     position.EntryEnd = entry->lastSector;
     const TimedDuration timed = defaultEntryDuration(entry->start, entry->end);
     position.EntryDuration = timed.ms;
-    const EntryStart first = fetch.readDiskEntry(source.CurDisk, entry->firstSector, entry->lastSector);
+    const EntryStart first = readDiskEntry(fetch, source.CurDisk, entry->firstSector, entry->lastSector);
     position.EntryStart = first.firstSector;
     // The range runs over all the entry's blocks, a first one that cannot be
     // read among them.

@@ -43,7 +43,7 @@ const DiskOperations kDisk5802Operations{
 }  // namespace
 
 const ViewerFamily kDisk5802Viewer{.storage = &storage::kDisk5802Family,
-                                   .fetchRoad = &PictureFetch::kStreamRoad,
+                                   .fetchRoad = &kDisk5802Road,
                                    .played = &PlayedFamilies::k5802Disk,
                                    .channels = &sixteenCameras,
                                    .timeSearch = &kDisk5802Search,

@@ -100,7 +100,7 @@ void select5802Entry(RowSelection& selection, PictureFetch& fetch, Draw draw) {
         position.EntryEnd = entry->lastSector;
         position.EntryDuration = entry->durationMs;
     }
-    const EntryStart first = fetch.readStreamEntry(source.CurDisk, entry->firstSector);
+    const EntryStart first = readStreamEntry(fetch, source.CurDisk, entry->firstSector);
 
     if (draw == Draw::Yes) {
         selection.views().blank5802Compositions();

@@ -20,7 +20,7 @@ bool soundInSelectedFile(const MarletSource& source, BlockSoundSource& sound) {
 }  // namespace
 
 const ViewerFamily kRecordingFileViewer{.storage = &storage::kRecordingFileFamily,
-                                        .fetchRoad = &PictureFetch::kFileRoad,
+                                        .fetchRoad = &kRecordingFileRoad,
                                         .played = &PlayedFamilies::kRecordingFile,
                                         .channels = &channelsByPicture,
                                         .timeSearch = &kRecordingFileSearch,
@@ -31,7 +31,7 @@ const ViewerFamily kRecordingFileViewer{.storage = &storage::kRecordingFileFamil
                                         .exportDialog = &kRecordingFileExport};
 
 const ViewerFamily kNvrFileViewer{.storage = &storage::kNvrFileFamily,
-                                  .fetchRoad = &PictureFetch::kNvrFileRoad,
+                                  .fetchRoad = &kNvrFileRoad,
                                   .played = &PlayedFamilies::kNvrFile,
                                   .channels = &eightWideChannels,
                                   .timeSearch = &kNvrFileSearch,

@@ -40,7 +40,7 @@ const DiskOperations kWideDiskOperations{
 }  // namespace
 
 const ViewerFamily kWideDiskViewer{.storage = &storage::kWideDiskFamily,
-                                   .fetchRoad = &PictureFetch::kWideRoad,
+                                   .fetchRoad = &kWideDiskRoad,
                                    .played = &PlayedFamilies::kWideDisk,
                                    .channels = &eightWideChannels,
                                    .timeSearch = &kWideDiskSearch,

@@ -32,8 +32,8 @@ void selectWideEntry(RowSelection& selection, PictureFetch& fetch, Draw draw) {
     position.EntryStart = entry->firstSector;
     position.EntryDuration = wideEntryDuration(entry->start, entry->end);
     // The first picture is the first of block 0 that is no audio record.
-    const EntryStart first = fetch.readWideEntry(
-        source.CurDisk,
+    const EntryStart first = readWideEntry(
+        fetch, source.CurDisk,
         {.firstSector = entry->firstSector, .lastSector = entry->lastSector, .start = entry->start, .end = entry->end});
     // The range and the walks of the fetch keep to the blocks that hold the recording.
     position.EntryEnd = first.lastSector;

@@ -108,7 +108,6 @@ public:
     // --- What a disk family's selection works with --------------------------------------
     State& state() { return state_; }
     const Controls& controls() const { return controls_; }
-    SelectionFetch& fetch() { return fetch_; }
     ChannelButtonBar& buttons() { return buttons_; }
     PictureViews& views() { return views_; }
     SelectionSite& site() { return site_; }

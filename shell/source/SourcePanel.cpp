@@ -96,8 +96,7 @@ bool SourcePanel::scanDisks() {
         controls_.list5802Alarm->hide();
         controls_.diskList->show();
     }
-    const DiskScanTables tables{source.EntryTable, source.EntryTableWide, source.EntryTable5802,
-                                source.DiskIndexLists, source.DiskIndexCounts};
+    const DiskScanTables tables = source.scanTables();
     // A big disk takes a while (a 5802 disk's chain can hold millions of
     // headers): the bar shows how far the scan has come, the window keeps
     // painting, and a termination signal stops the scan where it is.

@@ -162,7 +162,6 @@ public:
         return table.subspan(size_t(row) * rowBytes, rowBytes);
     }
     const Site& site() const { return site_; }
-    Site& site() { return site_; }
     // The search's own reading position.
     PictureReadState& reading() { return read_; }
 

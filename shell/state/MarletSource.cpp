@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "storage/DiskScan.h"
 #include "storage/records/IndexRecords.h"
 
 namespace {
@@ -29,6 +30,10 @@ void MarletSource::releaseTables() {
     release(EntryTableWide);
     release(EntryTable);
     release(FileEntryTable);
+}
+
+DiskScanTables MarletSource::scanTables() {
+    return {EntryTable, EntryTableWide, EntryTable5802, DiskIndexLists, DiskIndexCounts};
 }
 
 std::span<uint8_t> MarletSource::diskRow(std::vector<uint8_t>& table, size_t rowBytes) {

@@ -15,6 +15,8 @@
 #include "storage/TypeIndex.h"
 #include "storage/VodFileRow.h"
 
+struct DiskScanTables;
+
 struct MarletSource {
     int32_t CurDisk = -1;    // drive of the disk shown, -1 none
     int32_t CurRecType = 0;  // 0 "All", 1 "Manual", 2 "Alarm / Motion", 3 "Rec in", 4 "Timer"
@@ -50,6 +52,8 @@ struct MarletSource {
     // The index lists and entry tables live from the form's creation to its end.
     void createTables();
     void releaseTables();
+    // The tables the disk scan fills: each family's entry table and the index lists.
+    DiskScanTables scanTables();
 
     // The table row of list position CurEntry of the current type's index
     // list in a table of rowBytes rows; empty when the list has no such

@@ -18,6 +18,7 @@
 #include "shell/QuillonApplication.h"
 #include "shell/common/SkinImage.h"
 #include "shell/common/SkinLabel.h"
+#include "shell/families/DefaultDiskFamily.h"
 #include "storage/TNoxTool.h"
 #include "shell/source/ListRows.h"
 #include "tests/shell/FormOnMedia.h"
@@ -97,7 +98,7 @@ int clickRecording(TMarlet& m, const WrittenRecording& recording) {
 // The facts the group follows come from the picture read: its header and its
 // record.
 void readFirstPicture(TMarlet& m, const WrittenRecording& recording) {
-    m.Fetch.readDiskEntry(kDefaultDrive, recording.firstSector(), recording.firstSector() + 4096);
+    shell::readDiskEntry(m.Fetch, kDefaultDrive, recording.firstSector(), recording.firstSector() + 4096);
 }
 
 std::function<void(TMarlet&)> onDefaultDisk(const WrittenRecording& recording, uint32_t muxType) {

@@ -17,6 +17,10 @@
 
 #include "display/Mpeg4DecodeContext.h"
 #include "shell/PictureFetch.h"
+#include "shell/families/DefaultDiskFamily.h"
+#include "shell/families/Disk5802Family.h"
+#include "shell/families/RecordingFileFamilies.h"
+#include "shell/families/WideDiskFamily.h"
 #include "shell/source/SelectionRules.h"
 #include "storage/MemoryDrives.h"
 #include "storage/RecordingReach.h"
@@ -96,6 +100,7 @@ public:
     }
 
     const shell::FetchRoad* road() const override { return fetchRoad; }
+    const shell::FetchRoad& fileRoad(const TVodFileRow&) const override { return *fetchRoad; }
     const MarletSource& source() const override { return source_; }
     const MarletPosition& positionState() const override { return position_; }
     const MarletPlayback& playback() const override { return playback_; }
@@ -151,7 +156,7 @@ public:
         fetch.fetch();
     }
 
-    const shell::FetchRoad* fetchRoad = &shell::PictureFetch::kDefaultRoad;
+    const shell::FetchRoad* fetchRoad = &shell::kDefaultDiskRoad;
     // The live view's MPEG-4 decoding, when the recording has groups.
     display::Mpeg4DecodeContext* mpeg4 = nullptr;
     std::vector<Drawn> drawn;
@@ -207,7 +212,7 @@ TEST_F(FetchReads, ARowClickReadsTheFirstHeaderAndPictureOnceAndDrawsThatRecord)
     shell::PictureFetch fetch(tool, facts, form, form, form);
     drives_.clearTransfers();
 
-    const shell::EntryStart start = fetch.readDiskEntry(kDrive, recording_.firstSector, recording_.lastSector);
+    const shell::EntryStart start = shell::readDiskEntry(fetch, kDrive, recording_.firstSector, recording_.lastSector);
     fetch.showEntryStart();
 
     const ImagePicture& first = recording_.blocks[0].pictures[0];
@@ -253,7 +258,7 @@ TEST_F(FetchReads, EachPositionAfterTheClickShowsItsOwnPicture) {
     TNoxTool tool(drives_);
     FakeForm form(recording_, 599);
     shell::PictureFetch fetch(tool, facts, form, form, form);
-    fetch.readDiskEntry(kDrive, recording_.firstSector, recording_.lastSector);
+    shell::readDiskEntry(fetch, kDrive, recording_.firstSector, recording_.lastSector);
     fetch.showEntryStart();
     const std::vector<ImagePicture>& block0 = recording_.blocks[0].pictures;
     const std::vector<ImagePicture>& block1 = recording_.blocks[1].pictures;
@@ -292,7 +297,7 @@ TEST(FetchOfAnAudioOnlyBlock, TheFetchAndTheRedrawTakeTheSameItem) {
     TRecordingFacts facts;
     FakeForm form(recording, 599);
     shell::PictureFetch fetch(tool, facts, form, form, form);
-    fetch.readDiskEntry(kDrive, recording.firstSector, recording.lastSector);
+    shell::readDiskEntry(fetch, kDrive, recording.firstSector, recording.lastSector);
     fetch.showEntryStart();
     struct Step {
         int position;
@@ -333,13 +338,13 @@ TEST(FetchReadsOf5802, ARowClickReadsTheHeaderAndEachPictureOnce) {
     tool.DriveFamily[kDrive] = &storage::kDisk5802Family;  // as recognition leaves it
     TRecordingFacts facts;
     FakeForm form(ImageRecording{}, 2);
-    form.fetchRoad = &shell::PictureFetch::kStreamRoad;
+    form.fetchRoad = &shell::kDisk5802Road;
     shell::PictureFetch fetch(tool, facts, form, form, form);
     drives.clearTransfers();
 
     const mediawriter::WrittenHeader5802& header = written.headers[0];
     ASSERT_EQ(header.pictureSectors.size(), 4u);
-    fetch.readStreamEntry(kDrive, header.sector);
+    shell::readStreamEntry(fetch, kDrive, header.sector);
     fetch.showEntryStart();
 
     std::vector<uint32_t> drawn;
@@ -379,10 +384,10 @@ TEST(FetchReadsOf5802, APositionWithoutAHeaderShowsTheRecordingCannotBeRead) {
     tool.DriveFamily[kDrive] = &storage::kDisk5802Family;
     TRecordingFacts facts;
     FakeForm form(ImageRecording{}, 3);
-    form.fetchRoad = &shell::PictureFetch::kStreamRoad;
+    form.fetchRoad = &shell::kDisk5802Road;
     form.list5802Row(written);
     shell::PictureFetch fetch(tool, facts, form, form, form);
-    fetch.readStreamEntry(kDrive, written.headers[0].sector);
+    shell::readStreamEntry(fetch, kDrive, written.headers[0].sector);
     fetch.showEntryStart();
     ASSERT_EQ(form.drawn.size(), written.headers[0].pictureSectors.size());
 
@@ -443,7 +448,7 @@ TEST_P(FileRowClick, ReadsTheHeaderAndEachPictureOnce) {
     TNoxTool tool(drives);
     TRecordingFacts facts;
     FakeForm form(0, 0, 599);
-    form.fetchRoad = c.nvr ? &shell::PictureFetch::kNvrFileRoad : &shell::PictureFetch::kFileRoad;
+    form.fetchRoad = c.nvr ? &shell::kNvrFileRoad : &shell::kRecordingFileRoad;
     const TVodFileRow file{.FilePath = path, .FileName = {}, .FileSize = bytes.size(), .NvrFlag = c.nvr ? 1 : 0};
     form.listFile(file);
     shell::PictureFetch fetch(tool, facts, form, form, form);
@@ -516,13 +521,14 @@ struct WideRowRig {
         drives.drive(kDrive) = fileBytes(path);
         drives.reportSize(kDrive, diskBytes);
         tool.DriveFamily[kDrive] = &storage::kWideDiskFamily;
-        form.fetchRoad = &shell::PictureFetch::kWideRoad;
+        form.fetchRoad = &shell::kWideDiskRoad;
         form.listWideRow(row);
     }
 
     shell::EntryStart readEntry() {
-        const shell::EntryStart start = fetch.readWideEntry(
-            kDrive, {.firstSector = row.FirstSector, .lastSector = row.LastSector, .start = row.StartTime, .end = row.EndTime});
+        const shell::EntryStart start = shell::readWideEntry(
+            fetch, kDrive,
+            {.firstSector = row.FirstSector, .lastSector = row.LastSector, .start = row.StartTime, .end = row.EndTime});
         form.takeWideReach(start);
         fetch.showEntryStart();
         return start;
@@ -662,14 +668,14 @@ TEST_P(HeldGroupReads, TheLaterFramesOfAGroupAreNotReadAgain) {
     form.mpeg4 = &decoding;
     const TVodFileRow file{.FilePath = path, .FileName = {}, .FileSize = bytes.size()};
     if (inFile) {
-        form.fetchRoad = &shell::PictureFetch::kFileRoad;
+        form.fetchRoad = &shell::kRecordingFileRoad;
         form.listFile(file);
     }
     shell::PictureFetch fetch(tool, facts, form, form, form);
     drives.clearTransfers();
 
     const shell::EntryStart start = inFile ? fetch.readFileEntry(file)
-                                           : fetch.readDiskEntry(kDrive, base, base + written.lastSector());
+                                           : shell::readDiskEntry(fetch, kDrive, base, base + written.lastSector());
     fetch.showEntryStart();
     // The first group covers positions 0 to 149; each step shows its next frame.
     for (int frame = 1; frame <= kGroupFrames; ++frame) {
