@@ -5,6 +5,7 @@
 #include <array>
 
 #include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
 
 namespace {
 
@@ -53,16 +54,16 @@ constexpr std::array<SizeRule, 24> kSizeRules = {{
     {640, 480, 0, When::Always, 19},
 }};
 
-constexpr int kFourPictureFormat = 3;
-
 bool holds(When when, const storage::PictureSizeRules& rules, int32_t pictureMode, int32_t recordFormat) {
     switch (when) {
         case When::Wide: return rules.wideSizes;
         case When::WideOr5802: return rules.wideSizes || rules.streamSizes;
         case When::Is5802: return rules.streamSizes;
-        case When::Format3: return recordFormat == kFourPictureFormat;
-        case When::FrameHeights: return (pictureMode == 1 || recordFormat == 1) && recordFormat != kFourPictureFormat;
-        case When::FieldHeights: return pictureMode == 0 || recordFormat == 0;
+        case When::Format3: return recordFormat == records::kFourPictureRecordFormat;
+        case When::FrameHeights:
+            return (pictureMode == 1 || recordFormat == records::kQuadRecordFormat) &&
+                   recordFormat != records::kFourPictureRecordFormat;
+        case When::FieldHeights: return pictureMode == 0 || recordFormat == records::kFieldRecordFormat;
         case When::Always: return true;
     }
     return false;

@@ -2,12 +2,11 @@
 
 #include <optional>
 
+#include "storage/records/BlockRecords.h"
+
 namespace exporting {
 namespace {
 
-constexpr int kQuadFormat = 1;
-constexpr int kFourPictureFormat = 3;
-constexpr int kSplitFormat = 4;
 constexpr uint8_t kOneOverTwo = 5;  // one camera over the top half, two beside each other below
 constexpr uint8_t kOneOverOne = 7;  // one camera over each half
 
@@ -72,16 +71,17 @@ Composition withoutTopLines(int sizeCode) {
 // name, give the whole picture.
 Composition aviComposition(const AviPictureFacts& f) {
     const int c = f.selChannel;
-    if (f.splitLayouts && f.recordFormat == kSplitFormat &&
+    if (f.splitLayouts && f.recordFormat == records::kLayoutRecordFormat &&
         (f.splitLayout == kOneOverTwo || f.splitLayout == kOneOverOne) && c != 0) {
         const std::optional<QRect> area = splitArea(f.splitLayout, c, f.sizeCode);
         return wholePicture(kWholeOutput, area.value_or(QRect()));
     }
-    if ((f.pictureModeFlag == 1 || f.recordFormat == kQuadFormat) && f.recordFormat != kFourPictureFormat && c != 0) {
+    if ((f.pictureModeFlag == 1 || f.recordFormat == records::kQuadRecordFormat) &&
+        f.recordFormat != records::kFourPictureRecordFormat && c != 0) {
         const std::optional<QRect> area = quadArea(c, f.sizeCode);
         return wholePicture(kWholeOutput, area.value_or(QRect()));
     }
-    if (f.recordFormat == kFourPictureFormat) {
+    if (f.recordFormat == records::kFourPictureRecordFormat) {
         if (c != 0) return wholePicture(kWholeOutput, QRect(), c);
         return fourPictureMosaic(f.sizeCode).value_or(wholePicture(kWholeOutput));
     }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "storage/RecordingFacts.h"
+#include "storage/records/BlockRecords.h"
 
 namespace exporting {
 
@@ -51,10 +52,8 @@ const FrameStepRow* frameStepRow(int sizeCode, bool frameRows);
 // Frame pictures, and every record of four pictures, take the frame rows of
 // the step tables; field pictures the field rows.
 inline bool takesFrameRows(const TRecordingFacts& recording) {
-    constexpr int kQuadFormat = 1;
-    constexpr int kFourPictureFormat = 3;
-    return recording.PictureModeFlag == 1 || recording.RecordFormat == kQuadFormat ||
-           recording.RecordFormat == kFourPictureFormat;
+    return recording.PictureModeFlag == 1 || recording.RecordFormat == records::kQuadRecordFormat ||
+           recording.RecordFormat == records::kFourPictureRecordFormat;
 }
 
 // The frames one picture moves the frame index by; 0 when its size code has

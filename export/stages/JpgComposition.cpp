@@ -2,11 +2,10 @@
 
 #include <array>
 
+#include "storage/records/BlockRecords.h"
+
 namespace exporting {
 namespace {
-
-constexpr int kQuadFormat = 1;
-constexpr int kFourPictureFormat = 3;
 
 struct QuadRow {
     int sizeCode;
@@ -72,11 +71,12 @@ std::optional<Composition> wholeRecordedPicture(const JpgPictureFacts& f) {
 // A camera above 4 of a quad picture has no quarter: the whole picture is saved.
 std::optional<Composition> jpgComposition(const JpgPictureFacts& f) {
     const int c = f.selChannel;
-    const bool quad =
-        f.fileMode ? f.recordFormat == kQuadFormat : f.pictureModeFlag == 1 || f.recordFormat == kQuadFormat;
-    if (f.recordFormat != kFourPictureFormat && c != 0 && quad && c <= 4) return quadCamera(c, f.sizeCode);
-    if (f.recordFormat == kFourPictureFormat && c != 0) return fourPictureCamera(c, f.sizeCode);
-    if (f.recordFormat == kFourPictureFormat) {
+    const bool quad = f.fileMode ? f.recordFormat == records::kQuadRecordFormat
+                                 : f.pictureModeFlag == 1 || f.recordFormat == records::kQuadRecordFormat;
+    if (f.recordFormat != records::kFourPictureRecordFormat && c != 0 && quad && c <= 4)
+        return quadCamera(c, f.sizeCode);
+    if (f.recordFormat == records::kFourPictureRecordFormat && c != 0) return fourPictureCamera(c, f.sizeCode);
+    if (f.recordFormat == records::kFourPictureRecordFormat) {
         if (f.sizeCode == 9 || f.sizeCode == 10) return fourPictureMosaic(f.sizeCode);
         return std::nullopt;
     }
