@@ -25,6 +25,8 @@ using records::kFieldRecordFormat;
 using records::kFieldRecordFormat2;
 using records::kFourPictureRecordFormat;
 using records::kLayoutRecordFormat;
+using records::kOneOverOneLayout;
+using records::kOneOverTwoLayout;
 using records::kQuadRecordFormat;
 
 bool holds(Group group, const JpegViewChoice& c) {
@@ -36,9 +38,11 @@ bool holds(Group group, const JpegViewChoice& c) {
         case Group::FourPicture: return c.recordFormat == kFourPictureRecordFormat;
         case Group::Quad:
             return c.recordFormat == kQuadRecordFormat ||
-                   (c.recordFormat == kLayoutRecordFormat && c.blockChannelLayout == 4);
-        case Group::ThreeCamera: return c.recordFormat == kLayoutRecordFormat && c.blockChannelLayout == 5;
-        case Group::TwoCamera: return c.recordFormat == kLayoutRecordFormat && c.blockChannelLayout == 7;
+                   (c.recordFormat == kLayoutRecordFormat && c.blockChannelLayout == records::kQuadLayout);
+        case Group::ThreeCamera:
+            return c.recordFormat == kLayoutRecordFormat && c.blockChannelLayout == kOneOverTwoLayout;
+        case Group::TwoCamera:
+            return c.recordFormat == kLayoutRecordFormat && c.blockChannelLayout == kOneOverOneLayout;
     }
     return false;
 }

@@ -7,15 +7,12 @@
 namespace exporting {
 namespace {
 
-constexpr uint8_t kOneOverTwo = 5;  // one camera over the top half, two beside each other below
-constexpr uint8_t kOneOverOne = 7;  // one camera over each half
-
 // A camera's area on the 720-wide canvas of a split layout.
 std::optional<QRect> splitArea(uint8_t layout, int camera, int sizeCode) {
     if (sizeCode != 9 && sizeCode != 10) return std::nullopt;
     const int H = sizeCode == 9 ? 480 : 576;
     const int h = H / 2;
-    if (layout == kOneOverTwo) {
+    if (layout == records::kOneOverTwoLayout) {
         switch (camera) {
             case 1:
                 return edges(0, 0, 720, h);
@@ -72,7 +69,7 @@ Composition withoutTopLines(int sizeCode) {
 Composition aviComposition(const AviPictureFacts& f) {
     const int c = f.selChannel;
     if (f.splitLayouts && f.recordFormat == records::kLayoutRecordFormat &&
-        (f.splitLayout == kOneOverTwo || f.splitLayout == kOneOverOne) && c != 0) {
+        (f.splitLayout == records::kOneOverTwoLayout || f.splitLayout == records::kOneOverOneLayout) && c != 0) {
         const std::optional<QRect> area = splitArea(f.splitLayout, c, f.sizeCode);
         return wholePicture(kWholeOutput, area.value_or(QRect()));
     }

@@ -88,12 +88,14 @@ const TableCRow kTableC[] = {
 PreviewPlan tableC(const PreviewChoice& c) {
     const int s = c.sizeCode;
     const int channel = c.selChannel;
-    const bool splitLayouts = c.recordFormat == records::kLayoutRecordFormat && (c.splitLayout == 5 || c.splitLayout == 7);
+    const bool splitLayouts =
+        c.recordFormat == records::kLayoutRecordFormat &&
+        (c.splitLayout == records::kOneOverTwoLayout || c.splitLayout == records::kOneOverOneLayout);
     if ((s == 9 || s == 10) && splitLayouts) {
         const int h = s == 9 ? 240 : 288;
         const int l = s == 9 ? 8 : 0;
         const QSize bitmap(720, 2 * h);
-        if (c.splitLayout == 5) {
+        if (c.splitLayout == records::kOneOverTwoLayout) {
             switch (channel) {
             case 1: return onePicture(ltrb(0, 0, 716, h), bitmap);
             case 2: return onePicture(ltrb(0, h, 360, 2 * h), bitmap);

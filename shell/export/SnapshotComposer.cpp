@@ -121,12 +121,12 @@ const QuarterRow kQuarters[] = {
      .output = {360, 288}},
 };
 
-// Byte 48 of a split-layout picture: 5 one wide camera over two, 7 two wide cameras.
+// A camera of a split-layout picture, by the layout its byte 48 gives.
 std::optional<ShotPlan> splitLayoutCamera(int s, uint8_t layout, int camera) {
     const int h = s == 9 ? 240 : 288;
     const QSize wide(720, 2 * h);
     const QSize half(360, h);
-    if (layout == 5) {
+    if (layout == records::kOneOverTwoLayout) {
         switch (camera) {
         case 1: return onePicture(ltrb(0, 0, 720, h), wide);
         case 2: return onePicture(ltrb(0, h, 360, 2 * h), half);
@@ -147,7 +147,8 @@ ShotPlan fromFourWayPicture(const ShotChoice& c) {
     const int s = c.sizeCode;
     const ShotPlan all = fourWayAll(s).value_or(nothingComposed(true));
     if (c.selChannel == 0) return all;
-    if (among(s, {9, 10}) && c.recordFormat == records::kLayoutRecordFormat && among(c.splitLayout, {5, 7})) {
+    if (among(s, {9, 10}) && c.recordFormat == records::kLayoutRecordFormat &&
+        among(c.splitLayout, {records::kOneOverTwoLayout, records::kOneOverOneLayout})) {
         return splitLayoutCamera(s, c.splitLayout, c.selChannel).value_or(all);
     }
     if (c.selChannel > 4) return all;

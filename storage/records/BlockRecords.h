@@ -33,6 +33,12 @@ inline constexpr int32_t kQuadRecordFormat = 1;
 inline constexpr int32_t kFieldRecordFormat2 = 2;
 inline constexpr int32_t kFourPictureRecordFormat = 3;
 inline constexpr int32_t kLayoutRecordFormat = 4;
+// The channel layouts of split pictures, as a block's layout and byte 48 of
+// its pictures give them: four quarters, one camera over the top half and two
+// beside each other below, one camera over each half.
+inline constexpr int32_t kQuadLayout = 4;
+inline constexpr int32_t kOneOverTwoLayout = 5;
+inline constexpr int32_t kOneOverOneLayout = 7;
 // The recording format of blocks that hold MPEG-4 groups instead of JPEG pictures.
 inline constexpr int32_t kMpeg4RecordFormat = 8;
 // The format byte of the blocks of wide recorders: read as MPEG-4 blocks, with
