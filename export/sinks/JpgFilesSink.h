@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "export/sinks/ExportSink.h"
-#include "export/sinks/JpgSequenceOutput.h"
+#include "export/sinks/NumberedFiles.h"
 
 namespace exporting {
 
@@ -31,7 +31,7 @@ public:
     void settle() override { output_.settle(); }
 
 private:
-    JpgSequenceOutput output_;
+    NumberedFiles output_;
     bool saveDisabledWhileAsking_;
 };
 

@@ -15,11 +15,11 @@ namespace exporting {
 
 class ExportRun;
 
-class JpgSequenceOutput {
+class NumberedFiles {
 public:
     // firstNumber: the number of the file of the picture numbered 0;
     // extension: every file's, as ".jpg".
-    JpgSequenceOutput(ExportRun& run, int32_t firstNumber, std::string extension);
+    NumberedFiles(ExportRun& run, int32_t firstNumber, std::string extension);
 
     // The two ends of the export's run (ExportRun::perform): the folder
     // question (false: the operator keeps the folder; disableSaveWhileAsking:

@@ -1,4 +1,4 @@
-#include "export/sinks/JpgSequenceOutput.h"
+#include "export/sinks/NumberedFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,27 +27,27 @@ bool isFolder(const std::string& path) {
 
 }  // namespace
 
-JpgSequenceOutput::JpgSequenceOutput(ExportRun& run, int32_t firstNumber, std::string extension)
+NumberedFiles::NumberedFiles(ExportRun& run, int32_t firstNumber, std::string extension)
     : run_(run),
       folder_(outputBase(run.job().path, run.job().prefix)),
       extension_(std::move(extension)),
       firstNumber_(firstNumber),
       nextNumber_(firstNumber) {}
 
-std::string JpgSequenceOutput::numberedName(int32_t number) const {
+std::string NumberedFiles::numberedName(int32_t number) const {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%.*d", kNumberDigits, number);
     return digits + extension_;
 }
 
-bool JpgSequenceOutput::claimFolder(bool disableSaveWhileAsking) {
+bool NumberedFiles::claimFolder(bool disableSaveWhileAsking) {
     if (!isFolder(folder_)) return true;
     if (!askOverwrite(run_, kFolderExistsText, disableSaveWhileAsking)) return false;
     ClearJpgFolder(folder_, std::string(kNumberDigits, '?') + extension_);
     return true;
 }
 
-void JpgSequenceOutput::settle() {
+void NumberedFiles::settle() {
     if (run_.result() == kExportCancelled) removeWritten();
     // A folder this run made holds no picture then, and goes; one the
     // operator had and was asked about stays with what it holds.
@@ -55,11 +55,11 @@ void JpgSequenceOutput::settle() {
     if (run_.endedWithoutPicture() && madeFolder_) std::filesystem::remove(folder_, error);
 }
 
-void JpgSequenceOutput::createFolder() { madeFolder_ = std::filesystem::create_directories(folder_); }
+void NumberedFiles::createFolder() { madeFolder_ = std::filesystem::create_directories(folder_); }
 
-void JpgSequenceOutput::write(int64_t ordinal, const std::vector<uint8_t>& bytes) {
-    nextNumber_ = int32_t(std::clamp<int64_t>(std::max(int64_t(firstNumber_) + ordinal, int64_t(nextNumber_)), 0,
-                                              INT32_MAX));
+void NumberedFiles::write(int64_t ordinal, const std::vector<uint8_t>& bytes) {
+    nextNumber_ =
+        int32_t(std::clamp<int64_t>(std::max(int64_t(firstNumber_) + ordinal, int64_t(nextNumber_)), 0, INT32_MAX));
     const std::string path = folder_ + "/" + numberedName(nextNumber_);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -70,7 +70,7 @@ void JpgSequenceOutput::write(int64_t ordinal, const std::vector<uint8_t>& bytes
     run_.notePictureWritten();
 }
 
-void JpgSequenceOutput::removeWritten() const {
+void NumberedFiles::removeWritten() const {
     std::error_code error;
     for (const std::string& path : written_) std::filesystem::remove(path, error);
 }
