@@ -64,7 +64,7 @@ struct ExportJob {
     int32_t RecordFormat = 0;
     // The family of the request's recording, as the main form chose it: in
     // Disk Mode the disk's, as recognition found it; in File Mode the
-    // recording file's kind. It picks the exporters and how the worker reads.
+    // recording file's kind. It picks the walk and how the worker reads.
     const storage::RecorderFamily* family = &storage::kDefaultDiskFamily;
     int32_t SelChannel = 0;
     int32_t OsdOn = 0;

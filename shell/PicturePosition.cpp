@@ -36,7 +36,7 @@ bool hasAudioPart(std::span<const uint8_t> header) {
 
 bool isSkipItem(std::span<const uint8_t> header, uint32_t item) {
     const auto listed = records::ByteReader(header).element<&TWideBlockHeader::Items>(item);
-    return !listed || listed->SkipFlag != 0;
+    return !listed || listed->SkipFlag != records::kWidePictureItem;
 }
 
 uint8_t itemChannel(std::span<const uint8_t> header, uint32_t item) {

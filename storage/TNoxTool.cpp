@@ -8,6 +8,7 @@
 #include "platform/FileIo.h"
 #include "platform/Trace.h"
 #include "storage/gorsel/Gorsel.h"
+#include "storage/records/PictureRecord.h"
 
 namespace {
 
@@ -101,7 +102,6 @@ bool TNoxTool::WriteFileAt(const void* source, const std::string& path, uint32_t
 bool TNoxTool::ReadSectorAt(void* destination, int drive, uint32_t lba, uint32_t& notedSector) {
     if (!ReadSectors(destination, drive, kSectorBytes, lba)) std::memset(destination, 0, kSectorBytes);
     notedSector = lba;
-    const auto* bytes = static_cast<const uint8_t*>(destination);
-    if (bytes[0] == 0xFF && bytes[1] == 0xD8) platform::trace("Error\n");
+    if (records::beginsPicture({static_cast<const uint8_t*>(destination), kSectorBytes})) platform::trace("Error\n");
     return true;
 }

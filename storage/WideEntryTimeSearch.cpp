@@ -21,7 +21,6 @@ namespace {
 constexpr uint32_t kWideBarPositionsPerBlock = 250;
 constexpr uint32_t kFileBarPositionsPerBlock = 300;  // every recording file, NVR ones too
 constexpr uint64_t kBlockBytes = uint64_t(records::kBlockSectors) * TNoxTool::kSectorBytes;
-constexpr uint8_t kPictureItem = 0;
 
 // A recorder time with fields in range, though not every one is a date (a
 // month or day of 0 passes).
@@ -48,7 +47,7 @@ public:
         pictureItems_.clear();
         for (uint32_t item = 0; item < items_; ++item) {
             const std::optional<TWidePictureItem> listed = header.element<&TWideBlockHeader::Items>(item);
-            if (listed && listed->SkipFlag == kPictureItem) pictureItems_.push_back(item);
+            if (listed && listed->SkipFlag == records::kWidePictureItem) pictureItems_.push_back(item);
         }
         block_ = block;
         return uint32_t(pictureItems_.size());

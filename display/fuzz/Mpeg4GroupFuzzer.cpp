@@ -1,6 +1,6 @@
 // Fuzz target for the MPEG-4 group path: the input is one group record, placed
 // on an in-memory drive and decoded through a decode context over Tessel and
-// xvid as the exporters and the viewer do: entered (its audio taken for the
+// xvid as the export and the viewer do: entered (its audio taken for the
 // export), stepped forward to its last frame, stepped back, and each frame
 // shown wrapped as an image. Each input gets a context of its own, so no
 // decoder state carries over from one input to the next.

@@ -24,7 +24,7 @@ std::optional<BlockMark> wideMark(std::span<const uint8_t> bytes) {
     BlockMark mark{.firstPicture = std::nullopt, .start = recorderMoment(header->StartTime), .format = 0};
     for (uint32_t k = 0; k < header->ItemCount; ++k) {
         const TWidePictureItem& item = header->Items[k];
-        if (item.SkipFlag != 0) continue;
+        if (item.SkipFlag != records::kWidePictureItem) continue;
         mark.firstPicture = int32_t(item.SectorOffset);
         break;
     }

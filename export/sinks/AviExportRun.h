@@ -1,4 +1,4 @@
-// The steps every AVI exporter takes around its AVI writer: claiming the
+// The steps the AVI sink takes around its AVI writer, for every walk: claiming the
 // output name, turning a write the writer could not make into the export's
 // result, and the end of the run.
 #pragma once

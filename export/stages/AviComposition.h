@@ -17,7 +17,7 @@ struct AviPictureFacts {
     int pictureModeFlag = 0;
     int selChannel = 0;        // 0 all cameras, 1 to 16 one
     uint8_t splitLayout = 0;   // byte 48 of the record: 5 or 7 for RecordFormat 4
-    bool splitLayouts = true;  // the recording file exporter does not know them
+    bool splitLayouts = true;  // the recording files' walk does not know them
 };
 
 Composition aviComposition(const AviPictureFacts& facts);

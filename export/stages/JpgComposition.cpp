@@ -20,7 +20,7 @@ constexpr std::array<QuadRow, 4> kQuadRows = {{
 }};
 
 // The output size of a whole picture, by size code 3 to 10; the recording
-// files' exporter keeps 352 x 480 pictures and halves 352 x 576 ones.
+// files' walk keeps 352 x 480 pictures and halves 352 x 576 ones.
 constexpr std::array<QSize, 8> kDiskWholeSizes = {{
     {352, 240},
     {720, 480},

@@ -1,5 +1,5 @@
-// The chosen camera's pictures of a range of a 5802 recording as both of its
-// exporters take them: one walk along the range's stream headers, and one
+// The chosen camera's pictures of a range of a 5802 recording as the 5802
+// walk hands them to every sink: one walk along the range's stream headers, and one
 // computation of where each picture goes in either output. A picture's AVI
 // frame follows from its header's place in the range, 13 frames a header and
 // the picture at the header's last; its JPEG number counts the camera's

@@ -1,4 +1,4 @@
-// The frames of an MPEG-4 recording as its exporters take them: each group
+// The frames of an MPEG-4 recording as the MPEG-4 walk takes them: each group
 // read through the worker's own disk tool into a record of its own and
 // decoded frame by frame through the worker's own decode context, never the
 // live view's. A context made for the export holds no group, so every group

@@ -1,4 +1,4 @@
-// The stream headers of a range of a 5802 recording as its exporters follow
+// The stream headers of a range of a 5802 recording as the 5802 walk follows
 // them: each header names the sector of the next one, and the walk reads
 // them one after the other, as the viewer's walk does, up to the range's
 // last header, whose running number is the recording's first plus the last

@@ -24,7 +24,7 @@ TWidePictureItem WideBlockItems::item(uint32_t k) const { return itemOf(header_,
 
 bool WideBlockItems::isPictureOf(uint32_t k, int selChannel) const {
     const TWidePictureItem listed = item(k);
-    return listed.SkipFlag != kWideAudioItem && int(listed.Channel) + 1 == selChannel;
+    return listed.SkipFlag != records::kWideAudioItem && int(listed.Channel) + 1 == selChannel;
 }
 
 std::optional<int32_t> WideBlockItems::nextTimeOfCamera(uint32_t k) const {

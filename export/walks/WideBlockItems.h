@@ -16,9 +16,6 @@
 
 namespace exporting {
 
-// The kind byte of an item that is an audio record rather than a picture.
-inline constexpr uint8_t kWideAudioItem = 1;
-
 class WideBlockItems final : public UnitItems {
 public:
     // Units are the reader's: sector offsets from the entry's first sector,

@@ -128,7 +128,7 @@ private:
 void WideSoundProbe::picture(const WalkItem& item) {
     const TWidePictureItem listed = items_.item(item.item);
     if (found_ || int(listed.Channel) + 1 != run_.job().SelChannel) return;
-    if (listed.SkipFlag == kWideAudioItem) {
+    if (listed.SkipFlag == records::kWideAudioItem) {
         const WideBlockItems::AudioRecord record = items_.readAudioRecord(item);
         if (record.lost)
             unjudged_.push_back({listed.TimeMs, 0, record.mostSamples, true});
@@ -138,7 +138,7 @@ void WideSoundProbe::picture(const WalkItem& item) {
     }
     if (first_ || beforeRange(run_.range(), item)) return;
     const int sizeCode = reader_.readPicture(item.sector);
-    if (sizeCode == -1 && listed.SkipFlag != kWideAudioItem && reader_.pictureLost() && !firstLostTime_)
+    if (sizeCode == -1 && listed.SkipFlag != records::kWideAudioItem && reader_.pictureLost() && !firstLostTime_)
         firstLostTime_ = listed.TimeMs;
     if (sizeCode == -1 || !wideAviComposition(sizeCode, run_.job().size720)) return;
     first_ = FirstPicture{wideFirstTime(rangeWalk_, firstLostTime_, listed.TimeMs),
@@ -368,7 +368,7 @@ std::optional<int32_t> WideDiskWalk::soundEndTime() {
 void WideDiskWalk::picture(const WalkItem& item) {
     const TWidePictureItem listed = items_.item(item.item);
     const bool chosen = int(listed.Channel) + 1 == run_.job().SelChannel;
-    if (chosen && listed.SkipFlag == kWideAudioItem && sink_.takesSound()) audioRecord(item, listed);
+    if (chosen && listed.SkipFlag == records::kWideAudioItem && sink_.takesSound()) audioRecord(item, listed);
     if (beforeRange(run_.range(), item)) return;
     const int sizeCode = reader_.readPicture(item.sector);
     if (sizeCode == -1) {

@@ -29,8 +29,6 @@ constexpr uint32_t kMaxSearchProbes = 64;      // 2^32 sectors halve to one bloc
 
 using Sector = std::array<uint8_t, TNoxTool::kSectorBytes>;
 
-bool beginsPicture(const Sector& s) { return s[0] == 0xFF && s[1] == 0xD8; }
-
 bool listsPicture(const TBlockHeader& h) {
     if (h.ItemCount > records::kMaxBlockItems) return false;
     return h.AudioPartFlag ? h.ItemCount > 1 : h.ItemCount > 0;
@@ -83,7 +81,7 @@ bool rebuildPictureTable(SectorReader& sectors, uint64_t lba, uint32_t recording
     while (count < kMaxRebuiltItems && offset >= kFirstPictureOffset && offset <= kLastPictureOffset) {
         const std::optional<Sector> sector = readSector(sectors, lba + offset);
         if (!sector) return false;
-        if (!beginsPicture(*sector)) break;
+        if (!records::beginsPicture(*sector)) break;
         const TPictureRecord picture = *TPictureRecord::read(*sector);
         if (picture.RecordingKey != recordingKey) {
             if (count == firstItem) return false;

@@ -12,15 +12,14 @@
 #include "storage/DiskScan.h"
 #include "storage/RecorderFamily.h"
 #include "storage/TypeIndex.h"
+#include "storage/records/BlockHeader5802.h"
 #include "storage/records/IndexRecords.h"
 
 namespace storage {
 namespace {
 
-constexpr uint8_t kDiskSignature5802[4] = {0x03, 0x12, 0x11, 0x11};
-
 bool carriesSignature5802(const DiskMarks& marks) {
-    return std::memcmp(marks.sector0.data(), kDiskSignature5802, sizeof kDiskSignature5802) == 0;
+    return std::memcmp(marks.sector0.data(), records::kDiskSignature5802, sizeof records::kDiskSignature5802) == 0;
 }
 
 // Tried first: its signature decides before any tag sector is looked at.

@@ -12,7 +12,6 @@
 namespace gorsel {
 namespace {
 
-constexpr uint8_t kSignature5802[4] = {0x03, 0x12, 0x11, 0x11};
 constexpr uint8_t kHighestEvent = 3;
 constexpr uint8_t kHighestChannel = 16;
 constexpr uint32_t kAlarmTypeFlag = 0;
@@ -337,7 +336,9 @@ StreamListing walkStream(const SectorSource& sectors, uint32_t diskSectors, cons
                          const ProgressReport& progress) {
     StreamListing listing;
     const uint8_t* sector0 = sectors(0);
-    if (!sector0 || !std::equal(std::begin(kSignature5802), std::end(kSignature5802), sector0)) return listing;
+    if (!sector0 ||
+        !std::equal(std::begin(records::kDiskSignature5802), std::end(records::kDiskSignature5802), sector0))
+        return listing;
     listing.disk5802 = true;
     const std::optional<IntactHeader> first = findFirstHeader(sectors, diskSectors);
     if (!first) return listing;

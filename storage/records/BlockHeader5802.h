@@ -17,6 +17,8 @@
 
 namespace records {
 
+// The first bytes of sector 0 of every 5802-family disk.
+inline constexpr uint8_t kDiskSignature5802[4] = {0x03, 0x12, 0x11, 0x11};
 inline constexpr uint32_t kStreamHeaderBytes = 512;
 inline constexpr uint32_t kStreamHeaderMarker = 0x22222314;
 inline constexpr uint32_t kStreamHeaderMarkerOffset = 144;

@@ -151,8 +151,13 @@ inline std::optional<uint16_t> TBlockHeader::itemOffsetIn(std::span<const uint8_
                                                                          TPictureItem::kBytes * i);
 }
 
-// An item of a wide block: SkipFlag 0 is a picture, 1 an audio record (picture
-// walks pass over every item whose flag is not 0).
+// The kinds of a wide block's items, by their SkipFlag; picture walks pass
+// over every item that is not a picture.
+namespace records {
+inline constexpr uint8_t kWidePictureItem = 0;
+inline constexpr uint8_t kWideAudioItem = 1;
+}  // namespace records
+
 struct TWidePictureItem {
     uint8_t SkipFlag;
     uint8_t Channel;       // 0-based

@@ -26,9 +26,13 @@ inline constexpr uint8_t kPictureRateTableFlag = 0x10;
 // record, or it does but claims a length no record has (0, or past the
 // largest picture), or it is a picture record of that length.
 enum class RecordHead { NoPicture, ImpossibleLength, Picture };
+// True when the bytes begin a JPEG stream, as every picture record does.
+inline bool beginsPicture(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+}
 inline RecordHead recordHead(std::span<const uint8_t> firstSector, uint32_t& lengthBytes) {
     const ByteReader head(firstSector);
-    if (head.u8(0) != 0xFF || head.u8(1) != 0xD8) return RecordHead::NoPicture;
+    if (!beginsPicture(firstSector)) return RecordHead::NoPicture;
     const std::optional<uint32_t> length = head.u32le(8);
     if (!length || *length == 0 || *length > kMaxPictureRecordBytes) return RecordHead::ImpossibleLength;
     lengthBytes = *length;
