@@ -1,5 +1,5 @@
 // A growable in-memory byte stream with a size and a position, the buffer the
-// readers fill and the views, the audio player and the exporters read from.
+// readers fill and the views, the audio player and the export read from.
 // The size is the number of bytes held; the position is where the next read or
 // write happens and may lie beyond the end, where a write first fills the gap
 // with zeros. Setting a smaller size moves a position beyond it to the end.

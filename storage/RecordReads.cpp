@@ -20,7 +20,7 @@ template <auto Member>
 auto headField(std::span<const uint8_t> head) {
     return *records::ByteReader(head).field<Member>();
 }
-// Room the audio player and the exporters expect behind the bytes of a part or run.
+// Room the audio player and the export expect behind the bytes of a part or run.
 constexpr size_t kPartStreamSlack = 100000;
 constexpr size_t kRecordStreamSlack = 100;
 

@@ -1,4 +1,4 @@
-// What the tests of the 5802 exporters share: a recording the media writer
+// What the tests of the 5802 export walks share: a recording the media writer
 // puts on a 5802-family disk image, the job the export dialog would hand
 // over for a range of its stream positions (with the start header its start
 // preview keeps), and the headers and pictures as the writer laid them out.

@@ -1,4 +1,4 @@
-// What the export tests share: pictures as the exporters hand them over
+// What the export tests share: pictures as the export hands them over
 // (32-bit, rows from the top), and ffprobe and ffmpeg as outside judges of
 // the files written.
 #pragma once

@@ -1,4 +1,4 @@
-// What the tests of the wide-disk exporters share: a recording of up to
+// What the tests of the wide-disk export walks share: a recording of up to
 // eight interleaved cameras on a wide-format disk image that QUILLON_DRIVES
 // names, its pictures as recorded, the job the dialog would hand over for it
 // or for such blocks in a recording file of the NVR kind, and patches of its
