@@ -100,7 +100,9 @@ public:
     }
 
     const shell::FetchRoad* road() const override { return fetchRoad; }
-    const shell::FetchRoad& fileRoad(const TVodFileRow&) const override { return *fetchRoad; }
+    const shell::FetchRoad& fileRoad(const TVodFileRow& file) const override {
+        return file.NvrFlag ? shell::kNvrFileRoad : shell::kRecordingFileRoad;
+    }
     const MarletSource& source() const override { return source_; }
     const MarletPosition& positionState() const override { return position_; }
     const MarletPlayback& playback() const override { return playback_; }
@@ -448,7 +450,8 @@ TEST_P(FileRowClick, ReadsTheHeaderAndEachPictureOnce) {
     TNoxTool tool(drives);
     TRecordingFacts facts;
     FakeForm form(0, 0, 599);
-    form.fetchRoad = c.nvr ? &shell::kNvrFileRoad : &shell::kRecordingFileRoad;
+    // A disk's row was on show: the click reads the file by its own kind's road.
+    form.fetchRoad = &shell::kDefaultDiskRoad;
     const TVodFileRow file{.FilePath = path, .FileName = {}, .FileSize = bytes.size(), .NvrFlag = c.nvr ? 1 : 0};
     form.listFile(file);
     shell::PictureFetch fetch(tool, facts, form, form, form);
