@@ -7,9 +7,6 @@
 namespace display {
 namespace {
 
-constexpr uint32_t kQuadLayout = 4;
-constexpr uint32_t kThreeCameraLayout = 5;
-constexpr uint32_t kTwoCameraLayout = 7;
 constexpr QPoint kShadowOffset{1, 1};
 
 QString caption(int channel) { return QStringLiteral("CH%1").arg(channel); }
@@ -38,9 +35,12 @@ CaptionSet captionSetFor(int recordFormat, uint32_t blockChannelLayout, int n) {
     }
     if (recordFormat == records::kLayoutRecordFormat) {
         switch (blockChannelLayout) {
-            case kQuadLayout: return CaptionSet::Four;
-            case kThreeCameraLayout: return CaptionSet::Three;
-            case kTwoCameraLayout: return CaptionSet::Two;
+            case records::kQuadLayout:
+                return CaptionSet::Four;
+            case records::kOneOverTwoLayout:
+                return CaptionSet::Three;
+            case records::kOneOverOneLayout:
+                return CaptionSet::Two;
             default: return CaptionSet::None;
         }
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "export/stages/Composition.h"
+#include "storage/records/BlockRecords.h"
 
 namespace exporting {
 
@@ -17,7 +18,7 @@ namespace exporting {
 // 10 (720 x 576).
 struct Mpeg4FrameFacts {
     int sizeCode = 9;
-    int recordFormat = 8;  // of the block header walked
+    int recordFormat = records::kMpeg4RecordFormat;  // of the block header walked
     int selChannel = 0;    // 0 all cameras, 1 to 16 one
     uint32_t muxType = 0;  // a multiplexer's code lines are cut from a whole JPEG file
 };

@@ -9,13 +9,13 @@
 
 #include "shell/playback/PlayTicks.h"
 #include "shell/playback/StepMath.h"
+#include "storage/records/BlockRecords.h"
 
 namespace shell {
 namespace {
 
 using PC = PlayControl;
 
-constexpr int32_t kMpeg4RecordFormat = 8;
 constexpr int32_t kKeyStep = 10;
 constexpr int32_t kMuxWarmUpEnd = 20;
 constexpr int32_t kMuxWarmUpMinimumMaximum = 22;
@@ -447,7 +447,7 @@ void Transport::stepPicture(bool forward, const RecordingFacts&) {
 }
 
 void Transport::stepPictureOrFrame(bool forward, const RecordingFacts& facts) {
-    if (facts.rate.RecordFormat != kMpeg4RecordFormat) {
+    if (facts.rate.RecordFormat != records::kMpeg4RecordFormat) {
         stepPicture(forward, facts);
         return;
     }
@@ -613,7 +613,7 @@ void Transport::keepTickInterval() {}
 void Transport::followSpeedInterval() { view_.setTimerInterval(state_.SlowFactor * 500 / (state_.PlaySpeed * 2)); }
 
 void Transport::advancePicturesOrFrames(const RecordingFacts& facts, uint32_t now) {
-    if (facts.rate.RecordFormat == kMpeg4RecordFormat) {
+    if (facts.rate.RecordFormat == records::kMpeg4RecordFormat) {
         mpeg4Tick(facts, now);
     } else {
         recordedTick(facts, now);

@@ -13,6 +13,7 @@
 #include "storage/DriveSectorReader.h"
 #include "storage/RecorderFamily.h"
 #include "storage/TypeIndex.h"
+#include "storage/records/BlockRecords.h"
 #include "storage/records/ByteReader.h"
 #include "storage/records/IndexRecords.h"
 
@@ -67,7 +68,7 @@ uint32_t repairEndTimes(TNoxTool& tool, int drive, std::span<uint8_t> table, uin
 }  // namespace
 
 std::optional<AudioFormat> codedAudioFormat(const AudioSource& source) {
-    if (source.RecordFormat >= 2 && source.RecordFormat <= 4) {
+    if (source.RecordFormat >= records::kFieldRecordFormat2 && source.RecordFormat <= records::kLayoutRecordFormat) {
         return AudioFormat{.channels = source.AudioChannelCode == 2 ? 2 : 1,
                            .samplesPerSecond = source.AudioRateCode == 2 ? kRateHigh : kRateLow};
     }

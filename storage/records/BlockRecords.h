@@ -24,6 +24,11 @@ inline constexpr uint32_t kMaxWideBlockItems = 250;
 inline constexpr uint8_t kBlockOpen = 'X';    // the recorder is still writing the block
 inline constexpr uint8_t kBlockClosed = 'S';
 inline constexpr char kNvrMarker[3] = {'N', 'V', 'R'};
+// The kinds of a wide block's items, by their SkipFlag. The viewer's time
+// search and picture positions take only picture items; the export's wide
+// walk takes every item but an audio record as its camera's picture.
+inline constexpr uint8_t kWidePictureItem = 0;
+inline constexpr uint8_t kWideAudioItem = 1;
 // The recording formats of blocks of JPEG pictures, by how their pictures
 // hold the cameras: field pictures (two formats), one frame picture of four
 // cameras, four pictures in one record, and split pictures laid out by the
@@ -150,13 +155,6 @@ inline std::optional<uint16_t> TBlockHeader::itemOffsetIn(std::span<const uint8_
     return records::ByteReader(header).field<&TPictureItem::SectorOffset>(records::kFieldOffset<&TBlockHeader::Items> +
                                                                          TPictureItem::kBytes * i);
 }
-
-// The kinds of a wide block's items, by their SkipFlag; picture walks pass
-// over every item that is not a picture.
-namespace records {
-inline constexpr uint8_t kWidePictureItem = 0;
-inline constexpr uint8_t kWideAudioItem = 1;
-}  // namespace records
 
 struct TWidePictureItem {
     uint8_t SkipFlag;
