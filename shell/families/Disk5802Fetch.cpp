@@ -9,6 +9,7 @@
 
 #include "shell/PictureFetch.h"
 #include "shell/families/Disk5802Family.h"
+#include "shell/families/Disk5802Rows.h"
 #include "storage/DriveSectorReader.h"
 #include "storage/RecorderFamily.h"
 #include "storage/StreamSeek.h"
@@ -38,15 +39,10 @@ void forEachStreamPicture(std::span<const uint8_t> bytes, EachPicture each) {
 // record, whose first words are laid out as a row's.
 std::optional<StreamBounds> streamBounds(PictureFetch& fetch) {
     const MarletSource& source = fetch.site().source();
-    const TNoxTool& tool = fetch.tool();
     if (source.CurRecType == 1) {
-        const std::vector<uint8_t>& alarms = tool.Alarm5802Records;
-        const int32_t entry = source.CurEntry;
-        const size_t at = size_t(std::max(entry, 0)) * sizeof(TAlarmRecord5802);
-        if (entry < 0 || entry >= tool.Alarm5802Count || at + sizeof(TAlarmRecord5802) > alarms.size()) {
-            return std::nullopt;
-        }
-        return StreamBounds::fromRow5802(alarms.data() + at);
+        const std::span<const uint8_t> record = alarmRecord5802(fetch.tool(), source.CurEntry);
+        if (record.empty()) return std::nullopt;
+        return StreamBounds::fromRow5802(record.data());
     }
     const std::span<const uint8_t> row = fetch.entryRow(source.EntryTable5802, sizeof(TEntryRow5802));
     if (row.empty()) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "shell/source/EntryDurations.h"
 #include "storage/records/ByteReader.h"
+#include "storage/TNoxTool.h"
 #include "storage/records/IndexRecords.h"
 
 namespace shell {
@@ -22,6 +23,13 @@ std::optional<StreamEntryFields> streamFields(std::span<const uint8_t> bytes) {
 }
 
 }  // namespace
+
+std::span<const uint8_t> alarmRecord5802(const TNoxTool& tool, int32_t entry) {
+    if (entry < 0 || entry >= tool.Alarm5802Count) return {};
+    const size_t at = size_t(entry) * sizeof(TAlarmRecord5802);
+    if (at + sizeof(TAlarmRecord5802) > tool.Alarm5802Records.size()) return {};
+    return std::span<const uint8_t>(tool.Alarm5802Records).subspan(at, sizeof(TAlarmRecord5802));
+}
 
 std::optional<StreamEntryFields> entry5802Fields(std::span<const uint8_t> row) {
     auto fields = streamFields<TEntryRow5802, &TEntryRow5802::StartTime>(row);

@@ -10,6 +10,8 @@
 
 #include "storage/records/RecTime.h"
 
+class TNoxTool;
+
 namespace shell {
 
 // A 5802 entry row (184 bytes), or the entry an alarm record (40 bytes) makes.
@@ -22,6 +24,9 @@ struct StreamEntryFields {
 };
 std::optional<StreamEntryFields> entry5802Fields(std::span<const uint8_t> row);
 std::optional<StreamEntryFields> alarm5802Fields(std::span<const uint8_t> record);
+// The alarm record of the entry on the alarm list; empty for an entry the
+// list the disk tool holds has not.
+std::span<const uint8_t> alarmRecord5802(const TNoxTool& tool, int32_t entry);
 // The sectors and positions that open an alarm record, and its channel mask.
 std::optional<std::array<uint32_t, 5>> alarmEntryWords(std::span<const uint8_t> record);
 std::optional<uint16_t> alarmChannels(std::span<const uint8_t> record);

@@ -63,13 +63,8 @@ void select5802Entry(RowSelection& selection, PictureFetch& fetch, Draw draw) {
         selection.chooseRow(list);
         selection.site().showStopped();
         fetch.startEntry();
-        const TNoxTool& tool = selection.state().tool;
-        const size_t at = size_t(std::max(source.CurEntry, 0)) * sizeof(TAlarmRecord5802);
-        if (source.CurEntry < 0 || source.CurEntry >= tool.Alarm5802Count ||
-            at + sizeof(TAlarmRecord5802) > tool.Alarm5802Records.size()) {
-            return;
-        }
-        const auto record = std::span<const uint8_t>(tool.Alarm5802Records).subspan(at, sizeof(TAlarmRecord5802));
+        const std::span<const uint8_t> record = alarmRecord5802(selection.state().tool, source.CurEntry);
+        if (record.empty()) return;
         source.AlarmEntry5802 = alarmEntryWords(record).value_or(std::array<uint32_t, 5>{});
         source.AlarmChannels5802 = alarmChannels(record).value_or(0);
         entry = alarm5802Fields(record);
