@@ -16,10 +16,15 @@
 #include "storage/Mpeg4FrameDecoder.h"
 #include "storage/PictureReadState.h"
 #include "storage/TNoxTool.h"
+#include "storage/records/BlockRecords.h"
 
 class DriveAccess;
 
 namespace exporting {
+
+// A unit's sectors, and the unit of a block counted from the recording's first.
+inline constexpr int64_t kUnitSectors = records::kBlockSectors;
+inline int64_t unitOfBlock(int32_t block) { return int64_t(block) * kUnitSectors; }
 
 // Why a picture of the range did not reach the export although it is
 // listed: the disk or file refused its sectors, its first sector begins a

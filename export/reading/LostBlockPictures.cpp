@@ -15,7 +15,6 @@ namespace {
 constexpr uint32_t kSectorBytes = TNoxTool::kSectorBytes;
 // The unit is read in a few large reads rather than one a sector.
 constexpr uint32_t kChunkSectors = 256;
-constexpr int64_t kUnitSectors = records::kBlockSectors;
 
 struct FoundRecord {
     uint32_t sectors;

@@ -12,7 +12,6 @@
 namespace exporting {
 namespace {
 
-constexpr int64_t kUnitSectors = records::kBlockSectors;
 // 128 MB without a block: more than any damaged stretch of a disk that still
 // holds a recording behind it, and few enough reads to end an all-zero claim
 // of terabytes at once.

@@ -9,13 +9,15 @@ namespace exporting {
 
 class ExportRun;
 
-// The message text of the question before a file is replaced.
+// The message texts of the question before a file, or a folder of
+// numbered files, is replaced.
 inline constexpr int kFileExistsText = 3;
+inline constexpr int kFolderExistsText = 15;
 
 // The folder, a "/" unless it ends with one, and the prefix.
 std::string outputBase(const std::string& folder, const std::string& prefix);
 
-// Asks the message text (3 for a file, 15 for a folder); with
+// Asks the message text (kFileExistsText or kFolderExistsText); with
 // disableSave, btnSave is disabled while the question is open. True for Yes.
 bool askOverwrite(ExportRun& run, int messageText, bool disableSave);
 

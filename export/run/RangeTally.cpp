@@ -9,7 +9,6 @@
 namespace exporting {
 namespace {
 
-constexpr int64_t kUnitSectors = records::kBlockSectors;
 
 }  // namespace
 
@@ -58,7 +57,7 @@ void RangeTally::noteLostSound(uint32_t sector) {
 
 void RangeTally::noteLostUnit(int64_t unit) {
     const ExportRange& range = run_.range();
-    if (unit < int64_t(range.StartBlock) * kUnitSectors || unit > int64_t(range.EndBlock) * kUnitSectors) return;
+    if (unit < unitOfBlock(range.StartBlock) || unit > unitOfBlock(range.EndBlock)) return;
     if (!lostUnits_.insert(unit).second) return;
     if (lostPictures_ == 0 && run_.picturesWritten() == 0) unitLostFirst_ = true;
     platform::trace("export: the block at sector %u cannot be read or lists no pictures; its pictures are lost\n",

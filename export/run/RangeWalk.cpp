@@ -11,8 +11,6 @@
 namespace exporting {
 namespace {
 
-constexpr int64_t kUnitSectors = records::kBlockSectors;
-
 void traceNoPicture() { platform::trace("export: no picture of the range could be read and written\n"); }
 
 DriveAccess& drivesOf(const ExportServices& services) {
@@ -38,8 +36,8 @@ RangeWalk::RangeWalk(ExportRun& run)
 int64_t RangeWalk::lastUnit() {
     if (!extent_) {
         const ExportRange& range = run_.range();
-        extent_ = findRecordingExtent(reader_, run_.blocks(), int64_t(range.StartBlock) * kUnitSectors,
-                                      int64_t(range.EndBlock) * kUnitSectors);
+        extent_ =
+            findRecordingExtent(reader_, run_.blocks(), unitOfBlock(range.StartBlock), unitOfBlock(range.EndBlock));
         if (extent_->endsEarly)
             platform::trace("export: the recording's own blocks end at the block at sector %u, before the range does\n",
                             reader_.unitSector(extent_->lastUnit));
@@ -88,7 +86,7 @@ uint32_t RangeWalk::readNextUnitHeader(int64_t unit) {
 
 uint32_t RangeWalk::walkEnd(int64_t unit, uint32_t itemCount) const {
     const ExportRange& range = run_.range();
-    if (unit < int64_t(range.EndBlock) * kUnitSectors) return itemCount;
+    if (unit < unitOfBlock(range.EndBlock)) return itemCount;
     if (range.EndPicture < 0) return 0;
     return uint32_t(std::min<int64_t>(itemCount, int64_t(range.EndPicture) + 1));
 }

@@ -7,7 +7,6 @@
 #include <system_error>
 #include <utility>
 
-#include "export/ExportReporter.h"
 #include "export/run/ExportRun.h"
 #include "export/run/ExportStop.h"
 #include "export/run/OutputClaim.h"
@@ -16,7 +15,6 @@
 namespace exporting {
 namespace {
 
-constexpr int kFolderExistsText = 15;
 // The digits of a file's number.
 constexpr int kNumberDigits = 6;
 

@@ -19,7 +19,6 @@
 namespace exporting {
 namespace {
 
-constexpr int64_t kUnitSectors = records::kBlockSectors;
 constexpr uint32_t kSectorBytes = TNoxTool::kSectorBytes;
 constexpr uint32_t kBlockBytes = records::kBlockSectors * TNoxTool::kSectorBytes;
 constexpr int64_t kPartSectors = 0x800000;  // 2048 blocks
@@ -141,7 +140,7 @@ void RawExport::work() {
     block_.assign(kBlockBytes, 0);
     const int64_t blocks = int64_t(range.EndBlock) - range.StartBlock + 1;
     int64_t copied = 0;
-    for (int64_t unit = int64_t(range.StartBlock) * kUnitSectors; rangeWalk_.lastUnit() >= unit; unit += kUnitSectors) {
+    for (int64_t unit = unitOfBlock(range.StartBlock); rangeWalk_.lastUnit() >= unit; unit += kUnitSectors) {
         if (run_.stopWhenTerminated()) return;
         if (unit != 0 && unit % kPartSectors == 0)
             beginPart(base_ + "_" + std::to_string(nextPartNumber_++) + kVodExtension);

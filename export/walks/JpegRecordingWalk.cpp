@@ -27,7 +27,6 @@ namespace {
 constexpr int kStartSearchAttempts = 10;
 constexpr int kFirstSizeCode = 3;
 constexpr int kLastSizeCode = 10;
-constexpr int64_t kUnitSectors = records::kBlockSectors;
 
 int fileTimeOrder(int sizeCode, int) { return aviTimeOrderAfter(sizeCode, 1) == 2 ? 2 : 1; }
 
@@ -179,7 +178,7 @@ private:
 // part when the range starts with the block.
 void JpegRecordingWalk::work() {
     const ExportRange& range = run_.range();
-    const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
+    const int64_t firstUnit = unitOfBlock(range.StartBlock);
     reader_.readBlockHeader(firstUnit);
     StartPicture start{firstUnit, uint32_t(std::max(range.StartPicture, reader_.audioPartFirst() ? 1 : 0)), -1};
     StreamStart stream;
@@ -203,7 +202,7 @@ void JpegRecordingWalk::work() {
 StartPicture JpegRecordingWalk::findStartPicture() {
     const ExportRange& range = run_.range();
     const int64_t lastUnit = rangeWalk_.lastUnit();
-    StartPicture at{int64_t(range.StartBlock) * kUnitSectors, uint32_t(std::max(range.StartPicture, 0)), -1};
+    StartPicture at{unitOfBlock(range.StartBlock), uint32_t(std::max(range.StartPicture, 0)), -1};
     // A block's audio part is no picture: a start at item 0 of a block with
     // sound begins at item 1, on a disk as in a file.
     if (range.StartPicture == 0 && reader_.audioPartFirst()) at.item = 1;

@@ -9,7 +9,6 @@
 
 #include "display/Mpeg4Group.h"
 #include "export/run/ExportRun.h"
-#include "export/run/ExportStop.h"
 #include "export/run/RangeWalk.h"
 #include "export/sinks/ExportSink.h"
 #include "export/stages/AviComposition.h"
@@ -25,8 +24,6 @@
 
 namespace exporting {
 namespace {
-
-constexpr int64_t kUnitSectors = records::kBlockSectors;
 
 // What an output sized by the range is made of, settled before it is: the
 // size and picture rate of the first group of the range that reads, and
@@ -132,7 +129,7 @@ private:
 // A first block that cannot be read is lost like any other: the export
 // starts with the first group of the range that reads.
 void Mpeg4GroupWalk::work() {
-    const int64_t firstUnit = int64_t(run_.range().StartBlock) * kUnitSectors;
+    const int64_t firstUnit = unitOfBlock(run_.range().StartBlock);
     StreamStart stream;
     if (sink_.sizedByFirstPicture()) {
         RangeFacts facts = scanRange();
@@ -156,7 +153,7 @@ void Mpeg4GroupWalk::work() {
 // state is left on the last header read.
 RangeFacts Mpeg4GroupWalk::scanRange() {
     const ExportRange& range = run_.range();
-    const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
+    const int64_t firstUnit = unitOfBlock(range.StartBlock);
     RangeFacts facts;
     for (int64_t unit = firstUnit; rangeWalk_.lastUnit() >= unit; unit += kUnitSectors) {
         if (run_.terminated()) break;

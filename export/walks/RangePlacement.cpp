@@ -16,8 +16,6 @@
 namespace exporting {
 namespace {
 
-constexpr int64_t kUnitSectors = records::kBlockSectors;
-
 // The time a unit began, as its header gives it, and the pictures it
 // lists (none where its count of items is not valid).
 struct UnitStart {
@@ -44,8 +42,7 @@ std::optional<UnitStart> unitStart(ExportReader& reader, int64_t unit) {
 // carries no entry row).
 std::optional<MomentSeconds> rangeStartTime(RangeWalk& rangeWalk) {
     const ExportJob& job = rangeWalk.run().job();
-    if (const std::optional<UnitStart> first =
-            unitStart(rangeWalk.reader(), int64_t(job.range.StartBlock) * kUnitSectors))
+    if (const std::optional<UnitStart> first = unitStart(rangeWalk.reader(), unitOfBlock(job.range.StartBlock)))
         return first->moment;
     if (job.range.StartBlock != 0) return std::nullopt;
     if (job.request.Entry) return recorderMoment(job.request.Entry->StartTime);
@@ -58,7 +55,7 @@ std::optional<MomentSeconds> rangeStartTime(RangeWalk& rangeWalk) {
 void placeRangeStart(RangeWalk& rangeWalk, PicturePlaces& places, int64_t picturesAnItem) {
     if (places.placedAny()) return;
     const ExportRange& range = rangeWalk.run().range();
-    const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
+    const int64_t firstUnit = unitOfBlock(range.StartBlock);
     const int64_t itemsBefore = int64_t(range.StartPicture) - (rangeWalk.reader().audioPartFirst() ? 1 : 0);
     if (const std::optional<MomentSeconds> start = rangeStartTime(rangeWalk)) {
         places.rangeStartsAt(*start, itemsBefore * picturesAnItem);
@@ -83,7 +80,7 @@ void placeLostUnit(RangeWalk& rangeWalk, PicturePlaces& places, int64_t unit) {
     // first picture.
     const ExportRange& range = rangeWalk.run().range();
     int64_t before = 0;
-    if (unit == int64_t(range.StartBlock) * kUnitSectors)
+    if (unit == unitOfBlock(range.StartBlock))
         before = std::max<int64_t>(int64_t(range.StartPicture) - (found->firstBehindHeader ? 0 : 1), 0);
     places.blockLostHolding(std::max<int64_t>(found->count - before, 0));
 }

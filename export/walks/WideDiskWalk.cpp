@@ -10,7 +10,6 @@
 
 #include "export/avi/TMuLawWavHeader.h"
 #include "export/run/ExportRun.h"
-#include "export/run/ExportStop.h"
 #include "export/run/RangeWalk.h"
 #include "export/sinks/ExportSink.h"
 #include "export/stages/PicturePlaces.h"
@@ -27,7 +26,6 @@
 namespace exporting {
 namespace {
 
-constexpr int64_t kUnitSectors = records::kBlockSectors;
 // An audio record stamped more than this before the first written picture
 // is left over from an earlier recording.
 constexpr int32_t kStaleAudioStamp = 30;
@@ -67,8 +65,7 @@ struct FirstPicture {
 // chosen camera's audio records before the range's first picture are heard
 // from that picture on; the items before the range give no picture.
 bool beforeRange(const ExportRange& range, const WalkItem& item) {
-    return item.unit == int64_t(range.StartBlock) * kUnitSectors &&
-           item.item < uint32_t(std::max(range.StartPicture, 0));
+    return item.unit == unitOfBlock(range.StartBlock) && item.item < uint32_t(std::max(range.StartPicture, 0));
 }
 
 // An audio record of the chosen camera as the walk met it: its samples,
@@ -280,7 +277,7 @@ private:
 
 void WideDiskWalk::work() {
     const ExportRange& range = run_.range();
-    const int64_t firstUnit = int64_t(range.StartBlock) * kUnitSectors;
+    const int64_t firstUnit = unitOfBlock(range.StartBlock);
     items_.readHeader(firstUnit);
     video_ = sink_.sizedByFirstPicture();
     uint32_t firstItem = uint32_t(std::max(range.StartPicture, 0));
@@ -335,8 +332,8 @@ std::optional<StartPicture> WideDiskWalk::findStartPicture() {
     const ExportRange& range = run_.range();
     const int64_t lastUnit = rangeWalk_.lastUnit();
     uint32_t item = uint32_t(std::max(range.StartPicture, 0));
-    for (int64_t unit = int64_t(range.StartBlock) * kUnitSectors; unit <= lastUnit; unit += kUnitSectors) {
-        if (unit != int64_t(range.StartBlock) * kUnitSectors) items_.readHeader(unit);
+    for (int64_t unit = unitOfBlock(range.StartBlock); unit <= lastUnit; unit += kUnitSectors) {
+        if (unit != unitOfBlock(range.StartBlock)) items_.readHeader(unit);
         if (items_.itemCount() == 0) tally_.noteLostUnit(unit);
         for (const uint32_t end = rangeWalk_.walkEnd(unit, items_.itemCount()); item < end; ++item) {
             const uint32_t sector = items_.sectorOf(unit, item);
