@@ -3,7 +3,7 @@
 // fetch that every change of the position bar asks for and the redraw of
 // the picture area, reads and shows an entry's first picture for the row
 // selections, and tells the single steps which picture each position shows
-// (on 5802 disks it steps along the stream itself). How a family's pictures
+// (on 5802 disks its road steps along the stream). How a family's pictures
 // are fetched is its road, filled in its own files (shell/families/) with the
 // reads and steps offered here. It reaches the form only
 // through its ports (PictureFetchPorts.h) and reads through the disk tool it

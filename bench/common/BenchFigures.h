@@ -57,7 +57,7 @@ bool initialize(int argc, char** argv, int repetitions);
 
 // Whether the command line asks for one quick pass (scripts/bench --short
 // gives a minimum time): a benchmark that runs a fixed amount of work runs a
-// tenth of it then, so that a pass proves it still builds and runs.
+// fraction of it then, so that a pass proves it still builds and runs.
 bool isShortRun(int argc, char** argv);
 
 }  // namespace benchfigures

@@ -40,7 +40,7 @@ constexpr int kFrames = 40;
 constexpr int kPanPixels = 4;
 constexpr int kKeyFrameEvery = 20;
 using exporting::aviQualityFromPosition;
-// The export dialog's quality positions 1 to 10 as the AVI exporters pass
+// The export dialog's quality positions 1 to 10 as the AVI sink passes
 // them on, and its default position.
 constexpr int kQualities[] = {aviQualityFromPosition(1), aviQualityFromPosition(2), aviQualityFromPosition(3),
                               aviQualityFromPosition(4), aviQualityFromPosition(5), aviQualityFromPosition(6),

@@ -2,8 +2,9 @@
 // that asks the operator and the reporter that tells the dialog, what the
 // export reads from and writes to, the kind of block its recording is made
 // of, the operator's cancel, the progress shown, the pictures written and
-// the result. Every run goes the same way: the output claimed, the work
-// guarded, the output settled with the result known.
+// the result. Every sink's run goes the same way (perform): the output
+// claimed, the work guarded, the output settled with the result known; the
+// raw copy claims, guards and settles its parts itself.
 #pragma once
 
 #include <atomic>

@@ -1,4 +1,4 @@
-// The integer codes an exporter raises inside its guard: the guard's handler
+// The integer codes a walk or a sink raises inside the run's guard: the guard's handler
 // stores the code as the export's result.
 #pragma once
 

@@ -14,7 +14,7 @@
 
 namespace exporting {
 
-// A picture of the record that does not decode: the exporter leaves the
+// A picture of the record that does not decode: the walk leaves the
 // record out and goes on with the next.
 struct UndecodablePicture {
     int number;     // 1 to 4
